@@ -1,0 +1,7 @@
+#include <CLI/CLI.hpp>
+
+int main(int argc, char** argv) {
+    CLI::App app("Veyrun, a hex tactics deck-builder");
+    app.set_version_flag("--version", "Veyrun " VEYRUN_VERSION);
+    CLI11_PARSE(app, argc, argv);
+}

@@ -1,0 +1,94 @@
+#include "base/color.h"
+#include "base/curve.h"
+#include "base/files.h"
+#include "base/numbers.h"
+#include "base/random.h"
+#include "base/strings.h"
+#include "support/base/log_capture.h"
+#include "support/base/scratch_folder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
+
+#include <climits>
+#include <thread>
+
+namespace veyrun {
+namespace {
+
+TEST(Random, ADrawYieldsTheStateBeforeItSteps) {
+    Random random = Random::FromState(1);
+    EXPECT_EQ(random.NextState(), 1u);
+    EXPECT_EQ(random.State, 270369u);
+    EXPECT_EQ(Random(1), random);
+    EXPECT_EQ(Random::FromState(0x80000000).NextInt(-10, 10), 0);
+    EXPECT_EQ(Random::FromState(0x80000000).NextFloat(2, 4), 3.0f);
+    EXPECT_EQ(random.NextInt(4, 4), 4);
+    EXPECT_NE(random.State, 270369u);
+}
+
+TEST(Numbers, ParsingRefusesWhatIsMalformedOrOutOfRange) {
+    EXPECT_EQ(ParseInt(" +12 "), 12);
+    EXPECT_EQ(ParseInt("-2147483648"), INT_MIN);
+    EXPECT_EQ(ParseFloat("1.5"), 1.5f);
+    for (const char* text : {"", "2147483648", "1x", "+-1", "1.0"})
+        EXPECT_FALSE(ParseInt(text)) << text;
+    for (const char* text : {"1,5", "nan", "1e99"})
+        EXPECT_FALSE(ParseFloat(text)) << text;
+    EXPECT_FALSE(ParseUInt("-1"));
+}
+
+TEST(Numbers, HalvesRoundToEvenAndDivisionWraps) {
+    EXPECT_EQ(RoundToInt(2.5f), 2);
+    EXPECT_EQ(RoundToInt(3.5f), 4);
+    EXPECT_EQ(RoundToInt(1e20f), INT_MAX);
+    EXPECT_EQ(WrappingDivide(INT_MIN, -1), INT_MIN);
+}
+
+TEST(Strings, Utf8SurvivesARoundTripAndDamage) {
+    std::string text;
+    for (const char32_t codePoint : {U'a', U'ż', U'森', U'\U0001F332'})
+        AppendUtf8(text, codePoint);
+    EXPECT_EQ(ToUtf16(text), u"aż森\U0001F332");
+    EXPECT_EQ(ToUtf16("\xC0\x80z\xE6"), u"\uFFFD\uFFFDz\uFFFD");
+}
+
+TEST(Color, ReadsAndWritesHexText) {
+    EXPECT_EQ(Color::Parse("#f80")->ToHex(), "#ff8800");
+    EXPECT_EQ(Color::Parse("#D9B36A80")->ToHex(), "#d9b36a80");
+    EXPECT_FALSE(Color::Parse("#12345"));
+}
+
+TEST(Curve, InterpolatesBetweenKeysAndHoldsOutside) {
+    const Curve curve{{0, 2}, {1, 4}, {2, 0}};
+    EXPECT_EQ(curve.Evaluate(-1), 2);
+    EXPECT_EQ(curve.Evaluate(1.25f), 3);
+    EXPECT_EQ(curve.Evaluate(9), 0);
+}
+
+TEST(Files, FailureIsReportedByTheResult) {
+    const ScratchFolder folder;
+    const std::string bytes("a\0b", 3);
+    ASSERT_TRUE(WriteFile(folder.Path / "new/file.bin", bytes));
+    EXPECT_EQ(ReadFile(folder.Path / "new/file.bin"), bytes);
+    EXPECT_FALSE(ReadFile(folder.Path / "new"));
+    EXPECT_FALSE(WriteFile(folder.Path / "new/file.bin/below", bytes));
+    EXPECT_FALSE(WriteFile("/dev/full", bytes));
+}
+
+TEST(Log, LinesFromAnyThreadReachSubscribersAndTheFile) {
+    const ScratchFolder folder;
+    const LogCapture log;
+    ASSERT_TRUE(SetLogFile(folder.Path / "log.txt"));
+    std::thread([] { LogError("from {}", "afar"); }).join();
+    SetLogFile({});
+    EXPECT_THAT(log.Errors(), testing::ElementsAre("from afar"));
+    EXPECT_EQ(ReadFile(folder.Path / "log.txt"), "[error] from afar\n");
+}
+
+TEST(Log, AnUnexpectedErrorFailsTheTest) {
+    EXPECT_NONFATAL_FAILURE(LogError("surprise"), "surprise");
+}
+
+} // namespace
+} // namespace veyrun

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/battle/target_filter.h"
+#include "core/data/ids.h"
+#include "core/data/roguelike_command.h"
+#include "core/run/inventory/random_int_with_weights.h"
+#include "core/scripts/script_action.h"
+#include "core/scripts/values/script_value_definitions.h"
+
+#include <span>
+#include <vector>
+
+namespace veyrun {
+
+/// The spell effects that a `cast_random` action draws from.
+struct RandomSpellEffect {
+    std::vector<SpellEffectId> Effects;
+    /// A distribution over the positions of `Effects`.
+    RandomIntWithWeights Weights;
+};
+
+struct ScriptActionBlock {
+    std::vector<ScriptAction> Actions;
+    /// Handed to the run after the battle, if the block ran.
+    std::vector<RoguelikeCommand> RoguelikeCommands;
+};
+
+struct ScriptCondition {
+    enum class Kind { NonZero, AlwaysTrue };
+
+    Kind Type = Kind::NonZero;
+    int Arg0 = 0;
+
+    bool Evaluate(std::span<const int> intValues) const {
+        return Type == Kind::AlwaysTrue || intValues[static_cast<std::size_t>(Arg0)] != 0;
+    }
+};
+
+struct ScriptConditional {
+    static constexpr int NoBlock = -1;
+
+    ScriptCondition Condition;
+    int ThenBlock = 0;
+    int ElseBlock = NoBlock;
+};
+
+/// A compiled effect script: the rule behind a spell, a keyword, an environmental rule, an enhancement or a special
+/// hex. It never changes once built, and every battle state and thread shares it. See docs/scripting.md.
+struct Script {
+    ScriptValueDefinitions ValueDefinitions;
+    std::vector<RandomSpellEffect> RandomSpellEffects;
+    /// Block 0 is the top level; the others belong to conditionals. A script without blocks does nothing.
+    std::vector<ScriptActionBlock> ActionBlocks;
+    std::vector<ScriptConditional> Conditionals;
+    /// The player chooses a direction when playing the card.
+    bool RequiresDirection = false;
+    DirectionFilter DirFilter{};
+};
+
+} // namespace veyrun

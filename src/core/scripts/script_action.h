@@ -1,0 +1,136 @@
+#pragma once
+
+#include <string>
+
+namespace veyrun {
+
+/// One statement of a compiled script: what to do, and six slots whose meaning depends on the type.
+struct ScriptAction {
+    enum class ActionType {
+        PrintInt,
+        Push,
+        PushBatch,
+        PushUntilCollide,
+        PushUntilCollideBatch,
+        PushUntilBlocked,
+        Rotate,
+        RotateTowards,
+        RotateAndTryPushTowards,
+        AddKeyword,
+        RemoveKeyword,
+        AddModifierStacks,
+        RemoveModifierStacks,
+        ClearModifierStacks,
+        Damage,
+        DamageTriggeringSlay,
+        DamageAndApply,
+        DamageAndIfKillCast,
+        DamageAndFatigue,
+        DamageAndOverkill,
+        Attack,
+        AttackCleave,
+        Kill,
+        KillNoFarewell,
+        Summon,
+        SummonForce,
+        SummonUpgraded,
+        SummonNeutral,
+        SummonNeutralForce,
+        SummonEnemy,
+        SummonAttachment,
+        SpawnDelayed,
+        RemoveDelayed,
+        Drain,
+        DrainAndIfKill,
+        Heal,
+        AddAttackOnlyBonus,
+        ModStats,
+        ModStatsPermanent,
+        ModSpellCostPermanent,
+        SetValue,
+        TryMoveOrCastIfOccupied,
+        MoveNearestAndCastIfOccupied,
+        MoveForwardUntilBlocked,
+        Swap,
+        SwapWithRotations,
+        Shape,
+        ShapeForPlayer,
+        ClearShape,
+        AddMana,
+        Exhaust,
+        CreateSpecialHex,
+        RemoveSpecialHex,
+        DisableShrine,
+        CreateEmber,
+        IncObjectiveHex,
+        DecObjectiveHex,
+        CastSpell,
+        CastSpellFrom,
+        CastRandom,
+        SpawnRandom,
+        SetFlag,
+        ClearFlag,
+        SetHexFlag,
+        ClearHexFlag,
+        SetPlayerFlag,
+        ClearPlayerFlag,
+        AddCounter,
+        AddEnviroRule,
+        RemoveEnviroRule,
+        PhaseOut,
+        PhaseOutForce,
+        PhaseOutToNearby,
+        Entomb,
+        EntombForce,
+        CompleteAchievement,
+        IncAchievementCounter,
+        AddSpellPower,
+        VFX,
+        VFXDir,
+        PushUp,
+        Highlight,
+        HighlightEnh,
+        AddCardEnemy,
+        AddCardEnemy2,
+        Activate,
+        ShowEntombTutorial,
+        Prevent,
+        RepeatLastSpell,
+        ClearUnstableOnSpells,
+        ClearUnstableOnSpellsInHand,
+        MoveTowards,
+        ChargeAt,
+        ChargeAtAndAttack,
+        StartDialogue,
+        Delay,
+        HideEnemyPanel,
+        HideUnit,
+        MarkBossSing,
+        RunConditional,
+        Builtin_LFlame,
+        Builtin_Shama_Spawn,
+        Builtin_Shama_P1_Death,
+        Builtin_Shama_P1_Attack,
+        Builtin_Shama_P2_Death,
+        Builtin_ValleyElite_TwinCharge,
+        Builtin_SwampBoss_Hunt,
+        Builtin_Sing,
+        Test1,
+    };
+
+    /// Most slots hold an index into one of the script's value tables; some hold a record id, flag bits or a number.
+    struct ActionArguments {
+        int Selector = 0;
+        int Arg1 = 0;
+        int Arg2 = 0;
+        int Arg3 = 0;
+        int Arg4 = 0;
+        int Arg5 = 0;
+        std::string String{};
+    };
+
+    ActionType Type = ActionType::PrintInt;
+    ActionArguments Args{};
+};
+
+} // namespace veyrun

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "core/battle/board/hex.h"
+#include "core/battle/pawns/modifiers.h"
+#include "core/battle/sides.h"
+#include "core/battle/target_filter.h"
+#include "core/data/ids.h"
+
+#include <memory>
+#include <variant>
+
+namespace veyrun {
+
+class BattleState;
+class CommandContext;
+class GlobalScripts;
+class Pawn;
+class Player;
+class Card;
+struct DamageInstance;
+struct ScriptTriggers;
+
+/// The rule or enhancement that a global script belongs to, if any.
+using ScriptSource = std::variant<std::monostate, EnviroRuleId, EnhancementId>;
+
+/// Fires the scripts that wait for a battle event. It keeps the global scripts, those of the active environmental
+/// rules and enhancements; the scripts of keywords and special hexes are read from the board when an event happens.
+///
+/// A hook runs the global scripts, then the keyword scripts of the pawns concerned, then those of the special hex and
+/// the totem at the event's hex. What they do is scheduled on `cmd`, the context of the command being executed.
+/// A hook that returns a number returns the amount to go on with, which a script may have changed.
+///
+/// Copies share one table until either of them adds or removes scripts.
+class ScriptManager {
+public:
+    struct CollisionResult {
+        int Value = 0;
+        bool Prevent = false;
+    };
+
+    /// The triggers must outlive the manager and its copies.
+    void AddGlobalScriptTriggers(const ScriptTriggers& triggers, ScriptSource source);
+    void AddGlobalScriptTriggers(EnviroRuleId rule);
+    void AddGlobalScriptTriggers(EnhancementId enhancement);
+    /// Removes every script that was added under the source.
+    void RemoveGlobalScriptTriggers(ScriptSource source);
+
+    // Turns
+
+    void OnGameStart(BattleState& state, CommandContext& cmd) const;
+    void OnStartTurn(BattleState& state, CommandContext& cmd) const;
+    void OnEndTurn(BattleState& state, const Player& player, CommandContext& cmd) const;
+    void OnEnviroRuleAdded(BattleState& state, EnviroRuleId rule, CommandContext& cmd) const;
+
+    // Combat. `OnAttack` and the three `Done` hooks need a damage that has an attacker.
+
+    /// Returns 0 when a script prevents the attack.
+    int OnAttack(BattleState& state, const DamageInstance& damage, bool isOrder, CommandContext& cmd) const;
+    int OnBeforeDamageDone(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const;
+    int OnDamageDone(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const;
+    int OnAfterDamageDone(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const;
+    int OnBeforeDamageTaken(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const;
+    int OnDamageTaken(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const;
+    int OnAfterDamageTaken(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const;
+    void OnOutsmart(BattleState& state, const Pawn& attacker, const Pawn& defender, int damage,
+                    CommandContext& cmd) const;
+    void OnNotOutsmart(BattleState& state, const Pawn& attacker, const Pawn& defender, int damage,
+                       CommandContext& cmd) const;
+    void OnKill(BattleState& state, const Pawn& killer, const Pawn& target, bool isAttack, CommandContext& cmd) const;
+    /// `source` is the killer, or null.
+    void OnDeath(BattleState& state, const Pawn& pawn, const Pawn* source, bool isAttack, CommandContext& cmd) const;
+
+    // A pawn's life and condition
+
+    void OnPawnCreated(BattleState& state, const Pawn& pawn, CommandContext& cmd) const;
+    void OnPawnSummoned(BattleState& state, Pawn& pawn, CommandContext& cmd) const;
+    void OnLatePawnSummoned(BattleState& state, const Pawn& pawn, CommandContext& cmd) const;
+    int OnBeforeHealed(BattleState& state, const Pawn& pawn, int value, CommandContext& cmd) const;
+    void OnHealed(BattleState& state, const Pawn& pawn, int value, CommandContext& cmd) const;
+    void OnOverhealed(BattleState& state, const Pawn& pawn, int value, CommandContext& cmd) const;
+    void OnEmpower(BattleState& state, const Pawn& pawn, CommandContext& cmd) const;
+    void OnSing(BattleState& state, const Pawn& pawn, CommandContext& cmd) const;
+    int OnGainedModifier(BattleState& state, const Pawn& pawn, Modifier::Kind kind, int value,
+                         CommandContext& cmd) const;
+    int OnLostModifier(BattleState& state, const Pawn& pawn, Modifier::Kind kind, int value, CommandContext& cmd) const;
+    void OnLostAllModifier(BattleState& state, const Pawn& pawn, Modifier::Kind kind, int oldValue,
+                           CommandContext& cmd) const;
+    void OnKeywordAdded(BattleState& state, const Pawn& pawn, KeywordId keyword, CommandContext& cmd) const;
+    void OnKeywordRemoved(BattleState& state, const Pawn& pawn, KeywordId keyword, CommandContext& cmd) const;
+
+    // Movement
+
+    void OnAnyMove(BattleState& state, Pawn& pawn, CommandContext& cmd, HexCoords from, HexCoords to) const;
+    void OnBeforeCommandedMove(BattleState& state, const Pawn& pawn, CommandContext& cmd, HexCoords from,
+                               HexCoords to) const;
+    void OnCommandedMove(BattleState& state, const Pawn& pawn, CommandContext& cmd, HexCoords from, HexCoords to) const;
+    void OnForcedMove(BattleState& state, const Pawn& pawn, CommandContext& cmd, HexCoords from, HexCoords to) const;
+    void OnPush(BattleState& state, const Pawn& pawn, CommandContext& cmd, HexCoords from, HexCoords to) const;
+    void OnAfterCommandedMove(BattleState& state, const Pawn& pawn, CommandContext& cmd) const;
+    void OnRotateInPlace(BattleState& state, const Pawn& pawn, CommandContext& cmd) const;
+    CollisionResult OnCollision(BattleState& state, const Pawn& pawn, HexCoords to, int damage,
+                                CommandContext& cmd) const;
+    void OnEnterHexFromVoid(BattleState& state, Pawn& pawn, HexCoords hex, CommandContext& cmd) const;
+    void OnLeaveHexIntoVoid(BattleState& state, Pawn& pawn, HexCoords hex, CommandContext& cmd) const;
+
+    // The board. `shape` is the new owner for `OnHexShaped` and the previous one for the other three.
+
+    void OnHexShaped(BattleState& state, HexCoords coords, PlayerId shape, TargetMask targetMask,
+                     CommandContext& cmd) const;
+    void OnHexConverted(BattleState& state, HexCoords coords, PlayerId shape, CommandContext& cmd) const;
+    void OnHexShapeRemoved(BattleState& state, HexCoords coords, PlayerId shape, CommandContext& cmd) const;
+    void OnPlayerHexShapeCleared(BattleState& state, HexCoords coords, PlayerId shape, CommandContext& cmd) const;
+    void OnEmberCreated(BattleState& state, HexCoords hex, CommandContext& cmd) const;
+    void OnEmberConsumed(BattleState& state, const Pawn& pawn, int count, CommandContext& cmd) const;
+    void OnEmberDestroyed(BattleState& state, const Pawn& pawn, int count, CommandContext& cmd) const;
+    void OnSpecialHexCreated(BattleState& state, SpecialHexId hex, HexCoords coords, CommandContext& cmd) const;
+    void OnSpecialHexDestroyed(BattleState& state, SpecialHexId hex, HexCoords coords, CommandContext& cmd) const;
+
+    // Cards and skills
+
+    void OnUnitCast(BattleState& state, HexCoords coords, CommandContext& cmd) const;
+    void OnBeforeSpellCast(BattleState& state, HexCoords coords, const std::shared_ptr<const Card>& card,
+                           const Player& owner, CommandContext& cmd) const;
+    void OnSpellCast(BattleState& state, HexCoords coords, const std::shared_ptr<const Card>& card, const Player& owner,
+                     CommandContext& cmd) const;
+    void OnFirstPlayerSkill(BattleState& state, HexCoords target, HexCoords hero, CommandContext& cmd) const;
+    void OnPlayerSkill(BattleState& state, HexCoords target, HexCoords hero, CommandContext& cmd) const;
+    void OnLastPlayerSkill(BattleState& state, HexCoords target, HexCoords hero, CommandContext& cmd) const;
+
+private:
+    /// Null until the first script is added.
+    std::shared_ptr<const GlobalScripts> _globals;
+};
+
+} // namespace veyrun

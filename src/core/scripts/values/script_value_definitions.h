@@ -1,0 +1,189 @@
+#pragma once
+
+#include "core/battle/board/hex_list.h"
+#include "core/battle/target_filter.h"
+
+#include <vector>
+
+namespace veyrun {
+
+struct ScriptContext;
+struct ScriptValueSet;
+
+/// Names a list of hexes, most often by transforming or filtering a related selector of the same table.
+struct HexSelector {
+    enum class Kind {
+        Target,
+        Self,
+        Source,
+        Board,
+        PlayerHero,
+        EnemyHero,
+        Nearby,
+        NearbyPattern,
+        Adjacent,
+        AdjacentPattern,
+        FrontalArc,
+        RearArc,
+        Front,
+        Back,
+        FrontLine,
+        FrontLines,
+        Line,
+        SixLinesNoBlock,
+        Los,
+        Los6Way,
+        Pawns,
+        PlayerPawns,
+        EnemyPawns,
+        Hexes,
+        HexesWithFlag,
+        ShapedFor,
+        SpecialHexes,
+        AnySpecialHexes,
+        Sum,
+        Sub,
+        Random,
+        NoDelayedEffects,
+        BoardArea,
+        Coords,
+        Unoccupied,
+        UnoccupiedBy,
+        OccupiedBy,
+        OnBoard,
+        HighestHp,
+        HighestAtk,
+        LowestHp,
+        LowestAtk,
+        PawnsWithKeyword,
+        Select,
+        Border,
+        RaycastUnit,
+        RaycastUnitsAllDirs,
+        LastSpellUsedTarget,
+        LastSpellUsedHighlight,
+        Movable,
+        WithinDistance,
+        AtDistance,
+        Damaged,
+        HexInDirection,
+        UnitsWithHealthUnder,
+        UnitsWithFlag,
+        UnitsWithoutFlag,
+        ExpandShama,
+    };
+
+    Kind Type = Kind::Target;
+    int RelSelector = 0;
+    /// Parameters whose meaning depends on the kind: a table index, a record id, flag bits or a plain number.
+    int IntValue = 0;
+    int IntValue1 = 0;
+    std::vector<HexCoords> Area{};
+    TargetMask RelTargetMask{};
+};
+
+/// One node of an integer expression. Truth values are 1 and 0.
+struct IntValueDefinition {
+    enum class Kind {
+        Constant,
+        Count,
+        Value,
+        SpellCost,
+        SpellPower,
+        PlayerSpellPower,
+        EnemySpellPower,
+        Round,
+        GetMana,
+        GetStacks,
+        GetStacksTotal,
+        GetBaseAttack,
+        GetAtk,
+        GetHp,
+        GetMaxHp,
+        GetCost,
+        GetUnstableSpellCount,
+        GetUnstableSpellCountInHand,
+        GetCounter,
+        EnemyCardsCount,
+        EnviroRuleActive,
+        HasKeyword,
+        HasFlag,
+        Distance,
+        Max,
+        Min,
+        Mul,
+        Div,
+        Add,
+        Sub,
+        Not,
+        And,
+        Or,
+        Equal,
+        Lesser,
+        Greater,
+        LesserEqual,
+        GreaterEqual,
+        NotEqual,
+        IsAttack,
+        HasMastery,
+        IsPlayers,
+        PlayingAsLady,
+        PlayingAsVuzo,
+    };
+
+    Kind Type = Kind::Constant;
+    int Arg0 = 0;
+    int Arg1 = 0;
+    int Arg2 = 0;
+    /// The multiplier of the spell-power kinds.
+    float FloatArg = 0;
+};
+
+/// A rule that picks one of the six directions from the reference points of a run.
+struct DirectionDefinition {
+    enum class Kind {
+        Select,
+        Free,
+        Away,
+        FromTarget,
+        SameAsTarget,
+        SameAsSource,
+        Towards,
+        Self,
+        OppositeSelf,
+        Optimal,
+        Dir1,
+        Dir2,
+        Dir3,
+        Dir4,
+        Dir5,
+        Dir6,
+    };
+
+    Kind Type = Kind::Select;
+};
+
+/// A script's value tables. Actions, conditions and later entries refer to an entry by its index; an entry only ever
+/// refers to entries made before it.
+struct ScriptValueDefinitions {
+    std::vector<HexSelector> Selectors;
+    std::vector<IntValueDefinition> IntValues;
+    std::vector<DirectionDefinition> Directions;
+
+    /// Resolves every selector in index order, then every integer, against the context's state.
+    /// The result's type is in "core/scripts/values/script_value_set.h".
+    ScriptValueSet Evaluate(const ScriptContext& ctx) const;
+};
+
+/// Value tables written as a single selector, without actions: a spell's targets, a keyword's area of influence.
+struct SelectorTable {
+    ScriptValueDefinitions Definitions;
+    int MainSelector = 0;
+
+    bool IsEmpty() const { return Definitions.Selectors.empty(); }
+
+    /// The hexes of the main selector, in the order it produced them; none for an empty table.
+    HexList Evaluate(const ScriptContext& ctx) const;
+};
+
+} // namespace veyrun

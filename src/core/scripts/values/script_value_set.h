@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/battle/board/hex.h"
+#include "core/scripts/script_context.h"
+#include "core/scripts/values/script_value_definitions.h"
+
+#include <boost/container/small_vector.hpp>
+
+#include <algorithm>
+
+namespace veyrun {
+
+class Pawn;
+
+/// Large enough for the whole board.
+using SelectedHexes = boost::container::small_vector<HexCoords, 40>;
+using SelectedPawns = boost::container::small_vector<Pawn*, 24>;
+
+/// The hexes that one selector chose. Their order matters, and some kinds repeat a hex or leave the grid.
+struct ResolvedSelector {
+    SelectedHexes Hexes;
+    /// Set when a hero selector found its hero entombed: the selection then stands for the hero, and `Hexes` holds
+    /// the hex it was entombed on.
+    Pawn* EntombedHero = nullptr;
+
+    int Count() const { return static_cast<int>(Hexes.size()); }
+    bool Contains(HexCoords hex) const { return std::ranges::find(Hexes, hex) != Hexes.end(); }
+
+    /// Each selected pawn once, in hex order; a boss part stands for its boss.
+    SelectedPawns Pawns(BattleState& state) const;
+};
+
+/// A script's value tables as they evaluated at the start of one run, index for index. It lives on the stack: the
+/// inline capacities hold any ordinary script.
+struct ScriptValueSet {
+    boost::container::small_vector<ResolvedSelector, 16> Selectors;
+    boost::container::small_vector<int, 32> Ints;
+
+    const ResolvedSelector& Selector(int index) const { return Selectors[static_cast<std::size_t>(index)]; }
+    int Int(int index) const { return Ints[static_cast<std::size_t>(index)]; }
+};
+
+/// Resolves one selector. `values` holds the selectors before it and the integers it refers to.
+ResolvedSelector ResolveSelector(const HexSelector& selector, const ScriptValueDefinitions& tables,
+                                 const ScriptValueSet& values, const ScriptContext& ctx);
+
+/// Computes one integer. `values` holds the selectors and integers it refers to.
+int EvaluateInt(const IntValueDefinition& definition, const ScriptValueSet& values, const ScriptContext& ctx);
+
+/// The direction as a facing. `None` when it is taken between two equal hexes, or was to be chosen and was not.
+Direction GetDirection(DirectionDefinition definition, const SelectorContextValues& points, BattleState& state);
+
+/// The direction as the step by which the pawn on `pushed` is pushed.
+HexCoords GetPushOffset(DirectionDefinition definition, const SelectorContextValues& points, HexCoords pushed,
+                        BattleState& state);
+
+} // namespace veyrun

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/data/ids.h"
+
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace veyrun {
+
+/// One table of the game database: records in the order that gives them their ids.
+template <class Record>
+struct Table {
+    using Id = TableId<Record>;
+
+    std::vector<Record> Data;
+
+    int Count() const { return static_cast<int>(Data.size()); }
+    const Record& Get(Id id) const { return Data[id.Idx]; }
+    Record& Get(Id id) { return Data[id.Idx]; }
+
+    Id Add(Record record) {
+        Data.push_back(std::move(record));
+        return Id(Count() - 1);
+    }
+
+    /// The first record with exactly this string id. Linear: meant for loading and set-up, not for the battle rules.
+    std::optional<Id> TryFindById(std::string_view stringId) const {
+        for (int i = 0; i < Count(); ++i) {
+            if (Get(Id(i)).StringId == stringId) {
+                return Id(i);
+            }
+        }
+        return std::nullopt;
+    }
+};
+
+} // namespace veyrun

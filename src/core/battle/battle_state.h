@@ -1,0 +1,171 @@
+#pragma once
+
+#include "base/random.h"
+#include "core/battle/battle_descriptor.h"
+#include "core/battle/board/board_manager.h"
+#include "core/battle/board/spawners.h"
+#include "core/battle/boss_context.h"
+#include "core/battle/cards/enemy_deck.h"
+#include "core/battle/game_state_manager.h"
+#include "core/battle/move_log.h"
+#include "core/battle/pawns/pawns_manager.h"
+#include "core/battle/prediction_data.h"
+#include "core/battle/valid_fields.h"
+#include "core/commands/battle_state_actions.h"
+#include "core/commands/command_queue.h"
+#include "core/commands/event_bus.h"
+#include "core/data/achievement_data.h"
+#include "core/scripts/delayed_effect_manager.h"
+
+#include <boost/container/small_vector.hpp>
+
+#include <cstdint>
+#include <forward_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace veyrun {
+
+struct InitLevelData;
+
+/// A stat change to a deck card that the run applies after the battle.
+struct PersistentEffect {
+    int AffectedCardIdxInDeck = 0;
+    int HealthMod = 0;
+    int AttackMod = 0;
+    int CostMod = 0;
+};
+
+/// A round begins with each turn of player `One`.
+struct TurnCounter {
+    int RoundNumber = 0;
+
+    void Increment() { ++RoundNumber; }
+};
+
+/// One complete battle. The same rules run on the displayed state, on the copies that preview an action and on those
+/// that the AI scores; a copy shares nothing that a rule changes. Handles and commands point into a state, so it
+/// never moves, and only one thread uses it at a time.
+class BattleState : public std::enable_shared_from_this<BattleState> {
+public:
+    using PredictionData = veyrun::PredictionData;
+
+    struct AIScoreData {
+        int CardPlayedScore = 0;
+    };
+
+    /// An empty state, for battle set-up to fill.
+    BattleState();
+    /// A deep copy with an id, a queue and an event bus of its own, and without prediction log or AI score.
+    explicit BattleState(const BattleState& other);
+    BattleState& operator=(const BattleState&) = delete;
+    ~BattleState();
+
+    std::shared_ptr<BattleState> Copy() const;
+    /// A copy that records what happens to it in `PredictionLog`.
+    std::shared_ptr<BattleState> CopyForPrediction() const;
+
+    /// The state on screen, or null. For the main thread only.
+    static const std::shared_ptr<BattleState>& DisplayedState();
+    static void SetDisplayedState(std::shared_ptr<BattleState> state);
+    /// These two are safe on any thread.
+    static bool AnyDisplayed();
+    bool IsDisplayed() const;
+
+    static inline MoveLog DEBUG_MoveLog;
+
+    const int BattleStateId;
+
+    // Carried by a copy.
+    veyrun::BoardManager BoardManager;
+    veyrun::PawnsManager PawnsManager;
+    veyrun::GameStateManager GameStateManager;
+    veyrun::DelayedEffectManager DelayedEffectManager;
+    veyrun::TurnCounter TurnCounter;
+    bool GameFinished = false;
+    bool GameWonByPlayer1 = false;
+    Random Rand;
+    std::shared_ptr<const BattleDescriptor> Descriptor;
+    std::shared_ptr<const InitLevelData> LevelData;
+    /// The enemy deck in effect: the level's, until a boss phase changes it.
+    veyrun::EnemyDeck EnemyDeck;
+    SharedList<CardPtr> CardHistory;
+    /// Indexed like the database's achievement counters.
+    boost::container::small_vector<int, 48> AchievementCounters;
+    int SpawnerRoundsExecuted = 1;
+    /// Run commands for the run to apply after the battle.
+    std::vector<RoguelikeCommand> MapEffects;
+    std::vector<PersistentEffect> PersistentEffects;
+    bool BossSingTriggered = false;
+
+    // Fresh in a copy.
+    veyrun::CommandQueue CommandQueue;
+    veyrun::EventBus EventBus;
+    std::unique_ptr<PredictionData> PredictionLog;
+    AIScoreData AIScoreTracker;
+
+    BattleStateActions Actions() { return BattleStateActions(*this); }
+    ValidFieldsForAction ValidFieldsFor() { return ValidFieldsForAction(*this); }
+    veyrun::ScriptManager& Scripts() { return GameStateManager.ScriptManager; }
+
+    PlayerId CurrentPlayerId() const { return GameStateManager.CurrentPlayerId; }
+    Player& GetPlayer(PlayerId id) { return GameStateManager.GetPlayerById(id); }
+    const Player& GetPlayer(PlayerId id) const { return GameStateManager.GetPlayerById(id); }
+    Player& CurrentPlayer() { return GetPlayer(CurrentPlayerId()); }
+    const Player& CurrentPlayer() const { return GetPlayer(CurrentPlayerId()); }
+    Player& HumanPlayer() { return GetPlayer(PlayerId::One); }
+    const Player& HumanPlayer() const { return GetPlayer(PlayerId::One); }
+    Player& EnemyPlayer() { return GetPlayer(PlayerId::Two); }
+    const Player& EnemyPlayer() const { return GetPlayer(PlayerId::Two); }
+    Player& NeutralPlayer() { return GetPlayer(PlayerId::Neutral); }
+    const Player& NeutralPlayer() const { return GetPlayer(PlayerId::Neutral); }
+
+    std::uint32_t InitialSeed() const { return Descriptor->Seed; }
+    const veyrun::DifficultyInfo& DifficultyInfo() const { return Descriptor->DifficultySettings; }
+
+    bool ShouldSpawnFogThisRound() const;
+    SpawnerSequencesInstance::Element GetSpawnerSpawn(SpawnerHandle spawner, int turnOffset) const;
+    int SpawnerSpawnsLeft() const;
+
+    bool HasBoss() const { return _bossContext.has_value(); }
+    BossContext* TryGetBossContext() { return _bossContext ? &*_bossContext : nullptr; }
+    const BossContext* TryGetBossContext() const { return _bossContext ? &*_bossContext : nullptr; }
+    BossContext& CreateBossContextIfMissing();
+
+    /// Takes the pawn in and gives it its handle. The caller lists it with its owner and the pawns manager.
+    Pawn& AddPawn(Pawn pawn);
+    /// Stops the pawn's handles from resolving. The pawn itself lives as long as this state.
+    void RemovePawn(PawnHandle pawn);
+    /// Null for an id that was never given or whose pawn has been removed.
+    Pawn* FindPawn(int id) const {
+        return static_cast<std::size_t>(id) < _pawnsById.size() ? _pawnsById[static_cast<std::size_t>(id)] : nullptr;
+    }
+    /// The id of the next pawn to be added. Ids are never reused.
+    int NextPawnId() const { return static_cast<int>(_pawnsById.size()); }
+
+    bool RandBool();
+    /// From `min` up to, but without, `max`.
+    int RandInt(int min, int max);
+
+    /// The command that unlocks the counter's achievement whenever the counter is at its goal or past it; else null.
+    [[nodiscard]] CommandPtr IncreaseAchievementCounter(AchievementCounter::Id counter, int value);
+    void ClearAchievementCountersWithReset(AchievementCounter::ResetType resetType);
+
+    /// Only the displayed state writes to the move log.
+    void AddLog(std::string text) const;
+    /// The battle log: the descriptor, then the move log.
+    std::string DEBUG_LogToString() const;
+
+private:
+    void CopyPawnsFrom(const BattleState& other);
+
+    std::optional<BossContext> _bossContext;
+    /// The pawns that came with the copy, in one block that never grows, and those added since.
+    std::vector<Pawn> _copiedPawns;
+    std::forward_list<Pawn> _addedPawns;
+    boost::container::small_vector<Pawn*, 64> _pawnsById;
+};
+
+} // namespace veyrun

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "base/flags.h"
+#include "core/battle/board/bit_board.h"
+#include "core/battle/board/hex.h"
+#include "core/battle/sides.h"
+#include "core/data/ids.h"
+
+#include <boost/container/small_vector.hpp>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace veyrun {
+
+class PawnsManager;
+
+/// The custom flags belong to effect scripts.
+enum class HexFlags : std::int32_t {
+    None = 0,
+    CantBeShaped = 1,
+    Custom1 = 1 << 16,
+    Custom2 = 1 << 17,
+    Custom3 = 1 << 18,
+    Custom4 = 1 << 19,
+    Custom5 = 1 << 20,
+};
+VEYRUN_FLAGS(HexFlags)
+
+/// A spawner, by its place in `BoardManager::Spawners` and in the level's schedule.
+struct SpawnerHandle {
+    int Idx = 0;
+
+    bool operator==(const SpawnerHandle&) const = default;
+};
+
+/// The hexes of one battle and what lies on them, pawns aside. A new board has no hexes, and none of its cells is
+/// shaped or near a totem. Tests by coordinates answer false off the grid.
+class BoardManager {
+public:
+    using Direction = veyrun::Direction;
+
+    template <class T>
+    using PerCell = std::array<T, Board::MaxCells>;
+
+    static constexpr std::int16_t NoTotem = -1;
+
+    struct Totem {
+        SpecialHexId Id;
+        HexCoords Coords;
+    };
+
+    BoardManager();
+    /// Spawner hexes exist, but nothing stands on, spawns on or sees through them.
+    BoardManager(std::span<const HexCoords> fields, std::span<const HexCoords> spawners);
+
+    BitBoard Exists;
+    BitBoard Walkable;
+    /// The hexes that do not block line of sight.
+    BitBoard Visible;
+    BitBoard AllowSpawn;
+    BitBoard SpecialHex;
+    /// `Neutral` where no side has shaped the hex.
+    PerCell<PlayerId> Shaped;
+    PerCell<HexFlags> Flags{};
+    boost::container::small_vector<HexCoords, 8> Spawners;
+    PerCell<int> Embers{};
+    /// For a hex next to a totem, the totem's cell; else `NoTotem`.
+    PerCell<std::int16_t> TotemInfluence;
+    PerCell<std::optional<SpecialHexId>> SpecialHexes{};
+
+    bool FieldExists(int idx) const { return Exists[idx]; }
+    bool FieldExists(HexCoords field) const { return Board::CoordsValid(field) && Exists[field]; }
+    bool IsWalkable(int idx) const { return Walkable[idx]; }
+    bool IsWalkable(HexCoords field) const { return Board::CoordsValid(field) && Walkable[field]; }
+
+    /// The side that shaped the hex, or `Neutral`.
+    PlayerId GetShape(HexCoords coords) const;
+    bool IsShaped(int idx) const { return Shaped[idx] != PlayerId::Neutral; }
+    bool IsShaped(HexCoords coords) const { return GetShape(coords) != PlayerId::Neutral; }
+    bool IsShapedFor(HexCoords coords, PlayerId player) const;
+    /// Unlike the test by coordinates, this one also wants the hex walkable.
+    bool IsShapedFor(int idx, PlayerId player) const { return Walkable[idx] && Shaped[idx] == player; }
+
+    /// Whether every bit of `flag` is set.
+    bool HasFlag(HexCoords coords, HexFlags flag) const;
+    void SetFlag(HexCoords coords, HexFlags flag);
+    void ClearFlag(HexCoords coords, HexFlags flag);
+
+    std::optional<SpecialHexId> TryGetSpecialHex(int idx) const { return SpecialHexes[idx]; }
+    std::optional<SpecialHexId> TryGetSpecialHex(HexCoords coords) const;
+    /// The totem next to a hex.
+    std::optional<Totem> TryGetTotem(HexCoords coords) const;
+
+    std::optional<SpawnerHandle> TryGetSpawner(HexCoords coords) const;
+    bool HasSpawner(HexCoords coords) const { return TryGetSpawner(coords).has_value(); }
+    HexCoords GetSpawnerCoords(SpawnerHandle spawner) const { return Spawners[spawner.Idx]; }
+
+    /// The walkable hexes on which no living pawn stands.
+    BitBoard GetFreeBitboard(const PawnsManager& pawns) const;
+
+    /// Which way an enemy pawn placed on `target` should face: towards human pawns, away from walls and its allies.
+    static Direction FindOptimalEnemyDirection(const BattleState& state, HexCoords target);
+};
+
+} // namespace veyrun

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "core/battle/board/bit_board.h"
+#include "core/battle/board/board_manager.h"
+#include "core/battle/board/hex_list.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <span>
+#include <vector>
+
+namespace veyrun {
+
+/// The rings and rows of the board. Their order is behaviour: selectors and spawners pick hexes in it.
+namespace HexPatterns {
+
+inline constexpr int MaxRingDistance = 8;
+
+inline constexpr std::array<HexCoords, 12> TwoHexOffsets{
+    {{-2, 2}, {-1, 2}, {0, 2}, {1, 1}, {2, 0}, {2, -1}, {2, -2}, {1, -2}, {0, -2}, {-1, -1}, {-2, 0}, {-2, 1}}};
+
+/// The ring at distance 1, then the ring at distance 2.
+inline constexpr std::array<HexCoords, 18> NearbyOffsets = [] {
+    std::array<HexCoords, 18> offsets{};
+    std::ranges::copy(TwoHexOffsets, std::ranges::copy(DirectionOffsets, offsets.begin()).out);
+    return offsets;
+}();
+
+/// The offsets at exactly `distance`, from 1 to `MaxRingDistance`.
+std::span<const HexCoords> GetOffsets(int distance);
+void AddAtDistance(HexCoords center, int distance, BitBoard allowed, HexList& results);
+
+/// Cell indices.
+using Row = std::vector<int>;
+/// The seven lines parallel to `direction`, each in the order of a walk that way. Empty for `None`.
+std::span<const Row> RowsForDirection(Direction direction);
+/// The thirteen rows across `direction`, in the order in which a walk that way meets them. Empty for `None`.
+std::span<const Row> OrthogonalRowsForDirection(Direction direction);
+
+} // namespace HexPatterns
+
+/// A straight walk for a range-for loop: at most `range` hexes after `start`, ending before the first one that is not
+/// in `allowed`.
+class HexLineIterator {
+public:
+    HexLineIterator(HexCoords start, HexCoords offset, int range, BitBoard allowed)
+        : _current(start + offset), _offset(offset), _range(range), _allowed(allowed) {}
+
+    HexLineIterator begin() const { return *this; }
+    std::default_sentinel_t end() const { return {}; }
+    HexCoords operator*() const { return _current; }
+    HexLineIterator& operator++() {
+        _current = _current + _offset;
+        --_range;
+        return *this;
+    }
+    bool operator==(std::default_sentinel_t) const {
+        return _range <= 0 || !Board::CoordsValid(_current) || !_allowed[_current];
+    }
+
+private:
+    HexCoords _current;
+    HexCoords _offset;
+    int _range;
+    BitBoard _allowed;
+};
+
+/// Small shapes of walkable hexes. The functions with an `output` append to it.
+namespace Pattern {
+
+/// Passes over hexes that exist but cannot be walked on.
+inline HexLineIterator WalkExistingHexes(HexCoords start, Direction direction, int range, const BoardManager& board) {
+    return {start, ToOffset(direction), range, board.Exists};
+}
+inline HexLineIterator WalkHexes(HexCoords start, HexCoords step, int range, const BoardManager& board) {
+    return {start, step, range, board.Walkable};
+}
+inline HexLineIterator WalkHexes(HexCoords start, Direction direction, int range, const BoardManager& board) {
+    return WalkHexes(start, ToOffset(direction), range, board);
+}
+
+void AdjacentHexes(HexCoords start, const BoardManager& board, HexList& output);
+/// Ahead, left, right.
+void FrontArc(HexCoords start, Direction direction, const BoardManager& board, HexList& output);
+/// Every neighbour but the one behind.
+void FrontArcVigilant(HexCoords start, Direction direction, const BoardManager& board, HexList& output);
+/// Six lines of at most `range` - 1 hexes, each beginning with `start` itself.
+void WalkAllDirectionsInto(HexCoords start, const BoardManager& board, HexList& output, int range);
+
+/// `start`, then its neighbours. `excludeBlocked` leaves out those that hold a pawn.
+HexList Adjacent(const BattleState& state, HexCoords start, bool excludeBlocked);
+/// `start`, then the hexes within two steps.
+HexList Nearby(const BattleState& state, HexCoords start, bool excludeBlocked);
+/// The line after `start`. Pawns do not stop it, even when their hexes are left out.
+HexList Line(const BattleState& state, HexCoords start, Direction direction, int range, bool excludeBlocked);
+
+} // namespace Pattern
+
+} // namespace veyrun

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "base/flags.h"
+#include "core/battle/cards/card.h"
+#include "core/battle/shared_list.h"
+
+#include <boost/container/small_vector.hpp>
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace veyrun {
+
+struct Inventory;
+struct Random;
+
+/// An unstable card has come back from the discard pile; playing it exhausts it.
+enum class CardState : std::uint8_t { InDeck, InHand, InPlay, InDeckUnstable, InHandUnstable, Exhausted };
+
+enum class CardFlags : std::uint8_t { None = 0, Stabilized = 1 };
+VEYRUN_FLAGS(CardFlags)
+
+/// One side's cards during a battle. Deck cards are named by their position in the run deck.
+class BattleDeck {
+public:
+    static constexpr int MaxCardsOnHand = 8;
+    static constexpr int NoSlot = -1;
+
+    template <class T>
+    using PerCard = boost::container::small_vector<T, 40>;
+    using HandSlots = std::array<CardPtr, MaxCardsOnHand>;
+
+    struct DrawResult {
+        /// Null when the draw was refused.
+        CardPtr Card;
+        bool Unstable = false;
+        int Slot = 0;
+    };
+
+    /// A duel is fought with spells alone: no commander card, and no unit card in the draw order.
+    static BattleDeck Create(const Inventory& inventory, PlayerId player, bool duel);
+
+    /// Slots are positions on screen; empty ones are null.
+    HandSlots Hand;
+    CardPtr CommanderCard;
+    bool CommanderPlayed = false;
+    SharedList<CardData::Id> AllCards;
+    PerCard<CardState> CardStates;
+    PerCard<CardFlags> CardsFlags;
+    /// The last entry is drawn next.
+    PerCard<int> DrawOrder;
+    PerCard<int> DiscardPile;
+    bool CanDiscardThisTurn = false;
+    PlayerFlags Flags = PlayerFlags::None;
+    /// The discard pile never comes back.
+    bool DisallowUnstableCards = false;
+
+    /// For a deck position, `DeckPosition::Hero` or `DeckPosition::Commander`.
+    const CardUpgrades& GetUpgrades(int cardIdx) const;
+    /// The reference is good until this deck is next copied or edited.
+    CardUpgrades& EditUpgrades(int cardIdx);
+    const CardUpgrades& HeroModifier() const { return GetUpgrades(DeckPosition::Hero); }
+    const CardUpgrades& CommanderModifier() const { return GetUpgrades(DeckPosition::Commander); }
+
+    int CardsOnHand() const;
+    /// `NoSlot` when the card is not in the hand.
+    int FindInHand(const Card& card) const;
+    bool CardHasFlagsAny(int idx, CardFlags flags) const;
+    /// Also true once playing the card has exhausted it.
+    bool CardIsUnstable(const Card& card) const;
+
+    void Shuffle(Random& random);
+    bool IsEmpty() const { return DrawOrder.empty(); }
+    bool CanDraw() const;
+    /// Needs a free slot.
+    DrawResult Draw();
+    /// Puts the discard pile, now unstable, under the draw order.
+    void ReuseDiscardPile();
+    /// Replaces the selected slots, then shuffles the returned cards in.
+    void Mulligan(std::span<const bool> selected, Random& random);
+
+    void PutCardInPlay(const Card& card);
+    /// For a played card that is done: a spell that has resolved, a unit that has died.
+    void DiscardCard(const Card& card);
+    void ForceExhaustCard(const Card& card);
+    void Stabilize(int idx);
+
+    /// These answer the slot concerned, or `NoSlot`.
+    int AddToHand(CardPtr card);
+    int RemoveFromHand(const Card& card);
+    /// The once-a-turn discard: the card goes to the bottom of the deck.
+    int DiscardCardFromHand(const Card& card);
+
+private:
+    /// The commander's, the hero's, then one for each deck card.
+    SharedList<CardUpgrades> _upgrades{std::vector<CardUpgrades>(2)};
+    PlayerId _player = PlayerId::One;
+};
+
+} // namespace veyrun

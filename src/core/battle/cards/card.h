@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/battle/board/hex_list.h"
+#include "core/battle/error_prompt_kind.h"
+#include "core/battle/sides.h"
+#include "core/data/card_data.h"
+#include "core/run/inventory/upgrade_slots.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace veyrun {
+
+class Card;
+using CardPtr = std::shared_ptr<const Card>;
+
+/// The values of `Card::IdxInDeck` that are no index into the run deck.
+namespace DeckPosition {
+
+inline constexpr int Hero = -1;
+inline constexpr int Commander = -2;
+/// Made during the battle, or an enemy's card.
+inline constexpr int Temporary = -3;
+inline constexpr int NoItem = -999;
+
+} // namespace DeckPosition
+
+enum class CardKind : std::uint8_t { Unit, Spell, DirSpell };
+
+/// A card in a battle. Cards never change, are shared by the copies of a state and are told apart by identity: two
+/// equal cards in a hand are different cards.
+class Card : public std::enable_shared_from_this<Card> {
+public:
+    /// Use `Create`, which picks the kind.
+    Card(CardKind kind, CardData::Id id, CardUpgrades upgrades, int idxInDeck, PlayerId owner);
+
+    /// Null, with an error logged, when `id` names no card.
+    static CardPtr Create(CardData::Id id, const CardUpgrades& upgrades, int idxInDeck, PlayerId owner);
+    static CardPtr Create(PawnCardData::Id id, const CardUpgrades& upgrades, int idxInDeck, PlayerId owner);
+    static CardPtr Create(SpellCardData::Id id, const CardUpgrades& upgrades, int idxInDeck, PlayerId owner);
+
+    CardKind Kind;
+    CardData::Id Id;
+    const CardData* Data;
+    int IdxInDeck;
+    CardUpgrades Upgrades;
+    PlayerId Owner;
+
+    bool IsUnit() const { return Kind == CardKind::Unit; }
+    /// A spell of either kind.
+    bool IsSpell() const { return !IsUnit(); }
+    /// Null for a spell.
+    const PawnCardData* UnitData() const { return IsUnit() ? static_cast<const PawnCardData*>(Data) : nullptr; }
+    /// Null for a unit.
+    const SpellCardData* SpellData() const { return IsSpell() ? static_cast<const SpellCardData*>(Data) : nullptr; }
+
+    int Cost() const;
+    /// Unit cards only.
+    int Attack() const;
+    int Health() const;
+
+    /// Why the current player, whoever owns the card, cannot play it; `None` when they can.
+    ErrorPromptKind WhyUnusable(const BattleState& state) const;
+    bool CanBeUsed(const BattleState& state) const { return WhyUnusable(state) == ErrorPromptKind::None; }
+    /// The current player pays for the card, which goes from their hand to the history.
+    void UseCard(BattleState& state) const;
+
+    /// The hexes to light up while a spell card is being considered.
+    HexList GetFieldsForHighlight(BattleState& state) const;
+    static HexList GetFieldsForHighlight(const SpellCardData& spell, PlayerId owner, BattleState& state);
+};
+
+/// The stats of a unit card with its upgrades.
+namespace PawnCard {
+
+int GetAttack(const PawnCardData& card, const CardUpgrades& upgrades);
+int GetAttack(PawnCardData::Id card, const CardUpgrades& upgrades);
+int GetHealth(const PawnCardData& card, const CardUpgrades& upgrades);
+int GetHealth(PawnCardData::Id card, const CardUpgrades& upgrades);
+/// Health before fatigue.
+int GetBaseHealth(const PawnCardData& card, const CardUpgrades& upgrades);
+
+} // namespace PawnCard
+
+} // namespace veyrun

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/battle/objectives/objective_set.h"
+#include "core/battle/player.h"
+#include "core/battle/shared_list.h"
+#include "core/scripts/script_manager.h"
+
+#include <array>
+#include <memory>
+#include <span>
+
+namespace veyrun {
+
+class CommandContext;
+
+/// A battle's progress apart from its board and pawns: the sides, whose turn it is, the rules in force, and the
+/// objectives that decide it.
+class GameStateManager {
+public:
+    explicit GameStateManager(BattleState& state);
+
+    PlayerId CurrentPlayerId = PlayerId::One;
+    veyrun::ScriptManager ScriptManager;
+    /// Both in order of addition.
+    SharedList<EnviroRuleId> EnvironmentalRules;
+    SharedList<EnhancementId> ActiveEnhancements;
+    /// Never null. Changed by `SetObjectives`.
+    std::shared_ptr<const veyrun::ObjectiveSet> ObjectiveSet;
+    CountersArray CounterValues;
+    /// The value of the progress counter that wins the battle.
+    int ProgressRequired = 0;
+    ObjectiveStatusList MainObjectiveStatus;
+    ObjectiveStatusList SideObjectiveStatus;
+    bool DEBUG_IgnoreHeroDeath = false;
+    /// Indexed by `PlayerId`.
+    std::array<Player, PlayerCount> Players;
+
+    Player& GetPlayerById(PlayerId id) { return Players[static_cast<std::size_t>(id)]; }
+    const Player& GetPlayerById(PlayerId id) const { return Players[static_cast<std::size_t>(id)]; }
+    Player& CurrentPlayer() { return GetPlayerById(CurrentPlayerId); }
+    const Player& CurrentPlayer() const { return GetPlayerById(CurrentPlayerId); }
+
+    /// Installs the battle's objectives, all open and with their counters at 0.
+    void SetObjectives(std::shared_ptr<const veyrun::ObjectiveSet> objectives);
+
+    void IncrementCounter(int idx) { ++CounterValues[idx]; }
+    void DecrementCounter(int idx) { --CounterValues[idx]; }
+    void AddToCounter(int idx, int value) { CounterValues[idx] += value; }
+    void SetCounter(int idx, int value) { CounterValues[idx] = value; }
+    /// Whether `pawn` is of the unit that counter `idx` watches.
+    bool CounterWatches(int idx, const Pawn& pawn) const;
+
+    /// The rule's own "added" triggers fire only with a `ctx`.
+    void AddRule(EnviroRuleId rule, CommandContext* ctx = nullptr);
+    void RemoveRule(EnviroRuleId rule);
+    void AddEnhancement(EnhancementId enhancement);
+
+    /// Refreshes the counters, checks the objectives and finishes the battle when they decide it.
+    void UpdateObjectives();
+    /// Settles objectives and rewards and queues the end of the battle, once. Victory with defeat is a defeat.
+    void FinishBattle(bool victory, bool defeat);
+    /// An estimate, 1 at best, of how near the main objectives are.
+    float CalculateObjectiveProgress() const;
+
+    /// Points this manager and its players at `state`, after a copy.
+    void Rebind(BattleState& state);
+
+private:
+    void RefreshCounters();
+    int ComputeCounter(int idx) const;
+    int CountEnemiesLeft() const;
+    ObjectiveStatus CheckObjective(std::span<const LevelObjectiveDefinition::Condition> conditions,
+                                   const LevelObjectiveBinding& binding, int counterOffset);
+    void CheckOpenObjectives(std::span<const LevelObjectiveBinding> bindings, std::span<const int> counterOffsets,
+                             ObjectiveStatusList& status);
+    void CloseObjectives(std::span<const LevelObjectiveBinding> bindings, std::span<const int> counterOffsets,
+                         ObjectiveStatusList& status);
+
+    BattleState* _state;
+    /// The counters at this manager's first update; empty before it. A copy takes its own.
+    CountersArray _initialCounterValues;
+};
+
+} // namespace veyrun

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/battle/objectives/objective_definition.h"
+
+#include <boost/container/small_vector.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace veyrun {
+
+/// The value of each counter of an `ObjectiveSet`.
+using CountersArray = boost::container::small_vector<int, 24>;
+using ObjectiveStatusList = boost::container::small_vector<ObjectiveStatus, 4>;
+
+/// How compiled scripts name a counter.
+std::int32_t CounterNameHash(std::string_view name);
+
+/// The objectives of one battle, with all their counters laid out in one list. It never changes once made.
+class ObjectiveSet {
+public:
+    /// A set with the predefined counters alone.
+    ObjectiveSet() : ObjectiveSet({}, {}) {}
+    static ObjectiveSet Create(std::span<const LevelObjectiveBinding> main,
+                               std::span<const LevelObjectiveBinding> side) {
+        return {main, side};
+    }
+
+    /// The predefined counters, then those of each main objective, then those of each side objective.
+    std::vector<CounterDefinition> CounterDefs;
+    /// For each counter, the unit arguments of the binding that owns it.
+    std::vector<std::vector<UnitReference>> CounterToConstantMap;
+    /// A binding's `Args` are the constant slots of its formulas.
+    std::vector<LevelObjectiveBinding> MainObjectives;
+    std::vector<LevelObjectiveBinding> SideObjectives;
+    /// For each objective, the index of its first counter.
+    std::vector<int> MainCounterOffsets;
+    std::vector<int> SideCounterOffsets;
+
+    /// Where two counters share a name, these answer the first.
+    std::optional<int> TryGetCounter(std::string_view name) const;
+    std::optional<int> TryGetCounterByHashCode(std::int32_t hash) const;
+
+private:
+    ObjectiveSet(std::span<const LevelObjectiveBinding> main, std::span<const LevelObjectiveBinding> side);
+    std::vector<int> AppendCounters(std::span<const LevelObjectiveBinding> bindings);
+
+    std::vector<std::int32_t> _counterHashes;
+};
+
+} // namespace veyrun

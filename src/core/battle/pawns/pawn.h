@@ -1,0 +1,138 @@
+#pragma once
+
+#include "core/battle/board/hex_list.h"
+#include "core/battle/cards/card.h"
+#include "core/battle/pawns/modifiers.h"
+#include "core/battle/pawns/pawn_flags.h"
+#include "core/battle/pawns/pawn_handle.h"
+#include "core/battle/sides.h"
+#include "core/data/card_data.h"
+
+#include <boost/container/small_vector.hpp>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+namespace veyrun {
+
+/// The values of a pawn that change during a battle.
+struct PawnState {
+    /// Null for heroes, spawned creatures and objects.
+    CardPtr CorrespondingCard;
+    int BaseMaxHp = 0;
+    int TempHpBuff = 0;
+    int BaseAttack = 0;
+    int Attack = 0;
+    int AttackOnlyBonus = 0;
+    /// May be 0 or below until the death has been processed.
+    int Health = 0;
+    bool ReportedDead = false;
+    bool Unstable = false;
+    bool IsHero = false;
+    bool IsEntombed = false;
+    HexCoords Coordinates = OffBoard;
+    veyrun::Direction Direction = veyrun::Direction::Dir1;
+    ModifierValues ModifierStacks;
+    PawnFlags Flags = PawnFlags::None;
+    /// Damage dealt by its attacks since the current turn, of any side, began.
+    int HasAttackedFor = 0;
+    /// One of those attacks drew no counter-attack.
+    bool HasBackstabed = false;
+};
+
+/// What a stat bar shows, recorded so that the screen can show what a command changed.
+struct PawnStatusSnapshot {
+    int Health = 0;
+    int MaxHealth = 0;
+    int Attack = 0;
+    int EffectiveAttack = 0;
+    ModifierValues Modifiers;
+
+    struct Change {
+        int Health = 0;
+        int MaxHealth = 0;
+        /// The raw attack; what stacks add to it is in `Modifiers`.
+        int Attack = 0;
+        /// The displayed kinds only.
+        ModifierValues Modifiers;
+    };
+    static Change Diff(const PawnStatusSnapshot& before, const PawnStatusSnapshot& after);
+
+    bool operator==(const PawnStatusSnapshot&) const = default;
+};
+
+/// One unit of a battle: a hero, a summoned unit, a creature, an object or a piece of a boss. Its state owns it and
+/// keeps it at one address, also after its death; only commands change it.
+class Pawn : public PawnState {
+public:
+    explicit Pawn(PlayerId owner) : Owner(owner) {}
+
+    /// Set on an attachment, which stands on a hex for its parent and never moves.
+    std::optional<PawnHandle> Parent;
+    const PawnCardData* Data = nullptr;
+    CardUpgrades Upgrades;
+    PlayerId Owner;
+    PawnHandle Handle;
+    /// In the order in which they were added.
+    boost::container::small_vector<KeywordId, 6> Keywords;
+    /// The influences of all of `Keywords`.
+    KeywordInfluenceKind InfluenceMask = KeywordInfluenceKind::None;
+
+    BattleState& Battle() const { return *Handle.DB; }
+    std::string ToString() const;
+
+    bool IsOnBoard() const { return Coordinates.x != OffBoard.x; }
+    void Move(HexCoords coords, veyrun::Direction direction) {
+        Coordinates = coords;
+        Direction = direction;
+    }
+
+    /// Modifiers never take a positive attack below 1.
+    int EffectiveAttack() const { return std::max(Attack + ModifierStacks.AttackMod(), Attack > 0 ? 1 : 0); }
+    int EffectiveMaxHp() const { return BaseMaxHp + TempHpBuff - ModifierStacks.Fatigue; }
+    int DisplayedHealth() const { return std::max(Health, 0); }
+    float GetHealthPercentage() const { return static_cast<float>(Health) / static_cast<float>(EffectiveMaxHp()); }
+    bool IsAlive() const { return Health > 0 && ModifierStacks.Fatigue < BaseMaxHp; }
+    int GetModifierStacks(Modifier::Kind kind) const { return ModifierStacks[kind]; }
+    PawnStatusSnapshot Snapshot() const;
+
+    bool IsPlayerHero() const { return IsHero && Owner == PlayerId::One; }
+    int CardIdxInDeck() const;
+    /// Whether changes to its stats can outlast the battle.
+    bool HasPermanentUpgrades() const;
+
+    bool HasFlagAny(PawnFlags flags) const { return (Flags & flags) != PawnFlags::None; }
+    bool HasFlagAll(PawnFlags flags) const { return (Flags & flags) == flags; }
+    void SetFlag(PawnFlags flags, bool value = true) { Flags = value ? Flags | flags : Flags & ~flags; }
+    void ClearFlag(PawnFlags flags) { SetFlag(flags, false); }
+    bool AttackAvailable() const { return HasFlagAny(PawnFlags::HasAttackAvailable); }
+    bool IsShooter() const { return HasFlagAny(PawnFlags::Shooter); }
+    bool TempWasShooter() const { return HasFlagAny(PawnFlags::TempWasShooter); }
+    bool HasKeyword(KeywordId keyword) const;
+
+    bool PossibleToMoveAtAll() const { return !Parent && IsOnBoard() && !HasFlagAny(PawnFlags::ImmovableMask); }
+    bool PossibleToMoveByOwner() const { return PossibleToMoveAtAll() && !HasFlagAny(PawnFlags::UnrulyMove); }
+    bool CanMove() const;
+    bool CanAttack() const;
+    bool CanAttackAndHasTarget() const;
+    bool CanCounterattack() const;
+    bool CanBePushed() const;
+
+    HexList GetFieldsInFrontalArc() const;
+    HexList GetFieldsInRearArc() const;
+    HexList GetVisibleTargetFieldsInLos() const;
+    HexList GetVisibleTargetFieldsInAttackRange() const;
+    /// The hexes in attack range that hold a pawn of another side, neutral ones included.
+    HexList GetAvailableTargets() const;
+    boost::container::small_vector<Pawn*, 8> GetAvailableTargetsIncludingFriendly() const;
+    /// An attack from outside this range is a backstab.
+    bool InCounterAttackRange(HexCoords attackerCoords) const;
+
+    /// Renews its move and attack at the start of its own side's turn.
+    void OnMyTurnStart();
+    /// Forgets its attacks at the start of every side's turn.
+    void OnTurnStart();
+};
+
+} // namespace veyrun

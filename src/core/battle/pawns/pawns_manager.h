@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/battle/pawns/pawn.h"
+#include "core/data/ids.h"
+#include "core/util/arrays.h"
+
+#include <optional>
+#include <vector>
+
+namespace veyrun {
+
+class CommandContext;
+
+/// A pawn waiting off the board to reappear.
+struct PhaseIn {
+    PawnHandle Pawn;
+    HexCoords Target;
+    int RoundNumber = 0;
+    bool Force = false;
+    std::optional<SpellEffectId> Effect;
+    bool FindNearest = false;
+};
+
+/// A pawn held under another one, which took its hex.
+struct EntombedUnit {
+    PawnHandle Replacement;
+    PawnHandle Entombed;
+    HexCoords Coords;
+};
+
+/// Which pawns are in play and where they stand.
+class PawnsManager {
+public:
+    /// In order of arrival, which is the order of every scan. Every handle resolves. Phased-out and entombed pawns
+    /// leave the list and join its end when they return.
+    PawnHandleList PawnHandles;
+    std::vector<PhaseIn> PhaseInQueue;
+    std::vector<EntombedUnit> EntombedPawns;
+
+    using PawnList = boost::container::small_vector<Pawn*, 20>;
+    /// The pawns of `PawnHandles` as they are now; safe to walk while that list changes.
+    PawnList Pawns() const;
+
+    /// The unit on a hex, or null. An attachment answers its parent and a boss proxy the boss body.
+    Pawn* TryGetPawn(HexCoords coords) const;
+    /// The very pawn that stands on a hex unless it is hidden, or null.
+    Pawn* GetPawn(HexCoords coords) const;
+    Pawn* TryGetBossBody() const;
+    Pawn* TryGetBossProxy() const;
+
+    static bool IsFriendlyPawn(const Pawn* pawn, PlayerId reference) { return pawn && pawn->Owner == reference; }
+    /// Unlike `AreEnemies`, this counts a neutral pawn as an enemy of both sides.
+    static bool IsEnemyPawn(const Pawn* pawn, PlayerId reference) { return pawn && pawn->Owner != reference; }
+
+    /// Takes the handle off `PawnHandles` only.
+    void RemovePawn(PawnHandle handle) { TryRemove(PawnHandles, handle); }
+
+    /// Schedules the return of the pawns due this round, the last one queued first.
+    void TickPhaseIn(int roundNumber, CommandContext& ctx);
+
+    bool IsEntombed(PawnHandle pawn) const;
+    HexCoords FindEntombedPawnCoords(const Pawn& entombed) const;
+
+    /// Points every handle at `state`, after a copy.
+    void Rebind(BattleState& state);
+};
+
+} // namespace veyrun

@@ -1,0 +1,52 @@
+#pragma once
+
+/// The one door through which an action of the player or of the AI enters a battle.
+
+#include "core/battle/board/hex.h"
+#include "core/battle/cards/card.h"
+#include "core/commands/game_command.h"
+#include "core/data/ids.h"
+
+#include <array>
+#include <string>
+
+namespace veyrun {
+
+class Pawn;
+
+/// Each action executes at once and returns the executed list, which the caller may hand to the dispatcher. On the
+/// displayed state it first records an undo point and, for a human side, a line of the move log.
+///
+/// Nothing is validated here: callers consult the legal targets beforehand.
+class BattleStateActions {
+public:
+    explicit BattleStateActions(BattleState& state) : _battleState(state) {}
+
+    CommandList Attack(Pawn& attacker, Pawn& defender);
+    /// `Direction::None` keeps the facing. A move that changes neither hex nor facing is no action at all.
+    CommandList Move(Pawn& pawn, HexCoords target, Direction direction = Direction::None);
+    /// With `Direction::None` the unit faces away from its own side of the board.
+    CommandList Spawn(CardPtr card, HexCoords coords, Direction direction = Direction::None);
+    CommandList AttackCard(CardPtr card, HexCoords coords, Direction direction = Direction::None);
+    CommandList DirectionSpellCard(CardPtr card, HexCoords coords, Direction direction);
+    CommandList HeroSkill(SkillId skill, HexCoords coords, Direction direction = Direction::None);
+    CommandList EndTurn();
+    /// One flag per slot of the opening hand: exchange this card.
+    CommandList Mulligan(std::array<bool, 4> selected);
+
+    /// The once-per-turn discard, always from the human hand of the displayed state. Returns the slot that the card
+    /// had, or -1.
+    static int DiscardCard(CardPtr card);
+
+    /// Appends a line to the move log if the state is the displayed one.
+    void LogMove(std::string text);
+
+private:
+    bool IsLogged() const;
+    CommandList Run(CommandPtr action, const Pawn* undoReference, bool isMove);
+    CommandList RunHeroAction(CommandPtr action);
+
+    BattleState& _battleState;
+};
+
+} // namespace veyrun

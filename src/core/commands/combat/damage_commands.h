@@ -1,0 +1,113 @@
+#pragma once
+
+/// The commands that carry hits through the damage stages and turn a death into the removal of a pawn.
+///
+/// `waitWithKillOn` is the command, of the same run, whose visuals a resulting death waits for.
+
+#include "core/battle/board/hex.h"
+#include "core/battle/pawns/damage.h"
+#include "core/battle/pawns/pawn.h"
+#include "core/battle/sides.h"
+#include "core/commands/display/visual_steps.h"
+#include "core/commands/game_command.h"
+
+#include <boost/container/small_vector.hpp>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace veyrun {
+
+enum class DeathReason { Damage, Fatigue };
+
+class ApplyDamageCommand final : public IGameCommand {
+public:
+    explicit ApplyDamageCommand(const DamageInstance& damage, IGameCommand* waitWithKillOn = nullptr)
+        : _damage(damage), _waitWithKillOn(waitWithKillOn) {}
+
+    void Execute(BattleState& state, CommandContext& ctx) override;
+    void BeginEffects(PresenterManagers& presenters) override;
+    bool EffectsCompleted(PresenterManagers& presenters) override;
+
+private:
+    DamageInstance _damage;
+    IGameCommand* _waitWithKillOn;
+    bool _effectCanceled = true;
+    VisualTimer _timer;
+};
+
+using DamageBatch = boost::container::small_vector<DamageInstance, 4>;
+
+/// Hits that land together: each stage is run for all of them before the next, so none is spared by another's kill.
+class ApplyDamageBatchCommand final : public IGameCommand {
+public:
+    explicit ApplyDamageBatchCommand(DamageBatch damageBatch, IGameCommand* waitWithKillOn = nullptr)
+        : _damageBatch(std::move(damageBatch)), _waitWithKillOn(waitWithKillOn) {}
+
+    void Execute(BattleState& state, CommandContext& ctx) override;
+    void BeginEffects(PresenterManagers& presenters) override;
+    bool EffectsCompleted(PresenterManagers& presenters) override;
+
+private:
+    /// After execution: the hits that were not dropped.
+    DamageBatch _damageBatch;
+    IGameCommand* _waitWithKillOn;
+    VisualTimer _timer;
+};
+
+/// Kills the pawn if it is no longer alive, casting the on-kill spell of the hit that did it.
+class CheckPawnDeathCommand final : public IGameCommand {
+public:
+    CheckPawnDeathCommand(Pawn& pawn, const DamageInstance& damage, IGameCommand& waitWithKillOn)
+        : _pawn(pawn), _damage(damage), _waitWithKillOn(waitWithKillOn) {}
+
+    void Execute(BattleState& state, CommandContext& ctx) override;
+
+private:
+    Pawn& _pawn;
+    DamageInstance _damage;
+    IGameCommand& _waitWithKillOn;
+};
+
+/// Processes a death. The pawn leaves the board at once; its handle resolves until the end of the level being run.
+/// A second kill of the same pawn does nothing.
+class KillPawnCommand final : public IGameCommand {
+public:
+    KillPawnCommand(Pawn& pawn, const DamageInstance& damage, DeathReason reason)
+        : _pawn(pawn), _damage(damage), _reason(reason) {}
+
+    void Execute(BattleState& state, CommandContext& ctx) override;
+    void BeginEffects(PresenterManagers& presenters) override;
+
+    /// Feeds the objective counters that count deaths.
+    static void IncrementDeathCounter(BattleState& state, const PawnCardData& pawnData, PlayerId owner, bool isHero);
+
+private:
+    void RemoveAttachments(BattleState& state);
+    void FireTriggers(BattleState& state, CommandContext& ctx);
+
+    Pawn& _pawn;
+    DamageInstance _damage;
+    DeathReason _reason;
+    std::vector<Pawn*> _attachments;
+    bool _canceled = false;
+};
+
+/// Kills whatever stands on the hex when the command executes.
+class KillPawnAtCoordsCommand final : public IGameCommand {
+public:
+    KillPawnAtCoordsCommand(HexCoords coords, const DamageInstance& damage, DeathReason reason)
+        : _coords(coords), _damage(damage), _reason(reason) {}
+
+    void Execute(BattleState& state, CommandContext& ctx) override;
+    void BeginEffects(PresenterManagers& presenters) override;
+
+private:
+    HexCoords _coords;
+    DamageInstance _damage;
+    DeathReason _reason;
+    std::optional<KillPawnCommand> _cmd;
+};
+
+} // namespace veyrun

@@ -1,0 +1,174 @@
+#include "core/commands/command_queue.h"
+
+#include "core/commands/display/presentation_commands.h"
+
+#include <iterator>
+
+namespace veyrun {
+namespace {
+
+/// Most levels and groups stay below this, so their lists are allocated once.
+constexpr std::size_t TypicalListSize = 16;
+
+template <class Target, class Source>
+void MoveInto(Target& target, typename Target::const_iterator position, Source& source) {
+    if (!source.empty()) {
+        target.insert(position, std::make_move_iterator(source.begin()), std::make_move_iterator(source.end()));
+        source.clear();
+    }
+}
+
+template <class Target, class Source>
+void MoveToEnd(Target& target, Source& source) {
+    MoveInto(target, target.cend(), source);
+}
+
+CommandList ListStartingWith(CommandPtr first) {
+    CommandList list;
+    list.reserve(TypicalListSize);
+    list.push_back(std::move(first));
+    return list;
+}
+
+} // namespace
+
+TransactionCommand::TransactionCommand(CommandPtr first) : Commands(ListStartingWith(std::move(first))) {}
+
+SimultaneousCommandGroup::SimultaneousCommandGroup(CommandPtr seed) : Commands(ListStartingWith(std::move(seed))) {}
+
+void SimultaneousCommandGroup::ExecuteFromIdx(BattleState& state, CommandContext& ctx, std::size_t idx) {
+    for (; idx < Commands.size(); ++idx) {
+        Commands[idx]->Execute(state, ctx);
+        MoveToEnd(Commands, ctx.SimultanousCommands);
+    }
+}
+
+void SimultaneousCommandGroup::BeginEffects(PresenterManagers& presenters) {
+    for (const CommandPtr& command : Commands) {
+        command->BeginEffects(presenters);
+    }
+}
+
+bool SimultaneousCommandGroup::EffectsCompleted(PresenterManagers& presenters) {
+    // Polling drives the visuals of some commands, so no member may be skipped.
+    bool completed = true;
+    for (const CommandPtr& command : Commands) {
+        completed &= command->EffectsCompleted(presenters);
+    }
+    return completed;
+}
+
+bool VisuallyDelayedCommandWrapper::EffectsCompleted(PresenterManagers& presenters) {
+    StartWhenDue(presenters);
+    return _wrapped->EffectsCompleted(presenters);
+}
+
+void VisuallyDelayedCommandWrapper::StartWhenDue(PresenterManagers& presenters) {
+    if (_waitOn.EffectsCompleted(presenters) && !_startedWrapped) {
+        _startedWrapped = true;
+        _wrapped->BeginEffects(presenters);
+    }
+}
+
+void CommandContext::Schedule(CommandPtr command) {
+    AddedCommands.push_back(std::move(command));
+}
+
+void CommandContext::ScheduleImmediately(CommandPtr command) {
+    ImmediateCommands.push_back(std::move(command));
+}
+
+void CommandContext::ScheduleImmediately(CommandList commands) {
+    MoveToEnd(ImmediateCommands, commands);
+}
+
+void CommandContext::ScheduleSimultanousWithCurrent(CommandPtr command) {
+    SimultanousCommands.push_back(std::move(command));
+}
+
+void CommandContext::ScheduleSimultanousWithCurrent(CommandList commands) {
+    MoveToEnd(SimultanousCommands, commands);
+}
+
+void CommandContext::ScheduleTransaction(CommandPtr command) {
+    Schedule<TransactionCommand>(std::move(command));
+}
+
+void CommandContext::ScheduleTransaction(CommandList commands) {
+    if (!commands.empty()) {
+        Schedule<TransactionCommand>(std::move(commands));
+    }
+}
+
+void CommandContext::ScheduleTransactionImmediately(CommandPtr command) {
+    ScheduleImmediately<TransactionCommand>(std::move(command));
+}
+
+void CommandContext::ScheduleTransactionImmediately(CommandList commands) {
+    if (!commands.empty()) {
+        ScheduleImmediately<TransactionCommand>(std::move(commands));
+    }
+}
+
+void CommandContext::ScheduleEndOfQueue(CommandPtr command) {
+    LastCommands.push_back(std::move(command));
+}
+
+void CommandQueue::Push(CommandPtr command) {
+    _level.Commands.reserve(TypicalListSize);
+    _level.Commands.push_back(std::move(command));
+}
+
+void CommandQueue::PushTransaction(CommandPtr command) {
+    Push(MakeCommand<TransactionCommand>(std::move(command)));
+}
+
+void CommandQueue::PushLast(CommandPtr command) {
+    _level.Last.push_back(std::move(command));
+}
+
+CommandList CommandQueue::Execute(BattleState& state) {
+    return ExecuteCommands(std::exchange(_level, {}), state);
+}
+
+CommandList CommandQueue::ExecuteCommands(Level level, BattleState& state) {
+    CommandContext ctx;
+    std::swap(_level, level);
+    std::size_t cursor = 0;
+    do {
+        for (; cursor < _level.Commands.size(); ++cursor) {
+            ExecuteCommand(cursor, state, ctx);
+        }
+        MoveToEnd(_level.Commands, _level.Last);
+    } while (cursor < _level.Commands.size());
+    std::swap(_level, level);
+
+    if (ResolveBuffsAtTheEnd) {
+        level.Commands.push_back(MakeCommand<ResolveBuffDisplaysCommand>());
+    }
+    return std::move(level.Commands);
+}
+
+void CommandQueue::ExecuteCommand(std::size_t cursor, BattleState& state, CommandContext& ctx) {
+    // Executing may push onto the list and move its slots, so a slot is looked up anew each time.
+    CommandList& commands = _level.Commands;
+    IGameCommand& command = *commands[cursor];
+    if (TransactionCommand* transaction = command.AsTransaction()) {
+        transaction->Commands = ExecuteCommands({std::move(transaction->Commands), {}}, state);
+        return;
+    }
+
+    command.Execute(state, ctx);
+    if (!ctx.SimultanousCommands.empty()) {
+        auto group = MakeCommand<SimultaneousCommandGroup>(std::move(commands[cursor]));
+        MoveToEnd(group->Commands, ctx.SimultanousCommands);
+        group->ExecuteFromIdx(state, ctx, 1);
+        commands[cursor] = std::move(group);
+    }
+    MoveInto(commands, commands.cbegin() + static_cast<std::ptrdiff_t>(cursor) + 1, ctx.ImmediateCommands);
+    MoveToEnd(commands, ctx.AddedCommands);
+    MoveToEnd(_level.Last, ctx.LastCommands);
+    ResolveBuffsAtTheEnd |= ctx.ResolveBuffsAtTheEnd;
+}
+
+} // namespace veyrun

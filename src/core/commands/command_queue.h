@@ -1,0 +1,181 @@
+#pragma once
+
+/// The queue through which every change reaches a battle state, and the commands that give a run its shape.
+
+#include "core/commands/game_command.h"
+
+#include <boost/container/small_vector.hpp>
+
+#include <cstddef>
+#include <utility>
+
+namespace veyrun {
+
+/// Commands run as one nested level: everything they schedule, end-of-queue commands included, happens before the
+/// command that follows the transaction.
+class TransactionCommand final : public IGameCommand {
+public:
+    explicit TransactionCommand(CommandPtr first);
+    explicit TransactionCommand(CommandList commands) : Commands(std::move(commands)) {}
+
+    TransactionCommand* AsTransaction() override { return this; }
+
+    /// Never empty; expanded in place by the run.
+    CommandList Commands;
+};
+
+/// Commands whose visuals start together. A transaction placed in a group runs nothing.
+class SimultaneousCommandGroup final : public IGameCommand {
+public:
+    explicit SimultaneousCommandGroup(CommandPtr seed);
+    explicit SimultaneousCommandGroup(CommandList commands) : Commands(std::move(commands)) {}
+
+    void Execute(BattleState& state, CommandContext& ctx) override { ExecuteFromIdx(state, ctx, 0); }
+    void BeginEffects(PresenterManagers& presenters) override;
+    bool EffectsCompleted(PresenterManagers& presenters) override;
+
+    /// Executes the members from `idx` on, taking in every command that they schedule as simultaneous.
+    void ExecuteFromIdx(BattleState& state, CommandContext& ctx, std::size_t idx);
+
+    CommandList Commands;
+};
+
+/// A command that executes in its place but whose visuals wait for those of another command of the same run.
+class VisuallyDelayedCommandWrapper final : public IGameCommand {
+public:
+    VisuallyDelayedCommandWrapper(CommandPtr command, IGameCommand& waitOn)
+        : _wrapped(std::move(command)), _waitOn(waitOn) {}
+
+    void Execute(BattleState& state, CommandContext& ctx) override { _wrapped->Execute(state, ctx); }
+    void BeginEffects(PresenterManagers& presenters) override { StartWhenDue(presenters); }
+    bool EffectsCompleted(PresenterManagers& presenters) override;
+
+private:
+    void StartWhenDue(PresenterManagers& presenters);
+
+    CommandPtr _wrapped;
+    IGameCommand& _waitOn;
+    bool _startedWrapped = false;
+};
+
+/// A function of `(BattleState&, CommandContext&)` run as a command without visuals.
+template <class Action>
+class DelegateCommand final : public IGameCommand {
+public:
+    explicit DelegateCommand(Action action) : _action(std::move(action)) {}
+
+    void Execute(BattleState& state, CommandContext& ctx) override { _action(state, ctx); }
+
+private:
+    Action _action;
+};
+
+template <class Action>
+CommandPtr Step(Action action) {
+    return MakeCommand<DelegateCommand<Action>>(std::move(action));
+}
+
+/// How an executing command schedules what follows it. Within a level the order is: the command and its simultaneous
+/// commands, its immediate commands, the rest of the list, the commands added to the end, the end-of-queue commands.
+///
+/// Each operation takes a finished command, or builds one in place and returns it: `ctx.Schedule<DelayCommand>(500)`.
+class CommandContext {
+public:
+    using Pending = boost::container::small_vector<CommandPtr, 4>;
+
+    /// At the end of the current level's list.
+    void Schedule(CommandPtr command);
+    /// Right after the current command, before anything already queued.
+    void ScheduleImmediately(CommandPtr command);
+    void ScheduleImmediately(CommandList commands);
+    /// In the current command's group: executed next and shown together with it.
+    void ScheduleSimultanousWithCurrent(CommandPtr command);
+    void ScheduleSimultanousWithCurrent(CommandList commands);
+    /// As a nested level at the end of the list. An empty list schedules nothing.
+    void ScheduleTransaction(CommandPtr command);
+    void ScheduleTransaction(CommandList commands);
+    /// As a nested level right after the current command. An empty list schedules nothing.
+    void ScheduleTransactionImmediately(CommandPtr command);
+    void ScheduleTransactionImmediately(CommandList commands);
+    /// Once the current level has nothing else left.
+    void ScheduleEndOfQueue(CommandPtr command);
+
+    template <class Command, class... Args>
+    Command& Schedule(Args&&... args) {
+        return Emplace<Command>(&CommandContext::Schedule, std::forward<Args>(args)...);
+    }
+    template <class Command, class... Args>
+    Command& ScheduleImmediately(Args&&... args) {
+        return Emplace<Command>(&CommandContext::ScheduleImmediately, std::forward<Args>(args)...);
+    }
+    template <class Command, class... Args>
+    Command& ScheduleSimultanousWithCurrent(Args&&... args) {
+        return Emplace<Command>(&CommandContext::ScheduleSimultanousWithCurrent, std::forward<Args>(args)...);
+    }
+    template <class Command, class... Args>
+    Command& ScheduleTransaction(Args&&... args) {
+        return Emplace<Command>(&CommandContext::ScheduleTransaction, std::forward<Args>(args)...);
+    }
+    template <class Command, class... Args>
+    Command& ScheduleTransactionImmediately(Args&&... args) {
+        return Emplace<Command>(&CommandContext::ScheduleTransactionImmediately, std::forward<Args>(args)...);
+    }
+    template <class Command, class... Args>
+    Command& ScheduleEndOfQueue(Args&&... args) {
+        return Emplace<Command>(&CommandContext::ScheduleEndOfQueue, std::forward<Args>(args)...);
+    }
+
+    // What the current command has scheduled so far; the queue empties these after every step.
+    Pending SimultanousCommands;
+    Pending ImmediateCommands;
+    Pending AddedCommands;
+    Pending LastCommands;
+    /// Asks for a refresh of the buff displays at the end of this and every later run.
+    bool ResolveBuffsAtTheEnd = false;
+
+private:
+    template <class Command, class... Args>
+    Command& Emplace(void (CommandContext::*schedule)(CommandPtr), Args&&... args) {
+        std::unique_ptr<Command> command = MakeCommand<Command>(std::forward<Args>(args)...);
+        Command& scheduled = *command;
+        (this->*schedule)(std::move(command));
+        return scheduled;
+    }
+};
+
+/// The pending commands of one state. An idle queue owns no memory.
+class CommandQueue {
+public:
+    using Context = CommandContext;
+
+    CommandQueue() = default;
+    CommandQueue(const CommandQueue&) = delete;
+    CommandQueue& operator=(const CommandQueue&) = delete;
+
+    /// Queues for the next run or, during a run, at the end of the level being run.
+    void Push(CommandPtr command);
+    void PushTransaction(CommandPtr command);
+    /// Queues for the end of the next run or, during a run, of the level being run.
+    void PushLast(CommandPtr command);
+
+    /// Runs everything pending to its end and returns the record of what happened, for the dispatcher to play. The
+    /// commands point into `state`, which must outlive any use of them.
+    CommandList Execute(BattleState& state);
+
+    /// Once set, every run and every nested level ends with a refresh of the buff displays.
+    bool ResolveBuffsAtTheEnd = false;
+
+private:
+    struct Level {
+        CommandList Commands;
+        CommandList Last;
+    };
+
+    CommandList ExecuteCommands(Level level, BattleState& state);
+    void ExecuteCommand(std::size_t cursor, BattleState& state, CommandContext& ctx);
+
+    /// The pending commands or, during a run, the innermost level being run.
+    Level _level;
+};
+
+} // namespace veyrun

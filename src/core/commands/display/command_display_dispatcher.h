@@ -1,0 +1,61 @@
+#pragma once
+
+/// Plays what has happened to the displayed state, in order, at the pace of the animations.
+
+#include "core/commands/game_command.h"
+
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace veyrun {
+
+/// Starts each executed command's visuals and moves on once it reports them complete. Lists handed over meanwhile wait
+/// their turn, also those that a presentation step dispatches.
+class CommandDisplayDispatcher {
+public:
+    explicit CommandDisplayDispatcher(PresenterManagers& presenters) : _presenters(presenters) {}
+
+    /// Takes a list executed on the displayed state, and keeps that state alive until the list has been played.
+    void Dispatch(CommandList commands);
+    void ExecuteAndDispatch(BattleState& state);
+
+    /// To be called once per frame.
+    void Update();
+
+    bool IsIdle() const { return _levels.empty() && _awaitingQueues.empty(); }
+
+    /// Drops the waiting lists and the rest of the list being played. Inside a transaction that is the transaction's
+    /// list only: the enclosing list plays on.
+    void StopDispatch();
+
+    /// Whether commands are begun without waiting for each other. On at first, so that the opening board appears at
+    /// once.
+    void SetDontWait(bool value) { _dontWaitMode = value; }
+
+private:
+    struct ExecutedList {
+        std::shared_ptr<BattleState> State;
+        CommandList Commands;
+    };
+
+    /// The list being played, or one of the transactions open inside it.
+    struct Level {
+        CommandList* Commands;
+        std::size_t Next = 0;
+    };
+
+    IGameCommand* TakeNextCommand();
+
+    PresenterManagers& _presenters;
+    ExecutedList _active;
+    std::vector<Level> _levels;
+    std::deque<ExecutedList> _awaitingQueues;
+    /// Begun, and not yet complete.
+    IGameCommand* _current = nullptr;
+    bool _dontWaitMode = true;
+    bool _updating = false;
+};
+
+} // namespace veyrun

@@ -1,0 +1,154 @@
+#pragma once
+
+/// Steps of a battle that exist only for the screen. They take their place in the executed list, and so play in order
+/// with the model's changes.
+
+#include "core/battle/board/hex.h"
+#include "core/battle/cards/card.h"
+#include "core/battle/pawns/pawn.h"
+#include "core/commands/display/tutorial_prompt.h"
+#include "core/commands/game_command.h"
+#include "core/data/ids.h"
+
+#include <string>
+#include <utility>
+
+namespace veyrun {
+
+class BattleDeck;
+
+/// A function of `(PresenterManagers&)` run as a command that changes nothing and waits for nothing.
+template <class Action>
+class VisualDelegateCommand final : public IGameCommand {
+public:
+    explicit VisualDelegateCommand(Action action) : _action(std::move(action)) {}
+
+    void BeginEffects(PresenterManagers& presenters) override { _action(presenters); }
+
+private:
+    Action _action;
+};
+
+template <class Action>
+CommandPtr VisualStep(Action action) {
+    return MakeCommand<VisualDelegateCommand<Action>>(std::move(action));
+}
+
+/// A pause, in game time.
+class DelayCommand final : public IGameCommand {
+public:
+    explicit DelayCommand(float milliseconds) : _durationSeconds(milliseconds / 1000) {}
+
+    void BeginEffects(PresenterManagers& presenters) override;
+    bool EffectsCompleted(PresenterManagers& presenters) override;
+
+private:
+    float _durationSeconds;
+    float _startTime = 0;
+};
+
+/// Plays an effect on a hex, turned to a direction if one is given, without waiting for it.
+class ShowVFXCommand final : public IGameCommand {
+public:
+    ShowVFXCommand(HexCoords coords, PawnVFXId vfx, Direction dir = Direction::None)
+        : _coords(coords), _vfx(vfx), _dir(dir) {}
+
+    void BeginEffects(PresenterManagers& presenters) override;
+
+private:
+    HexCoords _coords;
+    PawnVFXId _vfx;
+    Direction _dir;
+};
+
+class ShowCardCommand final : public IGameCommand {
+public:
+    ShowCardCommand(CardPtr drawnCard, bool unstable, int handIdx)
+        : _card(std::move(drawnCard)), _unstable(unstable), _handIdx(handIdx) {}
+
+    void BeginEffects(PresenterManagers& presenters) override;
+
+private:
+    CardPtr _card;
+    bool _unstable;
+    int _handIdx;
+};
+
+/// Lets the hand catch up with cards that were stabilised. The deck is read when the command is played.
+class RefreshUnstableStatesCommand final : public IGameCommand {
+public:
+    explicit RefreshUnstableStatesCommand(const BattleDeck& deck) : _deck(deck) {}
+
+    void BeginEffects(PresenterManagers& presenters) override;
+
+private:
+    const BattleDeck& _deck;
+};
+
+class HidePawnPresenterCommand final : public IGameCommand {
+public:
+    explicit HidePawnPresenterCommand(const Pawn& pawn) : _pawn(pawn) {}
+
+    void BeginEffects(PresenterManagers& presenters) override;
+
+private:
+    const Pawn& _pawn;
+};
+
+class HideEnemyPanelCommand final : public IGameCommand {
+public:
+    void BeginEffects(PresenterManagers& presenters) override;
+};
+
+/// Lets the stat bars and the pawn views settle their pending buff displays.
+class ResolveBuffDisplaysCommand final : public IGameCommand {
+public:
+    void BeginEffects(PresenterManagers& presenters) override;
+};
+
+/// Starts a dialogue, which then plays on by itself.
+class StartDialogueCommand final : public IGameCommand {
+public:
+    explicit StartDialogueCommand(std::string id) : _id(std::move(id)) {}
+
+    void BeginEffects(PresenterManagers& presenters) override;
+
+private:
+    std::string _id;
+};
+
+class ShowTutorialCommand final : public IGameCommand {
+public:
+    explicit ShowTutorialCommand(TutorialPrompt prompt) : _prompt(prompt) {}
+
+    void BeginEffects(PresenterManagers& presenters) override;
+
+private:
+    TutorialPrompt _prompt;
+};
+
+/// Completes an achievement when played, so a prediction or the AI's search never earns one.
+class UnlockAchievementCommand final : public IGameCommand {
+public:
+    explicit UnlockAchievementCommand(AchievementId achievement) : _achievement(achievement) {}
+
+    void BeginEffects(PresenterManagers& presenters) override;
+
+private:
+    AchievementId _achievement;
+};
+
+/// Carries a pawn's values, as they are when the command executes, to its stat bar.
+class UpdatePawnStatusDisplayCommand final : public IGameCommand {
+public:
+    explicit UpdatePawnStatusDisplayCommand(const Pawn& pawn) : _pawn(pawn) {}
+
+    void Execute(BattleState& state, CommandContext& ctx) override;
+    void BeginEffects(PresenterManagers& presenters) override;
+
+private:
+    const Pawn& _pawn;
+    PawnStatusSnapshot _snapshot;
+};
+
+} // namespace veyrun

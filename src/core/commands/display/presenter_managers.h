@@ -1,0 +1,50 @@
+#pragma once
+
+/// The handle over the battle scene that every presentation step receives.
+
+#include "core/commands/display/presenters.h"
+#include "core/commands/display/visual_steps.h"
+
+#include <string_view>
+
+namespace veyrun {
+
+class CommandDisplayDispatcher;
+class PresentationEventBus;
+
+/// The presenters of one battle scene.
+struct BattlePresenters {
+    IHudPresenter& UI;
+    IHandPresenter& Hand;
+    IEnemyPanelPresenter& EnemyPanel;
+    ICardHistoryPresenter& CardHistory;
+    IDialoguePresenter& Dialogue;
+    IBoardPresenter& Board;
+    IPawnsPresenter& Pawns;
+    IPawnStatsPresenter& Stats;
+    IEffectsPresenter& VFX;
+    IBoardInput& Actions;
+    ICameraPresenter& Camera;
+    ISoundPresenter& Sound;
+    IBattleClock& Clock;
+};
+
+struct PresenterManagers : BattlePresenters {
+    CommandDisplayDispatcher& CmdDispatch;
+
+    /// The displayed state as it is now, which is ahead of what is being shown.
+    BattleState& State() const;
+    PresentationEventBus& EventBus() const;
+
+    // Records leave out a sound or an effect by giving a blank name.
+    void PlaySound(std::string_view event) const;
+    void PlayEffect(std::string_view effect, HexCoords coords, Direction direction = Direction::None) const;
+    EffectsHandle LaunchProjectile(std::string_view projectile, HexCoords from, HexCoords to) const;
+
+    /// Launches a spell's projectile and plays its target effect.
+    EffectsHandle StartEffects(HexCoords from, HexCoords to, const SpellEffect& effect, Direction direction) const;
+    /// Shows the displayed state's rules as the human side reads them.
+    void ShowEnvironmentalRules() const;
+};
+
+} // namespace veyrun

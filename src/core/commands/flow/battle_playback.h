@@ -1,0 +1,31 @@
+#pragma once
+
+/// What keeps a displayed battle moving from frame to frame.
+
+#include "core/commands/display/command_display_dispatcher.h"
+#include "core/commands/display/presenter_managers.h"
+#include "core/commands/flow/end_turn_presentation_logic.h"
+
+namespace veyrun {
+
+/// Owned by the battle scene, so that the display and the computer's turn end with it. The presenters and the computer
+/// player must outlive it.
+struct BattlePlayback {
+    BattlePlayback(const BattlePresenters& presenters, IComputerPlayer& computer)
+        : Presenters{presenters, Dispatcher}, Dispatcher(Presenters), EndTurnLogic(Presenters, computer) {}
+
+    /// To be called once per frame.
+    void Update() {
+        Dispatcher.Update();
+        EndTurnLogic.Update();
+    }
+
+    /// Nothing is being shown and the computer is not playing.
+    bool IsIdle() const { return Dispatcher.IsIdle() && !EndTurnLogic.IsRunning(); }
+
+    PresenterManagers Presenters;
+    CommandDisplayDispatcher Dispatcher;
+    EndTurnPresentationLogic EndTurnLogic;
+};
+
+} // namespace veyrun

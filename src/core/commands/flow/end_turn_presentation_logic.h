@@ -1,0 +1,48 @@
+#pragma once
+
+/// Plays the rest of the round once the human has ended the turn.
+
+#include "core/commands/game_command.h"
+
+#include <memory>
+#include <string_view>
+
+namespace veyrun {
+
+class IComputerPlayer;
+
+/// Lets the computer play each of its sides in turn, showing every move before taking the next, until the human is to
+/// move again or the battle is over. An AI that fails or stalls has its turn ended for it.
+class EndTurnPresentationLogic {
+public:
+    EndTurnPresentationLogic(PresenterManagers& presenters, IComputerPlayer& computer)
+        : _presenters(presenters), _computer(computer) {}
+    EndTurnPresentationLogic(const EndTurnPresentationLogic&) = delete;
+    EndTurnPresentationLogic& operator=(const EndTurnPresentationLogic&) = delete;
+    ~EndTurnPresentationLogic() { Abandon(); }
+
+    /// Ends the human's turn and returns at once. Ignored while a round is already being played.
+    void EndTurn();
+    /// To be called once per frame, after the dispatcher.
+    void Update();
+
+    bool IsRunning() const { return _stage != Stage::Idle; }
+
+private:
+    enum class Stage { Idle, ChooseSide, PlayMoves, FinishSide, CheckBattleOver };
+
+    /// Takes one step; false when it has to wait for a later frame.
+    bool Advance(BattleState& state);
+    bool PlayNextMove(BattleState& state);
+    void GiveUpTurn(BattleState& state, std::string_view reason);
+    void Abandon();
+
+    PresenterManagers& _presenters;
+    IComputerPlayer& _computer;
+    /// The state that was displayed when the round began; the round ends if another is.
+    std::weak_ptr<BattleState> _state;
+    Stage _stage = Stage::Idle;
+    float _jobStartTime = 0;
+};
+
+} // namespace veyrun

@@ -1,0 +1,58 @@
+#pragma once
+
+/// The contract of every change to a battle.
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace veyrun {
+
+class BattleState;
+class CommandContext;
+class TransactionCommand;
+struct PresenterManagers;
+
+/// A command has two lives. It first executes against a state, at once and completely. Later, and only for the
+/// displayed state, the dispatcher plays its visuals; the model has moved on by then, so `Execute` records whatever the
+/// visuals need. Each step does nothing by default, so a command overrides only the lives that it has.
+class IGameCommand {
+public:
+    IGameCommand() = default;
+    IGameCommand(const IGameCommand&) = delete;
+    IGameCommand& operator=(const IGameCommand&) = delete;
+    virtual ~IGameCommand() = default;
+
+    /// Changes the state and schedules what follows. Never touches the screen.
+    virtual void Execute(BattleState& /*state*/, CommandContext& /*ctx*/) {}
+
+    /// Starts the visuals. Called at most once.
+    virtual void BeginEffects(PresenterManagers& /*presenters*/) {}
+
+    /// Whether the next command may start. Polled every frame, and possibly before `BeginEffects` or again after
+    /// answering true; it may advance the command's own visual steps.
+    virtual bool EffectsCompleted(PresenterManagers& /*presenters*/) { return true; }
+
+    /// The queue and the dispatcher descend into a transaction instead of calling it.
+    virtual TransactionCommand* AsTransaction() { return nullptr; }
+};
+
+/// Commands of one run may point at each other: they keep their addresses and die together with the executed list.
+using CommandPtr = std::unique_ptr<IGameCommand>;
+using CommandList = std::vector<CommandPtr>;
+
+template <class Command, class... Args>
+std::unique_ptr<Command> MakeCommand(Args&&... args) {
+    return std::make_unique<Command>(std::forward<Args>(args)...);
+}
+
+/// The given commands as a list, in order.
+template <class... Commands>
+CommandList MakeCommandList(std::unique_ptr<Commands>... commands) {
+    CommandList list;
+    list.reserve(sizeof...(commands));
+    (list.push_back(std::move(commands)), ...);
+    return list;
+}
+
+} // namespace veyrun

@@ -9,6 +9,15 @@
 
 namespace veyrun {
 
+/// The first record with exactly this string id. Linear: meant for loading and set-up, not for the battle rules.
+template <class Record>
+std::optional<TableId<Record>> FindRecord(const std::vector<Record>& records, std::string_view stringId) {
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (records[i].StringId == stringId) return TableId<Record>(static_cast<int>(i));
+    }
+    return std::nullopt;
+}
+
 /// One table of the game database: records in the order that gives them their ids.
 template <class Record>
 struct Table {
@@ -25,15 +34,7 @@ struct Table {
         return Id(Count() - 1);
     }
 
-    /// The first record with exactly this string id. Linear: meant for loading and set-up, not for the battle rules.
-    std::optional<Id> TryFindById(std::string_view stringId) const {
-        for (int i = 0; i < Count(); ++i) {
-            if (Get(Id(i)).StringId == stringId) {
-                return Id(i);
-            }
-        }
-        return std::nullopt;
-    }
+    std::optional<Id> TryFindById(std::string_view stringId) const { return FindRecord(Data, stringId); }
 };
 
 } // namespace veyrun

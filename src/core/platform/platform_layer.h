@@ -1,0 +1,78 @@
+#pragma once
+
+#include "base/flags.h"
+#include "core/data/ids.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace veyrun {
+
+enum class GamepadHandling { Exclusive, GamepadOnly, TouchAndGamepad };
+
+/// The rows of the options screen.
+enum class OptionsElement {
+    None = 0,
+    TermsTooltipMode = 1,
+    AnimationSpeed = 4,
+    Language = 8,
+    TextSize = 16,
+    Resolution = 32,
+    FullscreenMode = 64,
+    Analytics = 128,
+    Bloom = 256,
+    IK = 512,
+    FXAA = 1024,
+    GlobalFog = 2048,
+    BasicTextScale = 4096,
+    NumbersScale = 8192,
+    All = 16381,
+};
+VEYRUN_FLAGS(OptionsElement)
+
+/// The one place where the game asks what kind of device it runs on and touches its save folder.
+namespace PlatformLayer {
+
+enum class Backend { Desktop, Mobile };
+
+/// The desktop unless another is selected.
+void SelectBackend(Backend backend);
+
+/// Makes sure that the save folder exists.
+void Init();
+bool InitDone();
+
+bool IsMobile();
+bool IsSmallScreen();
+GamepadHandling GamepadMode();
+inline bool GamepadOnly() {
+    return GamepadMode() == GamepadHandling::GamepadOnly;
+}
+bool AlwaysDisplayGamepadPrompts();
+OptionsElement HiddenOptionsElements();
+int GetDefaultLanguage();
+
+std::filesystem::path SaveFileNameToPath(std::string_view fileName);
+bool SaveFileExists(std::string_view fileName);
+std::optional<std::string> ReadSaveFile(std::string_view fileName);
+
+/// Replaces the save, whose previous content becomes its ".backup". Wherever the write fails or the process dies, the
+/// name holds either the old content or the new.
+[[nodiscard]] bool WriteSaveFile(std::string_view fileName, std::string_view data);
+
+/// Leaves the ".backup".
+void DeleteSaveFile(std::string_view fileName);
+
+/// Copies a save that cannot be read, and its backup, to names that no save writes to.
+void SetAsideSaveFile(std::string_view fileName);
+
+enum class WriteStep { WriteTemporary, LinkBackup, ReplaceBackup, ReplaceSave, FlushFolder };
+
+/// Fault injection: when set, it is asked before each step of a write, and false makes that step fail.
+inline std::function<bool(WriteStep)> BeforeWriteStep;
+
+} // namespace PlatformLayer
+} // namespace veyrun

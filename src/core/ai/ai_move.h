@@ -11,6 +11,7 @@
 namespace veyrun {
 
 class Pawn;
+class Player;
 
 enum class MoveType : std::int32_t { None, Move, Attack, Spawn, AttackCard, DirCard, EndTurn, HeroSkill };
 
@@ -18,7 +19,7 @@ enum class MoveType : std::int32_t { None, Move, Attack, Spawn, AttackCard, DirC
 /// that it was made for, and replayed on the original.
 struct AIMove {
     MoveType Type = MoveType::None;
-    /// The id of the pawn that moves or attacks, or the index of the skill.
+    /// The id of the pawn that moves or attacks, the card's place in the hand, or the index of the skill.
     int Arg1 = 0;
     /// The id of the pawn attacked, or the facing.
     int Arg2 = 0;
@@ -30,12 +31,16 @@ struct AIMove {
     static AIMove Move(const Pawn& pawn, HexTarget target);
     static AIMove Attack(const Pawn& attacker, const Pawn& defender);
     /// A unit or a spell of either kind.
-    static AIMove PlayCard(CardPtr card, HexTarget target);
+    static AIMove PlayCard(const Player& player, CardPtr card, HexTarget target);
     static AIMove HeroSkill(SkillId skill, HexTarget target);
     static AIMove EndTurn();
 
     /// The hex and the facing of anything but an attack.
     HexTarget Target() const;
+
+    /// The card as `state` holds it. One that was drawn or made earlier in the turn is another object in each copy.
+    CardPtr CardIn(const BattleState& state) const;
+    bool PawnsExistIn(const BattleState& state) const;
 
     /// Acts through the entry points that a human's action takes, and returns the commands executed.
     CommandList Execute(BattleState& state) const;

@@ -20,6 +20,7 @@ public:
     /// True once the turn's last move, its one `EndTurn`, has been queued. A failed or stopped job never completes.
     bool IsCompleted() const;
 
+    /// An `EndTurn` completes the job.
     void Enqueue(AIMove move);
 
 private:

@@ -145,9 +145,9 @@ public:
     /// The id of the next pawn to be added. Ids are never reused.
     int NextPawnId() const { return static_cast<int>(_pawnsById.size()); }
 
-    bool RandBool();
+    bool RandBool() { return Rand.NextBool(); }
     /// From `min` up to, but without, `max`.
-    int RandInt(int min, int max);
+    int RandInt(int min, int max) { return Rand.NextInt(min, max); }
 
     /// The command that unlocks the counter's achievement whenever the counter is at its goal or past it; else null.
     [[nodiscard]] CommandPtr IncreaseAchievementCounter(AchievementCounter::Id counter, int value);
@@ -159,7 +159,8 @@ public:
     std::string DEBUG_LogToString() const;
 
 private:
-    void CopyPawnsFrom(const BattleState& other);
+    /// Replaces each pawn of `_pawnsById`, still that of the source state, by a copy.
+    void TakeOverPawns();
 
     std::optional<BossContext> _bossContext;
     /// The pawns that came with the copy, in one block that never grows, and those added since.

@@ -24,7 +24,7 @@ public:
 
     /// The boss's look.
     IdleState State = IdleState::P1Base;
-    /// The boss collides at most once for each action of the player.
+    /// The boss collides at most once for each action of the player. A copy starts with this false.
     bool PushedThisAction = false;
 
     /// The first part to be registered starts phase 1.

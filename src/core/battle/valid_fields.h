@@ -33,6 +33,8 @@ public:
     HexTargetList GetLastSpellFields(const Player& player) const;
 
     HexList EvaluateMainTarget(SpellEffectId spellEffect, const Player& player, PlayerFlags reachFlag) const;
+    /// The hexes to light up while the effect is being aimed.
+    HexList Highlight(SpellEffectId spellEffect, PlayerId player, PlayerFlags reachFlag) const;
     ScriptContext CreateScriptContext(const Player& player) const;
 
 private:

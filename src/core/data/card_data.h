@@ -108,6 +108,8 @@ struct PawnCardData : CardData {
     /// The stats at `level`, or at the nearest level that the unit has.
     const PawnStatsPair& StatsAt(int level) const;
     int GetAttack(const CardUpgrades& upgrades) const;
+    /// Health with upgrades, before fatigue.
+    int GetBaseHealth(const CardUpgrades& upgrades) const;
     /// Health with upgrades, less fatigue; may be 0 or below.
     int GetHealth(const CardUpgrades& upgrades) const;
 };

@@ -101,8 +101,12 @@ int PawnCardData::GetAttack(const CardUpgrades& upgrades) const {
     return StatsAt(upgrades.Level).Attack + upgrades.Attack;
 }
 
+int PawnCardData::GetBaseHealth(const CardUpgrades& upgrades) const {
+    return StatsAt(upgrades.Level).Health + upgrades.Health;
+}
+
 int PawnCardData::GetHealth(const CardUpgrades& upgrades) const {
-    return StatsAt(upgrades.Level).Health + upgrades.Health - upgrades.Fatigue;
+    return GetBaseHealth(upgrades) - upgrades.Fatigue;
 }
 
 bool EnviroRule::Visible() const {

@@ -21,4 +21,8 @@ struct HexTarget {
 
 using HexTargetList = std::vector<HexTarget>;
 
+HexTargetList WithoutFacing(const HexList& hexes);
+/// Six targets for each hex, `Dir1` first.
+HexTargetList WithEveryFacing(const HexList& hexes);
+
 } // namespace veyrun

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/battle/board/bit_board.h"
+#include "core/battle/pawns/pawn_flags.h"
 #include "core/battle/sides.h"
 
 #include <limits>
@@ -31,21 +32,20 @@ int WalkDistance(const BoardManager& board, const PawnsManager& pawns, HexCoords
 
 } // namespace Pathfinding
 
-/// Walking distances from the hex on which a pawn stands.
+/// Walking distances between pawns, around the blockers that `Pathfinding::Passable` finds when this is made.
 class PawnDistanceUtil {
 public:
-    PawnDistanceUtil(const Pawn& from, PlayerId ignorePlayer);
+    PawnDistanceUtil(const BattleState& state, PlayerId ignorePlayer);
 
-    int ToPawn(const Pawn& pawn) const;
-    int ToClosestPlayerPawn(PlayerId player) const;
-    int ToClosestNonShooter(PlayerId player) const;
+    int ToPawn(const Pawn& from, const Pawn& to) const;
+    int ToClosestPlayerPawn(const Pawn& from, PlayerId player) const;
+    int ToClosestNonShooter(const Pawn& from, PlayerId player) const;
 
 private:
-    int ToClosest(PlayerId player, bool includeShooters) const;
+    int ToClosest(const Pawn& from, PlayerId player, PawnFlags excluded) const;
 
     const BattleState& _state;
-    HexCoords _from;
-    PlayerId _ignorePlayer;
+    BitBoard _passable;
 };
 
 } // namespace veyrun

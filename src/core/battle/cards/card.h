@@ -36,8 +36,6 @@ public:
 
     /// Null, with an error logged, when `id` names no card.
     static CardPtr Create(CardData::Id id, const CardUpgrades& upgrades, int idxInDeck, PlayerId owner);
-    static CardPtr Create(PawnCardData::Id id, const CardUpgrades& upgrades, int idxInDeck, PlayerId owner);
-    static CardPtr Create(SpellCardData::Id id, const CardUpgrades& upgrades, int idxInDeck, PlayerId owner);
 
     CardKind Kind;
     CardData::Id Id;
@@ -69,17 +67,5 @@ public:
     HexList GetFieldsForHighlight(BattleState& state) const;
     static HexList GetFieldsForHighlight(const SpellCardData& spell, PlayerId owner, BattleState& state);
 };
-
-/// The stats of a unit card with its upgrades.
-namespace PawnCard {
-
-int GetAttack(const PawnCardData& card, const CardUpgrades& upgrades);
-int GetAttack(PawnCardData::Id card, const CardUpgrades& upgrades);
-int GetHealth(const PawnCardData& card, const CardUpgrades& upgrades);
-int GetHealth(PawnCardData::Id card, const CardUpgrades& upgrades);
-/// Health before fatigue.
-int GetBaseHealth(const PawnCardData& card, const CardUpgrades& upgrades);
-
-} // namespace PawnCard
 
 } // namespace veyrun

@@ -6,6 +6,8 @@
 #include "core/data/roguelike_command.h"
 #include "core/data/unit_reference.h"
 
+#include <boost/container/small_vector.hpp>
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -78,10 +80,13 @@ struct CounterDefinition {
     PawnCardId GetPawn(const InitLevelData& levelData, std::span<const UnitReference> unitArguments) const;
 };
 
+/// The value of each counter of an `ObjectiveSet`.
+using CountersArray = boost::container::small_vector<int, 24>;
+
 /// What a formula of one objective can read.
 struct FormulaInputs {
     /// Every counter of the battle.
-    std::span<const int> Counters;
+    const CountersArray& Counters;
     /// Where the objective's own counters start; 0 makes `CustomCounter` indices absolute.
     int CustomOffset = 0;
     std::span<const int> ConstantSlots;

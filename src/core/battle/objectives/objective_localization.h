@@ -18,7 +18,7 @@ public:
     static std::optional<ArithmeticFormula> TryParse(std::string_view text, const ObjectiveSet& objectives,
                                                      std::span<const LevelObjectiveDefinition::Argument> arguments);
 
-    int Evaluate(std::span<const int> counters, std::span<const int> constantSlots) const;
+    int Evaluate(const CountersArray& counters, std::span<const int> constantSlots) const;
 
 private:
     struct Step {
@@ -42,7 +42,7 @@ struct ObjectiveLocalization {
         TryParse(int objectiveIdx, std::string_view body, const ObjectiveSet& objectives,
                  std::span<const LevelObjectiveDefinition::Argument> arguments);
 
-        std::string Evaluate(std::span<const int> counters, std::span<const int> constantSlots) const;
+        std::string Evaluate(const CountersArray& counters, std::span<const int> constantSlots) const;
     };
 
     /// Turns an objective's `LocalizationId` into its translated and marked-up template.

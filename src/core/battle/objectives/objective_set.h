@@ -12,8 +12,6 @@
 
 namespace veyrun {
 
-/// The value of each counter of an `ObjectiveSet`.
-using CountersArray = boost::container::small_vector<int, 24>;
 using ObjectiveStatusList = boost::container::small_vector<ObjectiveStatus, 4>;
 
 /// How compiled scripts name a counter.

@@ -67,7 +67,7 @@ namespace DamageSystem {
 /// `previousDamage` is the last hit of the same batch to have come through this stage. False when nothing is left of
 /// the hit and it is dropped.
 [[nodiscard]] bool EvaluateDamage(BattleState& state, CommandContext& ctx, DamageInstance& damage,
-                                  DamageInstance& previousDamage, IGameCommand* parentCommand);
+                                  DamageInstance& previousDamage, IGameCommand& parentCommand);
 
 /// Schedules the loss of health and records it for predictions and objectives.
 void ProcessDamage(BattleState& state, CommandContext& ctx, const DamageInstance& damage);
@@ -75,7 +75,7 @@ void ProcessDamage(BattleState& state, CommandContext& ctx, const DamageInstance
 /// Fires what follows the hit and schedules the death check, whose visuals wait for `waitWithKillOn` or, without one,
 /// for `parentCommand`.
 void AfterDamageDone(BattleState& state, CommandContext& ctx, const DamageInstance& damage,
-                     IGameCommand* waitWithKillOn, IGameCommand* parentCommand);
+                     IGameCommand* waitWithKillOn, IGameCommand& parentCommand);
 
 } // namespace DamageSystem
 

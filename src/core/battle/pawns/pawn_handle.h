@@ -26,6 +26,8 @@ struct PawnHandle {
     Pawn& operator*() const { return *Get(); }
 
     PawnHandle With(BattleState& state) const { return {Id, &state}; }
+    /// Like `With`, in place, except that a null handle stays null.
+    void Rebind(BattleState& state) { DB = DB ? &state : nullptr; }
     std::string ToString() const;
 
     bool operator==(const PawnHandle&) const = default;

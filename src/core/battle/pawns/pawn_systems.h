@@ -13,7 +13,7 @@ class Player;
 namespace ModifierSystem {
 
 /// Schedules the end-of-turn tick of regeneration and poison for each pawn of `currentPlayer`.
-void ApplyRegen(const Player& currentPlayer, CommandContext& ctx, IGameCommand* schedulingCommand);
+void ApplyRegen(const Player& currentPlayer, CommandContext& ctx, IGameCommand& schedulingCommand);
 
 } // namespace ModifierSystem
 

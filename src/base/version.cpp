@@ -1,0 +1,9 @@
+#include "base/version.h"
+
+namespace veyrun {
+
+std::string_view ApplicationVersion() {
+    return VEYRUN_VERSION;
+}
+
+} // namespace veyrun

@@ -1,0 +1,375 @@
+#include "core/ai/board_evaluation.h"
+
+#include "core/battle/battle_state.h"
+#include "core/battle/board/pathfinding.h"
+#include "core/commands/combat/attack_command.h"
+#include "core/commands/setup/init_level_data.h"
+#include "core/data/game_constants.h"
+#include "core/data/rule_data.h"
+
+#include <boost/container/small_vector.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace veyrun {
+namespace {
+
+using PawnList = PawnsManager::PawnList;
+
+/// Indexes the `PerSide` weights.
+enum Stance : std::size_t { Friends, Foes };
+
+BitBoard WithNeighbours(BitBoard hexes) {
+    hexes.Expand(BitBoard::Valid);
+    return hexes;
+}
+
+/// Who stands where, gathered once for all the terms of an evaluation.
+class Positions {
+public:
+    explicit Positions(const BattleState& state) : _state(state) {
+        for (const PlayerId side : {PlayerId::One, PlayerId::Two, PlayerId::Neutral}) {
+            Side& entry = _sides[static_cast<std::size_t>(side)];
+            for (const PawnHandle handle : state.GetPlayer(side).Pawns) {
+                Pawn* pawn = state.FindPawn(handle.Id);
+                entry.Pawns.push_back(pawn);
+                entry.Hexes.Set(pawn->Coordinates);
+            }
+            _occupied.Set(entry.Hexes);
+        }
+    }
+
+    const PawnList& PawnsOf(PlayerId side) const { return _sides[static_cast<std::size_t>(side)].Pawns; }
+    BitBoard HexesOf(PlayerId side) const { return _sides[static_cast<std::size_t>(side)].Hexes; }
+    BitBoard Occupied() const { return _occupied; }
+
+    float RotationPenalty(const Pawn& rotated) const { return Exposure(rotated) + EnemiesAhead(rotated) / 100; }
+
+private:
+    struct Side {
+        PawnList Pawns;
+        BitBoard Hexes;
+    };
+
+    /// What each neighbouring hex could do to the pawn; those at its back weigh more.
+    float Exposure(const Pawn& pawn) const {
+        const PlayerId enemy = GetEnemy(pawn.Owner);
+        float exposure = 0;
+        for (const HexCoords offset : DirectionOffsets) {
+            const HexCoords hex = pawn.Coordinates + offset;
+            if (!_state.BoardManager.IsWalkable(hex)) continue;
+            const bool back = AttackCommand::IsBackstab(pawn, hex);
+            const Pawn* neighbour = _occupied[hex] ? _state.PawnsManager.TryGetPawn(hex) : nullptr;
+            const int enemiesNear = neighbour ? 0 : (WithNeighbours(BitBoard(hex)) & HexesOf(enemy)).Count();
+            if (neighbour && neighbour->Owner == enemy)
+                exposure -= back ? 3 : 0.5f;
+            else if (enemiesNear > 0)
+                exposure -= back ? 1 + 0.1f * static_cast<float>(enemiesNear) : 0.5f;
+            else
+                exposure -= back ? 0.2f : 0.1f;
+        }
+        return exposure;
+    }
+
+    float EnemiesAhead(const Pawn& pawn) const {
+        constexpr float FacingHero = 10;
+        float ahead = 0;
+        for (const Pawn* enemy : PawnsOf(GetEnemy(pawn.Owner))) {
+            const auto [inSector, distance] = MatchDirection(pawn.Coordinates, enemy->Coordinates, pawn.Direction);
+            if (inSector) ahead += static_cast<float>(enemy->Attack) / distance;
+            if (enemy->IsHero &&
+                GetEDirectionBetweenCoordinates(pawn.Coordinates, enemy->Coordinates) == pawn.Direction)
+                ahead += FacingHero;
+        }
+        return ahead;
+    }
+
+    const BattleState& _state;
+    std::array<Side, PlayerCount> _sides;
+    BitBoard _occupied;
+};
+
+/// What each pawn can do to others, and they to it, without moving.
+class Threats {
+public:
+    struct Entry {
+        int Threat = 0;
+        int ThreatCount = 0;
+        int Opportunity = 0;
+        bool KillThreat = false;
+        bool BackstabOpportunity = false;
+    };
+
+    /// Each attacker adds its damage to the one target on which it is most useful; those with the fewest targets, then
+    /// the strongest, choose first.
+    Threats(const BattleState& state, PlayerId side) : _entries(state.NextPawnId()) {
+        boost::container::small_vector<Attacker, 12> attackers;
+        for (const Pawn* pawn : state.PawnsManager.Pawns()) {
+            if (pawn->Owner == side && !pawn->CanAttack()) continue;
+            Attacker attacker{pawn, pawn->GetAvailableTargets()};
+            if (!attacker.Targets.empty())
+                attackers.insert(std::ranges::upper_bound(attackers, attacker, ChoosesBefore), std::move(attacker));
+        }
+        for (const Attacker& attacker : attackers)
+            Assign(state, attacker);
+    }
+
+    const Entry& Of(const Pawn& pawn) const { return _entries[pawn.Handle.Id]; }
+
+private:
+    struct Attacker {
+        const veyrun::Pawn* Pawn;
+        HexList Targets;
+    };
+
+    static bool ChoosesBefore(const Attacker& a, const Attacker& b) {
+        if (a.Targets.size() != b.Targets.size()) return a.Targets.size() < b.Targets.size();
+        return a.Pawn->EffectiveAttack() > b.Pawn->EffectiveAttack();
+    }
+
+    void Assign(const BattleState& state, const Attacker& attacker) {
+        const int attack = attacker.Pawn->EffectiveAttack();
+        Entry& own = _entries[attacker.Pawn->Handle.Id];
+        Entry* chosen = nullptr;
+        int bestDamage = 0;
+        for (const HexCoords hex : attacker.Targets) {
+            const Pawn* defender = state.PawnsManager.GetPawn(hex);
+            if (!defender) continue;
+            Entry& target = _entries[defender->Handle.Id];
+            own.Opportunity = std::max(own.Opportunity, std::min(defender->Health, attack));
+            own.BackstabOpportunity |= AttackCommand::IsBackstab(*defender, attacker.Pawn->Coordinates);
+
+            const int remaining = defender->Health - target.Threat;
+            const int damage = std::min(attack, remaining);
+            target.KillThreat |= damage == remaining;
+            if (damage > bestDamage) {
+                bestDamage = damage;
+                chosen = &target;
+            }
+        }
+        if (!chosen) return;
+        chosen->Threat += bestDamage;
+        ++chosen->ThreatCount;
+    }
+
+    /// Indexed by pawn id.
+    boost::container::small_vector<Entry, 256> _entries;
+};
+
+/// The walking distance from one hex to every other, found in a single flood.
+class DistanceField {
+public:
+    DistanceField(BitBoard passable, HexCoords start) {
+        for (BitBoard reached(start); _steps <= Pathfinding::MaxSteps;) {
+            // A walk may end on any hex, but passes through passable ones only.
+            _touched[_steps++] = reached;
+            const BitBoard next = WithNeighbours(reached & (passable | BitBoard(start))) | reached;
+            if (next == reached) break;
+            reached = next;
+        }
+    }
+
+    int To(HexCoords hex) const {
+        for (int steps = 0; steps < _steps; ++steps)
+            if (_touched[steps][hex]) return steps;
+        return Pathfinding::Unreachable;
+    }
+
+private:
+    std::array<BitBoard, Pathfinding::MaxSteps + 1> _touched;
+    int _steps = 0;
+};
+
+float Root(int stacks) {
+    return std::sqrt(static_cast<float>(stacks));
+}
+
+class ScoreContext {
+public:
+    ScoreContext(const BattleState& state, const AIWeights& weights, const TurnGoals& goals)
+        : _state(state), _weights(weights), _goals(goals), _positions(state), _threats(state, goals.Side),
+          _passingAllies(Pathfinding::Passable(state.BoardManager, state.PawnsManager, goals.Side)) {}
+
+    float Evaluate() const {
+        const Player& player = _state.CurrentPlayer();
+        return ScorePawns(player, Friends) - ScorePawns(_state.GetPlayer(GetEnemy(player.PlayerId)), Foes) +
+               ScoreLandshapedFields(player.PlayerId) + ScoreHand(player) + ScoreAIGoals() +
+               static_cast<float>(_state.AIScoreTracker.CardPlayedScore);
+    }
+
+private:
+    float ScorePawns(const Player& player, Stance stance) const {
+        float score = player.CombatValueScoreSink * _weights.CombatValueLayer +
+                      player.PositioningScoreSink * _weights.PositioningLayer;
+        for (const Pawn* pawn : _positions.PawnsOf(player.PlayerId))
+            score += WithKeywords(*pawn, ScorePawnValue(*pawn, stance));
+        return score;
+    }
+
+    float ScorePawnValue(const Pawn& pawn, Stance stance) const {
+        constexpr int BackstabBonus = SerializedAIParams::BackstabBonus;
+        const float combat = _weights.CombatValueLayer;
+        const float positioning = _weights.PositioningLayer;
+        const Threats::Entry& threat = _threats.Of(pawn);
+        const ModifierValues& stacks = pawn.ModifierStacks;
+        const int attack = pawn.EffectiveAttack();
+        const float strength = std::max(static_cast<float>(attack),
+                                        static_cast<float>(attack * pawn.Health) / _weights.OneHitKillTreshold);
+
+        float score = strength * combat;
+        if (stance == Foes || threat.Opportunity > 0 || pawn.HasAttackedFor > 0) score += strength * positioning;
+        score += (Root(stacks.Shield) - Root(stacks.Exposed) + Root(stacks.Strength) - Root(stacks.Weakness) +
+                  Root(stacks.Regen) - Root(stacks.Poison)) *
+                 combat;
+        score += _positions.RotationPenalty(pawn) * _weights.RotationGradient[stance] * _weights.MicroDecisionLayer;
+        score += static_cast<float>(threat.Opportunity) * _weights.OpportunityGradient[stance] * positioning;
+        if (threat.KillThreat) {
+            const int attacksNeeded = std::max(1, threat.ThreatCount + (threat.Threat < pawn.Health ? 1 : 0));
+            score -= _weights.KillThreatGradient[stance] * positioning / static_cast<float>(attacksNeeded);
+        }
+        if (threat.BackstabOpportunity)
+            score += _weights.BackstabOpportunityGradient[stance] * BackstabBonus * positioning;
+        score += positioning * static_cast<float>(pawn.HasAttackedFor + (pawn.HasBackstabed ? BackstabBonus : 0));
+        score += _weights.PawnBaseValue[stance] * combat;
+        if (stance == Friends && pawn.PossibleToMoveByOwner())
+            score += (pawn.TempWasShooter() ? ScoreRange(pawn) : ScoreApproach(pawn)) * _weights.DistanceGradient *
+                     positioning;
+        return score;
+    }
+
+    float WithKeywords(const Pawn& pawn, float value) const {
+        float bonus = 0;
+        float multiplier = 1;
+        for (const KeywordId id : pawn.Keywords) {
+            const KeywordData& keyword = id.Get();
+            bonus += keyword.AIBonus;
+            multiplier *= keyword.AIMultiplier;
+        }
+        return multiplier * (value + bonus * _weights.CombatValueLayer);
+    }
+
+    /// A shooter is content as long as one step brings an enemy into range.
+    float ScoreRange(const Pawn& shooter) const {
+        constexpr int Far = 5;
+        int distance = Far;
+        for (const Pawn* enemy : _positions.PawnsOf(GetEnemy(shooter.Owner)))
+            distance = std::min(distance, Distance(shooter.Coordinates, enemy->Coordinates));
+        return distance - 1 <= Config::GameRules::LineOfSightRange ? 1 : static_cast<float>(distance - 1) / Far;
+    }
+
+    float ScoreApproach(const Pawn& attacker) const {
+        const DistanceField aroundAll(_state.BoardManager.Walkable & ~_positions.Occupied(), attacker.Coordinates);
+        const DistanceField pastAllies(_passingAllies, attacker.Coordinates);
+        float distance = 20;
+        for (const Pawn* enemy : _positions.PawnsOf(GetEnemy(attacker.Owner)))
+            distance = std::min(distance, std::max(static_cast<float>(aroundAll.To(enemy->Coordinates)),
+                                                   Config::AIDirectDistanceWeight *
+                                                       static_cast<float>(pastAllies.To(enemy->Coordinates))));
+        distance -= 1;
+        if (!attacker.CanMove() && !attacker.CanAttack()) distance /= 3;
+        return 1 / (distance + 1);
+    }
+
+    float ScoreLandshapedFields(PlayerId player) const {
+        float score = 0;
+        for (const PlayerId owner : _state.BoardManager.Shaped) {
+            if (owner == PlayerId::Neutral) continue;
+            score +=
+                owner == player ? _weights.LandshapedFieldScore + _goals.OwnHexBonus : -_weights.LandshapedFieldScore;
+        }
+        return score;
+    }
+
+    float ScoreHand(const Player& player) const {
+        float score = 0;
+        for (const CardPtr& card : player.Hand())
+            if (card)
+                score += _weights.CardCostToCombatValueMultiplier * static_cast<float>(card->Cost()) *
+                         _weights.CombatValueLayer;
+        return score;
+    }
+
+    /// A goal is worth its weight once dead; until then, a share for its wounds and a share for being hunted down.
+    float ScoreAIGoals() const {
+        constexpr float GoalHealthValue = 0.7f, GoalDistanceValue = 0.3f;
+        const PawnDistanceUtil walk(_state, _goals.Side);
+        float score = 0;
+        for (const KillGoal& goal : _goals.Kills) {
+            const Pawn* pawn = _state.FindPawn(goal.PawnIdx);
+            if (!pawn) {
+                score += goal.Weight;
+                continue;
+            }
+            const int distance = std::max(1, walk.ToClosestNonShooter(*pawn, _goals.Side));
+            score +=
+                (goal.InitialHp - static_cast<float>(pawn->Health)) / goal.InitialMaxHp * GoalHealthValue * goal.Weight;
+            score += 1 / static_cast<float>(distance) * GoalDistanceValue * goal.Weight;
+        }
+        return score;
+    }
+
+    const BattleState& _state;
+    const AIWeights& _weights;
+    const TurnGoals& _goals;
+    Positions _positions;
+    Threats _threats;
+    BitBoard _passingAllies;
+};
+
+} // namespace
+
+TurnGoals TurnGoals::Create(const BattleState& state, const SerializedAIParams& params) {
+    TurnGoals goals{.Side = state.CurrentPlayerId()};
+    std::map<const PawnCardData*, float> unitWeights;
+    for (const AIGoal& goal : state.LevelData->AIGoals) {
+        if (goal.Type == AIGoal::Kind::KillUnit)
+            unitWeights[&goal.Unit.Get()] = goal.Weight;
+        else
+            goals.OwnHexBonus = goal.Weight;
+    }
+
+    const auto addGoal = [&](const Pawn& pawn, float weight) {
+        goals.Kills.push_back({weight, pawn.Handle.Id, static_cast<float>(std::max(1, pawn.EffectiveMaxHp())),
+                               static_cast<float>(pawn.Health)});
+    };
+    for (const PawnHandle pawn : state.GetPlayer(GetEnemy(goals.Side)).Pawns) {
+        const float unitWeight = unitWeights.contains(pawn->Data) ? unitWeights[pawn->Data] : 0;
+        addGoal(*pawn, params.BaseKillEnemyGoal + unitWeight + (pawn->IsHero ? params.BaseKillHeroGoal : 0));
+    }
+    for (const PawnHandle pawn : state.NeutralPlayer().Pawns)
+        if (unitWeights.contains(pawn->Data)) addGoal(*pawn, unitWeights[pawn->Data]);
+    return goals;
+}
+
+float EvaluateBoard(const BattleState& state, const AIWeights& weights, const TurnGoals& goals) {
+    if (state.GameFinished)
+        return state.GameWonByPlayer1 == (state.CurrentPlayerId() == PlayerId::One) ? WinningScore : -WinningScore;
+    return ScoreContext(state, weights, goals).Evaluate();
+}
+
+float EvaluateRunAway(const BattleState& state, const NeutralAiRunAway& params) {
+    const Positions positions(state);
+    const PawnList everyone = state.PawnsManager.Pawns();
+    float score = 0;
+    for (const Pawn* runner : positions.PawnsOf(PlayerId::Neutral)) {
+        std::optional<float> closestEnemy;
+        for (const Pawn* other : everyone) {
+            const auto distance = static_cast<float>(Distance(runner->Coordinates, other->Coordinates));
+            if (other->Owner == PlayerId::Neutral) score += params.SpreadDistanceScore * distance;
+            if (other->Owner != PlayerId::Two) continue;
+            score += params.EnemyDistanceScore * distance;
+            closestEnemy = std::min(distance, closestEnemy.value_or(distance));
+        }
+        score += closestEnemy.value_or(0) * params.ClosestEnemyDistanceScore;
+        score += positions.RotationPenalty(*runner) * params.Params.RotationGradient[Friends];
+    }
+    return score;
+}
+
+float RotationPenalty(const Pawn& rotated, const BattleState& state) {
+    return Positions(state).RotationPenalty(rotated);
+}
+
+} // namespace veyrun

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/ai/ai_move.h"
+
+#include <vector>
+
+namespace veyrun {
+
+using MoveList = std::vector<AIMove>;
+
+/// What the side to move can do. The order within each list breaks the search's ties.
+struct GeneratedMoves {
+    MoveList Moves;
+    MoveList Attacks;
+    MoveList Spawns;
+    MoveList AttackCards;
+    MoveList DirCards;
+    MoveList HeroSkills;
+
+    bool IsEmpty() const;
+    /// Files an action under its type.
+    void Add(AIMove move);
+};
+
+/// Lists the legal actions of a computer side. None of this changes the state.
+namespace MoveGeneration {
+
+/// Nothing once the battle is over. While a `ForceCast` spell is in hand and some spell can be cast, spells alone;
+/// `CastAfterMove` spells only once the hero can neither move nor attack.
+GeneratedMoves GeneratePossibleMoves(BattleState& state);
+
+/// Walks and turns, without the one that would leave a pawn as it stands.
+MoveList GenerateMoves(BattleState& state, const Player& player);
+void GenerateMovesForPawn(BattleState& state, const Pawn& pawn, MoveList& result);
+void GenerateAttacksFor(BattleState& state, const Pawn& attacker, MoveList& result);
+
+} // namespace MoveGeneration
+
+} // namespace veyrun

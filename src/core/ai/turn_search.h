@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/ai/ai_params.h"
+#include "core/ai/board_evaluation.h"
+#include "core/ai/move_generation.h"
+
+#include <functional>
+#include <limits>
+#include <stop_token>
+
+namespace veyrun {
+
+/// Receives each move of a turn as it is chosen.
+using MoveSink = std::function<void(const AIMove&)>;
+
+/// Chooses the current player's whole turn, greedily: each step tries every single action, and every plan of one
+/// pawn's moves and attack, on a copy of the state, plays the best and starts over. Among equal scores the first one
+/// generated wins.
+class AIPlayer {
+public:
+    /// The search plays on `state` itself.
+    AIPlayer(BattleState& state, const SerializedAIParams& params, std::stop_token stop = {});
+    virtual ~AIPlayer() = default;
+
+    /// Ends with an `EndTurn`, which is not played on the state. A search that is stopped just returns.
+    void ChooseMoves(const MoveSink& output);
+
+protected:
+    virtual GeneratedMoves Candidates(BattleState& state) const;
+    virtual float Evaluate(const BattleState& state) const;
+
+private:
+    /// Actions to be played in order, and the score that they reach.
+    struct Plan {
+        float Score = -std::numeric_limits<float>::infinity();
+        MoveList Moves{};
+
+        /// Becomes `first` followed by `rest` if that scores strictly higher.
+        void Consider(const AIMove& first, const Plan& rest);
+    };
+
+    MoveList ChooseStep() const;
+    float ScoreAfter(const BattleState& state, const AIMove& move) const;
+    Plan ExploreMoveAttackCombos(const MoveList& moves, float scoreToBeat) const;
+    Plan ExploreAttackOrMoveAttack(BattleState& state, const Pawn& pawn, float scoreToBeat, int maxDepth) const;
+    Plan ExploreAttacks(BattleState& state, const Pawn& pawn, float scoreToBeat) const;
+    void StraightenWalk(MoveList& plan) const;
+
+    BattleState& _state;
+    const AIWeights _weights;
+    const TurnGoals _goals;
+    const std::stop_token _stop;
+};
+
+/// The neutral side only walks and turns, for as long as that takes its pawns farther from the enemy.
+namespace NeutralPlayer {
+
+void ChooseMoves(BattleState& state, const NeutralAiRunAway& params, const MoveSink& output, std::stop_token stop = {});
+
+} // namespace NeutralPlayer
+
+/// Chooses the turn of whichever computer side is to move, playing it on `state`.
+void ChooseComputerMoves(BattleState& state, const AIConfig& config, const MoveSink& output, std::stop_token stop = {});
+
+} // namespace veyrun

@@ -1,0 +1,105 @@
+#include "core/battle/board/board_manager.h"
+
+#include "base/log.h"
+#include "core/battle/battle_state.h"
+#include "core/util/arrays.h"
+
+namespace veyrun {
+namespace {
+
+/// Adds to `score` what an enemy pawn gains by having `hex` ahead of it.
+void ScoreHexAhead(const BattleState& state, HexCoords hex, float& score) {
+    constexpr float Wall = -3, HumanPawn = 1, AlliedPawn = -0.2f, HumanPawnBeyond = 0.45f;
+    const auto ownerOn = [&](HexCoords coords) {
+        const Pawn* pawn = state.BoardManager.IsWalkable(coords) ? state.PawnsManager.TryGetPawn(coords) : nullptr;
+        return pawn ? pawn->Owner : PlayerId::Invalid;
+    };
+
+    if (!state.BoardManager.IsWalkable(hex)) {
+        score += Wall;
+        return;
+    }
+    if (ownerOn(hex) == PlayerId::One) score += HumanPawn;
+    if (ownerOn(hex) == PlayerId::Two) score += AlliedPawn;
+    for (const HexCoords offset : DirectionOffsets)
+        if (ownerOn(hex + offset) == PlayerId::One) score += HumanPawnBeyond;
+}
+
+} // namespace
+
+BoardManager::BoardManager() {
+    Shaped.fill(PlayerId::Neutral);
+    TotemInfluence.fill(NoTotem);
+}
+
+BoardManager::BoardManager(std::span<const HexCoords> fields, std::span<const HexCoords> spawners) : BoardManager() {
+    Exists = BitBoard(fields) | BitBoard(spawners);
+    Walkable = Visible = AllowSpawn = BitBoard(fields) & ~BitBoard(spawners);
+    Spawners.assign(spawners.begin(), spawners.end());
+}
+
+PlayerId BoardManager::GetShape(HexCoords coords) const {
+    return Board::CoordsValid(coords) ? Shaped[Board::CoordsToIdx(coords)] : PlayerId::Neutral;
+}
+
+bool BoardManager::IsShapedFor(HexCoords coords, PlayerId player) const {
+    return Board::CoordsValid(coords) && Shaped[Board::CoordsToIdx(coords)] == player;
+}
+
+bool BoardManager::HasFlag(HexCoords coords, HexFlags flag) const {
+    return Board::CoordsValid(coords) && HasAll(Flags[Board::CoordsToIdx(coords)], flag);
+}
+
+void BoardManager::SetFlag(HexCoords coords, HexFlags flag) {
+    if (Board::CoordsValid(coords)) Flags[Board::CoordsToIdx(coords)] |= flag;
+}
+
+void BoardManager::ClearFlag(HexCoords coords, HexFlags flag) {
+    if (Board::CoordsValid(coords)) Flags[Board::CoordsToIdx(coords)] &= ~flag;
+}
+
+std::optional<SpecialHexId> BoardManager::TryGetSpecialHex(HexCoords coords) const {
+    if (Board::CoordsValid(coords)) return SpecialHexes[Board::CoordsToIdx(coords)];
+    LogError("Tried to get special hex from invalid coords ({}, {})", coords.x, coords.y);
+    return std::nullopt;
+}
+
+std::optional<BoardManager::Totem> BoardManager::TryGetTotem(HexCoords coords) const {
+    const int cell = Board::CoordsValid(coords) ? TotemInfluence[Board::CoordsToIdx(coords)] : NoTotem;
+    if (cell == NoTotem || !SpecialHexes[cell]) return std::nullopt;
+    return Totem{*SpecialHexes[cell], Board::IdxToCoords(cell)};
+}
+
+std::optional<SpawnerHandle> BoardManager::TryGetSpawner(HexCoords coords) const {
+    const int idx = FindFirstIndexOf(Spawners, coords);
+    return idx >= 0 ? std::optional(SpawnerHandle{idx}) : std::nullopt;
+}
+
+BitBoard BoardManager::GetFreeBitboard(const PawnsManager& pawns) const {
+    BitBoard free = Walkable;
+    for (const PawnHandle pawn : pawns.PawnHandles)
+        if (!pawn->ReportedDead) free.Clear(pawn->Coordinates);
+    return free;
+}
+
+Direction BoardManager::FindOptimalEnemyDirection(const BattleState& state, HexCoords target) {
+    constexpr float HeroPull = 0.1f, StraightAheadWeight = 1.1f;
+    std::array<float, AllDirections.size()> scores{};
+    const auto score = [&](Direction direction) -> float& { return scores[static_cast<std::size_t>(direction)]; };
+
+    if (const auto hero = state.HumanPlayer().TryGetHeroPosition(); hero && *hero != target)
+        score(GetEDirectionBetweenCoordinates(target, *hero)) += HeroPull / static_cast<float>(Distance(target, *hero));
+    for (const Direction direction : AllDirections)
+        ScoreHexAhead(state, GetFieldInDirection(target, direction), score(direction));
+
+    // A facing covers three hexes. Ties go to the first direction clockwise from `Dir2`.
+    const auto arcScore = [&](Direction direction) {
+        return score(RotateLeft(direction)) + StraightAheadWeight * score(direction) + score(RotateRight(direction));
+    };
+    Direction best = Direction::Dir2;
+    for (Direction direction = Direction::Dir3; direction != Direction::Dir2; direction = RotateRight(direction))
+        if (arcScore(direction) > arcScore(best)) best = direction;
+    return best;
+}
+
+} // namespace veyrun

@@ -1,0 +1,142 @@
+#include "core/battle/board/hex_patterns.h"
+
+#include "base/log.h"
+#include "core/battle/battle_state.h"
+#include "core/util/arrays.h"
+
+#include <map>
+
+namespace veyrun {
+namespace {
+
+using Ring = std::vector<HexCoords>;
+using RowTable = std::array<std::vector<HexPatterns::Row>, AllDirections.size()>;
+
+/// Each ring in the order in which growing the one inside it finds its hexes; the index is the distance.
+std::vector<Ring> GrowRings() {
+    std::vector<Ring> rings{{HexCoords{}}};
+    for (int distance = 1; distance <= HexPatterns::MaxRingDistance; ++distance) {
+        Ring ring;
+        for (const HexCoords inner : rings.back())
+            for (const HexCoords offset : DirectionOffsets)
+                if (Distance({}, inner + offset) == distance) TryAdd(ring, inner + offset);
+        rings.push_back(std::move(ring));
+    }
+    return rings;
+}
+
+/// How the playable hexes fall into rows. Each key weighs x and y; rows, and the hexes of a row, ascend by their key.
+struct RowOrder {
+    HexCoords RowKey;
+    HexCoords HexKey;
+};
+
+RowTable BuildRows(const std::array<RowOrder, AllDirections.size()>& orders) {
+    const auto weigh = [](HexCoords key, HexCoords hex) { return key.x * hex.x + key.y * hex.y; };
+    RowTable table;
+    for (std::size_t direction = 0; direction < orders.size(); ++direction) {
+        std::vector<HexCoords> hexes = BitBoard::Valid.ToCoordsList();
+        std::ranges::stable_sort(hexes, {}, [&](HexCoords hex) { return weigh(orders[direction].HexKey, hex); });
+        std::map<int, HexPatterns::Row> rows;
+        for (const HexCoords hex : hexes)
+            rows[weigh(orders[direction].RowKey, hex)].push_back(Board::CoordsToIdx(hex));
+        for (auto& [key, row] : rows)
+            table[direction].push_back(std::move(row));
+    }
+    return table;
+}
+
+std::span<const HexPatterns::Row> RowsOf(const RowTable& table, Direction direction) {
+    if (!IsValid(direction)) return {};
+    return table[static_cast<std::size_t>(direction)];
+}
+
+void AddNeighbours(HexCoords start, std::initializer_list<Direction> directions, const BoardManager& board,
+                   HexList& output) {
+    for (const Direction direction : directions)
+        if (const HexCoords hex = GetFieldInDirection(start, direction); board.IsWalkable(hex)) output.push_back(hex);
+}
+
+HexList AroundAndIncluding(const BattleState& state, HexCoords start, std::span<const HexCoords> offsets,
+                           bool excludeBlocked) {
+    HexList hexes{start};
+    for (const HexCoords offset : offsets) {
+        const HexCoords hex = start + offset;
+        if (state.BoardManager.IsWalkable(hex) && !(excludeBlocked && state.PawnsManager.TryGetPawn(hex)))
+            hexes.push_back(hex);
+    }
+    return hexes;
+}
+
+} // namespace
+
+std::span<const HexCoords> HexPatterns::GetOffsets(int distance) {
+    static const std::vector<Ring> rings = GrowRings();
+    if (distance == 2) return TwoHexOffsets;
+    if (distance >= 1 && distance <= MaxRingDistance) return rings[distance];
+    LogError("Invalid distance offsets requested: {}", distance);
+    return {};
+}
+
+void HexPatterns::AddAtDistance(HexCoords center, int distance, BitBoard allowed, HexList& results) {
+    for (const HexCoords offset : GetOffsets(distance))
+        if (allowed[center + offset]) results.push_back(center + offset);
+}
+
+std::span<const HexPatterns::Row> HexPatterns::RowsForDirection(Direction direction) {
+    static const RowTable table = BuildRows({{{{1, 0}, {0, -1}},
+                                              {{1, 1}, {1, 0}},
+                                              {{0, 1}, {1, 0}},
+                                              {{-1, 0}, {0, 1}},
+                                              {{1, 1}, {-1, 0}},
+                                              {{0, 1}, {-1, 0}}}});
+    return RowsOf(table, direction);
+}
+
+std::span<const HexPatterns::Row> HexPatterns::OrthogonalRowsForDirection(Direction direction) {
+    static const RowTable table = BuildRows({{{{-1, -2}, {1, 0}},
+                                              {{1, -1}, {1, 0}},
+                                              {{2, 1}, {0, 1}},
+                                              {{1, 2}, {0, 1}},
+                                              {{-1, 1}, {-1, 0}},
+                                              {{-2, -1}, {0, -1}}}});
+    return RowsOf(table, direction);
+}
+
+void Pattern::AdjacentHexes(HexCoords start, const BoardManager& board, HexList& output) {
+    for (const HexCoords offset : DirectionOffsets)
+        if (board.IsWalkable(start + offset)) output.push_back(start + offset);
+}
+
+void Pattern::FrontArc(HexCoords start, Direction direction, const BoardManager& board, HexList& output) {
+    AddNeighbours(start, {direction, RotateLeft(direction), RotateRight(direction)}, board, output);
+}
+
+void Pattern::FrontArcVigilant(HexCoords start, Direction direction, const BoardManager& board, HexList& output) {
+    FrontArc(start, direction, board, output);
+    AddNeighbours(start, {RotateLeft(RotateLeft(direction)), RotateRight(RotateRight(direction))}, board, output);
+}
+
+void Pattern::WalkAllDirectionsInto(HexCoords start, const BoardManager& board, HexList& output, int range) {
+    for (const HexCoords step : DirectionOffsets)
+        for (const HexCoords hex : WalkHexes(start - step, step, range - 1, board))
+            output.push_back(hex);
+}
+
+HexList Pattern::Adjacent(const BattleState& state, HexCoords start, bool excludeBlocked) {
+    return AroundAndIncluding(state, start, DirectionOffsets, excludeBlocked);
+}
+
+HexList Pattern::Nearby(const BattleState& state, HexCoords start, bool excludeBlocked) {
+    return AroundAndIncluding(state, start, HexPatterns::NearbyOffsets, excludeBlocked);
+}
+
+HexList Pattern::Line(const BattleState& state, HexCoords start, Direction direction, int range, bool excludeBlocked) {
+    HexList hexes;
+    if (!state.BoardManager.IsWalkable(start) || !IsValid(direction)) return hexes;
+    for (const HexCoords hex : WalkHexes(start, direction, range, state.BoardManager))
+        if (!excludeBlocked || !state.PawnsManager.TryGetPawn(hex)) hexes.push_back(hex);
+    return hexes;
+}
+
+} // namespace veyrun

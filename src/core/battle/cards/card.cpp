@@ -1,0 +1,57 @@
+#include "core/battle/cards/card.h"
+
+#include "base/log.h"
+#include "core/battle/battle_state.h"
+#include "core/scripts/spell_effect.h"
+
+#include <utility>
+
+namespace veyrun {
+
+Card::Card(CardKind kind, CardData::Id id, CardUpgrades upgrades, int idxInDeck, PlayerId owner)
+    : Kind(kind), Id(id), Data(id.Get()), IdxInDeck(idxInDeck), Upgrades(std::move(upgrades)), Owner(owner) {}
+
+CardPtr Card::Create(CardData::Id id, const CardUpgrades& upgrades, int idxInDeck, PlayerId owner) {
+    if (id.IsUnit()) return std::make_shared<Card>(CardKind::Unit, id, upgrades, idxInDeck, owner);
+    if (const auto spell = id.AsSpell()) {
+        const CardKind kind = spell->Get().Effect->Script.RequiresDirection ? CardKind::DirSpell : CardKind::Spell;
+        return std::make_shared<Card>(kind, id, upgrades, idxInDeck, owner);
+    }
+    LogError("Failed to create card for {}:{}", ItemKindName(id.Type()), id.Idx());
+    return nullptr;
+}
+
+int Card::Cost() const {
+    return CardData::EvaluateCost(*Data, Upgrades);
+}
+
+int Card::Attack() const {
+    return UnitData()->GetAttack(Upgrades);
+}
+
+int Card::Health() const {
+    return UnitData()->GetHealth(Upgrades);
+}
+
+ErrorPromptKind Card::WhyUnusable(const BattleState& state) const {
+    const Player& player = state.CurrentPlayer();
+    if (!player.HasEnoughMana(Cost())) return ErrorPromptKind::NotEnoughMana;
+    return player.TryGetHeroPosition() ? ErrorPromptKind::None : ErrorPromptKind::HeroNotOnBoard;
+}
+
+void Card::UseCard(BattleState& state) const {
+    // The history takes its share first, since the hand's may be the last.
+    state.CardHistory.push_back(shared_from_this());
+    state.CurrentPlayer().ChangeMana(-Cost());
+    state.CurrentPlayer().RemoveCard(*this);
+}
+
+HexList Card::GetFieldsForHighlight(BattleState& state) const {
+    return GetFieldsForHighlight(*SpellData(), Owner, state);
+}
+
+HexList Card::GetFieldsForHighlight(const SpellCardData& spell, PlayerId owner, BattleState& state) {
+    return state.ValidFieldsFor().Highlight(spell.Effect, owner, PlayerFlags::SpellsHaveReach);
+}
+
+} // namespace veyrun

@@ -1,0 +1,243 @@
+#include "core/battle/game_state_manager.h"
+
+#include "core/battle/battle_state.h"
+#include "core/commands/flow/end_game_command.h"
+#include "core/commands/setup/init_level_data.h"
+#include "core/data/map_gen_config.h"
+#include "core/platform/telemetry.h"
+#include "core/save/player_profile.h"
+#include "core/util/arrays.h"
+
+#include <algorithm>
+
+namespace veyrun {
+namespace {
+
+using Counter = CounterDefinition;
+
+struct BattleEarnings {
+    int LumiReward = 0;
+    int FoundLumi = 0;
+    int Experience = 0;
+};
+
+/// Takes the experience and lumi out of the state's run commands; the end screen hands those out itself.
+BattleEarnings ExtractEarnings(BattleState& state) {
+    BattleEarnings earnings{.Experience = MapGenConfig::Load().ExpRewards.GetVictoryPoints(state.Descriptor->Type)};
+    const int lumiBonus = state.DifficultyInfo().HasTalent(Talent::MoreLumiDustGained) ? 1 : 0;
+    std::vector<RoguelikeCommand> rest;
+    for (const RoguelikeCommand& command : state.MapEffects) {
+        const int amount = command.IntArguments.Arg0;
+        switch (command.Type) {
+        case RoguelikeCommand::Kind::AddExp: earnings.Experience += amount; break;
+        case RoguelikeCommand::Kind::FindLumi: earnings.FoundLumi += amount + lumiBonus; break;
+        case RoguelikeCommand::Kind::ModifyLumi: earnings.LumiReward += amount + lumiBonus; break;
+        default: rest.push_back(command);
+        }
+    }
+    state.MapEffects = std::move(rest);
+    return earnings;
+}
+
+void GrantRewards(std::span<const LevelObjectiveBinding> bindings, const ObjectiveStatusList& status,
+                  std::vector<RoguelikeCommand>& mapEffects) {
+    for (std::size_t i = 0; i < bindings.size(); ++i)
+        if (status[i] == ObjectiveStatus::Completed) Append(mapEffects, bindings[i].Rewards);
+}
+
+template <class Score>
+int SumOver(const PawnHandleList& pawns, Score score) {
+    int sum = 0;
+    for (const PawnHandle pawn : pawns)
+        sum += static_cast<int>(score(*pawn));
+    return sum;
+}
+
+bool CountsAsEnemyLeft(const Pawn& pawn) {
+    return pawn.Owner == PlayerId::Two && !pawn.Parent && !pawn.HasFlagAny(PawnFlags::StaticObject | PawnFlags::Hidden);
+}
+
+} // namespace
+
+GameStateManager::GameStateManager(BattleState& state) : _state(&state) {
+    for (std::size_t i = 0; i < Players.size(); ++i)
+        Players[i].PlayerId = static_cast<PlayerId>(i);
+    SetObjectives(std::make_shared<const veyrun::ObjectiveSet>());
+}
+
+void GameStateManager::SetObjectives(std::shared_ptr<const veyrun::ObjectiveSet> objectives) {
+    ObjectiveSet = std::move(objectives);
+    CounterValues.assign(ObjectiveSet->CounterDefs.size(), 0);
+    MainObjectiveStatus.assign(ObjectiveSet->MainObjectives.size(), ObjectiveStatus::None);
+    SideObjectiveStatus.assign(ObjectiveSet->SideObjectives.size(), ObjectiveStatus::None);
+    _initialCounterValues.clear();
+}
+
+bool GameStateManager::CounterWatches(int idx, const Pawn& pawn) const {
+    const Counter& counter = ObjectiveSet->CounterDefs[idx];
+    return pawn.Data == &counter.GetPawn(*_state->LevelData, ObjectiveSet->CounterToConstantMap[idx]).Get();
+}
+
+void GameStateManager::AddRule(EnviroRuleId rule, CommandContext* ctx) {
+    EnvironmentalRules.push_back(rule);
+    ScriptManager.AddGlobalScriptTriggers(rule);
+    if (ctx) ScriptManager.OnEnviroRuleAdded(*_state, rule, *ctx);
+}
+
+void GameStateManager::RemoveRule(EnviroRuleId rule) {
+    TryRemove(EnvironmentalRules.Edit(), rule);
+    ScriptManager.RemoveGlobalScriptTriggers(rule);
+}
+
+void GameStateManager::AddEnhancement(EnhancementId enhancement) {
+    ActiveEnhancements.push_back(enhancement);
+    ScriptManager.AddGlobalScriptTriggers(enhancement);
+}
+
+void GameStateManager::UpdateObjectives() {
+    if (_state->GameFinished) return;
+    RefreshCounters();
+    CheckOpenObjectives(ObjectiveSet->MainObjectives, ObjectiveSet->MainCounterOffsets, MainObjectiveStatus);
+    CheckOpenObjectives(ObjectiveSet->SideObjectives, ObjectiveSet->SideCounterOffsets, SideObjectiveStatus);
+    if (_initialCounterValues.empty()) _initialCounterValues = CounterValues;
+
+    const Pawn* hero = GetPlayerById(PlayerId::One).Hero();
+    const bool heroLost = !DEBUG_IgnoreHeroDeath && (!hero || hero->ReportedDead);
+    const bool victory = CounterValues[Counter::Progress] >= ProgressRequired ||
+                         Contains(MainObjectiveStatus, ObjectiveStatus::Completed);
+    const bool defeat = heroLost || Contains(MainObjectiveStatus, ObjectiveStatus::Failed);
+    if (victory || defeat) FinishBattle(victory, defeat);
+}
+
+void GameStateManager::RefreshCounters() {
+    CounterValues[Counter::TurnCounterIdx] = _state->TurnCounter.RoundNumber;
+    for (int idx = Counter::CustomCounterStart; idx < Count(CounterValues); ++idx)
+        CounterValues[idx] = ComputeCounter(idx);
+
+    // Sums come after the counts, wherever those stand in the list, and see the enemies left as of the last update.
+    for (int idx = Counter::CustomCounterStart; idx < Count(CounterValues); ++idx) {
+        const Counter& counter = ObjectiveSet->CounterDefs[idx];
+        const auto operand = [&](int arg) {
+            return FormulaArgument{ArgKind::InternalCounter, arg < 0 ? idx + arg : arg}.Evaluate({CounterValues});
+        };
+        if (counter.Kind == Counter::CounterKind::Add)
+            CounterValues[idx] = operand(counter.Arg1) + operand(counter.Arg2);
+        if (counter.Kind == Counter::CounterKind::Sub)
+            CounterValues[idx] = operand(counter.Arg1) - operand(counter.Arg2);
+    }
+
+    CounterValues[Counter::EnemiesLeft] = CountEnemiesLeft();
+    CounterValues[Counter::AllEnemiesDefeated] = CounterValues[Counter::EnemiesLeft] != 0 ? 1 : 0;
+}
+
+/// The value of a counter that is read off the board; any other keeps the one it has.
+int GameStateManager::ComputeCounter(int idx) const {
+    using enum Counter::CounterKind;
+    const Counter& counter = ObjectiveSet->CounterDefs[idx];
+    const BoardManager& board = _state->BoardManager;
+    const auto ownPawns = [&]() -> const PawnHandleList& { return GetPlayerById(counter.TargetPlayer).Pawns; };
+    const auto watched = [&](const Pawn& pawn) { return CounterWatches(idx, pawn); };
+    const auto keywords = [&](const Pawn& pawn) { return std::ranges::count(pawn.Keywords, counter.Keyword); };
+
+    switch (counter.Kind) {
+    case LandshapeCount:
+        if (counter.TargetPlayer == PlayerId::Neutral) return CounterValues[idx];
+        return static_cast<int>(std::ranges::count(board.Shaped, counter.TargetPlayer));
+    case CountSpecialHexes:
+        return static_cast<int>(std::ranges::count(board.SpecialHexes, std::optional(SpecialHexId(counter.Arg1))));
+    case HealedToFull:
+        return SumOver(_state->PawnsManager.PawnHandles,
+                       [&](const Pawn& pawn) { return watched(pawn) && pawn.Health == pawn.EffectiveMaxHp(); });
+    case UnitWithKeywordAny: return SumOver(ownPawns(), keywords);
+    case UnitWithKeywordSpecific:
+        return SumOver(ownPawns(), [&](const Pawn& pawn) { return watched(pawn) ? keywords(pawn) : 0; });
+    case CountUnits: return SumOver(ownPawns(), watched);
+    default: return CounterValues[idx];
+    }
+}
+
+int GameStateManager::CountEnemiesLeft() const {
+    int count = SumOver(GetPlayerById(PlayerId::Two).Pawns, CountsAsEnemyLeft);
+    for (const EntombedUnit& unit : _state->PawnsManager.EntombedPawns)
+        if (const Pawn* entombed = unit.Entombed.Get(); entombed && CountsAsEnemyLeft(*entombed)) ++count;
+    return count + _state->SpawnerSpawnsLeft();
+}
+
+ObjectiveStatus GameStateManager::CheckObjective(std::span<const LevelObjectiveDefinition::Condition> conditions,
+                                                 const LevelObjectiveBinding& binding, int counterOffset) {
+    const FormulaInputs inputs{CounterValues, counterOffset, binding.Args};
+    ObjectiveStatus status = ObjectiveStatus::None;
+    for (const LevelObjectiveDefinition::Condition& condition : conditions) {
+        if (!condition.Formula.back().Evaluate(condition.Formula, inputs)) continue;
+        // A failure overrides a completion, never the other way round.
+        if (status == ObjectiveStatus::None && condition.IsCompleteCondition())
+            status = ObjectiveStatus::Completed;
+        else if (condition.IsFailCondition())
+            status = ObjectiveStatus::Failed;
+        if (condition.IsProgressCondition()) IncrementCounter(Counter::Progress);
+        Append(_state->MapEffects, condition.SideEffects);
+    }
+    return status;
+}
+
+void GameStateManager::CheckOpenObjectives(std::span<const LevelObjectiveBinding> bindings,
+                                           std::span<const int> counterOffsets, ObjectiveStatusList& status) {
+    for (std::size_t i = 0; i < bindings.size(); ++i)
+        if (status[i] == ObjectiveStatus::None)
+            status[i] = CheckObjective(bindings[i].Obj->InLevelConditions, bindings[i], counterOffsets[i]);
+}
+
+void GameStateManager::CloseObjectives(std::span<const LevelObjectiveBinding> bindings,
+                                       std::span<const int> counterOffsets, ObjectiveStatusList& status) {
+    for (std::size_t i = 0; i < bindings.size(); ++i) {
+        // Checked even when the objective is settled, for the side effects.
+        const LevelObjectiveDefinition& objective = bindings[i].Obj.Get();
+        const ObjectiveStatus result = CheckObjective(objective.AfterLevelConditions, bindings[i], counterOffsets[i]);
+        if (status[i] == ObjectiveStatus::None)
+            status[i] = result != ObjectiveStatus::None ? result : objective.EndLevelDefaultStatus;
+    }
+}
+
+void GameStateManager::FinishBattle(bool victory, bool defeat) {
+    if (_state->GameFinished) return;
+    const bool won = victory && !defeat;
+    _state->GameFinished = true;
+    _state->GameWonByPlayer1 = won;
+    CounterValues[Counter::VictoryStatus] = won ? 1 : -1;
+    if (_state->IsDisplayed() && PlayerProfile::Current().Settings.Telemetry)
+        Telemetry::Send("log", Telemetry::BattleLog{_state->DEBUG_LogToString(), victory, Telemetry::BattleSeconds()});
+
+    CloseObjectives(ObjectiveSet->MainObjectives, ObjectiveSet->MainCounterOffsets, MainObjectiveStatus);
+    CloseObjectives(ObjectiveSet->SideObjectives, ObjectiveSet->SideCounterOffsets, SideObjectiveStatus);
+    GrantRewards(ObjectiveSet->MainObjectives, MainObjectiveStatus, _state->MapEffects);
+    GrantRewards(ObjectiveSet->SideObjectives, SideObjectiveStatus, _state->MapEffects);
+
+    const BattleEarnings earnings = ExtractEarnings(*_state);
+    _state->CommandQueue.Push(
+        MakeCommand<EndGameCommand>(won, earnings.LumiReward, earnings.FoundLumi, earnings.Experience));
+}
+
+float GameStateManager::CalculateObjectiveProgress() const {
+    if (Contains(MainObjectiveStatus, ObjectiveStatus::Completed)) return 1;
+    const CountersArray& initialValues = _initialCounterValues.empty() ? CounterValues : _initialCounterValues;
+    float progress = 0;
+    for (std::size_t i = 0; i < ObjectiveSet->MainObjectives.size(); ++i) {
+        const LevelObjectiveBinding& binding = ObjectiveSet->MainObjectives[i];
+        const FormulaInputs inputs{CounterValues, ObjectiveSet->MainCounterOffsets[i], binding.Args};
+        const FormulaInputs initial{initialValues, inputs.CustomOffset, binding.Args};
+        for (const LevelObjectiveDefinition::Condition& condition : binding.Obj->InLevelConditions)
+            if (condition.IsCompleteCondition())
+                progress =
+                    std::max(progress, condition.Formula.back().EvaluateProgress(condition.Formula, inputs, initial));
+    }
+    return progress;
+}
+
+void GameStateManager::Rebind(BattleState& state) {
+    _state = &state;
+    _initialCounterValues.clear();
+    for (Player& player : Players)
+        player.Rebind(state);
+}
+
+} // namespace veyrun

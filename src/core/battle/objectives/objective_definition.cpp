@@ -1,0 +1,109 @@
+#include "core/battle/objectives/objective_definition.h"
+
+#include "base/log.h"
+#include "core/commands/setup/init_level_data.h"
+#include "core/util/arrays.h"
+
+#include <algorithm>
+
+namespace veyrun {
+namespace {
+
+/// Objectives may come from a mod, so an index is not taken on trust.
+int ReadOrZero(const auto& values, int index) {
+    if (IsValidIndex(values, index)) return values[index];
+    LogError("An objective reads value {} of {}", index, values.size());
+    return 0;
+}
+
+bool Compare(const LogicalNode::EvalFunction& comparison, const FormulaInputs& inputs) {
+    const int left = comparison.Left.Evaluate(inputs);
+    const int right = comparison.Right.Evaluate(inputs);
+    switch (comparison.Operator) {
+    case ComparisonOp::Equal: return left == right;
+    case ComparisonOp::Greater: return left > right;
+    case ComparisonOp::GreaterEqual: return left >= right;
+    case ComparisonOp::Lesser: return left < right;
+    case ComparisonOp::LesserEqual: return left <= right;
+    }
+    LogError("Error: unknown evaluation type {}", static_cast<int>(comparison.Operator));
+    return false;
+}
+
+float Progress(const LogicalNode::EvalFunction& comparison, const FormulaInputs& inputs, const FormulaInputs& initial) {
+    const auto left = static_cast<float>(comparison.Left.Evaluate(inputs));
+    const auto right = static_cast<float>(comparison.Right.Evaluate(inputs));
+    const float initialGap =
+        static_cast<float>(comparison.Left.Evaluate(initial)) - static_cast<float>(comparison.Right.Evaluate(initial));
+    switch (comparison.Operator) {
+    case ComparisonOp::Equal:
+        LogError("= is not supported in victory conditions (no good way to determine progress)");
+        return 0;
+    case ComparisonOp::Greater: return left / (right + 1);
+    case ComparisonOp::GreaterEqual: return left / right;
+    case ComparisonOp::Lesser: return (left - right) / (initialGap + 1);
+    case ComparisonOp::LesserEqual: return (left - right) / initialGap;
+    }
+    LogError("Error: unknown evaluation type {}", static_cast<int>(comparison.Operator));
+    return 0;
+}
+
+} // namespace
+
+std::vector<CounterDefinition> CounterDefinition::CreateCounterArray() {
+    using enum CounterKind;
+    return {{"turn", InternalCounter},
+            {"_internal_unused", AnyUnitDeath, PlayerId::Two},
+            {"victory", InternalCounter},
+            {"progress", InternalCounter},
+            {"_internal_player_hero_deaths", HeroDeath},
+            {"_internal_objective_hexes", None},
+            {"player_hexes_consumed", None},
+            {"all_enemies_killed", CounterKind::AllEnemiesDefeated},
+            {"enemies_left", InternalCounter}};
+}
+
+PawnCardId CounterDefinition::GetPawn(const InitLevelData& levelData,
+                                      std::span<const UnitReference> unitArguments) const {
+    if (UnitArgumentIndex == -1) return levelData.GetUnitFromReference(Pawn).Unit;
+    if (IsValidIndex(unitArguments, UnitArgumentIndex))
+        return levelData.GetUnitFromReference(unitArguments[UnitArgumentIndex]).Unit;
+    LogError("Counter {} watches unit argument {} of {}", Name, UnitArgumentIndex, unitArguments.size());
+    return {};
+}
+
+int FormulaArgument::Evaluate(const FormulaInputs& inputs) const {
+    switch (Kind) {
+    case ArgKind::Constant: return Value;
+    case ArgKind::InternalCounter: return ReadOrZero(inputs.Counters, Value);
+    case ArgKind::CustomCounter: return ReadOrZero(inputs.Counters, inputs.CustomOffset + Value);
+    case ArgKind::ConstantSlot: return ReadOrZero(inputs.ConstantSlots, Value);
+    }
+    LogError("Unsupported argument type {}", static_cast<int>(Kind));
+    return -1;
+}
+
+bool LogicalNode::Evaluate(std::span<const LogicalNode> formula, const FormulaInputs& inputs) const {
+    const auto holds = [&](int node) { return formula[node].Evaluate(formula, inputs); };
+    switch (Type) {
+    case LogicalNodeType::Or: return holds(Left) || holds(Right);
+    case LogicalNodeType::And: return holds(Left) && holds(Right);
+    case LogicalNodeType::Eval: return Compare(Eval, inputs);
+    }
+    LogError("Error: unknown operation type {}", static_cast<int>(Type));
+    return false;
+}
+
+float LogicalNode::EvaluateProgress(std::span<const LogicalNode> formula, const FormulaInputs& inputs,
+                                    const FormulaInputs& initial) const {
+    const auto progress = [&](int node) { return formula[node].EvaluateProgress(formula, inputs, initial); };
+    switch (Type) {
+    case LogicalNodeType::Or: return std::max(progress(Left), progress(Right));
+    case LogicalNodeType::And: return std::min(progress(Left), progress(Right));
+    case LogicalNodeType::Eval: return Progress(Eval, inputs, initial);
+    }
+    LogError("Error: unknown operation type {}", static_cast<int>(Type));
+    return 0;
+}
+
+} // namespace veyrun

@@ -1,0 +1,46 @@
+#include "core/battle/objectives/objective_set.h"
+
+#include "base/strings.h"
+#include "core/util/arrays.h"
+
+namespace veyrun {
+
+std::int32_t CounterNameHash(std::string_view name) {
+    const std::u16string units = ToUtf16(name);
+    std::uint32_t lanes[] = {5381, 5381};
+    for (std::size_t i = 0; i < units.size() && units[i] != 0; ++i)
+        lanes[i % 2] = (lanes[i % 2] * 33) ^ units[i];
+    return static_cast<std::int32_t>(lanes[0] + lanes[1] * 1566083941u);
+}
+
+ObjectiveSet::ObjectiveSet(std::span<const LevelObjectiveBinding> main, std::span<const LevelObjectiveBinding> side)
+    : CounterDefs(CounterDefinition::CreateCounterArray()), CounterToConstantMap(CounterDefs.size()),
+      MainObjectives(main.begin(), main.end()), SideObjectives(side.begin(), side.end()) {
+    MainCounterOffsets = AppendCounters(main);
+    SideCounterOffsets = AppendCounters(side);
+    for (const CounterDefinition& counter : CounterDefs)
+        _counterHashes.push_back(CounterNameHash(counter.Name));
+}
+
+std::vector<int> ObjectiveSet::AppendCounters(std::span<const LevelObjectiveBinding> bindings) {
+    std::vector<int> offsets;
+    for (const LevelObjectiveBinding& binding : bindings) {
+        offsets.push_back(Count(CounterDefs));
+        Append(CounterDefs, binding.Obj->CounterDefs);
+        CounterToConstantMap.resize(CounterDefs.size(), binding.Units);
+    }
+    return offsets;
+}
+
+std::optional<int> ObjectiveSet::TryGetCounter(std::string_view name) const {
+    for (int idx = 0; idx < Count(CounterDefs); ++idx)
+        if (CounterDefs[idx].Name == name) return idx;
+    return std::nullopt;
+}
+
+std::optional<int> ObjectiveSet::TryGetCounterByHashCode(std::int32_t hash) const {
+    const int idx = FindFirstIndexOf(_counterHashes, hash);
+    return idx >= 0 ? std::optional(idx) : std::nullopt;
+}
+
+} // namespace veyrun

@@ -1,0 +1,168 @@
+#include "core/battle/pawns/pawn.h"
+
+#include "core/battle/battle_state.h"
+#include "core/battle/board/hex_patterns.h"
+#include "core/data/game_constants.h"
+#include "core/util/arrays.h"
+
+#include <boost/container/static_vector.hpp>
+#include <fmt/format.h>
+
+namespace veyrun {
+namespace {
+
+using Directions = boost::container::static_vector<Direction, AllDirections.size()>;
+
+Directions RearSides(const Pawn& pawn) {
+    return {RotateLeft(Opposite(pawn.Direction)), RotateRight(Opposite(pawn.Direction))};
+}
+
+/// `ahead`, after the rear sides if the pawn is vigilant.
+Directions Watched(const Pawn& pawn, std::initializer_list<Direction> ahead) {
+    Directions directions = pawn.HasFlagAny(PawnFlags::Vigilant) ? RearSides(pawn) : Directions{};
+    for (const Direction direction : ahead)
+        directions.push_back(direction);
+    return directions;
+}
+
+HexList WalkableNeighbours(const Pawn& pawn, const Directions& directions) {
+    HexList hexes;
+    for (const Direction direction : directions)
+        if (const HexCoords hex = GetFieldInDirection(pawn.Coordinates, direction);
+            pawn.Battle().BoardManager.IsWalkable(hex))
+            hexes.push_back(hex);
+    return hexes;
+}
+
+} // namespace
+
+Pawn* PawnHandle::Get() const {
+    return DB ? DB->FindPawn(Id) : nullptr;
+}
+
+std::string PawnHandle::ToString() const {
+    return fmt::format("Pawn {}:{}", Id, DB ? DB->BattleStateId : 0);
+}
+
+PawnStatusSnapshot::Change PawnStatusSnapshot::Diff(const PawnStatusSnapshot& before, const PawnStatusSnapshot& after) {
+    Change change{after.Health - before.Health, after.MaxHealth - before.MaxHealth, after.Attack - before.Attack};
+    for (int index = 1; index < static_cast<int>(Modifier::Kind::DisplayedCount); ++index) {
+        const auto kind = static_cast<Modifier::Kind>(index);
+        change.Modifiers.Set(kind, after.Modifiers[kind] - before.Modifiers[kind]);
+    }
+    return change;
+}
+
+std::string Pawn::ToString() const {
+    return fmt::format("{}/{} : ({}, {}), {}", Data->StringId, Handle.Id, Coordinates.x, Coordinates.y,
+                       veyrun::ToString(Direction));
+}
+
+PawnStatusSnapshot Pawn::Snapshot() const {
+    return {Health, EffectiveMaxHp(), Attack, EffectiveAttack(), ModifierStacks};
+}
+
+int Pawn::CardIdxInDeck() const {
+    if (IsPlayerHero()) return DeckPosition::Hero;
+    return CorrespondingCard ? CorrespondingCard->IdxInDeck : DeckPosition::Temporary;
+}
+
+bool Pawn::HasPermanentUpgrades() const {
+    const int position = CardIdxInDeck();
+    return Owner == PlayerId::One && position != DeckPosition::Temporary && position != DeckPosition::NoItem;
+}
+
+bool Pawn::HasKeyword(KeywordId keyword) const {
+    return Contains(Keywords, keyword);
+}
+
+bool Pawn::CanMove() const {
+    return PossibleToMoveByOwner() &&
+           HasFlagAny(PawnFlags::HasStandardMoveAvailable | PawnFlags::HasBonusMoveAvailable) &&
+           !HasFlagAny(PawnFlags::CantMoveThisTurn | PawnFlags::SummoningSickness);
+}
+
+bool Pawn::CanAttack() const {
+    return AttackAvailable() && EffectiveAttack() > 0 && !HasFlagAny(PawnFlags::UnrulyAttack);
+}
+
+bool Pawn::CanAttackAndHasTarget() const {
+    return CanAttack() && !GetAvailableTargets().empty();
+}
+
+bool Pawn::CanCounterattack() const {
+    return EffectiveAttack() > 0 && !HasFlagAny(PawnFlags::CannotCounterattack);
+}
+
+bool Pawn::CanBePushed() const {
+    return !Parent && !HasFlagAny(PawnFlags::ImmovableMask) && !ReportedDead;
+}
+
+HexList Pawn::GetFieldsInFrontalArc() const {
+    return WalkableNeighbours(*this, Watched(*this, {RotateLeft(Direction), Direction, RotateRight(Direction)}));
+}
+
+HexList Pawn::GetFieldsInRearArc() const {
+    Directions directions = HasFlagAny(PawnFlags::Vigilant) ? Directions{} : RearSides(*this);
+    directions.push_back(Opposite(Direction));
+    return WalkableNeighbours(*this, directions);
+}
+
+HexList Pawn::GetVisibleTargetFieldsInLos() const {
+    const BattleState& state = Battle();
+    const bool seeThrough = state.GetPlayer(Owner).HasFlagAll(PlayerFlags::LosSeeThrough);
+    HexList hexes;
+    for (const auto direction : Watched(*this, {Direction, RotateLeft(Direction), RotateRight(Direction)})) {
+        for (const HexCoords hex : Pattern::WalkExistingHexes(
+                 Coordinates, direction, Config::GameRules::LineOfSightRange, state.BoardManager)) {
+            if (!seeThrough && !state.BoardManager.Visible[hex]) break;
+            hexes.push_back(hex);
+            // A pawn of another side is a target itself, but hides what is behind it.
+            const Pawn* other = seeThrough ? nullptr : state.PawnsManager.TryGetPawn(hex);
+            if (other && (other->Owner != Owner || other->HasFlagAny(PawnFlags::BlocksAllLoS))) break;
+        }
+    }
+    return hexes;
+}
+
+HexList Pawn::GetVisibleTargetFieldsInAttackRange() const {
+    if (HasFlagAny(PawnFlags::BossMask)) return {};
+    return IsShooter() ? GetVisibleTargetFieldsInLos() : GetFieldsInFrontalArc();
+}
+
+HexList Pawn::GetAvailableTargets() const {
+    HexList targets;
+    for (const HexCoords hex : GetVisibleTargetFieldsInAttackRange())
+        if (PawnsManager::IsEnemyPawn(Battle().PawnsManager.TryGetPawn(hex), Owner)) targets.push_back(hex);
+    return targets;
+}
+
+boost::container::small_vector<Pawn*, 8> Pawn::GetAvailableTargetsIncludingFriendly() const {
+    boost::container::small_vector<Pawn*, 8> targets;
+    for (const HexCoords hex : GetVisibleTargetFieldsInAttackRange())
+        if (Pawn* target = Battle().PawnsManager.TryGetPawn(hex)) targets.push_back(target);
+    return targets;
+}
+
+bool Pawn::InCounterAttackRange(HexCoords attackerCoords) const {
+    const veyrun::Direction from = GetDirectionFromOffset(attackerCoords - Coordinates);
+    const bool inFront = HasFlagAny(PawnFlags::Vigilant)
+                             ? from != Opposite(Direction)
+                             : from == Direction || from == RotateLeft(Direction) || from == RotateRight(Direction);
+    if (IsValid(from) && inFront) return true;
+    const Pawn* proxy = HasFlagAny(PawnFlags::BossBody) ? Battle().PawnsManager.TryGetBossProxy() : nullptr;
+    return proxy && proxy != this && proxy->InCounterAttackRange(attackerCoords);
+}
+
+void Pawn::OnMyTurnStart() {
+    ClearFlag(PawnFlags::SummoningSickness | PawnFlags::CantMoveThisTurn | PawnFlags::WasJustEntombed);
+    SetFlag(PawnFlags::HasAttackAvailable | PawnFlags::HasStandardMoveAvailable);
+    Battle().EventBus.TriggerEvent(OnPawnRenewed{});
+}
+
+void Pawn::OnTurnStart() {
+    HasAttackedFor = 0;
+    HasBackstabed = false;
+}
+
+} // namespace veyrun

@@ -1,0 +1,194 @@
+#include "core/battle/valid_fields.h"
+
+#include "core/battle/battle_state.h"
+#include "core/battle/board/hex_patterns.h"
+#include "core/scripts/script_context.h"
+#include "core/scripts/spell_effect.h"
+#include "core/util/arrays.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace veyrun {
+namespace {
+
+bool IsFree(const BattleState& state, HexCoords hex) {
+    return state.BoardManager.IsWalkable(hex) && !state.PawnsManager.TryGetPawn(hex);
+}
+
+void AddIfFree(const BattleState& state, HexCoords hex, HexList& hexes) {
+    if (IsFree(state, hex)) TryAdd(hexes, hex);
+}
+
+void AddFreeShapedHexes(const BattleState& state, PlayerId player, HexList& hexes) {
+    for (const HexCoords hex : state.BoardManager.Walkable)
+        if (state.BoardManager.IsShapedFor(hex, player)) AddIfFree(state, hex, hexes);
+}
+
+/// The defender on `hex`, if there is one and it pins `pawn`.
+const Pawn* PinningDefenderOn(const BattleState& state, HexCoords hex, const Pawn& pawn) {
+    const Pawn* other = state.PawnsManager.TryGetPawn(hex);
+    return other && Defender::Influences(*other, pawn) ? other : nullptr;
+}
+
+BitBoard FrontOf(const Pawn& defender, const BoardManager& board) {
+    HexList front;
+    const auto arc = defender.HasFlagAny(PawnFlags::Vigilant) ? Pattern::FrontArcVigilant : Pattern::FrontArc;
+    arc(defender.Coordinates, defender.Direction, board, front);
+    return BitBoard(std::span<const HexCoords>(front.data(), front.size()));
+}
+
+/// A random selector draws from the state's generator, but merely asking must not change how the battle goes on.
+template <class Query>
+HexList WithoutDrawing(BattleState& state, Query query) {
+    const Random before = state.Rand;
+    HexList hexes = query();
+    state.Rand = before;
+    return hexes;
+}
+
+bool CantCastSpells(const Player& player) {
+    const Pawn* hero = player.Hero();
+    return hero && hero->HasFlagAny(PawnFlags::CantCastSpells);
+}
+
+} // namespace
+
+HexList ValidFieldsForAction::Attack(const Pawn& pawn) const {
+    if (!pawn.CanAttack()) return {};
+    HexList targets = pawn.GetAvailableTargets();
+    if (targets.empty()) return targets;
+
+    HexList neighbours;
+    Pattern::AdjacentHexes(pawn.Coordinates, _state.BoardManager, neighbours);
+    const auto holdsDefender = [&](HexCoords hex) { return PinningDefenderOn(_state, hex, pawn) != nullptr; };
+    if (std::ranges::any_of(neighbours, holdsDefender))
+        targets.erase(std::remove_if(targets.begin(), targets.end(), std::not_fn(holdsDefender)), targets.end());
+    return targets;
+}
+
+HexTargetList ValidFieldsForAction::Move(const Pawn& pawn) const {
+    return WithEveryFacing(MoveHexes(pawn));
+}
+
+HexList ValidFieldsForAction::MoveHexes(const Pawn& pawn) const {
+    if (!pawn.CanMove()) return {};
+    const BoardManager& board = _state.BoardManager;
+    HexList neighbours;
+    Pattern::AdjacentHexes(pawn.Coordinates, board, neighbours);
+
+    // A pinned pawn must stay in front of every defender that pins it.
+    bool pinned = false;
+    BitBoard allowed = board.Walkable;
+    for (const HexCoords hex : neighbours) {
+        if (const Pawn* defender = PinningDefenderOn(_state, hex, pawn)) {
+            pinned = true;
+            allowed = allowed & FrontOf(*defender, board);
+        }
+    }
+
+    HexList hexes{pawn.Coordinates};
+    for (const HexCoords hex : neighbours)
+        if (allowed[hex]) AddIfFree(_state, hex, hexes);
+    if (pinned) return hexes;
+
+    if (pawn.HasFlagAny(PawnFlags::CanMoveToAllied)) {
+        AddFreeShapedHexes(_state, pawn.Owner, hexes);
+    } else if (pawn.HasFlagAny(PawnFlags::CanMoveToNearbyAllied)) {
+        for (const HexCoords offset : HexPatterns::TwoHexOffsets)
+            if (const HexCoords hex = pawn.Coordinates + offset; board.IsShapedFor(hex, pawn.Owner))
+                AddIfFree(_state, hex, hexes);
+    }
+    return hexes;
+}
+
+HexList ValidFieldsForAction::Spawn(const Card& card) const {
+    const Player& player = _state.CurrentPlayer();
+    const std::optional<HexCoords> hero = player.TryGetHeroPosition();
+    if (!hero) return {};
+
+    HexList hexes;
+    if (card.UnitData()->Reach || card.Upgrades.Reach || player.HasFlagAll(PlayerFlags::UnitsHaveReach))
+        AddFreeShapedHexes(_state, player.PlayerId, hexes);
+
+    const bool avoidEnemyHexes =
+        _state.DifficultyInfo().HasDifficultyMod(DifficultyMod::AlliesCantBeSummonedOnEnemyHex) &&
+        !player.HasFlagAll(PlayerFlags::IgnoresNoSummoningOnEnemyHexesMastery);
+    for (const HexCoords offset : HexPatterns::NearbyOffsets) {
+        const HexCoords hex = *hero + offset;
+        if (!avoidEnemyHexes || !_state.BoardManager.IsShapedFor(hex, GetEnemy(player.PlayerId)))
+            AddIfFree(_state, hex, hexes);
+    }
+    return hexes;
+}
+
+HexTargetList ValidFieldsForAction::HeroSkill(SkillId skill) const {
+    const Player& player = _state.CurrentPlayer();
+    if (!player.HasEnoughMana(skill->Cost)) return {};
+    const DirectionFilter filter = skill->Effect->Script.DirFilter;
+    if (HasAny(filter, DirectionFilter::BasedOnLastSpell)) return GetLastSpellFields(player);
+
+    const HexList hexes = EvaluateMainTarget(skill->Effect, player, PlayerFlags::SkillsHaveReach);
+    return HasAny(filter, DirectionFilter::Required) ? WithEveryFacing(hexes) : WithoutFacing(hexes);
+}
+
+HexTargetList ValidFieldsForAction::AttackCard(const Card& card) const {
+    const Player& player = _state.CurrentPlayer();
+    if (CantCastSpells(player)) return {};
+    const SpellEffectId effect = card.SpellData()->Effect;
+    if (HasAny(effect->Script.DirFilter, DirectionFilter::BasedOnLastSpell)) return GetLastSpellFields(player);
+    return WithoutFacing(EvaluateMainTarget(effect, player, PlayerFlags::SpellsHaveReach));
+}
+
+HexTargetList ValidFieldsForAction::DirectionAttackCard(const Card& card) const {
+    const Player& player = _state.CurrentPlayer();
+    if (CantCastSpells(player)) return {};
+    const SpellEffectId effect = card.SpellData()->Effect;
+    HexTargetList targets = WithEveryFacing(EvaluateMainTarget(effect, player, PlayerFlags::SpellsHaveReach));
+
+    const DirectionFilter filter = effect->Script.DirFilter;
+    if (HasAny(filter, DirectionFilter::Free | DirectionFilter::Occupied)) {
+        const bool wantsFree = HasAny(filter, DirectionFilter::Free);
+        std::erase_if(targets, [&](HexTarget target) {
+            const HexCoords ahead = GetFieldInDirection(target.Coords, target.Direction);
+            return !_state.BoardManager.IsWalkable(ahead) || IsFree(_state, ahead) != wantsFree;
+        });
+    }
+    return targets;
+}
+
+HexTargetList ValidFieldsForAction::GetLastSpellFields(const Player& player) const {
+    const CardPtr& last = player.LastSpellUsedThisTurn;
+    if (!last || player.LastSpellUsesLastSpell) return {};
+    if (last->Kind == CardKind::DirSpell) return DirectionAttackCard(*last);
+    // A spell that takes its targets from the last spell would be asking itself.
+    if (HasAny(last->SpellData()->Effect->Script.DirFilter, DirectionFilter::BasedOnLastSpell)) return {};
+    return AttackCard(*last);
+}
+
+HexList ValidFieldsForAction::EvaluateMainTarget(SpellEffectId spellEffect, const Player& player,
+                                                 PlayerFlags reachFlag) const {
+    return WithoutDrawing(_state, [&] { return spellEffect->EvaluateTargets(_state, player.PlayerId, reachFlag); });
+}
+
+HexList ValidFieldsForAction::Highlight(SpellEffectId spellEffect, PlayerId player, PlayerFlags reachFlag) const {
+    return WithoutDrawing(_state, [&] { return spellEffect->EvaluateHighlight(_state, player, reachFlag); });
+}
+
+ScriptContext ValidFieldsForAction::CreateScriptContext(const Player& player) const {
+    return {.State = _state,
+            .Values = {.Self = player.TryGetHeroPosition().value_or(HexCoords{}), .ThisPlayer = player.PlayerId}};
+}
+
+bool Defender::Influences(const Pawn& defender, const Pawn& influenced) {
+    return defender.HasFlagAny(PawnFlags::Defender) && defender.IsOnBoard() && defender.Owner != influenced.Owner &&
+           !influenced.HasFlagAny(PawnFlags::BossMask | PawnFlags::StaticObject) &&
+           defender.InCounterAttackRange(influenced.Coordinates);
+}
+
+bool Defender::IsInAnyDefenderInfluence(const Pawn& pawn, const BattleState& state) {
+    return std::ranges::any_of(state.GetPlayer(GetEnemy(pawn.Owner)).Pawns,
+                               [&](PawnHandle enemy) { return Influences(*enemy, pawn); });
+}
+
+} // namespace veyrun

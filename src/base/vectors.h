@@ -7,6 +7,10 @@ struct Vector2 {
     float x = 0;
     float y = 0;
 
+    constexpr Vector2 operator+(Vector2 other) const { return {x + other.x, y + other.y}; }
+    constexpr Vector2 operator-(Vector2 other) const { return {x - other.x, y - other.y}; }
+    constexpr Vector2 operator*(float factor) const { return {x * factor, y * factor}; }
+    constexpr Vector2& operator+=(Vector2 other) { return *this = *this + other; }
     constexpr bool operator==(const Vector2&) const = default;
 };
 

@@ -5,6 +5,8 @@
 #include "base/flags.h"
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace veyrun {
 
@@ -29,5 +31,13 @@ enum class TutorialPrompt : std::int32_t {
     ChillMode = 1 << 16,
 };
 VEYRUN_FLAGS(TutorialPrompt)
+
+namespace TutorialPrompts {
+
+/// The id of the hint's text; empty for a mark that has none and for several flags at once.
+std::string_view ToLocString(TutorialPrompt prompt);
+std::optional<TutorialPrompt> FromLocString(std::string_view id);
+
+} // namespace TutorialPrompts
 
 } // namespace veyrun

@@ -1,0 +1,114 @@
+#include "core/run/loot.h"
+
+#include "base/log.h"
+#include "core/data/game_constants.h"
+#include "core/data/static_data.h"
+#include "core/save/player_profile.h"
+
+namespace veyrun {
+namespace {
+
+constexpr int MaxDepth = 10;
+constexpr float StrongTableHandicap = 0.5f;
+
+std::span<float> AsSpan(WeightScratch& weights) { return {weights.data(), weights.size()}; }
+
+struct LootSampler {
+    const OrderedSet<ItemId>& Allowed;
+    Random& Rng;
+    const DifficultyInfo& Difficulty;
+    LootId BonusTable;
+    RewardSet Result;
+    OrderedSet<ItemId> Drawn;
+    const UpgradeOrbId LumiGlobe = SpecificReferences::Load().LumiGlobe;
+
+    void Sample(LootId loot, int count, int depth) {
+        if (depth == 0) AddLumiGlobes(count);
+        else if (loot.IsSpecificItem()) Add(loot.SpecificItem());
+        else if (loot.IsTable()) SampleTable(loot.GetTable(), count, depth);
+    }
+
+    void AddLumiGlobes(int count) {
+        for (int i = 0; i < count; ++i)
+            Result.Orbs.push_back({LumiGlobe});
+    }
+
+    void Add(ItemId item) {
+        Drawn.Add(item);
+        if (const auto card = item.AsCard()) Result.AddCard(*card);
+        else if (const auto orb = item.AsOrb()) Result.Orbs.push_back(Instantiate(*orb, Rng));
+        else if (const auto enhancement = item.AsEnhancement()) Result.Enhancements.push_back(*enhancement);
+        else if (const auto skill = item.AsHeroSkill()) Result.Skills.push_back(*skill);
+        else LogError("Unsupported item {}", item.ToString());
+    }
+
+    void SampleTable(const LootTable& table, int count, int depth) {
+        WeightScratch weights = Weigh(table);
+        for (int i = 0; i < count; ++i) {
+            const int position = RandomWeightSelector::Pick(AsSpan(weights), Rng);
+            if (position < 0) {
+                AddLumiGlobes(1);
+                continue;
+            }
+            weights[position] = 0;
+            Sample(table.Items[position], 1, depth - 1);
+        }
+    }
+
+    bool CanOffer(ItemId item) const {
+        if (item == LumiGlobe) return true;
+        const bool locked = StaticData::Load().Items.IsUnlockable(item) && !PlayerProfile::Current().IsUnlocked(item);
+        return !locked && !Drawn.Contains(item) && Allowed.Contains(item);
+    }
+
+    WeightScratch Weigh(const LootTable& table) const {
+        WeightScratch weights(table.Weights.begin(), table.Weights.end());
+        for (int i = 0; i < Count(weights); ++i)
+            if (table.Items[i].IsSpecificItem() && !CanOffer(table.Items[i].SpecificItem())) weights[i] = 0;
+        if (BonusTable.IsTable()) AddBonus(table, weights);
+        RandomIntWithWeights::Normalize(AsSpan(weights));
+
+        for (int i = 0; i < Count(weights); ++i) {
+            if (!table.Items[i].IsTable()) continue;
+            const LootTable& nested = table.Items[i].GetTable();
+            if (nested.IsBetterCardOrWispTable && Difficulty.HasDifficultyMod(DifficultyMod::FewerStrongCardsAndWisps))
+                weights[i] *= StrongTableHandicap;
+            if (nested.IsLumiGlobeTable && Difficulty.HasTalent(Talent::DoubleChanceForLumiGlobe))
+                weights[i] *= Config::GameRules::Talents::MoreLumiGlobesMultiplier;
+        }
+        return weights;
+    }
+
+    // A table's first entry is never raised.
+    void AddBonus(const LootTable& table, WeightScratch& weights) const {
+        const LootTable& bonus = BonusTable.GetTable();
+        for (int j = 0; j < Count(bonus.Items); ++j) {
+            const int i = FindFirstIndexOf(table.Items, bonus.Items[j]);
+            if (i >= 1 && weights[i] > 0 && bonus.Weights[j] > 0) weights[i] += bonus.Weights[j];
+        }
+    }
+};
+
+} // namespace
+
+RewardSet SampleLoot(LootId loot, int numOptions, int numChoices, const OrderedSet<ItemId>& allowed, Random& rng,
+                     const DifficultyInfo& difficulty, LootId bonusTable) {
+    LootSampler sampler{allowed, rng, difficulty, bonusTable, RewardSet::Create(numChoices)};
+    sampler.Sample(loot, numOptions, MaxDepth);
+    if (loot.IsTable() && difficulty.HasDifficultyMod(DifficultyMod::FewerStrongCardsAndWisps)) {
+        for (UpgradeSlots& upgrades : sampler.Result.CardUpgrades)
+            upgrades.Level = std::clamp(RandomWeightSelector::Pick(loot.GetTable().LevelWeights, rng), 0, upgrades.Level);
+    }
+    return std::move(sampler.Result);
+}
+
+std::vector<LootId> SampleShallow(LootId table, int number, Random& rng) {
+    const std::vector<float> weights = Normalized(table.GetTable().Weights);
+    std::vector<LootId> entries;
+    for (int i = 0; i < number; ++i)
+        if (const int position = RandomWeightSelector::Pick(weights, rng); position >= 0)
+            entries.push_back(table.GetTable().Items[position]);
+    return entries;
+}
+
+} // namespace veyrun

@@ -1,0 +1,44 @@
+#include "core/run/rules/battle_outcome.h"
+
+#include "core/data/map_gen_config.h"
+#include "core/run/battle_results.h"
+#include "core/util/arrays.h"
+
+namespace veyrun {
+
+int RollVictoryLumi(const RoguelikeRunState& run, const BattleDescriptor& battle) {
+    const RoguelikeMap& map = run.Map;
+    if (battle.IsEvent || map.CurrentNodeIdx < 0 || !IsBattle(map.CurrentNodeType())) return 0;
+    const RoguelikeMap::Chapter& chapter = map.CurrentChapter;
+    const auto& loot = MapGenConfig::Load().GetChapterConfig(map.CurrentChapterIdx).GetLootFor(chapter.BattleTypeAt(map.CurrentNodeIdx));
+    // The seed is the one at the battle's position in the chapter's list, which is not its own node's.
+    Random rng(chapter.Nodes.RngSeed.at(chapter.Nodes.ConfigIdx[map.CurrentNodeIdx]));
+    return rng.NextInt(loot.LumiRewardMin, loot.LumiRewardMax + 1) + run.DifficultySettings.HasTalent(Talent::MoreLumiDustGained);
+}
+
+BattleResults CollectBattleResults(const BattleState& state, int lumiChange, std::vector<int> achievementCounters) {
+    const BattleDeck& deck = state.HumanPlayer().Deck;
+    BattleResults results{
+        .MapEffects = state.MapEffects,
+        .PersistentEffects = state.PersistentEffects,
+        .CardStates = {deck.CardStates.begin(), deck.CardStates.end()},
+        .LumiChange = lumiChange,
+        .HeroFatigue = deck.HeroModifier().Fatigue,
+        .CommanderFatigue = deck.CommanderModifier().Fatigue,
+        .AchievementCounters = std::move(achievementCounters),
+        .BossSingTriggered = state.BossSingTriggered,
+    };
+    for (int i = 0; i < Count(deck.CardStates); ++i)
+        results.CardFatigues.push_back(deck.GetUpgrades(i).Fatigue);
+    return results;
+}
+
+std::vector<CardId> LostCards(const BattleState& state) {
+    const BattleDeck& deck = state.HumanPlayer().Deck;
+    std::vector<CardId> lost;
+    for (int i = 0; i < Count(deck.CardStates); ++i)
+        if (deck.CardStates[i] == CardState::Exhausted) lost.push_back(deck.AllCards[i]);
+    return lost;
+}
+
+} // namespace veyrun

@@ -1,0 +1,153 @@
+#include "core/run/rules/run_flow.h"
+
+#include "base/log.h"
+#include "core/data/static_data.h"
+#include "core/platform/achievements.h"
+#include "core/run/game_state.h"
+#include "core/run/run_init.h"
+#include "core/save/player_profile.h"
+#include "core/save/save_game_system.h"
+
+namespace veyrun {
+namespace {
+
+using RunPhase = RoguelikeRunState::RunPhase;
+
+void CheckStartOfChapter(RoguelikeRunState& run) {
+    if (std::exchange(run.AtStartOfChapter, false) && run.DifficultySettings.RelaxedMode) {
+        // A copy, since the player may be on a node by the time that it is written.
+        SaveGameSystem::SaveStartOfChapter(std::make_shared<RoguelikeRunState>(run));
+    }
+}
+
+RunScreen ScreenOfPhase(RoguelikeRunState& run) {
+    switch (run.CurrentPhase) {
+    case RunPhase::LostBattleResult:
+        if (!run.IsTutorial()) return CanGoOnAfterLoss(run) ? RunScreen::AfterLoss : RunScreen::Defeat;
+        run.ContinueAfterLoss(true);
+        [[fallthrough]];
+    case RunPhase::PreparingBattle:
+    case RunPhase::Battle:
+        if (!run.BattleToPrepare) {
+            LogError("Roguelike map continued in invalid state battle, but on battle was prepared");
+            return RunScreen::None;
+        }
+        run.CurrentPhase = RunPhase::PreparingBattle;
+        return RunScreen::PrepareBattle;
+    case RunPhase::FinishedFail: return RunScreen::Defeat;
+    case RunPhase::FinishedWin:
+        LogError("RoguelikeMap in Finished:Win state. This should never happen outside of console use");
+        return RunScreen::Victory;
+    case RunPhase::SelectItems: return RunScreen::None;
+    case RunPhase::WorldMap:
+    case RunPhase::RewardChoice: break;
+    }
+    CheckStartOfChapter(run);
+    return RunScreen::Map;
+}
+
+NextRunScreen Choose(RoguelikeRunState& run) {
+    run.ProcessCommands();
+    AchievementSystem::CheckMapAchievements(run.Inventory);
+    if (const auto& request = run.SelectRequest) {
+        SaveGameSystem::SaveGame();
+        std::vector<ItemInstance> items = run.Inventory.GetFilteredItems(*request);
+        if (items.empty()) {
+            run.CompleteSelectionRequest({});
+            return Choose(run);
+        }
+        const int least = std::min(request->CountMin, Count(items));
+        return {RunScreen::SelectItems, std::move(items), least, std::max(request->CountMax, request->CountMin)};
+    }
+    if (const auto guide = std::exchange(run.GuideToUnlock, std::nullopt)) return {.Screen = RunScreen::GuideUnlock, .Guide = *guide};
+    if (!run.RewardsQueue.empty()) return {RunScreen::Rewards};
+    if (std::exchange(run.UnlockVuzo, false)) return {RunScreen::VuzoUnlock};
+
+    // A command can stop its batch and still leave the player nothing to answer, as when it takes an item away.
+    const bool waiting = run.BattleToPrepare || run.ShowingTutorial != 0;
+    if (!waiting && !run.CommandBatches.empty()) return Choose(run);
+    return {run.PendingWorldSelect ? RunScreen::WorldSelect : ScreenOfPhase(run)};
+}
+
+} // namespace
+
+void StartNormalRun(HeroId hero, GuideId guide, const DifficultyInfo& difficulty, uint32_t seed) {
+    SaveGameSystem::DeleteStartOfChapter();
+    GameState::CurrentRun = GameState::NormalRun = RoguelikeRunInit::CreateNormalRun(hero, guide, difficulty, seed);
+    SaveGameSystem::SaveGame();
+    PlayerProfile& profile = PlayerProfile::Current();
+    profile.HighestSeenChapter = std::max(profile.HighestSeenChapter, 1);
+    SaveGameSystem::SavePlayerProfile();
+}
+
+NextRunScreen ChooseNextScreen(RoguelikeRunState& run) {
+    NextRunScreen next = Choose(run);
+    PlayerProfile::Current().SaveIfDirty();
+    return next;
+}
+
+void EnterNode(RoguelikeRunState& run, int node) {
+    run.MoveToNode(node);
+    // An event whose choice started a battle is taken up again at that battle.
+    if (run.BattleToPrepare) run.CurrentPhase = RunPhase::PreparingBattle;
+}
+
+BattleDescriptor DescribePreparedBattle(const RoguelikeRunState& run) {
+    const StaticData& data = StaticData::Load();
+    const auto& prepared = run.BattleToPrepare.value();
+    const auto& tutorials = data.MapGeneration.Tutorials;
+    const int lesson = FindFirstIndexOf(data.References.TutorialLevels, prepared.Level);
+    BattleDescriptor battle = BattleDescriptor::Create(run.Inventory, run.DifficultySettings, prepared.Level, prepared.Seed, AsBattleType(run.Map.CurrentNodeType()), run.Map.CurrentChapter.World, IsValidIndex(tutorials, lesson) ? &tutorials[lesson] : nullptr);
+    battle.IsEvent = prepared.IsEvent;
+    battle.IsDuel = prepared.IsDuel;
+    battle.IsFinalBoss = prepared.IsFinalBoss;
+    return battle;
+}
+
+bool CanGoOnAfterLoss(const RoguelikeRunState& run) { return run.ContinueAvailable || run.DifficultySettings.RelaxedMode; }
+
+bool RestartChapter() {
+    SaveGameSystem::Flush();
+    auto restarted = SaveGameSystem::LoadGameChapterStart();
+    if (!restarted) return false;
+    GameState::CurrentRun = GameState::NormalRun = std::move(restarted);
+    SaveGameSystem::SaveGame();
+    return true;
+}
+
+bool HasAllLevels(const RoguelikeRunState& run) {
+    const auto loaded = [](LevelId level) { return level.Exists() && !level->StringId.empty(); };
+    return std::ranges::all_of(run.Map.CurrentChapter.Battles.LevelData, loaded) && (!run.BattleToPrepare || loaded(run.BattleToPrepare->Level));
+}
+
+ExperienceGain GainExperience(int exp) {
+    PlayerProfile& profile = PlayerProfile::Current();
+    const UnlockData::Progress before{profile.CurrentLevel, profile.ExperienceOnCurrentLevel};
+    if (exp > 0) profile.AddExp(exp);
+    profile.SaveIfDirty();
+    return {before, {profile.CurrentLevel, profile.ExperienceOnCurrentLevel}, exp};
+}
+
+ExperienceGain ClaimExperience(RoguelikeRunState& run) {
+    // Both files change together, or a restart would claim the same experience again.
+    if (run.UnclaimedExp > 0) SaveGameSystem::SaveGame();
+    return GainExperience(std::exchange(run.UnclaimedExp, 0));
+}
+
+std::vector<ItemId> ClaimLevelUnlocks(RoguelikeRunState* finishedRun) {
+    const StaticData& data = StaticData::Load();
+    PlayerProfile& profile = PlayerProfile::Current();
+    std::vector<ItemId> items = data.Unlocks.GetUnlockDelta(profile.LastShownUnlockLevel, profile.CurrentLevel);
+    for (const ItemId item : items)
+        profile.UnlockedItems.at(data.Items.GetGlobalIndex(item)) = true;
+    profile.LastShownUnlockLevel = profile.CurrentLevel;
+    if (profile.CurrentLevel == data.Unlocks.MaxLevel()) profile.CompleteAchievement(data.References.Achievement.UnlockAll);
+
+    const int counter = data.References.AchievementCounter.ItemsUnlock.Idx;
+    profile.AchievementCounters.at(counter) = profile.CurrentLevel;
+    if (finishedRun) finishedRun->AchievementCounters.at(counter) = profile.CurrentLevel;
+    SaveGameSystem::SavePlayerProfile();
+    return items;
+}
+
+} // namespace veyrun

@@ -1,0 +1,129 @@
+#include "base/log.h"
+#include "core/data/static_data.h"
+#include "core/save/layouts.h"
+#include "core/save/player_profile.h"
+
+namespace veyrun {
+
+static void Serialize(ISerializer& s, PlayerProfile::SettingsStruct& settings) {
+    s.Ref(settings.AutoShowTermsPanel, settings.AnimationSpeed, settings.Language, settings.TextSize, settings.Telemetry);
+    s.RefBoolAsInt(settings.EnableMods);
+    s.Ref(settings.Bloom, settings.IK, settings.FXAA, settings.GlobalFog);
+    s.Ref(settings.IgnoreLowerGraphicsSettings, settings.BasicTextScale, settings.NumbersScale);
+}
+
+static void Serialize(ISerializer& s, PlayerProfile::SoundSettingsStruct& sound) {
+    s.Ref(sound.MasterVolume, sound.MusicVolume, sound.SfxVolume);
+    s.Placeholders<float>(3);
+}
+
+namespace {
+
+void FinishReading(PlayerProfile& profile) {
+    const auto exists = [](auto id) { return id.Exists(); };
+    const bool sound = std::ranges::all_of(profile.UnlockedGuides, exists) && std::ranges::all_of(profile.DiscoveredItems, exists) &&
+                       profile.CurrentLevel >= 0 && profile.LastShownUnlockLevel >= 0 && profile.ExperienceOnCurrentLevel >= 0;
+    if (!sound) throw DamagedData("An id or a level is out of range");
+    // The last picks are not worth losing a profile over.
+    if (!profile.SelectedGuide.Exists()) profile.SelectedGuide = {};
+    if (!profile.SelectedHero.Exists()) profile.SelectedHero = {};
+    profile.PostLoadProcess();
+}
+
+template <class Function>
+void ForEachElement(Deserializer& reader, Function readElement) {
+    const int count = reader.Read<int>();
+    if (count < 0) throw DamagedData("Negative count");
+    for (int i = 0; i < count; ++i)
+        readElement();
+}
+
+GuideId ReadGuide(Deserializer& reader) {
+    GuideId guide;
+    SetPersistentId(guide, reader.ReadString());
+    return guide;
+}
+
+ItemKind OldToNewKind(int kind) {
+    constexpr int OldHeroSkill = 32;
+    if (kind == OldHeroSkill) return ItemKind::HeroSkill;
+    if (kind == 1 || kind == 2 || kind == 4 || kind == 8) return ItemKind(kind);
+    throw DamagedData("Unknown itemType");
+}
+
+void ReadVersion6Options(Deserializer& reader, PlayerProfile& profile) {
+    PlayerProfile::SettingsStruct& settings = profile.Settings;
+    reader.Ref(settings.AutoShowTermsPanel, settings.AnimationSpeed, settings.Language, settings.TextSize);
+    reader.Placeholders(5); // The last two were the screen mode and the quality.
+    reader.Ref(settings.Telemetry);
+    reader.Placeholders(5);
+    reader.Ref(profile.SoundSettings);
+    reader.Placeholders(1); // The difficulty level.
+    reader.Placeholders<bool>(5);
+    reader.Placeholders(4);
+}
+
+void ReadVersion6Discoveries(Deserializer& reader, PlayerProfile& profile) {
+    profile.SelectedGuide = ReadGuide(reader);
+    ForEachElement(reader, [&] { profile.UnlockedGuides.push_back(ReadGuide(reader)); });
+    reader.Placeholders(1);
+    ForEachElement(reader, [&] {
+        const ItemKind kind = OldToNewKind(reader.Read<int>());
+        profile.DiscoveredItems.emplace_back(reader.Read<int>(), kind);
+    });
+    ForEachElement(reader, [&] {
+        const std::string id = reader.ReadString();
+        const auto prompt = TutorialPrompts::FromLocString(id);
+        if (!prompt) throw DamagedData("Unknown tutorial prompt " + id);
+        profile.CompletedTutorialMask |= *prompt;
+    });
+    reader.Placeholders(2); // The battle tutorials completed and the difficulty stars.
+    reader.Ref(profile.TutorialCompleted);
+    reader.Placeholders<bool>(3);
+}
+
+void ReadVersion6Progress(Deserializer& reader, PlayerProfile& profile) {
+    reader.Ref(profile.CurrentLevel, profile.ExperienceOnCurrentLevel, profile.LastShownUnlockLevel);
+    profile.AvailableDifficultyPoints = (std::max(profile.CurrentLevel, 0) - 10) / 5;
+    reader.Placeholders(1);
+    // The guides with won standard, expert and master runs. The last alone never counted as completing the game.
+    for (const bool completesGame : {true, true, false}) {
+        ForEachElement(reader, [&] {
+            profile.BestVictoryForGuideLady.at(ReadGuide(reader).Idx) = 1;
+            if (completesGame) profile.HighestCompletedChapter = PlayerProfile::LastChapter;
+        });
+    }
+    reader.Placeholders(1);
+    ForEachElement(reader, [&] {
+        const std::string id = reader.ReadString();
+        const int value = reader.Read<int>();
+        if (const auto counter = StaticData::Load().Achievements.TryFindCounterById(id)) profile.AchievementCounters[counter->Idx] = value;
+        else LogError("Tried to deserialize counter {} which is not defined", id);
+    });
+}
+
+} // namespace
+
+void Serialize(ISerializer& s, PlayerProfile& profile) {
+    s.Ref(profile.Settings, profile.SoundSettings, profile.DifficultySettings, profile.SelectedGuide, profile.SelectedHero);
+    s.Ref(profile.UnlockedGuides, profile.DiscoveredItems, profile.CompletedTutorialMask, profile.PS5Activity, profile.TutorialCompleted);
+    s.Ref(profile.CurrentLevel, profile.ExperienceOnCurrentLevel, profile.LastShownUnlockLevel);
+    s.Ref(profile.BestVictoryForGuideLady, profile.AchievementCounters, profile.CompletedAchievements);
+    s.Ref(profile.AvailableDifficultyPoints, profile.HighestCompletedChapter, profile.HighestSeenChapter, profile.VisitedWorlds);
+    s.RefBoolAsInt(profile.VuzoUnlocked);
+    s.Ref(profile.BestVictoryForGuideVuzo);
+    s.Placeholders(2);
+    if (s.IsDeserializing()) FinishReading(profile);
+}
+
+PlayerProfile ReadVersion6Profile(Deserializer& reader) {
+    PlayerProfile profile = PlayerProfile::CreateDefault();
+    ReadVersion6Options(reader, profile);
+    ReadVersion6Discoveries(reader, profile);
+    ReadVersion6Progress(reader, profile);
+    LogInfo("Upgrading Player Profile from v6 to v7");
+    FinishReading(profile);
+    return profile;
+}
+
+} // namespace veyrun

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "base/ordered_set.h"
+#include "core/data/ids.h"
+
+#include <bit>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+namespace veyrun {
+
+/// The data does not hold the record that is being read.
+struct DamagedData : std::runtime_error {
+    using runtime_error::runtime_error;
+};
+
+struct EndOfData : DamagedData {
+    EndOfData() : DamagedData("Unable to read beyond the end of the data") {}
+};
+
+/// Moves fields to or from bytes. A record has one `Serialize(ISerializer&, Record&)` for both directions, and the
+/// order of its calls is the file format: there are no names, tags or lengths. Numbers are little-endian, enums and
+/// ids 32 bits wide; a collection is preceded by its count and an optional by a bool.
+class ISerializer {
+public:
+    virtual ~ISerializer() = default;
+    virtual bool IsDeserializing() const = 0;
+
+    template <class... Fields>
+    void Ref(Fields&... fields) {
+        (Transfer(fields), ...);
+    }
+
+    /// Zeros that keep the place of fields that were removed.
+    template <class T = int32_t>
+    void Placeholders(int count) {
+        for (T zero{}; count > 0; --count)
+            Ref(zero = T{});
+    }
+
+    /// Only 1 reads as true.
+    void RefBoolAsInt(bool& value) {
+        int32_t stored = value;
+        Ref(stored);
+        value = stored == 1;
+    }
+
+private:
+    static_assert(std::endian::native == std::endian::little);
+
+    virtual void Bytes(std::span<std::byte> bytes) = 0;
+
+    template <class T>
+    void Transfer(T& value) {
+        if constexpr (std::is_same_v<T, bool>) {
+            uint8_t stored = value;
+            Transfer(stored);
+            value = stored != 0;
+        } else if constexpr (std::is_arithmetic_v<T>) {
+            Bytes(std::as_writable_bytes(std::span(&value, 1)));
+        } else if constexpr (std::is_enum_v<T>) {
+            auto stored = static_cast<int32_t>(value);
+            Transfer(stored);
+            value = static_cast<T>(stored);
+        } else if constexpr (IDataId<T>) {
+            int32_t stored = value.GetId();
+            Transfer(stored);
+            value.SetId(stored);
+        } else if constexpr (requires { value.emplace_back(); }) {
+            TransferList(value, !std::is_enum_v<typename T::value_type>);
+        } else {
+            Serialize(*this, value);
+        }
+    }
+
+    template <class T>
+    void Transfer(std::optional<T>& value) {
+        bool present = value.has_value();
+        Transfer(present);
+        if (IsDeserializing()) value = present ? std::optional(T{}) : std::nullopt;
+        if (present) Transfer(*value);
+    }
+
+    template <class T>
+    void Transfer(OrderedSet<T>& set) {
+        std::vector<T> elements(set.begin(), set.end());
+        TransferList(elements, false);
+        if (!IsDeserializing()) return;
+        set.Clear();
+        for (const T& element : elements)
+            set.Add(element);
+    }
+
+    // A list grows only as its elements are read, so a damaged count cannot ask for more than the data holds.
+    template <class List>
+    void TransferList(List& list, bool negativeCountFails) {
+        auto count = static_cast<int32_t>(list.size());
+        Transfer(count);
+        if (count < 0 && negativeCountFails) throw DamagedData("Negative count");
+        if (IsDeserializing()) list.clear();
+        for (int32_t i = 0; i < count; ++i)
+            Transfer(IsDeserializing() ? list.emplace_back() : list[i]);
+    }
+};
+
+class Serializer final : public ISerializer {
+public:
+    std::string Output;
+
+    bool IsDeserializing() const override { return false; }
+
+private:
+    void Bytes(std::span<std::byte> bytes) override { Output.append(reinterpret_cast<char*>(bytes.data()), bytes.size()); }
+};
+
+/// Throws `DamagedData`.
+class Deserializer final : public ISerializer {
+public:
+    explicit Deserializer(std::string_view input) : _input(input) {}
+
+    bool IsDeserializing() const override { return true; }
+
+    template <class T>
+    T Read() {
+        T value{};
+        Ref(value);
+        return value;
+    }
+
+    /// Its length comes first, seven bits to a byte. Only old profiles have strings.
+    std::string ReadString() {
+        size_t length = 0;
+        for (int shift = 0; shift < 35; shift += 7) {
+            const auto group = Read<uint8_t>();
+            length |= size_t(group & 0x7F) << shift;
+            if (group < 0x80) return std::string(Take(length));
+        }
+        throw DamagedData("Invalid string length");
+    }
+
+private:
+    std::string_view Take(size_t size) {
+        if (size > _input.size()) throw EndOfData();
+        return std::exchange(_input, _input.substr(size)).substr(0, size);
+    }
+
+    void Bytes(std::span<std::byte> bytes) override { Take(bytes.size()).copy(reinterpret_cast<char*>(bytes.data()), bytes.size()); }
+
+    std::string_view _input;
+};
+
+} // namespace veyrun

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "core/battle/battle_state.h"
+#include "core/scripts/script.h"
+#include "core/scripts/script_engine.h"
+#include "core/scripts/values/script_value_set.h"
+
+#include <optional>
+#include <span>
+#include <utility>
+
+namespace veyrun {
+
+/// The working state of one run of a script, as its actions see it. Selectors and integers were evaluated before the
+/// first action; pawns and directions are looked up when an action asks for them.
+struct ScriptRun {
+    const veyrun::Script& Script;
+    ScriptContext& Context;
+    BattleState& State;
+    const ScriptValueSet Values;
+    /// Tags the run's stat changes, so that the screen shows them together.
+    const int RunIdx;
+    const int ActivationDepth;
+    ScriptCommands Commands{};
+
+    PlayerId ThisPlayer() const { return Context.Values.ThisPlayer; }
+    Player& Owner() const { return State.GetPlayer(ThisPlayer()); }
+
+    int Int(int index) const { return Values.Int(index); }
+    const SelectedHexes& Hexes(int selector) const { return Values.Selector(selector).Hexes; }
+    SelectedPawns Pawns(int selector) const { return Values.Selector(selector).Pawns(State); }
+    Pawn* PawnAt(HexCoords hex) const { return State.PawnsManager.TryGetPawn(hex); }
+
+    std::optional<HexCoords> FirstHex(int selector) const {
+        return Hexes(selector).empty() ? std::nullopt : std::optional(Hexes(selector).front());
+    }
+
+    Pawn* PawnOnFirstHex(int selector) const {
+        const auto hex = FirstHex(selector);
+        return hex ? PawnAt(*hex) : nullptr;
+    }
+
+    /// The facing for something on `hex`, which stands in for the run's target.
+    Direction Facing(int direction, HexCoords hex) const {
+        SelectorContextValues points = Context.Values;
+        points.Target = hex;
+        return GetDirection(DirectionAt(direction), points, State);
+    }
+
+    HexCoords PushOffset(int direction, HexCoords pushed) const {
+        return GetPushOffset(DirectionAt(direction), Context.Values, pushed, State);
+    }
+
+    void IncreaseAchievementCounter(AchievementCounterId counter, int amount) {
+        if (CommandPtr unlock = State.IncreaseAchievementCounter(counter, amount))
+            Commands.Main.push_back(std::move(unlock));
+    }
+
+    DirectionDefinition DirectionAt(int index) const {
+        return Script.ValueDefinitions.Directions[static_cast<std::size_t>(index)];
+    }
+
+    template <class Command, class... Args>
+    void Add(Args&&... args) {
+        Commands.Main.push_back(MakeCommand<Command>(std::forward<Args>(args)...));
+    }
+
+    /// Ahead of everything that the main list holds so far.
+    template <class Command, class... Args>
+    void AddFirst(Args&&... args) {
+        Commands.Main.insert(Commands.Main.begin(), MakeCommand<Command>(std::forward<Args>(args)...));
+    }
+
+    template <class Command, class... Args>
+    void AddSimultaneous(Args&&... args) {
+        Commands.Simultaneous.push_back(MakeCommand<Command>(std::forward<Args>(args)...));
+    }
+};
+
+using ActionType = ScriptAction::ActionType;
+using ActionArgs = ScriptAction::ActionArguments;
+using ActionFunction = void (*)(ScriptRun& run, const ActionArgs& args);
+
+struct ActionHandler {
+    ActionType Type;
+    ActionFunction Run;
+};
+
+/// The actions by family, a source file each. "core/scripts/parser/script_words.cpp" says what each slot holds.
+std::span<const ActionHandler> CombatActions();
+std::span<const ActionHandler> MovementActions();
+std::span<const ActionHandler> PawnActions();
+std::span<const ActionHandler> CardActions();
+std::span<const ActionHandler> BoardActions();
+std::span<const ActionHandler> BattleActions();
+std::span<const ActionHandler> BossActions();
+
+} // namespace veyrun

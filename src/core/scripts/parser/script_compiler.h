@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/scripts/parser/script_words.h"
+#include "core/scripts/script.h"
+#include "core/util/token_stream.h"
+
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace veyrun {
+
+class IdAllocator;
+struct VFXData;
+
+/// Compiles one text by recursive descent. A reader that meets a fault appends a line to the error text and yields a
+/// placeholder; no statement is read after that one, and the result is void.
+class ScriptCompiler {
+public:
+    ScriptCompiler(std::string_view text, const VFXData& vfxData, const IdAllocator& ids, std::string& error);
+
+    Script ParseScript() &&;
+    SelectorTable ParseSelectorTable() &&;
+
+private:
+    using Names = std::map<std::string, int, std::less<>>;
+
+    /// What an argument list held.
+    struct Arguments {
+        std::array<int, ScriptWords::SlotCount> Slots{};
+        std::string Name;
+        std::vector<HexCoords> Area;
+    };
+
+    class NestingScope;
+
+    static constexpr int Invalid = -1;
+
+    template <class Entry>
+    static int AddEntry(std::vector<Entry>& table, Entry entry) {
+        table.push_back(std::move(entry));
+        return static_cast<int>(table.size()) - 1;
+    }
+
+    bool Failed() const { return !_error.empty(); }
+    int EmitError(std::string_view message);
+
+    void ParseNamed(Names& names, int (ScriptCompiler::*parseDefinition)());
+    int ParseIfStatement();
+    int ParseBlock();
+    void ParseStatement(ScriptActionBlock& block);
+    ScriptAction ParseAction(const ScriptWords::Form<ScriptAction::ActionType>& form);
+
+    int ParseSelector();
+    int ParseIntValue();
+    int ParseOperators(int minLevel);
+    int ParseOperand();
+    int ParseFolded(IntValueDefinition::Kind kind);
+    int ParseDirectionDefinition();
+    int ParseChosenDirection();
+
+    Arguments ParseArguments(const ScriptWords::Params& params);
+    void ParseArgument(ScriptWords::Param param, Arguments& args);
+    int ParseOneSlotArgument(ScriptWords::Arg kind);
+    int ParseWordArgument(ScriptWords::Arg kind, const std::string& word);
+    int FindRecord(ScriptWords::Arg kind, const std::string& word);
+    int ParseSignedStacks(int& modifier);
+    int ParseRandomEffects();
+    PawnFlags ParsePawnFlag();
+
+    const VFXData& _vfxData;
+    const IdAllocator& _ids;
+    std::string& _error;
+    TokenStream _tokens;
+    Script _script;
+    Names _namedSelectors;
+    Names _namedInts;
+    int _depth = 0;
+};
+
+} // namespace veyrun

@@ -1,0 +1,80 @@
+#include "core/scripts/script_engine.h"
+
+#include "base/log.h"
+#include "core/commands/command_queue.h"
+#include "core/scripts/actions/script_run.h"
+
+#include <array>
+#include <atomic>
+
+namespace veyrun {
+namespace {
+
+constexpr std::size_t ActionTypeCount = static_cast<std::size_t>(ActionType::Test1) + 1;
+
+/// Shared by the main thread and the AI worker.
+std::atomic<int> nextRunIdx = 0;
+
+ActionFunction FindAction(ActionType type) {
+    static const auto functions = [] {
+        std::array<ActionFunction, ActionTypeCount> byType{};
+        for (const auto family : {CombatActions(), MovementActions(), PawnActions(), CardActions(), BoardActions(),
+                                  BattleActions(), BossActions()}) {
+            for (const ActionHandler& handler : family) {
+                byType[static_cast<std::size_t>(handler.Type)] = handler.Run;
+            }
+        }
+        return byType;
+    }();
+    const auto index = static_cast<std::size_t>(type);
+    return index < functions.size() ? functions[index] : nullptr;
+}
+
+void RunActionBlock(ScriptRun& run, int blockIdx) {
+    const ScriptActionBlock& block = run.Script.ActionBlocks[static_cast<std::size_t>(blockIdx)];
+    auto& mapEffects = run.State.MapEffects;
+    mapEffects.insert(mapEffects.end(), block.RoguelikeCommands.begin(), block.RoguelikeCommands.end());
+
+    for (const ScriptAction& action : block.Actions) {
+        if (action.Type == ActionType::RunConditional) {
+            const ScriptConditional& conditional = run.Script.Conditionals[static_cast<std::size_t>(action.Args.Arg1)];
+            const bool holds = conditional.Condition.Evaluate({run.Values.Ints.data(), run.Values.Ints.size()});
+            if (const int branch = holds ? conditional.ThenBlock : conditional.ElseBlock;
+                branch != ScriptConditional::NoBlock) {
+                RunActionBlock(run, branch);
+            }
+        } else if (const ActionFunction function = FindAction(action.Type)) {
+            function(run, action.Args);
+        } else {
+            LogError("Unknown action type {}", static_cast<int>(action.Type));
+        }
+    }
+}
+
+} // namespace
+
+void ScriptEngine::Run(const Script& script, ScriptContext& ctx, CommandContext& cmd) {
+    ScriptCommands commands = RunIntoCommandLists(script, ctx);
+    cmd.ScheduleSimultanousWithCurrent(std::move(commands.Simultaneous));
+    cmd.ScheduleTransactionImmediately(std::move(commands.Main));
+}
+
+ScriptCommands ScriptEngine::RunIntoCommandLists(const Script& script, ScriptContext& ctx, int activationDepth) {
+    if (script.ActionBlocks.empty()) {
+        return {};
+    }
+    ScriptRun run{script,
+                  ctx,
+                  ctx.State,
+                  script.ValueDefinitions.Evaluate(ctx),
+                  nextRunIdx.fetch_add(1, std::memory_order_relaxed),
+                  activationDepth};
+    RunActionBlock(run, 0);
+    if (ctx.HighlightEnhancement && ctx.State.PredictionLog) {
+        ctx.State.PredictionLog->TriggeredEnhancements.push_back(*ctx.HighlightEnhancement);
+        ctx.HighlightEnhancement.reset();
+    }
+    return std::move(run.Commands);
+}
+
+} // namespace veyrun

@@ -1,0 +1,87 @@
+#include "base/log.h"
+#include "core/battle/battle_state.h"
+#include "core/scripts/values/script_value_set.h"
+
+#include <optional>
+#include <string_view>
+
+namespace veyrun {
+namespace {
+
+using Kind = DirectionDefinition::Kind;
+
+/// What a push falls back on when the pawn whose facing it follows is not there.
+constexpr HexCoords FallbackOffset{1, 0};
+
+std::optional<Direction> FacingAt(HexCoords hex, BattleState& state) {
+    const Pawn* pawn = state.PawnsManager.TryGetPawn(hex);
+    return pawn ? std::optional(pawn->Direction) : std::nullopt;
+}
+
+std::optional<Direction> RequiredFacingAt(HexCoords hex, std::string_view role, BattleState& state) {
+    const auto facing = FacingAt(hex, state);
+    if (!facing) {
+        LogError("{0} direction requested but {0} coords are empty", role);
+    }
+    return facing;
+}
+
+bool IsFixed(Kind kind) {
+    return kind >= Kind::Dir1;
+}
+
+Direction FixedDirection(Kind kind) {
+    return static_cast<Direction>(static_cast<int>(kind) - static_cast<int>(Kind::Dir1));
+}
+
+void LogInvalid(Kind kind) {
+    LogError("Invalid direction definition {}", kind == Kind::Free      ? "Free"
+                                                : kind == Kind::Optimal ? "Optimal"
+                                                                        : "FromTarget");
+}
+
+} // namespace
+
+Direction GetDirection(DirectionDefinition definition, const SelectorContextValues& points, BattleState& state) {
+    if (IsFixed(definition.Type)) {
+        return FixedDirection(definition.Type);
+    }
+    switch (definition.Type) {
+    case Kind::Select: return points.Direction;
+    case Kind::Away: return GetEDirectionBetweenCoordinates(points.Self, points.Target);
+    case Kind::Towards: return GetEDirectionBetweenCoordinates(points.Target, points.Self);
+    case Kind::SameAsTarget: return RequiredFacingAt(points.Target, "target", state).value_or(Direction::Dir1);
+    case Kind::SameAsSource: return RequiredFacingAt(points.Source, "source", state).value_or(Direction::Dir1);
+    case Kind::Self: return FacingAt(points.Self, state).value_or(Direction::Dir1);
+    case Kind::OppositeSelf: {
+        const Direction facing = FacingAt(points.Self, state).value_or(Direction::None);
+        return facing == Direction::None ? Direction::Dir1 : Opposite(facing);
+    }
+    case Kind::Optimal: return BoardManager::FindOptimalEnemyDirection(state, points.Target);
+    default: LogInvalid(definition.Type); return Direction::Dir1;
+    }
+}
+
+HexCoords GetPushOffset(DirectionDefinition definition, const SelectorContextValues& points, HexCoords pushed,
+                        BattleState& state) {
+    if (IsFixed(definition.Type)) {
+        return ToOffset(FixedDirection(definition.Type));
+    }
+    const auto alongFacing = [&](HexCoords hex, std::string_view role) {
+        const auto facing = RequiredFacingAt(hex, role, state);
+        return facing ? ToOffset(definition.Type == Kind::OppositeSelf ? Opposite(*facing) : *facing) : FallbackOffset;
+    };
+    switch (definition.Type) {
+    case Kind::Select: return ToOffset(points.Direction);
+    case Kind::Away: return GetDirectionBetweenCoordinates(points.Self, pushed);
+    case Kind::FromTarget: return GetDirectionBetweenCoordinates(points.Target, pushed);
+    case Kind::Towards: return GetDirectionBetweenCoordinates(pushed, points.Self);
+    case Kind::SameAsTarget: return alongFacing(points.Target, "target");
+    case Kind::SameAsSource: return alongFacing(points.Source, "source");
+    case Kind::Self:
+    case Kind::OppositeSelf: return alongFacing(points.Self, "self");
+    default: LogInvalid(definition.Type); return {0, 0};
+    }
+}
+
+} // namespace veyrun

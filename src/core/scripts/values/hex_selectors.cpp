@@ -1,0 +1,421 @@
+#include "base/log.h"
+#include "core/battle/battle_state.h"
+#include "core/battle/board/hex_patterns.h"
+#include "core/data/card_data.h"
+#include "core/scripts/values/script_value_set.h"
+#include "core/util/arrays.h"
+
+#include <algorithm>
+#include <limits>
+#include <span>
+
+namespace veyrun {
+namespace {
+
+using Kind = HexSelector::Kind;
+
+/// No straight line on the grid is longer.
+constexpr int Unlimited = Board::MaxSize;
+constexpr int SightRange = 3;
+
+/// Builds the selection of one selector.
+class SelectorResolver {
+public:
+    SelectorResolver(const HexSelector& selector, const ScriptValueDefinitions& tables, const ScriptValueSet& values,
+                     const ScriptContext& ctx, ResolvedSelector& result)
+        : _selector(selector), _tables(tables), _values(values), _points(ctx.Values), _state(ctx.State),
+          _board(ctx.State.BoardManager), _result(result) {}
+
+    void Resolve() {
+        if (!ResolveFixed() && !ResolveShape() && !ResolveHexFilter() && !ResolvePawnFilter() &&
+            !ResolveCombination()) {
+            LogError("Unknown selector type {}", static_cast<int>(_selector.Type));
+        }
+    }
+
+private:
+    // Each of these five answers whether the kind was one of its own.
+    bool ResolveFixed();
+    bool ResolveShape();
+    bool ResolveHexFilter();
+    bool ResolvePawnFilter();
+    bool ResolveCombination();
+
+    const ResolvedSelector& Related() const { return _values.Selector(_selector.RelSelector); }
+    int N() const { return _values.Int(_selector.IntValue); }
+
+    /// The very pawn on the hex: unlike in `ResolvedSelector::Pawns`, a boss part counts as itself.
+    const Pawn* PawnOn(HexCoords hex) const { return _state.PawnsManager.GetPawn(hex); }
+
+    Direction DirectionFrom(HexCoords reference, int index) const {
+        SelectorContextValues points = _points;
+        points.Self = reference;
+        return GetDirection(_tables.Directions[static_cast<std::size_t>(index)], points, _state);
+    }
+
+    HexLineIterator Walk(HexCoords start, Direction direction, int range) const {
+        return Pattern::WalkHexes(start, direction, std::min(range, Unlimited), _board);
+    }
+
+    void Add(HexCoords hex) { _result.Hexes.push_back(hex); }
+
+    /// Adds the hex unless it is there already.
+    void Merge(HexCoords hex) {
+        const bool known = Board::CoordsValid(hex) ? _merged[hex] : _result.Contains(hex);
+        if (!known) {
+            _merged.Set(hex);
+            Add(hex);
+        }
+    }
+
+    template <class Range>
+    void MergeAll(const Range& hexes) {
+        for (const HexCoords hex : hexes)
+            Merge(hex);
+    }
+
+    template <class Visit>
+    void ForHexes(Visit visit) {
+        for (const HexCoords hex : Related().Hexes)
+            visit(hex);
+    }
+
+    template <class Visit>
+    void ForPawnsOnHexes(Visit visit) {
+        ForHexes([&](HexCoords hex) {
+            if (const Pawn* pawn = PawnOn(hex)) visit(*pawn);
+        });
+    }
+
+    template <class Visit>
+    void ForPawns(Visit visit) {
+        for (const Pawn* pawn : Related().Pawns(_state))
+            visit(*pawn);
+    }
+
+    template <class Test>
+    void KeepHexes(Test test) {
+        ForHexes([&](HexCoords hex) {
+            if (test(hex)) Add(hex);
+        });
+    }
+
+    template <class Test>
+    void KeepPawns(Test test) {
+        ForPawns([&](const Pawn& pawn) {
+            if (test(pawn)) Add(pawn.Coordinates);
+        });
+    }
+
+    /// Keeps the hexes whose pawns tie for the highest score; a score below `floor` never qualifies.
+    template <class Score>
+    void KeepBest(long floor, Score score) {
+        long best = floor;
+        ForPawnsOnHexes([&](const Pawn& pawn) {
+            const long value = score(pawn);
+            if (value > best) {
+                best = value;
+                _result.Hexes.clear();
+            }
+            if (value == best) Add(pawn.Coordinates);
+        });
+    }
+
+    void SelectHero(PlayerId player);
+    void SelectBorder();
+    void SelectLastSpellHexes();
+    void MergeAround(std::span<const HexCoords> offsets, bool walkableOnly);
+    void MergeFrontLines(const Pawn& pawn);
+    void MergeLine(HexCoords start);
+    void MergeSixLines(HexCoords start);
+    void MergeSightLines(HexCoords start);
+    void AddFirstPawnAlong(HexCoords start, Direction direction);
+    void AddRings(int nearest, int farthest);
+    void AddWithBossParts(HexCoords hex);
+    void PickAtRandom();
+    bool IsShapedAsMasked(HexCoords hex) const;
+    bool IsShapedForFixedSide(HexCoords hex) const;
+    bool HoldsUnit(HexCoords hex) const;
+
+    const HexSelector& _selector;
+    const ScriptValueDefinitions& _tables;
+    const ScriptValueSet& _values;
+    const SelectorContextValues& _points;
+    BattleState& _state;
+    const BoardManager& _board;
+    ResolvedSelector& _result;
+    BitBoard _merged;
+};
+
+// clang-format off
+bool SelectorResolver::ResolveFixed() {
+    switch (_selector.Type) {
+    case Kind::Target: Add(_points.Target); break;
+    case Kind::Self: Add(_points.Self); break;
+    case Kind::Source: if (_points.Source.x != OffBoard.x) Add(_points.Source); break;
+    case Kind::Board: MergeAll(_board.Walkable); break;
+    case Kind::PlayerHero: SelectHero(PlayerId::One); break;
+    case Kind::EnemyHero: SelectHero(PlayerId::Two); break;
+    case Kind::BoardArea: Append(_result.Hexes, _selector.Area); break;
+    case Kind::Coords: Add({_selector.IntValue, _selector.IntValue1}); break;
+    case Kind::Border: SelectBorder(); break;
+    case Kind::LastSpellUsedTarget:
+    case Kind::LastSpellUsedHighlight: SelectLastSpellHexes(); break;
+    default: return false;
+    }
+    return true;
+}
+// clang-format on
+
+bool SelectorResolver::ResolveShape() {
+    switch (_selector.Type) {
+    case Kind::Nearby:
+    case Kind::NearbyPattern: MergeAround(HexPatterns::NearbyOffsets, _selector.Type == Kind::Nearby); break;
+    case Kind::Adjacent:
+    case Kind::AdjacentPattern: MergeAround(DirectionOffsets, _selector.Type == Kind::Adjacent); break;
+    case Kind::FrontalArc: ForPawnsOnHexes([&](const Pawn& pawn) { MergeAll(pawn.GetFieldsInFrontalArc()); }); break;
+    case Kind::RearArc: ForPawnsOnHexes([&](const Pawn& pawn) { MergeAll(pawn.GetFieldsInRearArc()); }); break;
+    case Kind::Front: ForPawns([&](const Pawn& pawn) { Merge(pawn.Coordinates + ToOffset(pawn.Direction)); }); break;
+    case Kind::Back: ForPawns([&](const Pawn& pawn) { Merge(pawn.Coordinates - ToOffset(pawn.Direction)); }); break;
+    case Kind::FrontLine:
+        ForPawnsOnHexes([&](const Pawn& pawn) { MergeAll(Walk(pawn.Coordinates, pawn.Direction, N())); });
+        break;
+    case Kind::FrontLines: ForPawnsOnHexes([&](const Pawn& pawn) { MergeFrontLines(pawn); }); break;
+    case Kind::Line: ForHexes([&](HexCoords hex) { MergeLine(hex); }); break;
+    case Kind::SixLinesNoBlock: ForHexes([&](HexCoords hex) { MergeSixLines(hex); }); break;
+    case Kind::Los: ForPawns([&](const Pawn& pawn) { MergeAll(pawn.GetVisibleTargetFieldsInLos()); }); break;
+    case Kind::Los6Way: ForHexes([&](HexCoords hex) { MergeSightLines(hex); }); break;
+    case Kind::HexInDirection:
+        ForHexes([&](HexCoords hex) { Merge(hex + ToOffset(DirectionFrom(hex, _selector.IntValue))); });
+        break;
+    case Kind::RaycastUnit: {
+        const Direction direction = DirectionFrom(_points.Self, _selector.IntValue);
+        ForHexes([&](HexCoords hex) { AddFirstPawnAlong(hex, direction); });
+        break;
+    }
+    case Kind::RaycastUnitsAllDirs:
+        ForHexes([&](HexCoords hex) {
+            for (const Direction direction : AllDirections)
+                AddFirstPawnAlong(hex, direction);
+        });
+        break;
+    case Kind::WithinDistance: AddRings(0, std::max(N(), 0)); break;
+    case Kind::AtDistance: AddRings(std::clamp(N(), 1, HexPatterns::MaxRingDistance), N()); break;
+    default: return false;
+    }
+    return true;
+}
+
+bool SelectorResolver::ResolveHexFilter() {
+    constexpr long NoFloor = std::numeric_limits<long>::min();
+    switch (_selector.Type) {
+    case Kind::Pawns:
+        KeepHexes([&](HexCoords hex) {
+            const Pawn* pawn = PawnOn(hex);
+            return pawn && TargetFilter::Matches(pawn->Owner, _selector.RelTargetMask, _points.ThisPlayer);
+        });
+        break;
+    case Kind::Hexes: KeepHexes([&](HexCoords hex) { return Board::CoordsValid(hex) && IsShapedAsMasked(hex); }); break;
+    case Kind::ShapedFor:
+        KeepHexes([&](HexCoords hex) { return Board::CoordsValid(hex) && IsShapedForFixedSide(hex); });
+        break;
+    case Kind::HexesWithFlag:
+        KeepHexes([&](HexCoords hex) { return _board.HasFlag(hex, static_cast<HexFlags>(_selector.IntValue)); });
+        break;
+    case Kind::SpecialHexes:
+        KeepHexes([&](HexCoords hex) {
+            return _board.SpecialHex[hex] && _board.TryGetSpecialHex(hex) == SpecialHexId(_selector.IntValue);
+        });
+        break;
+    case Kind::AnySpecialHexes: KeepHexes([&](HexCoords hex) { return _board.SpecialHex[hex]; }); break;
+    case Kind::NoDelayedEffects:
+        KeepHexes([&](HexCoords hex) { return !_state.DelayedEffectManager.HasDelayedEffect(hex); });
+        break;
+    case Kind::Unoccupied: KeepHexes([&](HexCoords hex) { return !PawnOn(hex); }); break;
+    case Kind::UnoccupiedBy: KeepHexes([&](HexCoords hex) { return !HoldsUnit(hex); }); break;
+    case Kind::OccupiedBy: KeepHexes([&](HexCoords hex) { return HoldsUnit(hex); }); break;
+    case Kind::OnBoard: KeepHexes([&](HexCoords hex) { return _board.IsWalkable(hex); }); break;
+    case Kind::HighestHp: KeepBest(0, [](const Pawn& pawn) { return pawn.Health; }); break;
+    case Kind::HighestAtk: KeepBest(0, [](const Pawn& pawn) { return pawn.EffectiveAttack(); }); break;
+    case Kind::LowestHp: KeepBest(NoFloor, [](const Pawn& pawn) { return -long{pawn.Health}; }); break;
+    case Kind::LowestAtk: KeepBest(NoFloor, [](const Pawn& pawn) { return -long{pawn.EffectiveAttack()}; }); break;
+    default: return false;
+    }
+    return true;
+}
+
+bool SelectorResolver::ResolvePawnFilter() {
+    const auto hasFlags = [&](const Pawn& pawn) {
+        return pawn.HasFlagAll(PawnFlagsUtils::FromSerialized(_selector.IntValue, _selector.IntValue1));
+    };
+    switch (_selector.Type) {
+    case Kind::PlayerPawns: KeepPawns([](const Pawn& pawn) { return pawn.Owner == PlayerId::One; }); break;
+    case Kind::EnemyPawns: KeepPawns([](const Pawn& pawn) { return pawn.Owner == PlayerId::Two; }); break;
+    case Kind::PawnsWithKeyword:
+        KeepPawns([&](const Pawn& pawn) { return pawn.HasKeyword(KeywordId(_selector.IntValue)); });
+        break;
+    case Kind::Movable: KeepPawns([](const Pawn& pawn) { return pawn.PossibleToMoveAtAll(); }); break;
+    case Kind::Damaged: KeepPawns([](const Pawn& pawn) { return pawn.Health < pawn.EffectiveMaxHp(); }); break;
+    case Kind::UnitsWithHealthUnder: KeepPawns([&](const Pawn& pawn) { return pawn.Health < N(); }); break;
+    case Kind::UnitsWithFlag: KeepPawns(hasFlags); break;
+    case Kind::UnitsWithoutFlag: KeepPawns([&](const Pawn& pawn) { return !hasFlags(pawn); }); break;
+    default: return false;
+    }
+    return true;
+}
+
+bool SelectorResolver::ResolveCombination() {
+    switch (_selector.Type) {
+    case Kind::Sum:
+        MergeAll(Related().Hexes);
+        MergeAll(_values.Selector(_selector.IntValue).Hexes);
+        break;
+    case Kind::Sub:
+        ForHexes([&](HexCoords hex) {
+            if (!_values.Selector(_selector.IntValue).Contains(hex)) Merge(hex);
+        });
+        break;
+    case Kind::Select:
+        if (IsValidIndex(Related().Hexes, _selector.IntValue))
+            Add(Related().Hexes[static_cast<std::size_t>(_selector.IntValue)]);
+        break;
+    case Kind::Random: PickAtRandom(); break;
+    case Kind::ExpandShama: ForHexes([&](HexCoords hex) { AddWithBossParts(hex); }); break;
+    default: return false;
+    }
+    return true;
+}
+
+void SelectorResolver::SelectHero(PlayerId player) {
+    Pawn* hero = _state.GetPlayer(player).Hero();
+    if (!hero) return;
+    if (hero->IsOnBoard()) {
+        Add(hero->Coordinates);
+    } else {
+        Add(_state.PawnsManager.FindEntombedPawnCoords(*hero));
+        _result.EntombedHero = hero;
+    }
+}
+
+void SelectorResolver::SelectBorder() {
+    for (const HexPatterns::Row& row : HexPatterns::RowsForDirection(DirectionFrom(_points.Self, _selector.IntValue))) {
+        if (const int* cell = TryFind(row, [&](int idx) { return _board.IsWalkable(idx); }))
+            Add(Board::IdxToCoords(*cell));
+    }
+}
+
+void SelectorResolver::SelectLastSpellHexes() {
+    // The last spell's own targets may be written with these very selectors.
+    thread_local bool resolving = false;
+    const Player& player = _state.CurrentPlayer();
+    if (resolving || !player.LastSpellUsedThisTurn || player.LastSpellUsesLastSpell) return;
+
+    resolving = true;
+    if (_selector.Type == Kind::LastSpellUsedHighlight) {
+        Append(_result.Hexes, player.LastSpellUsedThisTurn->GetFieldsForHighlight(_state));
+    } else {
+        for (const HexTarget& target : _state.ValidFieldsFor().GetLastSpellFields(player))
+            Merge(target.Coords);
+    }
+    resolving = false;
+}
+
+void SelectorResolver::MergeAround(std::span<const HexCoords> offsets, bool walkableOnly) {
+    ForHexes([&](HexCoords hex) {
+        for (const HexCoords offset : offsets) {
+            if (!walkableOnly || _board.IsWalkable(hex + offset)) Merge(hex + offset);
+        }
+    });
+}
+
+void SelectorResolver::MergeFrontLines(const Pawn& pawn) {
+    const Direction left = RotateLeft(pawn.Direction);
+    const Direction right = RotateRight(pawn.Direction);
+    const Direction lines[] = {pawn.Direction, left, right, RotateLeft(left), RotateRight(right)};
+    for (const Direction direction : std::span(lines, pawn.HasFlagAny(PawnFlags::Vigilant) ? 5 : 3)) {
+        MergeAll(Walk(pawn.Coordinates, direction, N()));
+    }
+}
+
+void SelectorResolver::MergeLine(HexCoords start) {
+    const Direction direction = DirectionFrom(_points.Self, _selector.IntValue1);
+    Merge(start);
+    if (_board.IsWalkable(start) && N() > 1) MergeAll(Walk(start, direction, N() - 1));
+}
+
+void SelectorResolver::MergeSixLines(HexCoords start) {
+    if (!_board.IsWalkable(start)) return;
+    Merge(start);
+    for (const Direction direction : AllDirections)
+        MergeAll(Walk(start, direction, Unlimited));
+}
+
+void SelectorResolver::MergeSightLines(HexCoords start) {
+    for (const Direction direction : AllDirections) {
+        for (const HexCoords hex : Walk(start, direction, SightRange)) {
+            Merge(hex);
+            if (PawnsManager::IsEnemyPawn(PawnOn(hex), static_cast<PlayerId>(_selector.IntValue))) break;
+        }
+    }
+}
+
+void SelectorResolver::AddFirstPawnAlong(HexCoords start, Direction direction) {
+    for (const HexCoords hex : Walk(start, direction, Unlimited)) {
+        if (PawnOn(hex)) return Add(hex);
+    }
+}
+
+void SelectorResolver::AddRings(int nearest, int farthest) {
+    if (Related().Hexes.empty()) return;
+    const HexCoords center = Related().Hexes.front();
+    if (nearest == 0) Add(center);
+    for (int distance = std::max(nearest, 1); distance <= std::min(farthest, HexPatterns::MaxRingDistance);
+         ++distance) {
+        for (const HexCoords offset : HexPatterns::GetOffsets(distance)) {
+            if (_board.FieldExists(center + offset)) Add(center + offset);
+        }
+    }
+}
+
+void SelectorResolver::AddWithBossParts(HexCoords hex) {
+    if (const BossContext* boss = _state.TryGetBossContext(); boss && boss->IsBossPart(hex)) {
+        Append(_result.Hexes, boss->GetBossPartPositions());
+    } else {
+        Add(hex);
+    }
+}
+
+void SelectorResolver::PickAtRandom() {
+    // All of them are shuffled, so the number of draws does not depend on how many are kept.
+    SelectedHexes& hexes = _result.Hexes;
+    hexes = Related().Hexes;
+    Shuffle(hexes, _state.Rand);
+    hexes.erase(hexes.begin(), hexes.end() - std::clamp(N(), 0, Count(hexes)));
+}
+
+bool SelectorResolver::IsShapedAsMasked(HexCoords hex) const {
+    const PlayerId shape = _board.GetShape(hex);
+    const TargetMask mask = _selector.RelTargetMask;
+    return mask == TargetMask::Any || (mask == TargetMask::Friendly && shape == _points.ThisPlayer) ||
+           (mask == TargetMask::Enemy && AreEnemies(shape, _points.ThisPlayer));
+}
+
+bool SelectorResolver::IsShapedForFixedSide(HexCoords hex) const {
+    return TargetFilter::Classify(_board.GetShape(hex), PlayerId::One) == _selector.RelTargetMask;
+}
+
+bool SelectorResolver::HoldsUnit(HexCoords hex) const {
+    const Pawn* pawn = PawnOn(hex);
+    return pawn && pawn->Data == &PawnCardId(_selector.IntValue).Get();
+}
+
+} // namespace
+
+ResolvedSelector ResolveSelector(const HexSelector& selector, const ScriptValueDefinitions& tables,
+                                 const ScriptValueSet& values, const ScriptContext& ctx) {
+    ResolvedSelector result;
+    SelectorResolver(selector, tables, values, ctx, result).Resolve();
+    return result;
+}
+
+} // namespace veyrun

@@ -1,0 +1,55 @@
+#include "core/scripts/values/script_value_set.h"
+
+#include "core/battle/battle_state.h"
+#include "core/util/arrays.h"
+
+namespace veyrun {
+namespace {
+
+bool ReadsInt(HexSelector::Kind kind) {
+    using enum HexSelector::Kind;
+    return kind == FrontLine || kind == FrontLines || kind == Line || kind == Random || kind == WithinDistance ||
+           kind == AtDistance || kind == UnitsWithHealthUnder;
+}
+
+} // namespace
+
+SelectedPawns ResolvedSelector::Pawns(BattleState& state) const {
+    if (EntombedHero) {
+        return {EntombedHero};
+    }
+    SelectedPawns pawns;
+    for (const HexCoords hex : Hexes) {
+        Pawn* pawn = state.PawnsManager.TryGetPawn(hex);
+        // A boss whose own hex is selected takes its turn there, not at one of its parts.
+        if (pawn && (pawn->Coordinates == hex || !Contains(pawn->Coordinates))) TryAdd(pawns, pawn);
+    }
+    return pawns;
+}
+
+ScriptValueSet ScriptValueDefinitions::Evaluate(const ScriptContext& ctx) const {
+    ScriptValueSet values;
+    // Entries refer only to earlier ones, so working upwards needs no recursion however long a chain is.
+    const auto computeIntsBelow = [&](std::size_t count) {
+        while (values.Ints.size() < count) {
+            values.Ints.push_back(EvaluateInt(IntValues[values.Ints.size()], values, ctx));
+        }
+    };
+    for (const HexSelector& selector : Selectors) {
+        if (ReadsInt(selector.Type)) {
+            computeIntsBelow(static_cast<std::size_t>(selector.IntValue) + 1);
+        }
+        values.Selectors.push_back(ResolveSelector(selector, *this, values, ctx));
+    }
+    computeIntsBelow(IntValues.size());
+    return values;
+}
+
+HexList SelectorTable::Evaluate(const ScriptContext& ctx) const {
+    if (IsEmpty()) return {};
+    const ScriptValueSet values = Definitions.Evaluate(ctx);
+    const SelectedHexes& hexes = values.Selector(MainSelector).Hexes;
+    return {hexes.begin(), hexes.end()};
+}
+
+} // namespace veyrun

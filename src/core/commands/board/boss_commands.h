@@ -69,13 +69,11 @@ private:
     VisualTimer _timer;
 };
 
+/// Also earns an achievement when no card of the human's deck has been exhausted.
 class BossFinalDeathCommand final : public IGameCommand {
 public:
     void Execute(BattleState& state, CommandContext& ctx) override;
     void BeginEffects(PresenterManagers& presenters) override;
-
-private:
-    bool _triggerNoExhaustedAchievement = false;
 };
 
 /// Places two units at open ends of board rows, facing along them; rows that hold a human pawn come first.

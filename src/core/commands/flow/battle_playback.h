@@ -15,10 +15,7 @@ struct BattlePlayback {
         : Presenters{presenters, Dispatcher}, Dispatcher(Presenters), EndTurnLogic(Presenters, computer) {}
 
     /// To be called once per frame.
-    void Update() {
-        Dispatcher.Update();
-        EndTurnLogic.Update();
-    }
+    void Update();
 
     /// Nothing is being shown and the computer is not playing.
     bool IsIdle() const { return Dispatcher.IsIdle() && !EndTurnLogic.IsRunning(); }

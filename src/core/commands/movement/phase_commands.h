@@ -33,7 +33,7 @@ private:
     bool _force;
     bool _findNearest;
     std::optional<SpellEffectId> _effect;
-    bool _canceled = false;
+    bool _nothingToShow = false;
 };
 
 /// Brings a pawn back. On a taken hex it lands on the nearest free one (`findNearest`), or crushes the occupant

@@ -1,0 +1,171 @@
+#include "core/commands/battle_state_actions.h"
+
+#include "base/log.h"
+#include "core/battle/battle_state.h"
+#include "core/commands/cards/card_commands.h"
+#include "core/commands/combat/attack_command.h"
+#include "core/commands/display/presenter_managers.h"
+#include "core/commands/flow/game_manager.h"
+#include "core/commands/flow/turn_commands.h"
+#include "core/commands/movement/move_commands.h"
+#include "core/data/card_data.h"
+#include "core/platform/achievements.h"
+
+#include <fmt/format.h>
+
+#include <utility>
+
+namespace veyrun {
+namespace {
+
+/// Follows every action and so sees it fully resolved; the objectives may end the battle in the same run.
+class EndActionCommand final : public IGameCommand {
+public:
+    explicit EndActionCommand(bool clearUndo) : _clearUndo(clearUndo) {}
+
+    void Execute(BattleState& state, CommandContext& /*ctx*/) override {
+        state.GameStateManager.UpdateObjectives();
+        _objectives = ObjectivesSnapshot::Of(state);
+        state.ClearAchievementCountersWithReset(AchievementCounter::ResetType::EndAction);
+        if (BossContext* boss = state.TryGetBossContext()) {
+            boss->PushedThisAction = false;
+        }
+    }
+
+    void BeginEffects(PresenterManagers& presenters) override {
+        if (_clearUndo) {
+            GameManager::Instance.ClearUndo();
+        }
+        presenters.Stats.ResolveBuffs();
+        presenters.UI.UpdateGameConditionPanel(_objectives);
+        presenters.VFX.RecalculateDefenderConnections();
+        presenters.UI.UpdateSkillState();
+        AchievementSystem::CheckBattleEndActionAchievements(presenters.State());
+    }
+
+private:
+    bool _clearUndo;
+    ObjectivesSnapshot _objectives;
+};
+
+std::string LogText(HexCoords coords) {
+    return fmt::format("({}, {})", coords.x, coords.y);
+}
+
+std::string LogText(HexCoords coords, Direction direction) {
+    return fmt::format("{} {}", LogText(coords), ToString(direction));
+}
+
+} // namespace
+
+CommandList BattleStateActions::Attack(Pawn& attacker, Pawn& defender) {
+    if (IsLogged()) {
+        LogMove(fmt::format("Attack {} {}", attacker.Handle.Id, defender.Handle.Id));
+    }
+    CommandPtr attack = MakeCommand<AttackCommand>(attacker, defender, /*isOrder=*/true, /*noCounterAttack=*/false);
+    return Run(MakeCommand<SimultaneousCommandGroup>(std::move(attack)), &attacker, /*isMove=*/false);
+}
+
+CommandList BattleStateActions::Move(Pawn& pawn, HexCoords target, Direction direction) {
+    if (direction == Direction::None) {
+        direction = pawn.Direction;
+    }
+    if (target == pawn.Coordinates && direction == pawn.Direction) {
+        if (!_battleState.CommandQueue.Execute(_battleState).empty()) {
+            LogWarning("Commandqueue not empty after noop");
+        }
+        return {};
+    }
+    if (IsLogged()) {
+        LogMove(fmt::format("Move {} {}", pawn.Handle.Id, LogText(target, direction)));
+    }
+    return Run(MakeCommand<MovePawnCommand>(pawn, target, direction, /*playerAction=*/true), &pawn, /*isMove=*/true);
+}
+
+CommandList BattleStateActions::Spawn(CardPtr card, HexCoords coords, Direction direction) {
+    Player& player = _battleState.CurrentPlayer();
+    if (direction == Direction::None) {
+        direction = player.PlayerId == PlayerId::One ? Direction::Dir1 : Direction::Dir4;
+    }
+    if (IsLogged()) {
+        LogMove(fmt::format("Spawn {} {}", player.FindCardInHand(*card), LogText(coords, direction)));
+    }
+    return RunHeroAction(MakeCommand<PlayPawnCardCommand>(player, std::move(card), coords, direction));
+}
+
+CommandList BattleStateActions::AttackCard(CardPtr card, HexCoords coords, Direction direction) {
+    Player& player = _battleState.CurrentPlayer();
+    if (IsLogged()) {
+        LogMove(fmt::format("AttackCard {} {}", player.FindCardInHand(*card), LogText(coords)));
+    }
+    return RunHeroAction(
+        MakeCommand<PlaySpellCardCommand>(player, std::move(card), coords, direction, /*discardCard=*/true));
+}
+
+CommandList BattleStateActions::DirectionSpellCard(CardPtr card, HexCoords coords, Direction direction) {
+    Player& player = _battleState.CurrentPlayer();
+    if (IsLogged()) {
+        LogMove(fmt::format("DirAttackCard {} {}", player.FindCardInHand(*card), LogText(coords, direction)));
+    }
+    return RunHeroAction(
+        MakeCommand<PlayDirectionalSpellCardCommand>(player, std::move(card), coords, direction, /*discardCard=*/true));
+}
+
+CommandList BattleStateActions::HeroSkill(SkillId skill, HexCoords coords, Direction direction) {
+    if (IsLogged()) {
+        LogMove(fmt::format("HeroSkill {} {}", skill->StringId, LogText(coords, direction)));
+    }
+    return RunHeroAction(MakeCommand<HeroSkillCommand>(skill, coords, direction));
+}
+
+CommandList BattleStateActions::EndTurn() {
+    if (IsLogged()) {
+        LogMove("End turn");
+    }
+    CommandQueue& queue = _battleState.CommandQueue;
+    queue.PushTransaction(MakeCommand<EndTurnCommand>());
+    queue.PushTransaction(MakeCommand<StartTurnCommand>());
+    queue.Push(MakeCommand<EndActionCommand>(/*clearUndo=*/true));
+    return queue.Execute(_battleState);
+}
+
+CommandList BattleStateActions::Mulligan(std::array<bool, 4> selected) {
+    if (IsLogged()) {
+        std::string line = "Mulligan";
+        for (const bool exchanged : selected) {
+            line += exchanged ? " True" : " False";
+        }
+        LogMove(std::move(line));
+    }
+    _battleState.CommandQueue.Push(MakeCommand<MulliganCommand>(_battleState.CurrentPlayer(), selected));
+    return _battleState.CommandQueue.Execute(_battleState);
+}
+
+int BattleStateActions::DiscardCard(CardPtr card) {
+    return BattleState::DisplayedState()->HumanPlayer().Deck.DiscardCardFromHand(*card);
+}
+
+void BattleStateActions::LogMove(std::string text) {
+    _battleState.AddLog(std::move(text));
+}
+
+bool BattleStateActions::IsLogged() const {
+    // The computer's moves follow from the seed, so a replay lets it find them again.
+    return _battleState.IsDisplayed() && _battleState.CurrentPlayer().IsHuman();
+}
+
+CommandList BattleStateActions::Run(CommandPtr action, const Pawn* undoReference, bool isMove) {
+    if (_battleState.IsDisplayed()) {
+        GameManager::Instance.CreateUndoPoint(undoReference ? undoReference->Handle.Id : GameManager::NoPawn, isMove);
+    }
+    CommandQueue& queue = _battleState.CommandQueue;
+    queue.PushTransaction(std::move(action));
+    queue.Push(MakeCommand<EndActionCommand>(/*clearUndo=*/false));
+    return queue.Execute(_battleState);
+}
+
+CommandList BattleStateActions::RunHeroAction(CommandPtr action) {
+    return Run(std::move(action), _battleState.CurrentPlayer().Hero(), /*isMove=*/false);
+}
+
+} // namespace veyrun

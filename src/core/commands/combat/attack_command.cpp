@@ -1,0 +1,150 @@
+#include "core/commands/combat/attack_command.h"
+
+#include "core/battle/battle_state.h"
+#include "core/battle/board/hex_patterns.h"
+#include "core/battle/pawns/pawn_systems.h"
+#include "core/commands/combat/attack_effects.h"
+#include "core/commands/combat/damage_commands.h"
+#include "core/commands/pawns/pawn_state_commands.h"
+#include "core/util/arrays.h"
+
+#include <boost/container/small_vector.hpp>
+
+#include <optional>
+
+namespace veyrun {
+namespace {
+
+constexpr int CleaveLineLength = 6;
+constexpr PawnFlags AnyCleave = PawnFlags::Cleave | PawnFlags::CleaveLos | PawnFlags::CleaveLine;
+
+using PawnList = boost::container::small_vector<Pawn*, 8>;
+
+/// The pawns, friends included, that the blow of a cleaving `striker` at `target` sweeps over.
+PawnList Sweep(BattleState& state, const Pawn& striker, const Pawn& target, const Pawn* except) {
+    if (striker.HasFlagAny(PawnFlags::Cleave)) {
+        PawnList pawns = striker.GetAvailableTargetsIncludingFriendly();
+        pawns.erase(std::remove(pawns.begin(), pawns.end(), except), pawns.end());
+        return pawns;
+    }
+    const Direction direction = GetEDirectionBetweenCoordinates(striker.Coordinates, target.Coordinates);
+    const HexList hexes = striker.HasFlagAny(PawnFlags::CleaveLos)
+                              ? striker.GetVisibleTargetFieldsInLos()
+                              : Pattern::Line(state, striker.Coordinates, direction, CleaveLineLength, false);
+    PawnList pawns;
+    for (const HexCoords hex : hexes) {
+        Pawn* pawn = state.PawnsManager.TryGetPawn(hex);
+        if (pawn && !(except && hex == except->Coordinates)) {
+            pawns.push_back(pawn);
+        }
+    }
+    return pawns;
+}
+
+/// A hit with the value that the attack triggers leave it.
+DamageInstance Strike(BattleState& state, CommandContext& ctx, Pawn& striker, Pawn& target, int value,
+                      DamageFlags flags, bool isOrder) {
+    DamageInstance hit(&target, value, striker.Owner, &striker, {}, flags);
+    hit.Value = state.Scripts().OnAttack(state, hit, isOrder, ctx);
+    return hit;
+}
+
+/// Appends the hits of the defender's answer and returns their value before triggers.
+int StrikeBack(BattleState& state, CommandContext& ctx, Pawn& defender, Pawn& attacker, DamageBatch& hits) {
+    const PawnList targets =
+        defender.HasFlagAny(AnyCleave) ? Sweep(state, defender, attacker, nullptr) : PawnList{&attacker};
+    const int value = defender.EffectiveAttack();
+    for (Pawn* target : targets) {
+        hits.push_back(Strike(state, ctx, defender, *target, value, DamageFlags::Counterattack | DamageFlags::Attack,
+                              target == &attacker));
+    }
+    return value;
+}
+
+/// Strength and weakness last for one blow.
+void SpendAttackModifiers(BattleState& state, CommandContext& ctx, Pawn& striker, Pawn& opponent,
+                          IGameCommand& attack) {
+    for (const Modifier::Kind kind : {Modifier::Kind::Strength, Modifier::Kind::Weakness}) {
+        SetModifierCommand::RunImmediate(state, ctx, kind, 0, striker, attack, &opponent);
+    }
+}
+
+} // namespace
+
+void AttackCommand::Execute(BattleState& state, CommandContext& ctx) {
+    if (!ChooseTargets(state)) {
+        return;
+    }
+    if (_isOrder) {
+        SpendAttack(state);
+    }
+    Pawn& defender = *_defender;
+    const bool answered = !_noCounterAttack && !_attacker.HasFlagAny(PawnFlags::CannotBeCounterattacked) &&
+                          defender.CanCounterattack() && defender.InCounterAttackRange(_attacker.Coordinates);
+    const int value = _attacker.EffectiveAttack() + _attacker.AttackOnlyBonus;
+
+    const DamageFlags mainFlags = answered ? DamageFlags::Attack : DamageFlags::Attack | DamageFlags::TriggerOutsmart;
+    const DamageInstance mainHit = Strike(state, ctx, _attacker, defender, value, mainFlags, _isOrder);
+    DamageBatch hits{mainHit};
+    int dealt = mainHit.Value;
+    for (Pawn* target : _cleaveTargets) {
+        DamageInstance& hit =
+            hits.emplace_back(Strike(state, ctx, _attacker, *target, value, DamageFlags::Attack, false));
+        hit.SetFlag(DamageFlags::TriggerOutsmart);
+        dealt += hit.Value;
+    }
+
+    const bool backstab = IsBackstab(defender, _attacker.Coordinates);
+    auto& swing = ctx.ScheduleSimultanousWithCurrent<AttackEffectsCommand>(_attacker, defender, _cleaveTargets, value,
+                                                                           backstab, answered);
+    SpendAttackModifiers(state, ctx, _attacker, defender, *this);
+
+    // A defender killed by the blow still strikes back, so both hits go in one batch.
+    int counterValue = 0;
+    if (answered) {
+        counterValue = StrikeBack(state, ctx, defender, _attacker, hits);
+        SpendAttackModifiers(state, ctx, defender, _attacker, *this);
+    }
+    CommandPtr damage = answered || hits.size() > 1 ? CommandPtr(MakeCommand<ApplyDamageBatchCommand>(std::move(hits)))
+                                                    : MakeCommand<ApplyDamageCommand>(mainHit);
+    IGameCommand& damageCommand = *damage;
+    ctx.ScheduleSimultanousWithCurrent<VisuallyDelayedCommandWrapper>(std::move(damage), swing);
+    if (answered) {
+        ctx.Schedule<CheckPawnDeathCommand>(defender, mainHit, damageCommand);
+        ctx.ScheduleSimultanousWithCurrent<CounterAttackCommand>(_attacker, defender, counterValue);
+    } else {
+        _attacker.HasBackstabed = true;
+    }
+    _attacker.HasAttackedFor += dealt;
+}
+
+bool AttackCommand::IsBackstab(const Pawn& defender, HexCoords attackerCoords) {
+    return !defender.InCounterAttackRange(attackerCoords);
+}
+
+bool AttackCommand::ChooseTargets(BattleState& state) {
+    if (!_defender) {
+        if (_cleaveTargets.empty()) {
+            return false;
+        }
+        _defender = Pop(_cleaveTargets);
+    } else if (_attacker.HasFlagAny(AnyCleave)) {
+        Append(_cleaveTargets, Sweep(state, _attacker, *_defender, _defender));
+    }
+    _defender = &KeywordInfluenceSystem::OnAttack(_attacker, *_defender, state);
+    for (Pawn*& target : _cleaveTargets) {
+        target = &KeywordInfluenceSystem::OnAttack(_attacker, *target, state);
+    }
+    return true;
+}
+
+void AttackCommand::SpendAttack(BattleState& state) {
+    _attacker.ClearFlag(PawnFlags::HasAttackAvailable);
+    if (!_attacker.HasFlagAny(PawnFlags::CanAttackAndMove) &&
+        !state.GetPlayer(_attacker.Owner).HasFlagAny(PlayerFlags::CanMoveAfterAttack)) {
+        _attacker.ClearFlag(PawnFlags::HasStandardMoveAvailable | PawnFlags::HasBonusMoveAvailable);
+        _attacker.SetFlag(PawnFlags::CantMoveThisTurn);
+    }
+}
+
+} // namespace veyrun

@@ -1,0 +1,240 @@
+#include "core/commands/combat/damage_commands.h"
+
+#include "core/battle/battle_state.h"
+#include "core/commands/display/presenter_managers.h"
+#include "core/commands/movement/phase_commands.h"
+#include "core/data/card_data.h"
+#include "core/data/game_constants.h"
+#include "core/util/arrays.h"
+
+#include <algorithm>
+
+namespace veyrun {
+namespace {
+
+/// Below this share of its health, a hit on a human pawn tells the music that the battle is close.
+constexpr float CloseFightHealth = 0.5f;
+/// What the AI keeps of a dead pawn's unanswered attack.
+constexpr int BackstabPositioningScore = 5;
+
+void RemoveFromBattle(BattleState& state, Pawn& pawn) {
+    state.PawnsManager.RemovePawn(pawn.Handle);
+    TryRemove(state.GetPlayer(pawn.Owner).Pawns, pawn.Handle);
+    state.CommandQueue.PushLast(
+        Step([handle = pawn.Handle](BattleState& battle, CommandContext&) { battle.RemovePawn(handle); }));
+}
+
+void ReturnCard(BattleDeck& deck, const Pawn& pawn) {
+    if (pawn.BaseMaxHp <= 0) {
+        deck.ForceExhaustCard(*pawn.CorrespondingCard);
+    } else {
+        deck.DiscardCard(*pawn.CorrespondingCard);
+    }
+}
+
+void FreeEntombedPawn(BattleState& state, CommandContext& ctx, const Pawn& replacement) {
+    auto& entombedPawns = state.PawnsManager.EntombedPawns;
+    const auto entry = std::ranges::find(entombedPawns, replacement.Handle, &EntombedUnit::Replacement);
+    if (entry == entombedPawns.end()) {
+        return;
+    }
+    if (Pawn* freed = entry->Entombed.Get()) {
+        freed->SetFlag(PawnFlags::WasJustEntombed);
+        freed->IsEntombed = false;
+        freed->Coordinates = replacement.Coordinates;
+        ctx.Schedule<PhaseInCommand>(freed, replacement.Coordinates, /*force=*/true, /*findNearest=*/false,
+                                     std::nullopt, /*useOptimalDirection=*/false);
+    }
+    entombedPawns.erase(entry);
+}
+
+} // namespace
+
+void ApplyDamageCommand::Execute(BattleState& state, CommandContext& ctx) {
+    DamageInstance noPreviousHit;
+    if (!DamageSystem::ApplyBeforeDamage(state, ctx, _damage) ||
+        !DamageSystem::EvaluateDamage(state, ctx, _damage, noPreviousHit, *this)) {
+        return;
+    }
+    _effectCanceled = false;
+    DamageSystem::ProcessDamage(state, ctx, _damage);
+    DamageSystem::AfterDamageDone(state, ctx, _damage, _waitWithKillOn, *this);
+}
+
+void ApplyDamageCommand::BeginEffects(PresenterManagers& presenters) {
+    if (_effectCanceled) {
+        return;
+    }
+    const Pawn& target = *_damage.Pawn;
+    presenters.Sound.OnCombatStart();
+    if (target.Owner == PlayerId::One && target.GetHealthPercentage() < CloseFightHealth) {
+        presenters.Sound.OnCloseToVictoryOrDefeat();
+    }
+    presenters.PlaySound(target.Data->OnHitSfx);
+    _timer.Start(presenters);
+}
+
+bool ApplyDamageCommand::EffectsCompleted(PresenterManagers& presenters) {
+    return _timer.HasPassed(presenters, Config::BuffIndicatorDelay);
+}
+
+void ApplyDamageBatchCommand::Execute(BattleState& state, CommandContext& ctx) {
+    std::size_t kept = 0;
+    for (DamageInstance& hit : _damageBatch) {
+        if (DamageSystem::ApplyBeforeDamage(state, ctx, hit)) {
+            _damageBatch[kept++] = hit;
+        }
+    }
+    _damageBatch.resize(kept);
+
+    // A counter-attack that deals nothing marks the hit before it, which has already moved to the front.
+    DamageInstance noPreviousHit;
+    kept = 0;
+    for (DamageInstance& hit : _damageBatch) {
+        if (DamageSystem::EvaluateDamage(state, ctx, hit, kept > 0 ? _damageBatch[kept - 1] : noPreviousHit, *this)) {
+            _damageBatch[kept++] = hit;
+        }
+    }
+    _damageBatch.resize(kept);
+
+    for (const DamageInstance& hit : _damageBatch) {
+        DamageSystem::ProcessDamage(state, ctx, hit);
+    }
+    for (const DamageInstance& hit : _damageBatch) {
+        DamageSystem::AfterDamageDone(state, ctx, hit, _waitWithKillOn, *this);
+    }
+}
+
+void ApplyDamageBatchCommand::BeginEffects(PresenterManagers& presenters) {
+    if (_damageBatch.empty()) {
+        return;
+    }
+    presenters.Sound.OnCombatStart();
+    for (const DamageInstance& hit : _damageBatch) {
+        presenters.PlaySound(hit.Pawn->Data->OnHitSfx);
+    }
+    _timer.Start(presenters);
+}
+
+bool ApplyDamageBatchCommand::EffectsCompleted(PresenterManagers& presenters) {
+    return _timer.HasPassed(presenters, Config::BuffIndicatorDelay);
+}
+
+void CheckPawnDeathCommand::Execute(BattleState& /*state*/, CommandContext& ctx) {
+    if (_pawn.IsAlive() || _pawn.IsEntombed) {
+        return;
+    }
+    if (_damage.HasFlag(DamageFlags::ApplySpellEffectOnKill)) {
+        ctx.ScheduleSimultanousWithCurrent(_damage.GetSpellCommand(-_pawn.Health));
+    } else if (_damage.HasFlag(DamageFlags::ApplySpellEffectOnOverkill) && _pawn.Health < 0) {
+        ctx.Schedule(_damage.GetSpellCommand(-_pawn.Health));
+    }
+    const DeathReason reason = _pawn.Health <= 0 ? DeathReason::Damage : DeathReason::Fatigue;
+    ctx.ScheduleSimultanousWithCurrent<VisuallyDelayedCommandWrapper>(
+        MakeCommand<KillPawnCommand>(_pawn, _damage, reason), _waitWithKillOn);
+}
+
+void KillPawnCommand::Execute(BattleState& state, CommandContext& ctx) {
+    if (_pawn.ReportedDead) {
+        _canceled = true;
+        return;
+    }
+    Player& owner = state.GetPlayer(_pawn.Owner);
+    RemoveAttachments(state);
+    _pawn.ReportedDead = true;
+    if (_pawn.Owner == PlayerId::One && _pawn.CorrespondingCard) {
+        ReturnCard(owner.Deck, _pawn);
+    }
+    IncrementDeathCounter(state, *_pawn.Data, _pawn.Owner, _pawn.IsHero);
+    FireTriggers(state, ctx);
+
+    owner.PositioningScoreSink +=
+        static_cast<float>(_pawn.HasAttackedFor + (_pawn.HasBackstabed ? BackstabPositioningScore : 0));
+    if (_pawn.IsHero) {
+        owner.HeroHandle = PawnHandle::Null();
+    }
+    FreeEntombedPawn(state, ctx, _pawn);
+    RemoveFromBattle(state, _pawn);
+    if (PredictionData* log = state.PredictionLog.get()) {
+        (_reason == DeathReason::Fatigue ? log->DeathsToFatigue : log->DeathsToDamage).push_back(_pawn.Handle);
+    }
+}
+
+void KillPawnCommand::RemoveAttachments(BattleState& state) {
+    for (Pawn* other : state.PawnsManager.Pawns()) {
+        if (other->Parent == _pawn.Handle) {
+            other->ReportedDead = true;
+            RemoveFromBattle(state, *other);
+            _attachments.push_back(other);
+        }
+    }
+}
+
+void KillPawnCommand::FireTriggers(BattleState& state, CommandContext& ctx) {
+    Pawn* killer = _damage.Attacker;
+    const bool isAttack = killer && _damage.HasFlag(DamageFlags::Attack);
+    if (killer) {
+        state.Scripts().OnKill(state, *killer, _pawn, isAttack, ctx);
+    }
+    state.Scripts().OnDeath(state, _pawn, killer, isAttack, ctx);
+    state.EventBus.TriggerEvent(OnPawnKilled{_pawn, _damage});
+}
+
+void KillPawnCommand::IncrementDeathCounter(BattleState& state, const PawnCardData& pawnData, PlayerId owner,
+                                            bool isHero) {
+    GameStateManager& manager = state.GameStateManager;
+    if (owner == PlayerId::One && isHero) {
+        manager.IncrementCounter(CounterDefinition::PlayerHeroDeaths);
+    }
+    using Kind = CounterDefinition::CounterKind;
+    const ObjectiveSet& objectives = *manager.ObjectiveSet;
+    for (int idx = CounterDefinition::CustomCounterStart; idx < Count(objectives.CounterDefs); ++idx) {
+        const CounterDefinition& counter = objectives.CounterDefs[idx];
+        if (counter.TargetPlayer != owner) {
+            continue;
+        }
+        if (counter.Kind == Kind::AnyUnitDeath ||
+            (counter.Kind == Kind::SpecificUnitDeath &&
+             &counter.GetPawn(*state.LevelData, objectives.CounterToConstantMap[idx]).Get() == &pawnData)) {
+            manager.IncrementCounter(idx);
+        }
+    }
+}
+
+void KillPawnCommand::BeginEffects(PresenterManagers& presenters) {
+    if (_canceled) {
+        return;
+    }
+    if (presenters.Pawns.TryGetPawnPresenter(_pawn)) {
+        presenters.PlaySound("Play_vfx_deathpuff");
+        presenters.PlaySound("Play_Pawn_destroy");
+        presenters.PlaySound(_pawn.Data->OnDeathSfx);
+    }
+    if (_pawn.IsOnBoard() && !_pawn.HasFlagAny(PawnFlags::BossPart | PawnFlags::StaticObject)) {
+        const Direction direction = _damage.OriginField
+                                        ? GetEDirectionBetweenCoordinates(_pawn.Coordinates, *_damage.OriginField)
+                                        : Direction::None;
+        presenters.VFX.SpawnPawnDeathPrefab(_pawn.Coordinates, direction,
+                                            presenters.State().GetPlayer(_pawn.Owner).Faction);
+    }
+    presenters.Pawns.RemovePawnPresenter(_pawn);
+    for (const Pawn* attachment : _attachments) {
+        presenters.Pawns.RemovePawnPresenter(*attachment);
+    }
+    presenters.Board.UpdateSpawners();
+}
+
+void KillPawnAtCoordsCommand::Execute(BattleState& state, CommandContext& ctx) {
+    if (Pawn* pawn = state.PawnsManager.TryGetPawn(_coords)) {
+        _damage.Pawn = pawn;
+        _cmd.emplace(*pawn, _damage, _reason).Execute(state, ctx);
+    }
+}
+
+void KillPawnAtCoordsCommand::BeginEffects(PresenterManagers& presenters) {
+    if (_cmd) {
+        _cmd->BeginEffects(presenters);
+    }
+}
+
+} // namespace veyrun

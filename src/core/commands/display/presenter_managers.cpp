@@ -1,0 +1,50 @@
+#include "core/commands/display/presenter_managers.h"
+
+#include "base/strings.h"
+#include "core/battle/battle_state.h"
+#include "core/scripts/spell_effect.h"
+
+namespace veyrun {
+
+ObjectivesSnapshot ObjectivesSnapshot::Of(const BattleState& state) {
+    const GameStateManager& manager = state.GameStateManager;
+    return {manager.MainObjectiveStatus, manager.SideObjectiveStatus, manager.CounterValues};
+}
+
+BattleState& PresenterManagers::State() const {
+    return *BattleState::DisplayedState();
+}
+
+PresentationEventBus& PresenterManagers::EventBus() const {
+    return State().EventBus.Presentation();
+}
+
+void PresenterManagers::PlaySound(std::string_view event) const {
+    if (!IsBlank(event)) {
+        Sound.PostEvent(event);
+    }
+}
+
+void PresenterManagers::PlayEffect(std::string_view effect, HexCoords coords, Direction direction) const {
+    if (!IsBlank(effect)) {
+        VFX.SpawnEffect(effect, coords, direction);
+    }
+}
+
+EffectsHandle PresenterManagers::LaunchProjectile(std::string_view projectile, HexCoords from, HexCoords to) const {
+    return {IsBlank(projectile) ? nullptr : VFX.SpawnProjectile(projectile, from, to)};
+}
+
+EffectsHandle PresenterManagers::StartEffects(HexCoords from, HexCoords to, const SpellEffect& effect,
+                                              Direction direction) const {
+    EffectsHandle handle = LaunchProjectile(effect.Projectile, from, to);
+    PlayEffect(effect.TargetPawnFX, to, direction);
+    return handle;
+}
+
+void PresenterManagers::ShowEnvironmentalRules() const {
+    const BattleState& state = State();
+    UI.ShowEnvironmentalRulePanel(state.GameStateManager.EnvironmentalRules, MatchFactions::Human(state));
+}
+
+} // namespace veyrun

@@ -1,0 +1,250 @@
+#include "core/commands/pawns/pawn_state_commands.h"
+
+#include "core/battle/battle_state.h"
+#include "core/commands/combat/damage_commands.h"
+#include "core/commands/display/presentation_commands.h"
+#include "core/commands/display/presenter_managers.h"
+#include "core/data/game_constants.h"
+#include "core/data/rule_data.h"
+#include "core/util/arrays.h"
+
+#include <algorithm>
+
+namespace veyrun {
+namespace {
+
+using Kind = Modifier::Kind;
+
+/// The prediction log, for the modifiers that predictions show.
+PredictionData* PredictionFor(BattleState& state, Kind mod) {
+    return mod < Kind::DisplayedCount ? state.PredictionLog.get() : nullptr;
+}
+
+bool IsImmuneTo(const Pawn& pawn, Kind mod) {
+    if (mod == Kind::Strength || mod == Kind::Weakness) {
+        return pawn.HasFlagAny(PawnFlags::StaticObject);
+    }
+    return mod == Kind::Fatigue && pawn.HasFlagAny(PawnFlags::CannotGetFatigue);
+}
+
+/// Fatigue lowers the maximum health, which health follows, and stays with the pawn's card.
+void OnFatigueChanged(BattleState& state, CommandContext& ctx, Pawn& pawn, int gained, IGameCommand& parentCommand,
+                      Pawn* source) {
+    pawn.Health = std::max(0, std::min(pawn.Health, pawn.EffectiveMaxHp()));
+    if (!pawn.IsAlive()) {
+        const DamageInstance cause(&pawn, gained, source ? source->Owner : PlayerId::Neutral, source);
+        ctx.Schedule<CheckPawnDeathCommand>(pawn, cause, parentCommand);
+    }
+    if (pawn.HasPermanentUpgrades()) {
+        state.HumanPlayer().Deck.EditUpgrades(pawn.CardIdxInDeck()).Fatigue = pawn.ModifierStacks.Fatigue;
+    }
+}
+
+} // namespace
+
+void AddKeywordCommand::Execute(BattleState& state, CommandContext& ctx) {
+    if (_targetPawn.ReportedDead || !TryAdd(_targetPawn.Keywords, _keyword)) {
+        _effectCanceled = true;
+        return;
+    }
+    for (const KeywordInfluence& influence : _keyword->Influence) {
+        _targetPawn.InfluenceMask |= influence.Type;
+    }
+    state.Scripts().OnKeywordAdded(state, _targetPawn, _keyword, ctx);
+}
+
+void AddKeywordCommand::BeginEffects(PresenterManagers& presenters) {
+    if (_effectCanceled) {
+        return;
+    }
+    if (!_keyword->AuraPersistent.empty()) {
+        presenters.VFX.BeginAura(_keyword->AuraPersistent, _targetPawn);
+    }
+    if (!_keyword->StatusIcon.empty()) {
+        presenters.Stats.ShowAddKeyword(_targetPawn, _keyword);
+    }
+}
+
+void RemoveKeywordCommand::Execute(BattleState& state, CommandContext& ctx) {
+    if (_targetPawn.ReportedDead || !TryRemove(_targetPawn.Keywords, _keyword)) {
+        _effectCanceled = true;
+        return;
+    }
+    _targetPawn.InfluenceMask = KeywordInfluenceKind::None;
+    for (const KeywordId keyword : _targetPawn.Keywords) {
+        _targetPawn.InfluenceMask |= keyword->InfluenceMask;
+    }
+    state.Scripts().OnKeywordRemoved(state, _targetPawn, _keyword, ctx);
+}
+
+void RemoveKeywordCommand::BeginEffects(PresenterManagers& presenters) {
+    if (_effectCanceled) {
+        return;
+    }
+    if (!_keyword->AuraPersistent.empty()) {
+        presenters.VFX.EndAura(_keyword->AuraPersistent, _targetPawn);
+    }
+    if (!_keyword->StatusIcon.empty()) {
+        presenters.Stats.ShowRemoveKeyword(_targetPawn, _keyword);
+    }
+}
+
+void SetModifierCommand::Execute(BattleState& state, CommandContext& ctx) {
+    RunImmediate(state, ctx, _mod, _resultStacks, _pawn, *this, nullptr);
+}
+
+void SetModifierCommand::BeginEffects(PresenterManagers& presenters) {
+    // Every other kind is shown by the refresh of the stat bar that follows.
+    if (IPawnPresenter* view = _mod == Kind::Embers ? presenters.Pawns.TryGetPawnPresenter(_pawn) : nullptr) {
+        view->UpdateEmberCount(_resultStacks);
+    }
+}
+
+void SetModifierCommand::RunImmediate(BattleState& state, CommandContext& ctx, Kind mod, int value, Pawn& pawn,
+                                      IGameCommand& parentCommand, Pawn* source) {
+    if (mod == Kind::Fatigue) {
+        value = std::max(0, value);
+    }
+    const int old = pawn.GetModifierStacks(mod);
+    if ((value == 0 && old == 0) || IsImmuneTo(pawn, mod)) {
+        return;
+    }
+    pawn.ModifierStacks.Set(mod, value);
+    if (value == 0) {
+        state.Scripts().OnLostAllModifier(state, pawn, mod, old, ctx);
+    }
+    if (mod == Kind::Fatigue) {
+        OnFatigueChanged(state, ctx, pawn, value - old, parentCommand, source);
+    }
+    ctx.ScheduleImmediately<UpdatePawnStatusDisplayCommand>(pawn);
+}
+
+void AddModifierCommand::Execute(BattleState& state, CommandContext& ctx) {
+    const int gained = state.Scripts().OnGainedModifier(state, _pawn, _mod, _stacks, ctx);
+    _resultStacks = _pawn.GetModifierStacks(_mod) + gained;
+    if (gained == 0) {
+        return;
+    }
+    if (Modifier::HasOpposite(_mod)) {
+        const Kind opposite = Modifier::OppositeOf(_mod);
+        const int balance = _resultStacks - _pawn.GetModifierStacks(opposite);
+        RunImmediate(state, ctx, opposite, std::max(-balance, 0), _pawn, *this, _source);
+        _resultStacks = std::max(balance, 0);
+    }
+    RunImmediate(state, ctx, _mod, _resultStacks, _pawn, *this, _source);
+    if (PredictionData* log = PredictionFor(state, _mod)) {
+        log->ModsAdded.push_back({_pawn.Handle, _mod, gained});
+    }
+}
+
+void RemoveModifierCommand::Execute(BattleState& state, CommandContext& ctx) {
+    const int lost = state.Scripts().OnLostModifier(state, _pawn, _mod, _stacks, ctx);
+    const int before = _pawn.GetModifierStacks(_mod);
+    _resultStacks = std::max(before - lost, 0);
+    RunImmediate(state, ctx, _mod, _resultStacks, _pawn, *this, nullptr);
+    if (PredictionData* log = PredictionFor(state, _mod); log && before > 0) {
+        log->ModsRemoved.push_back({_pawn.Handle, _mod, before - _resultStacks});
+    }
+}
+
+CommandPtr HealPawnCommand::Create(Pawn& pawn, int value) {
+    return MakeCommand<TransactionCommand>(MakeCommand<HealPawnCommand>(pawn, value));
+}
+
+void HealPawnCommand::Execute(BattleState& state, CommandContext& ctx) {
+    const ScriptManager& scripts = state.Scripts();
+    const int amount = scripts.OnBeforeHealed(state, _pawn, _value, ctx);
+    const int healed = std::min(_pawn.EffectiveMaxHp() - _pawn.Health, amount);
+    if (healed > 0) {
+        scripts.OnHealed(state, _pawn, healed, ctx);
+    }
+    if (state.PredictionLog) {
+        state.PredictionLog->HealedPawns.push_back({_pawn.Handle, healed});
+    }
+    scripts.OnOverhealed(state, _pawn, amount - healed, ctx);
+    ctx.Schedule<RemoveModifierCommand>(_pawn, Kind::Poison, 1);
+    ctx.Schedule<ModifyHealthCommand>(_pawn, healed);
+}
+
+void ModifyHealthCommand::Execute(BattleState& /*state*/, CommandContext& ctx) {
+    _pawn.Health = std::min(_pawn.Health + _value, _pawn.EffectiveMaxHp());
+    if (_drainSource && _value < 0) {
+        ctx.Schedule(HealPawnCommand::Create(*_drainSource, -_value));
+        ctx.ScheduleImmediately<UpdatePawnStatusDisplayCommand>(*_drainSource);
+    }
+    if (_value != 0) {
+        ctx.ScheduleImmediately<UpdatePawnStatusDisplayCommand>(_pawn);
+    }
+}
+
+void ModifyStatsCommand::Execute(BattleState& /*state*/, CommandContext& ctx) {
+    if (_pawn.HasFlagAny(PawnFlags::CannotChangeStats)) {
+        return;
+    }
+    _pawn.Attack += _atk;
+    _pawn.TempHpBuff += _hp;
+    _pawn.Health += _hp;
+    _status = _pawn.Snapshot();
+    if (_hp < 0) {
+        ctx.ScheduleEndOfQueue<CheckPawnDeathCommand>(_pawn, DamageInstance(), *this);
+    }
+}
+
+void ModifyStatsCommand::BeginEffects(PresenterManagers& presenters) {
+    if (_status) {
+        _timer.Start(presenters);
+        presenters.Stats.ShowStatChange(_pawn, _atk, _hp, _buffId, *_status);
+    }
+}
+
+bool ModifyStatsCommand::EffectsCompleted(PresenterManagers& presenters) {
+    return _timer.HasPassed(presenters, Config::BuffIndicatorDelay);
+}
+
+void AddPermanentStatModCommand::Execute(BattleState& state, CommandContext& ctx) {
+    const std::optional<int> deckIdx = AffectedDeckIdx();
+    if (!state.IsDisplayed() || !deckIdx) {
+        return;
+    }
+    CardUpgrades& upgrades = state.HumanPlayer().Deck.EditUpgrades(*deckIdx);
+    upgrades.Attack += _atk;
+    upgrades.Health += _hp;
+    upgrades.Cost += _cost;
+    state.PersistentEffects.push_back({*deckIdx, _hp, _atk, _cost});
+    if (!_pawn) {
+        return;
+    }
+    _pawn->BaseMaxHp += _hp;
+    _pawn->Upgrades.Cost += _cost;
+    _status = _pawn->Snapshot();
+    if (!_pawn->IsAlive()) {
+        ctx.ScheduleEndOfQueue<CheckPawnDeathCommand>(*_pawn, DamageInstance(), *this);
+    }
+}
+
+std::optional<int> AddPermanentStatModCommand::AffectedDeckIdx() const {
+    if (_hero) {
+        return DeckPosition::Hero;
+    }
+    if (_pawn && !_pawn->HasPermanentUpgrades()) {
+        return std::nullopt;
+    }
+    const int idx = _card ? _card->IdxInDeck : _pawn ? _pawn->CardIdxInDeck() : DeckPosition::NoItem;
+    // A card made during the battle has no place in the run to keep the change.
+    return idx == DeckPosition::Temporary || idx == DeckPosition::NoItem ? std::nullopt : std::optional(idx);
+}
+
+void AddPermanentStatModCommand::BeginEffects(PresenterManagers& presenters) {
+    if (!_status) {
+        return;
+    }
+    if (_atk > 0 || _hp > 0) {
+        presenters.Stats.ShowPermanentBuff(*_pawn, _atk, _hp, _effectId, *_status);
+    } else if (_cost < 0) {
+        presenters.Stats.ShowPermanentCostReduction(*_pawn, _cost, _effectId, *_status);
+    } else {
+        presenters.Stats.ShowPermanentDebuff(*_pawn, _atk, _hp, _effectId, *_status);
+    }
+}
+
+} // namespace veyrun

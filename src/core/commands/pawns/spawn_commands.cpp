@@ -1,0 +1,136 @@
+#include "core/commands/pawns/spawn_commands.h"
+
+#include "core/battle/battle_state.h"
+#include "core/battle/pawns/pawn_systems.h"
+#include "core/commands/combat/damage_commands.h"
+#include "core/commands/display/command_display_dispatcher.h"
+#include "core/commands/display/presentation_commands.h"
+#include "core/commands/display/presenter_managers.h"
+#include "core/commands/pawns/pawn_state_commands.h"
+#include "core/data/card_data.h"
+#include "core/data/game_constants.h"
+
+namespace veyrun {
+namespace {
+
+template <class Keywords>
+void ScheduleKeywords(CommandContext& ctx, Pawn& pawn, const Keywords& keywords) {
+    for (const KeywordId keyword : keywords) {
+        ctx.Schedule<AddKeywordCommand>(pawn, keyword);
+    }
+}
+
+void ShakeGroundAround(PresenterManagers& presenters, HexCoords coords) {
+    const BattleState& state = presenters.State();
+    for (const HexCoords offset : DirectionOffsets) {
+        const HexCoords neighbour = coords + offset;
+        if (state.BoardManager.IsWalkable(neighbour) && !state.PawnsManager.TryGetPawn(neighbour)) {
+            presenters.Board.PlayShakeAnimation(neighbour);
+        }
+    }
+    presenters.Camera.Shake();
+}
+
+} // namespace
+
+void SpawnPawnCommand::Execute(BattleState& state, CommandContext& ctx) {
+    if (!Board::CoordsValid(_request.Coords)) {
+        return;
+    }
+    if (Pawn* occupant = state.PawnsManager.TryGetPawn(_request.Coords)) {
+        if (_request.Force) {
+            // The second attempt is not forced: a hex that the kill does not free cancels the spawn.
+            auto retry = MakeCommand<SpawnPawnCommand>(_request);
+            retry->_request.Force = false;
+            _retry = retry.get();
+            ctx.ScheduleTransactionImmediately(MakeCommandList(
+                MakeCommand<KillPawnCommand>(*occupant, DamageInstance(), DeathReason::Damage), std::move(retry)));
+        }
+        return;
+    }
+
+    Pawn& pawn = CreatePawn(state);
+    state.Scripts().OnPawnCreated(state, pawn, ctx);
+    pawn.Unstable = _request.Unstable;
+    pawn.CorrespondingCard = _request.CardUsed;
+    _createdPawn = &pawn;
+
+    if (pawn.Upgrades.OverrideKeywords) {
+        ScheduleKeywords(ctx, pawn, *pawn.Upgrades.OverrideKeywords);
+    } else {
+        ScheduleKeywords(ctx, pawn, pawn.Data->Keywords);
+    }
+    ScheduleKeywords(ctx, pawn, pawn.Upgrades.Keywords);
+    ctx.ScheduleTransaction(Step([&pawn](BattleState& battle, CommandContext& stepCtx) {
+        battle.Scripts().OnPawnSummoned(battle, pawn, stepCtx);
+        EmbersSystem::ConsumeEmbers(battle, pawn, stepCtx);
+    }));
+    ctx.ScheduleTransaction(Step([&pawn](BattleState& battle, CommandContext& stepCtx) {
+        battle.Scripts().OnLatePawnSummoned(battle, pawn, stepCtx);
+    }));
+    ctx.Schedule<UpdatePawnStatusDisplayCommand>(pawn);
+}
+
+Pawn& SpawnPawnCommand::CreatePawn(BattleState& state) const {
+    const PawnCardData& unit = *_request.Unit;
+    Pawn& pawn = state.AddPawn(Pawn(_request.Owner));
+    pawn.Data = &unit;
+    pawn.Upgrades = _request.Upgrades;
+    if (pawn.Owner == PlayerId::Two) {
+        pawn.Upgrades.Level = state.DifficultyInfo().AdjustEnemyLevel(unit, pawn.Upgrades.Level);
+    }
+    pawn.BaseMaxHp = unit.GetBaseHealth(pawn.Upgrades);
+    pawn.Health = pawn.BaseMaxHp - pawn.Upgrades.Fatigue;
+    pawn.ModifierStacks.Fatigue = pawn.Upgrades.Fatigue;
+    pawn.BaseAttack = unit.GetAttack(pawn.Upgrades);
+    pawn.Attack = pawn.BaseAttack;
+    pawn.IsHero = _request.IsHero;
+    pawn.Move(_request.Coords, _request.Facing);
+    pawn.Flags = _request.Flags | static_cast<PawnFlags>(unit.InitialFlags) | PawnFlags::SummoningSickness;
+
+    Player& owner = state.GetPlayer(pawn.Owner);
+    if (pawn.IsHero) {
+        owner.HeroHandle = pawn.Handle;
+    }
+    owner.Pawns.push_back(pawn.Handle);
+    state.PawnsManager.PawnHandles.push_back(pawn.Handle);
+    return pawn;
+}
+
+void SpawnPawnCommand::BeginEffects(PresenterManagers& presenters) {
+    if (!_createdPawn) {
+        return;
+    }
+    presenters.Pawns.CreatePawnPresenter(*_createdPawn, _request.Coords, presenters.Actions.InMulligan());
+    _timer.Start(presenters);
+    if (_createdPawn->Health >= Config::ShakeOnSpawnHP) {
+        ShakeGroundAround(presenters, _request.Coords);
+    }
+    presenters.Board.UpdateSpawners();
+
+    // The new stat bar has buffs to settle once the list being played is over.
+    BattleState& state = presenters.State();
+    state.CommandQueue.ResolveBuffsAtTheEnd = true;
+    presenters.CmdDispatch.ExecuteAndDispatch(state);
+    presenters.PlaySound(_request.Unit->OnSummonSfx);
+}
+
+bool SpawnPawnCommand::EffectsCompleted(PresenterManagers& presenters) {
+    return _timer.HasPassed(presenters, Config::PawnSpawnEffectDelay);
+}
+
+void SpawnAttachmentCommand::Execute(BattleState& /*state*/, CommandContext& ctx) {
+    // An attachment without a living parent would block its hex for nobody.
+    if (_parentPawn.ReportedDead) {
+        return;
+    }
+    auto spawn = MakeCommand<SpawnPawnCommand>(_request);
+    CommandPtr attach = Step([&spawned = *spawn, parent = _parentPawn.Handle](BattleState&, CommandContext&) {
+        if (Pawn* attachment = spawned.CreatedPawn()) {
+            attachment->Parent = parent;
+        }
+    });
+    ctx.ScheduleTransaction(MakeCommandList(std::move(spawn), std::move(attach)));
+}
+
+} // namespace veyrun

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/render/render_device.h"
+
 namespace veyrun::engine {
 namespace {
 
@@ -26,9 +28,10 @@ Engine& Engine::Get() {
     return *current;
 }
 
-Engine::Engine(engine::Window& window, Clock& clock) : Window(window), _clock(clock) {
+Engine::Engine(engine::Window& window, Clock& clock, RenderDevice& device) : Window(window), Device(device), _clock(clock) {
     if (current) throw std::logic_error("An engine is already running");
     current = this;
+    Canvas.Resize(Window.Size());
 }
 
 Engine::~Engine() {
@@ -43,12 +46,26 @@ void Engine::RunFrame() {
     AdvanceTime();
     Input.BeginFrame();
     if (!Window.PollEvents(Input)) Quit();
+    // Escape that ends typing must not also close the screen.
+    if (Canvas.KeyboardFocus) Input.Keys.Consume(Key::Escape);
+    Canvas.Resize(Window.Size());
+    Canvas.RoutePointer(Input.Pointer, Window);
     _scene.Update();
     Tasks.Update();
     Tweens.Update();
     _scene.LateUpdate();
     FreeDestroyed();
+    Canvas.LayOut(Root());
+    if (Device.Draws() && !Window.IsMinimized()) {
+        Device.SetWindowTarget(Window.Size());
+        Draw(Device);
+    }
     Window.Present();
+}
+
+void Engine::Draw(RenderDevice& device) {
+    device.Clear({0.0f, 0.0f, 0.0f, 1.0f});
+    Canvas.Draw(device);
 }
 
 void Engine::Run() {

@@ -1,21 +1,23 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/animation/tween.h"
+#include "engine/audio/audio.h"
+#include "engine/canvas/canvas.h"
 #include "engine/clock.h"
 #include "engine/input/input.h"
+#include "engine/preferences.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/tasks/task_scheduler.h"
+#include "engine/text/text_services.h"
 #include "engine/window/window.h"
 
 namespace veyrun::engine {
 
-/// The frame loop and the services it drives. One exists at a time; the game gives it the real clock and window, a
-/// test its own.
+/// The frame loop and the services it drives. One exists at a time; the game gives it the real window, clock and
+/// render device, a test its own.
 class Engine {
 public:
-    Engine(engine::Window& window, Clock& clock);
+    Engine(engine::Window& window, Clock& clock, RenderDevice& device);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -23,10 +25,15 @@ public:
     static Engine& Get();
 
     engine::Window& Window;
+    RenderDevice& Device;
     FrameTime Time;
     engine::Input Input;
     TaskScheduler Tasks;
     TweenRunner Tweens;
+    engine::Audio Audio;
+    engine::Canvas Canvas;
+    TextServices Text;
+    engine::Preferences Preferences;
 
     Node& Root() { return _scene.Root(); }
 
@@ -34,6 +41,8 @@ public:
     void RunFrame();
     /// Runs frames until `Quit` is called or the window is closed.
     void Run();
+    /// Draws the present frame into the device's current target.
+    void Draw(RenderDevice& device);
     void Quit() { _quitting = true; }
     bool IsQuitting() const { return _quitting; }
 

@@ -110,6 +110,7 @@ public:
 private:
     friend class SceneTree;
     friend class Widget;
+    friend class Canvas;
 
     Component& Attach(std::unique_ptr<Component> component);
     std::unique_ptr<Node> Detach();

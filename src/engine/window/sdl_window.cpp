@@ -1,0 +1,194 @@
+#include "engine/window/sdl_window.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <string_view>
+#include <thread>
+
+#include <SDL.h>
+
+#include "base/log.h"
+#include "engine/window/sdl_events.h"
+
+namespace veyrun::engine {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr Uint32 Subsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER;
+constexpr glm::ivec2 SmallestSize{640, 360};
+constexpr glm::ivec2 CommonSizes[] = {{1280, 720}, {1600, 900}, {1920, 1080}, {2560, 1440}};
+constexpr std::array CursorShapes{SDL_SYSTEM_CURSOR_ARROW,   SDL_SYSTEM_CURSOR_HAND,      SDL_SYSTEM_CURSOR_IBEAM,
+                                  SDL_SYSTEM_CURSOR_SIZEALL, SDL_SYSTEM_CURSOR_CROSSHAIR, SDL_SYSTEM_CURSOR_NO};
+
+glm::ivec2 DesktopSize(int display) {
+    SDL_DisplayMode mode{};
+    return SDL_GetDesktopDisplayMode(display, &mode) == 0 ? glm::ivec2(mode.w, mode.h) : CommonSizes[0];
+}
+
+/// The largest common size that leaves some of the desktop free.
+glm::ivec2 DefaultSize() {
+    glm::ivec2 best = CommonSizes[0];
+    for (const glm::ivec2 size : CommonSizes)
+        if (glm::all(glm::lessThan(size, DesktopSize(0)))) best = size;
+    return best;
+}
+
+class SdlWindow final : public Window {
+public:
+    ~SdlWindow() override {
+        for (SDL_Cursor* cursor : _cursors) SDL_FreeCursor(cursor);
+        if (_context) SDL_GL_DeleteContext(_context);
+        if (_window) SDL_DestroyWindow(_window);
+        if (_started) SDL_QuitSubSystem(Subsystems);
+    }
+
+    bool Open(const WindowOptions& options) {
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        _started = SDL_InitSubSystem(Subsystems) == 0;
+        if (!_started) return Fail("No display is available");
+        // Without a display SDL falls back to drawing offscreen, and the game would run unseen.
+        if (SDL_GetCurrentVideoDriver() == std::string_view("offscreen") && !SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+            SDL_SetError("neither an X11 nor a Wayland session was found");
+            return Fail("No display is available");
+        }
+
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        for (const SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE}) SDL_GL_SetAttribute(channel, 8);
+        const glm::ivec2 size = options.Size.x > 0 && options.Size.y > 0 ? options.Size : DefaultSize();
+        _window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                       (options.Hidden ? SDL_WINDOW_HIDDEN : 0));
+        if (_window) _context = SDL_GL_CreateContext(_window);
+        if (!_context) return Fail("Could not open a window with OpenGL ES 3.0");
+
+        SDL_SetWindowMinimumSize(_window, SmallestSize.x, SmallestSize.y);
+        SDL_StopTextInput();
+        SetVSync(true);
+        if (options.Mode != WindowMode::Windowed || Size() != size) SetResolution(size, options.Mode);
+        return true;
+    }
+
+    bool PollEvents(Input& input) override {
+        bool open = true;
+        for (SDL_Event event; SDL_PollEvent(&event);) {
+            open = open && event.type != SDL_QUIT;
+            _events.Read(event, Size(), Density(), input);
+        }
+        return open;
+    }
+
+    void Present() override {
+        if (!IsMinimized()) SDL_GL_SwapWindow(_window);
+        // Some drivers accept vsync and do not wait, so the pace is always held here too, a little above the display's.
+        SDL_DisplayMode mode{};
+        SDL_GetCurrentDisplayMode(Display(), &mode);
+        const int refresh = mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+        const auto shortest = IsMinimized() ? 50000us : 1000000us / (_vsync ? refresh + 4 : 2 * refresh);
+        std::this_thread::sleep_until(_lastPresented + shortest);
+        _lastPresented = std::chrono::steady_clock::now();
+    }
+
+    bool IsMinimized() const override { return SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED; }
+
+    glm::ivec2 Size() const override {
+        glm::ivec2 size;
+        SDL_GL_GetDrawableSize(_window, &size.x, &size.y);
+        return size;
+    }
+
+    WindowMode Mode() const override { return _mode; }
+
+    void SetResolution(glm::ivec2 size, WindowMode mode) override {
+        size = glm::max(size, SmallestSize);
+        SDL_SetWindowFullscreen(_window, 0);
+        const glm::ivec2 points = glm::min(glm::ivec2(glm::vec2(size) / Density()), glm::max(DesktopSize(Display()), CommonSizes[0]));
+        SDL_SetWindowSize(_window, points.x, points.y);
+        SDL_SetWindowPosition(_window, SDL_WINDOWPOS_CENTERED_DISPLAY(Display()), SDL_WINDOWPOS_CENTERED_DISPLAY(Display()));
+        _mode = mode;
+        if (mode == WindowMode::Windowed) return;
+        const SDL_DisplayMode wanted{0, size.x, size.y, 0, nullptr};
+        SDL_DisplayMode closest{};
+        const bool exclusive = mode == WindowMode::Fullscreen && SDL_GetClosestDisplayMode(Display(), &wanted, &closest) &&
+                               SDL_SetWindowDisplayMode(_window, &closest) == 0;
+        if (SDL_SetWindowFullscreen(_window, exclusive ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            LogWarning("Could not fill the screen: {}", SDL_GetError());
+            _mode = WindowMode::Windowed;
+        }
+    }
+
+    std::vector<glm::ivec2> Resolutions() const override {
+        std::vector<glm::ivec2> sizes{CommonSizes[0]};
+        for (const glm::ivec2 size : CommonSizes)
+            if (glm::all(glm::lessThanEqual(size, DesktopSize(Display())))) sizes.push_back(size);
+        for (int i = 0; i < SDL_GetNumDisplayModes(Display()); ++i)
+            if (SDL_DisplayMode mode{}; SDL_GetDisplayMode(Display(), i, &mode) == 0 && mode.h >= CommonSizes[0].y)
+                sizes.emplace_back(mode.w, mode.h);
+        std::ranges::sort(sizes, {}, [](glm::ivec2 size) { return std::pair(size.x, size.y); });
+        sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+        return sizes;
+    }
+
+    void SetVSync(bool on) override {
+        _vsync = on;
+        SDL_GL_SetSwapInterval(on);
+    }
+
+    void SetCursor(Cursor cursor) override {
+        SDL_Cursor*& made = _cursors[size_t(cursor)];
+        if (!made) made = SDL_CreateSystemCursor(CursorShapes[size_t(cursor)]);
+        if (made) SDL_SetCursor(made);
+    }
+
+    void SetCursorVisible(bool visible) override { SDL_ShowCursor(visible); }
+
+    void WarpCursor(glm::vec2 position) override {
+        const glm::ivec2 point = position / Density();
+        SDL_WarpMouseInWindow(_window, point.x, point.y);
+    }
+
+    void SetTextEntry(bool on) override { on ? SDL_StartTextInput() : SDL_StopTextInput(); }
+
+    std::string ClipboardText() const override {
+        const std::unique_ptr<char, void (*)(void*)> text(SDL_GetClipboardText(), SDL_free);
+        return text ? text.get() : "";
+    }
+
+private:
+    static bool Fail(std::string_view what) {
+        LogError("{}: {}", what, SDL_GetError());
+        return false;
+    }
+
+    int Display() const { return std::max(SDL_GetWindowDisplayIndex(_window), 0); }
+
+    float Density() const {
+        int width = 0;
+        SDL_GetWindowSize(_window, &width, nullptr);
+        return width > 0 ? float(Size().x) / float(width) : 1.0f;
+    }
+
+    SDL_Window* _window = nullptr;
+    SDL_GLContext _context = nullptr;
+    std::array<SDL_Cursor*, CursorShapes.size()> _cursors{};
+    SdlEventReader _events;
+    WindowMode _mode = WindowMode::Windowed;
+    std::chrono::steady_clock::time_point _lastPresented;
+    bool _started = false;
+    bool _vsync = true;
+};
+
+} // namespace
+
+std::unique_ptr<Window> OpenSystemWindow(const WindowOptions& options) {
+    auto window = std::make_unique<SdlWindow>();
+    return window->Open(options) ? std::move(window) : nullptr;
+}
+
+} // namespace veyrun::engine

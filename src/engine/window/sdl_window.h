@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/window/window.h"
+
+namespace veyrun::engine {
+
+struct WindowOptions {
+    std::string Title;
+    /// Zero picks a size that suits the display.
+    glm::ivec2 Size{0};
+    WindowMode Mode = WindowMode::Windowed;
+    bool Hidden = false;
+};
+
+/// Opens the system window with an OpenGL ES 3.0 context, current on this thread for as long as it lives. It also asks
+/// to close on SIGINT and SIGTERM. When there is no display or no such context, logs why and returns null.
+std::unique_ptr<Window> OpenSystemWindow(const WindowOptions& options);
+
+} // namespace veyrun::engine

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/animation/tween.h"
-#include "engine/audio/audio.h"
 #include "engine/canvas/canvas.h"
 #include "engine/clock.h"
 #include "engine/input/input.h"
@@ -30,7 +29,6 @@ public:
     engine::Input Input;
     TaskScheduler Tasks;
     TweenRunner Tweens;
-    engine::Audio Audio;
     engine::Canvas Canvas;
     TextServices Text;
     engine::Preferences Preferences;

@@ -48,10 +48,10 @@ void PlayPawnCardCommand::Execute(BattleState& state, CommandContext& ctx) {
         .CardUsed = _card,
         .Unstable = _owner.Deck.CardIsUnstable(*_card),
     });
-    // This comes before the new pawn's keywords and summoning scripts, while it surely stands on its hex.
+    // This comes before the new pawn's keywords and summoning scripts.
     ctx.Schedule(Step([this, &spawn](BattleState& battle, CommandContext& stepCtx) {
         _card->UseCard(battle);
-        if (spawn.CreatedPawn() && battle.PawnsManager.TryGetPawn(_coords)) {
+        if (spawn.CreatedPawn()) {
             battle.Scripts().OnUnitCast(battle, _coords, stepCtx);
         }
         if (battle.CurrentPlayer().IsHuman()) {

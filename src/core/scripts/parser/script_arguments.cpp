@@ -8,8 +8,6 @@
 #include "core/scripts/parser/script_compiler.h"
 
 #include "core/util/arrays.h"
-#include <fmt/format.h>
-
 namespace veyrun {
 
 using ScriptWords::Arg;
@@ -19,10 +17,10 @@ ScriptCompiler::Arguments ScriptCompiler::ParseArguments(const ScriptWords::Para
     _tokens.Eat(Token::Kind::Paren_Left);
     for (const ScriptWords::Param& param : params) {
         if (param.Kind == Arg::None) break;
-        if (&param != &params.front()) _tokens.Eat(Token::Kind::Comma);
+        if (&param != &params.front()) EatPunctuation(Token::Kind::Comma);
         ParseArgument(param, args);
     }
-    _tokens.Eat(Token::Kind::Paren_Right);
+    EatPunctuation(Token::Kind::Paren_Right);
     return args;
 }
 
@@ -70,8 +68,7 @@ int ScriptCompiler::ParseWordArgument(Arg kind, const std::string& word) {
     case Arg::Player: return ToBits(ParseFunctions::TryParsePlayerId(word, _error).value_or(PlayerId::Invalid));
     case Arg::Mastery: return ToBits(ParseFunctions::TryReadDifficultyId(word, _error).value_or(DifficultyMod::None));
     case Arg::LosSide:
-        if (word != "ally" && word != "enemy")
-            return EmitError(fmt::format("Invalid could_be_in_los faction {}", word));
+        if (word != "ally" && word != "enemy") return EmitError("Invalid could_be_in_los faction {}", word);
         return ToBits(word == "ally" ? PlayerId::One : PlayerId::Two);
     case Arg::Mask: {
         TargetMask mask = TargetMask::Any;
@@ -80,12 +77,11 @@ int ScriptCompiler::ParseWordArgument(Arg kind, const std::string& word) {
     }
     case Arg::Modifier: {
         const Modifier::Kind modifier = Modifier::Parse(word);
-        return modifier != Modifier::Kind::Unknown ? ToBits(modifier)
-                                                   : EmitError(fmt::format("Unknown modifier {}", word));
+        return modifier != Modifier::Kind::Unknown ? ToBits(modifier) : EmitError("Unknown modifier {}", word);
     }
     case Arg::HexFlag: {
-        const auto* flag = ScriptWords::Find(ScriptWords::HexFlagWords(), word);
-        return flag ? ToBits(flag->Value) : EmitError(fmt::format("Invalid hex flag {}", word));
+        const auto flag = FindWord(ScriptWords::HexFlagWords(), word);
+        return flag ? ToBits(*flag) : EmitError("Invalid hex flag {}", word);
     }
     default: return FindRecord(kind, word);
     }
@@ -93,7 +89,7 @@ int ScriptCompiler::ParseWordArgument(Arg kind, const std::string& word) {
 
 int ScriptCompiler::FindRecord(Arg kind, const std::string& word) {
     const auto found = [&](const auto& id, fmt::format_string<const std::string&> otherwise) {
-        return id ? id->GetId() : EmitError(fmt::format(otherwise, word));
+        return id ? id->GetId() : EmitError(otherwise, word);
     };
     // clang-format off
     switch (kind) {
@@ -115,7 +111,7 @@ int ScriptCompiler::FindRecord(Arg kind, const std::string& word) {
     case Arg::AchievementCounter:
         return found(_ids.AchievementCounters.TryGet(word), "Achievement counter {} is not defined");
     case Arg::Vfx: return found(_vfxData.TryFindByName(word), "VFX {} is not defined");
-    default: return EmitError(fmt::format("Unexpected argument {}", word));
+    default: return EmitError("Unexpected argument {}", word);
     }
     // clang-format on
 }
@@ -150,9 +146,9 @@ int ScriptCompiler::ParseRandomEffects() {
 
 PawnFlags ScriptCompiler::ParsePawnFlag() {
     const std::string word = _tokens.GetString();
-    const auto* flag = ScriptWords::Find(ScriptWords::PawnFlagWords(), word);
-    if (!flag) EmitError(fmt::format("Undefined flag {}", word));
-    return flag ? flag->Value : PawnFlags::None;
+    const auto flag = FindWord(ScriptWords::PawnFlagWords(), word);
+    if (!flag) EmitError("Undefined flag {}", word);
+    return flag.value_or(PawnFlags::None);
 }
 
 } // namespace veyrun

@@ -3,8 +3,6 @@
 #include "base/numbers.h"
 #include "core/import/roguelike_script_parser.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 
 namespace veyrun {
@@ -43,13 +41,12 @@ const Operator* FindOperator(Token::Kind symbol, int minLevel) {
 }
 
 DirectionFilter ParseDirectionMode(std::string_view mode) {
-    constexpr ScriptWords::Named<DirectionFilter> Modes[] = {
+    constexpr Word<DirectionFilter> Modes[] = {
         {"any", DirectionFilter::Required},
         {"free", DirectionFilter::Required | DirectionFilter::Free},
         {"occupied", DirectionFilter::Required | DirectionFilter::Occupied},
     };
-    const auto* found = Find<ScriptWords::Named<DirectionFilter>>(Modes, mode);
-    return found ? found->Value : DirectionFilter{};
+    return FindWord(Modes, mode).value_or(DirectionFilter::None);
 }
 
 } // namespace
@@ -59,7 +56,7 @@ class ScriptCompiler::NestingScope {
 public:
     explicit NestingScope(ScriptCompiler& compiler) : _compiler(compiler) {
         if (++_compiler._depth > MaxDepth && !_compiler.Failed()) {
-            _compiler.EmitError(fmt::format("Script is nested more than {} levels deep", MaxDepth));
+            _compiler.EmitError("Script is nested more than {} levels deep", MaxDepth);
         }
     }
     ~NestingScope() { --_compiler._depth; }
@@ -101,18 +98,21 @@ SelectorTable ScriptCompiler::ParseSelectorTable() && {
     return {std::move(_script.ValueDefinitions), mainSelector};
 }
 
-int ScriptCompiler::EmitError(std::string_view message) {
-    _error.append(message).push_back('\n');
-    return Invalid;
+void ScriptCompiler::EatPunctuation(Token::Kind kind) {
+    if (Failed()) {
+        _tokens.TryEat(kind);
+    } else {
+        _tokens.Eat(kind);
+    }
 }
 
 void ScriptCompiler::ParseNamed(Names& names, int (ScriptCompiler::*parseDefinition)()) {
     const std::string name(_tokens.GetString());
     _tokens.Eat(Token::Kind::Operator_EQUAL);
     const int index = (this->*parseDefinition)();
-    _tokens.Eat(Token::Kind::Semicolon);
+    EatPunctuation(Token::Kind::Semicolon);
     if (!names.emplace(name, index).second) {
-        EmitError(fmt::format("The name {} is already defined", name));
+        EmitError("The name {} is already defined", name);
     }
 }
 
@@ -120,7 +120,7 @@ int ScriptCompiler::ParseIfStatement() {
     ScriptConditional conditional;
     _tokens.Eat(Token::Kind::Paren_Left);
     conditional.Condition.Arg0 = ParseIntValue();
-    _tokens.Eat(Token::Kind::Paren_Right);
+    EatPunctuation(Token::Kind::Paren_Right);
     conditional.ThenBlock = ParseBlock();
     if (_tokens.TryEatString("else")) {
         conditional.ElseBlock = ParseBlock();
@@ -149,14 +149,14 @@ void ScriptCompiler::ParseStatement(ScriptActionBlock& block) {
     } else if (auto command = RoguelikeScriptParser(_ids, _error).TryParse(_tokens)) {
         block.RoguelikeCommands.push_back(*command);
     } else if (!Failed()) {
-        EmitError(fmt::format("Invalid arguments of command {}", word));
+        EmitError("Invalid arguments of command {}", word);
     }
 }
 
 ScriptAction ScriptCompiler::ParseAction(const ScriptWords::Form<ScriptAction::ActionType>& form) {
     _tokens.Next();
     Arguments args = ParseArguments(form.Parameters);
-    _tokens.Eat(Token::Kind::Semicolon);
+    EatPunctuation(Token::Kind::Semicolon);
     if (form.Type == ScriptAction::ActionType::RepeatLastSpell) {
         _script.DirFilter |= DirectionFilter::BasedOnLastSpell;
     }
@@ -175,7 +175,7 @@ int ScriptCompiler::ParseSelector() {
     }
     const auto* form = Find(ScriptWords::Selectors(), word);
     if (!form) {
-        return EmitError(fmt::format("Unknown pawn selector {}", word));
+        return EmitError("Unknown pawn selector {}", word);
     }
     Arguments args = form->Written == Syntax::Call ? ParseArguments(form->Parameters) : Arguments{};
     const int index =
@@ -222,7 +222,7 @@ int ScriptCompiler::ParseOperand() {
     }
     const auto* form = Find(ScriptWords::Values(), word);
     if (!form) {
-        return EmitError(fmt::format("{} is not a valid value descriptor", word));
+        return EmitError("{} is not a valid value descriptor", word);
     }
     if (form->Written == Syntax::Folded) {
         return ParseFolded(form->Type);
@@ -235,7 +235,7 @@ int ScriptCompiler::ParseOperand() {
         value.FloatArg = 1;
         if (_tokens.TryEat(Token::Kind::Paren_Left)) {
             value.FloatArg = _tokens.GetFloat();
-            _tokens.Eat(Token::Kind::Paren_Right);
+            EatPunctuation(Token::Kind::Paren_Right);
         }
     }
     return AddEntry(values, value);
@@ -244,12 +244,12 @@ int ScriptCompiler::ParseOperand() {
 int ScriptCompiler::ParseFolded(IntValueDefinition::Kind kind) {
     _tokens.Eat(Token::Kind::Paren_Left);
     int left = ParseIntValue();
-    _tokens.Eat(Token::Kind::Comma);
+    EatPunctuation(Token::Kind::Comma);
     do {
         const int right = ParseIntValue();
         left = AddEntry(_script.ValueDefinitions.IntValues, {kind, left, right});
     } while (!Failed() && _tokens.TryEat(Token::Kind::Comma));
-    _tokens.Eat(Token::Kind::Paren_Right);
+    EatPunctuation(Token::Kind::Paren_Right);
     return left;
 }
 
@@ -259,14 +259,14 @@ int ScriptCompiler::ParseDirectionDefinition() {
     if (word == "direction") {
         return ParseChosenDirection();
     }
-    if (const auto* named = Find(ScriptWords::Directions(), word)) {
-        return AddEntry(directions, {named->Value});
+    if (const auto kind = FindWord(ScriptWords::Directions(), word)) {
+        return AddEntry(directions, {*kind});
     }
     if (!word.starts_with("dir")) {
-        return EmitError(fmt::format("Unknown direction specifier {}", word));
+        return EmitError("Unknown direction specifier {}", word);
     }
     if (ParseInt(word.substr(3))) {
-        return EmitError(fmt::format("{} is not a valid direction", word));
+        return EmitError("{} is not a valid direction", word);
     }
     // A bare `dir` reads the direction the run was given without asking the player for one.
     return AddEntry(directions, {DirectionDefinition::Kind::Select});
@@ -275,7 +275,7 @@ int ScriptCompiler::ParseDirectionDefinition() {
 int ScriptCompiler::ParseChosenDirection() {
     _tokens.Eat(Token::Kind::Paren_Left);
     const DirectionFilter mode = ParseDirectionMode(_tokens.GetString());
-    _tokens.Eat(Token::Kind::Paren_Right);
+    EatPunctuation(Token::Kind::Paren_Right);
     _script.RequiresDirection = true;
     if (HasAll(_script.DirFilter, DirectionFilter::Required) && mode != _script.DirFilter) {
         return EmitError("requested two different direction selection modes");

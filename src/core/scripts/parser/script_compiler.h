@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/import/error_text.h"
 #include "core/scripts/parser/script_words.h"
 #include "core/scripts/script.h"
 #include "core/util/token_stream.h"
@@ -45,7 +46,15 @@ private:
     }
 
     bool Failed() const { return !_error.empty(); }
-    int EmitError(std::string_view message);
+
+    template <class... Args>
+    int EmitError(fmt::format_string<Args...> format, Args&&... args) {
+        Fail(_error, format, std::forward<Args>(args)...);
+        return Invalid;
+    }
+
+    /// After a fault, every enclosing list would miss its punctuation too; that is not worth a line each.
+    void EatPunctuation(Token::Kind kind);
 
     void ParseNamed(Names& names, int (ScriptCompiler::*parseDefinition)());
     int ParseIfStatement();

@@ -247,7 +247,7 @@ constexpr Form<Value> ValueTable[] = {
     {"or", Value::Or, {}, Syntax::Folded},
 };
 
-constexpr Named<Heading> DirectionTable[] = {
+constexpr Word<Heading> DirectionTable[] = {
     {"dir1", Heading::Dir1},           {"dir2", Heading::Dir2},
     {"dir3", Heading::Dir3},           {"dir4", Heading::Dir4},
     {"dir5", Heading::Dir5},           {"dir6", Heading::Dir6},
@@ -258,7 +258,7 @@ constexpr Named<Heading> DirectionTable[] = {
     {"optimal", Heading::Optimal},
 };
 
-constexpr Named<PawnFlags> PawnFlagTable[] = {
+constexpr Word<PawnFlags> PawnFlagTable[] = {
     {"cant_change_stats", PawnFlags::CannotChangeStats},
     {"cant_get_fatigue", PawnFlags::CannotGetFatigue},
     {"ensnared", PawnFlags::Ensnared},
@@ -290,7 +290,7 @@ constexpr Named<PawnFlags> PawnFlagTable[] = {
     {"immune_to_sing", PawnFlags::ImmuneToSing},
 };
 
-constexpr Named<HexFlags> HexFlagTable[] = {
+constexpr Word<HexFlags> HexFlagTable[] = {
     {"unshapeable", HexFlags::CantBeShaped}, {"custom_1", HexFlags::Custom1}, {"custom_2", HexFlags::Custom2},
     {"custom_3", HexFlags::Custom3},         {"custom_4", HexFlags::Custom4},
 };
@@ -306,13 +306,13 @@ std::span<const Form<Selector>> Selectors() {
 std::span<const Form<Value>> Values() {
     return ValueTable;
 }
-std::span<const Named<Heading>> Directions() {
+std::span<const Word<Heading>> Directions() {
     return DirectionTable;
 }
-std::span<const Named<PawnFlags>> PawnFlagWords() {
+std::span<const Word<PawnFlags>> PawnFlagWords() {
     return PawnFlagTable;
 }
-std::span<const Named<HexFlags>> HexFlagWords() {
+std::span<const Word<HexFlags>> HexFlagWords() {
     return HexFlagTable;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/battle/board/board_manager.h"
 #include "core/battle/pawns/pawn_flags.h"
+#include "core/import/word_table.h"
 #include "core/scripts/script_action.h"
 #include "core/scripts/values/script_value_definitions.h"
 
@@ -95,28 +96,22 @@ enum class Syntax {
 
 template <class Kind>
 struct Form {
-    std::string_view Word;
+    std::string_view Text;
     Kind Type;
     Params Parameters{};
     Syntax Written = Syntax::Call;
 };
 
-template <class T>
-struct Named {
-    std::string_view Word;
-    T Value;
-};
-
 std::span<const Form<ScriptAction::ActionType>> Actions();
 std::span<const Form<HexSelector::Kind>> Selectors();
 std::span<const Form<IntValueDefinition::Kind>> Values();
-std::span<const Named<DirectionDefinition::Kind>> Directions();
-std::span<const Named<PawnFlags>> PawnFlagWords();
-std::span<const Named<HexFlags>> HexFlagWords();
+std::span<const Word<DirectionDefinition::Kind>> Directions();
+std::span<const Word<PawnFlags>> PawnFlagWords();
+std::span<const Word<HexFlags>> HexFlagWords();
 
-template <class Row>
-const Row* Find(std::span<const Row> table, std::string_view word) {
-    const auto row = std::ranges::find(table, word, &Row::Word);
+template <class Kind>
+const Form<Kind>* Find(std::span<const Form<Kind>> table, std::string_view word) {
+    const auto row = std::ranges::find(table, word, &Form<Kind>::Text);
     return row == table.end() ? nullptr : &*row;
 }
 

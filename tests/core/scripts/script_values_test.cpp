@@ -1,0 +1,205 @@
+#include "core/scripts/script_engine.h"
+#include "core/scripts/values/script_value_set.h"
+#include "support/core/script_battle.h"
+
+#include <fmt/ranges.h>
+
+#include <limits>
+
+namespace veyrun {
+namespace {
+
+struct Scene : ScriptBattle {
+    explicit Scene(std::string_view setup = "") {
+        Db.AddKeyword("brave");
+        Db.AddRule("storm");
+        Db.AddSpecialHex("moss");
+        Db.AddDelayedEffect("fuse", "");
+        CastAtFoe(setup);
+    }
+
+    ScriptContext Context(PlayerId side = One) {
+        return {.State = State,
+                .Values = {.Source = {3, 4}, .Target = {3, 3}, .Self = {3, 5}, .Direction = Dir3, .ThisPlayer = side},
+                .Value = 7};
+    }
+
+    std::string Select(std::string_view selector, PlayerId side = One) {
+        std::vector<std::string> hexes;
+        for (const HexCoords hex : Db.CompileSelector(selector).Evaluate(Context(side)))
+            hexes.push_back(Text(hex));
+        return fmt::format("{}", fmt::join(hexes, " "));
+    }
+
+    int Compute(std::string_view expression, std::string_view definitions = "") {
+        ScriptContext context = Context();
+        ScriptEngine::RunIntoCommandLists(Db.Compile(fmt::format("{} set_value({});", definitions, expression)),
+                                          context);
+        return context.Value;
+    }
+};
+
+template <class Result>
+struct Case {
+    const char* Text;
+    Result Expected;
+    const char* Setup = "";
+};
+
+TEST(ScriptSelectors, YieldTheirHexesInOrder) {
+    constexpr const char* Shapes = "shape(coords(2,2), ally); shape(coords(4,4), enemy);";
+    const Case<const char*> cases[] = {
+        {"sum(sum(target, source), sum(player_hero, enemy_hero))", "3,3 3,4 3,5"},
+        {"area([1-2:3; 1:3])", "1,3 2,3 1,3"},
+        {"sub(area([1-3:3; 1:3]), target)", "1,3 2,3"},
+        {"select(adjacent(target), 1)", "4,2"},
+        {"select(target, 1)", ""},
+        {"adjacent(coords(0,3))", "1,2 1,3 0,4"},
+        {"adjacent_pattern(coords(0,3))", "0,2 1,2 1,3 0,4 -1,4 -1,3"},
+        {"sub(adjacent_pattern(area([0:3-4])), on_board(nearby_pattern(coords(0,3))))", "0,2 -1,4 -1,3 0,3 -1,5"},
+        {"nearby(coords(0,3))", "1,2 1,3 0,4 0,5 1,4 2,3 2,2 2,1"},
+        {"within_distance(coords(0,3), 1)", "0,3 1,2 1,3 0,4"},
+        {"within_distance(target, -1)", "3,3"},
+        {"at_distance(coords(0,3), 1)", "1,2 1,3 0,4"},
+        {"at_distance(target, 0)", ""},
+        {"sum(front(target), back(target))", "3,4 3,2"},
+        {"frontal_arc(source)", "2,4 3,3 4,3"},
+        {"rear_arc(source)", "3,5", "set_flag(coords(3,4), vigilant);"},
+        {"front_line(self, 9)", "3,4 3,3 3,2 3,1 3,0"},
+        {"front_lines(self, 1)", "3,4 2,5 4,4"},
+        {"front_lines(self, 1)", "3,4 2,5 4,4 2,6 4,5", "set_flag(self, vigilant);"},
+        {"line(target, direction(any), 3)", "3,3 4,3 5,3"},
+        {"line(target, away, 0)", "3,3"},
+        {"line(self, opposite_self, 5)", "3,5 3,6"},
+        {"pawns(all_lines(target), any)", "3,3 3,1 5,3 3,4 3,5"},
+        {"pawns(los(self), any)", "3,4 3,3 5,3"},
+        {"pawns(could_be_in_los(self, ally), any)", "3,4 3,3 5,3"},
+        {"pawns(could_be_in_los(self, enemy), any)", "3,4 5,3"},
+        {"raycast_unit(target, dir1)", "3,1"},
+        {"raycast_units6(target)", "3,1 5,3 3,4"},
+        {"hex_in_direction(area([1:3; 3:1]), away)", "2,3 3,2"},
+        {"select(border(dir4), 0)", "6,0"},
+        {"pawns(board, ally)", "3,4 3,5"},
+        {"pawns(board, others)", "3,1 3,3 5,3"},
+        {"pawns(board, ally|neutral)", "5,3 3,4 3,5"},
+        {"sum(enemy_pawns(board), player_pawns(board))", "3,1 3,3 3,4 3,5"},
+        {"unoccupied(line(target, dir1, 3))", "3,2"},
+        {"occupied_by(board, soldier)", "3,3 3,4"},
+        {"unoccupied_by(line(target, dir1, 3), soldier)", "3,2 3,1"},
+        {"sum(highest_hp(board), lowest_hp(board))", "3,5 3,3 3,4"},
+        {"sum(lowest_atk(board), highest_atk(board))", "3,1 5,3 3,3 3,4 3,5"},
+        {"units_with_health_under(board, get_hp(coords(3,1)))", "3,3 3,4"},
+        {"damaged(board)", "3,3", "damage(target, 1);"},
+        {"movable(enemy_pawns(board))", "3,1", "set_flag(target, ensnared);"},
+        {"pawns_with_keyword(board, brave)", "3,3", "add_kw(target, brave);"},
+        {"units_with_flag(board, object)", "3,3", "set_flag(target, object);"},
+        {"units_without_flag(enemy_pawns(board), cleave)", "3,1", "set_flag(target, cleave);"},
+        {"hexes_with_flag(board, custom_2)", "3,3", "set_hex_flag(target, custom_2); set_hex_flag(self, custom_1);"},
+        {"sum(hexes(board, enemy), hexes(board, ally))", "4,4 2,2", Shapes},
+        {"sum(hexes(board, neutral), shaped_for(board, any))", "", Shapes},
+        {"shaped_for(area([2:2; 3:3; 4:4]), neutral)", "3,3", Shapes},
+        {"special_hex(board, moss)", "2,2",
+         "create_special_hex(coords(2,2), moss); create_special_hex(self, blank_hex);"},
+        {"any_special_hex(nearby_pattern(coords(0,3)))", "2,2", "create_special_hex(coords(2,2), moss);"},
+        {"no_delayed_effects(sum(target, self))", "3,5", "spawn_delayed(target, fuse, 1);"},
+        {"player_hero", "3,5", "entomb(self, dummy, enemy);"},
+        {"expand_shama(sum(target, self))", "3,1 3,3 3,5",
+         "builtin_boss_shama(coords(3,1), 0); builtin_boss_shama(target, 1);"},
+    };
+    for (const auto& [selector, hexes, setup] : cases)
+        EXPECT_EQ(Scene(setup).Select(selector), hexes) << selector;
+}
+
+TEST(ScriptSelectors, RelativeSidesFollowTheScriptsOwnerAndFixedOnesDoNot) {
+    Scene scene("shape(coords(2,2), ally); shape(coords(4,4), enemy);");
+    EXPECT_EQ(scene.Select("pawns(board, ally)", PlayerId::Two), "3,1 3,3");
+    EXPECT_EQ(scene.Select("hexes(board, ally)", PlayerId::Two), "4,4");
+    EXPECT_EQ(scene.Select("shaped_for(board, ally)", PlayerId::Two), "2,2");
+}
+
+TEST(ScriptSelectors, RandomDrawsAlikeWhateverItKeepsAndEvenInAnUntakenBranch) {
+    Scene scene;
+    const Random start = scene.State.Rand;
+    const std::string all = scene.Select("random(adjacent(target), 99)");
+    const Random afterDraws = scene.State.Rand;
+    EXPECT_NE(all, scene.Select("adjacent(target)"));
+
+    scene.State.Rand = start;
+    EXPECT_EQ(scene.Select("random(adjacent(target), 1)"), all.substr(all.size() - 3));
+    EXPECT_EQ(scene.State.Rand, afterDraws);
+
+    scene.State.Rand = start;
+    scene.CastAtFoe("if (0) { kill(random(adjacent(target), 0)); }");
+    EXPECT_EQ(scene.State.Rand, afterDraws);
+}
+
+TEST(ScriptSelectors, SpellTargetsHonourReachAndRequirements) {
+    Scene scene;
+    SpellEffect effect{.TargetSelector = scene.Db.CompileSelector("front(self)"),
+                       .ReachTargetSelector = scene.Db.CompileSelector("front_line(self, 2)"),
+                       .Requirements = SpellEffect::RequirementKind::HeroMovable};
+    const auto targets = [&](PlayerFlags reach) {
+        return effect.EvaluateTargets(scene.State, PlayerId::One, reach).size();
+    };
+
+    scene.CastAtFoe("set_player_flag(spells_have_reach);");
+    EXPECT_EQ(targets(PlayerFlags::SpellsHaveReach), 2u);
+    EXPECT_EQ(targets(PlayerFlags::SkillsHaveReach), 1u);
+    effect.HasReach = true;
+    EXPECT_EQ(targets(PlayerFlags::SkillsHaveReach), 2u);
+    scene.CastAtFoe("set_flag(self, ensnared);");
+    EXPECT_EQ(targets(PlayerFlags::SkillsHaveReach), 0u);
+}
+
+TEST(ScriptIntegers, ComputeTheirValues) {
+    constexpr int Min = std::numeric_limits<int>::min();
+    const Case<int> cases[] = {
+        {"1 + 2 * 3", 9},
+        {"2 * 3 + 4", 14},
+        {"10 - 4 - 3", 9},
+        {"1 < 2 + 5", 6},
+        {"2 = 2 & 3 != 3 | 4 >= 4", 1},
+        {"2 <= 1 | 1 > 1", 0},
+        {"and(1, -2, 0) + or(0, 0, 5) + not(0)", 2},
+        {"sub(max(3, 9), min(4, mul(2, add(1, 2))))", 5},
+        {"-7 / 2", -3},
+        {"div(7, 0)", 0},
+        {"-2147483648 / -1", Min},
+        {"2147483647 + 1", Min},
+        {"value + round + get_mana() + spell_cost + is_attack()", 15},
+        {"spellpower(0.5)", 2, "add_spellpower(player, 3);"},
+        {"enemy_spellpower - player_spellpower", 3, "add_spellpower(enemy, 4); add_spellpower(ally, 1);"},
+        {"count(board)", 37},
+        {"distance(self, coords(3,1)) + distance(self, enemy_hero)", 4},
+        {"get_hp(enemy_pawns(board))", 14, "damage(target, 1);"},
+        {"get_max_hp(area([3:3; 3:3]))", 5, "damage(target, 1);"},
+        {"get_atk(target) * get_atk_base(target)", 10, "add_stacks(target, str, 3);"},
+        {"get_cost(enemy_pawns(board))", 2},
+        {"get_stacks(target, psn) - get_stacks_total(target, reg)", 6, "add_stacks(target, psn, 3);"},
+        {"has_kw(board, brave) + has_kw(self, brave)", 1, "add_kw(target, brave);"},
+        {"has_flag(target, immune_to_sing) + has_flag(target, cleave_line)", 1, "set_flag(target, immune_to_sing);"},
+        {"is_players(board) + is_players(target)", 1},
+        {"er_active(storm) + er_active(blank_rule)", 1, "create_er(storm);"},
+        {"get_counter(_internal_objective_hexes) + get_counter(unheard_of)", 5,
+         "inc_objective_hex(); add_counter(_internal_objective_hexes, 4); add_counter(unheard_of, 9);"},
+        {"enemy_cards_count()", 2, "add_card_enemy(soldier); add_card_enemy2(dummy, archer);"},
+        {"has_mastery(diff_hard_enviro)", 0},
+        {"playing_as_lady() + playing_as_vuzo()", 1},
+        // An entombed hero is still the hero, not what stands on its hex.
+        {"get_hp(player_hero)", 20, "entomb(self, dummy, enemy);"},
+        // An attachment stands for its parent, once.
+        {"get_hp(area([2:3; 4:3]))", 5, "summon_attachment(area([2:3; 4:3]), dummy, target, dir1);"},
+    };
+    for (const auto& [expression, value, setup] : cases)
+        EXPECT_EQ(Scene(setup).Compute(expression), value) << expression;
+}
+
+TEST(ScriptIntegers, ALongChainOfNamesDoesNotExhaustTheStack) {
+    std::string definitions = "int n0 = 0;";
+    for (int i = 1; i <= 30'000; ++i)
+        definitions += fmt::format("int n{} = n{} + 1;", i, i - 1);
+    EXPECT_EQ(Scene().Compute("count(random(board, n30000))", definitions), 37);
+}
+
+} // namespace
+} // namespace veyrun

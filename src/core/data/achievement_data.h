@@ -56,7 +56,7 @@ struct AchievementsData : Table<Achievement> {
     std::vector<AchievementId> GeneralAchievements;
     std::vector<AchievementId> BossAchievements;
     std::vector<AchievementId> WorldAchievements;
-    /// One entry per guide, in the order of `Config::Achievements::GuidesOrder`.
+    /// Indexed by the `BaseId` of a guide.
     std::vector<veyrun::GuideAchievements> GuideAchievements;
     std::vector<AchievementCounter> Counters;
 

@@ -1,0 +1,227 @@
+#include "core/mods/mod_loader.h"
+
+#include "base/files.h"
+#include "base/log.h"
+#include "base/paths.h"
+#include "base/strings.h"
+#include "core/data/static_data.h"
+#include "core/import/error_text.h"
+#include "core/import/id_allocator.h"
+#include "core/import/sheets/level_check.h"
+#include "core/import/sheets/level_data_importer.h"
+#include "core/import/word_table.h"
+#include "core/util/token_stream.h"
+
+namespace veyrun::ModLoader {
+
+namespace {
+
+using enum Token::Kind;
+namespace fs = std::filesystem;
+
+constexpr Word<BattleType> LevelTypes[] = {
+    {"standard", BattleType::Standard},
+    {"elite", BattleType::Elite},
+    {"encounter", BattleType::Encounter},
+    {"boss", BattleType::Boss},
+};
+
+/// A link could lead out of the mod's folder, so it counts as no file.
+std::optional<std::string> ReadModFile(const fs::path& file) {
+    std::error_code ignored;
+    return fs::is_symlink(file, ignored) ? std::nullopt : ReadFile(file);
+}
+
+/// Reads one mod.txt. The functions that answer false have met a fault that ends discovery.
+struct DescriptionReader {
+    fs::path File;
+    TokenStream Tok;
+    std::string& Error;
+
+    bool EndDiscovery(std::string_view message) {
+        Fail(Error, "Error while reading {}\n{}", File.string(), message);
+        return false;
+    }
+
+    bool Read(std::vector<ModDescription>& mods) {
+        if (Tok.Is(End)) return EndDiscovery("mod.txt is empty");
+        if (!Tok.Is(String) || !EqualsIgnoreCase(Tok.GetString(), "name")) {
+            return EndDiscovery("mod.txt has to start with `Name: <mod name>;`");
+        }
+        Tok.Eat(Colon);
+        const std::string name = Tok.ReadToSemicolon();
+        LogError("Mod Name: {}", name);
+
+        ModDescription* mod = TryFind(mods, [&](const ModDescription& known) { return known.Metadata.Name == name; });
+        if (!mod) mod = &mods.emplace_back(ModDescription{{.Name = name}});
+        mod->Metadata.SourcePath = File.parent_path();
+        return ReadEntries(*mod);
+    }
+
+    bool ReadEntries(ModDescription& mod) {
+        while (!Tok.Is(End)) {
+            const std::string key = ToLower(Tok.GetString());
+            Tok.Eat(Colon);
+            if (!Error.empty()) break;
+            if (key == "summary") mod.Metadata.Summary = Tok.ReadToSemicolon();
+            if (key == "description") mod.Metadata.Description = Tok.ReadToSemicolon();
+            if (key == "levels" && !ReadLevels(mod)) return false;
+        }
+        return true;
+    }
+
+    bool ReadLevels(ModDescription& mod) {
+        std::vector<ModLevelPlacement> levels;
+        Tok.Eat(CParen_Left);
+        while (Error.empty() && !Tok.TryEat(CParen_Right)) {
+            if (Tok.Is(End)) return EndDiscovery("Unexpected end of file while reading levels - are you missing a }?");
+            if (auto placement = ReadPlacement()) levels.push_back(std::move(*placement));
+        }
+        mod.LevelMap = std::move(levels);
+        return true;
+    }
+
+    std::optional<ModLevelPlacement> ReadPlacement() {
+        ModLevelPlacement placement;
+        placement.LevelName = Tok.GetString();
+        Tok.Eat(Colon);
+        placement.World = Tok.GetString();
+        const std::string typeName = Tok.GetString();
+        const auto type = FindWord(LevelTypes, ToLower(typeName));
+        if (!Error.empty()) return std::nullopt;
+        if (!type) return Fail(Error, "Invalid level type {} for level {} in mod.txt", typeName, placement.LevelName);
+        placement.Type = *type;
+        placement.Part0Weight = Tok.GetInt();
+        placement.Part1Weight = Tok.GetInt();
+        Tok.Eat(Semicolon);
+        return IfNoError(Error, std::move(placement));
+    }
+};
+
+/// One mod on its way from its folder into the database.
+struct ModImportContext {
+    ModDescription Mod;
+    std::optional<LevelDataImporter> Importer;
+    std::optional<std::vector<LevelData>> LevelPack;
+};
+
+/// Nothing for a missing file, and for a damaged one, which is reported.
+std::optional<SheetData> ReadSheet(const fs::path& file, std::string& error) {
+    const auto text = ReadModFile(file);
+    if (!text) return std::nullopt;
+    auto sheet = CSV::Read(*text);
+    return sheet ? sheet : Fail(error, "Failed to load {} - not a valid csv file", file.string());
+}
+
+/// The importer's own report goes to the log, and into the mods' error text for the mod's author.
+void PassOn(const std::string& report, std::string& error) {
+    LogError("{}", report);
+    error += report;
+}
+
+std::optional<LevelDataImporter> Preimport(const fs::path& folder, IdAllocator& ids, std::string& error) {
+    const fs::path levelsFile = folder / "levels.csv";
+    auto sheet = ReadSheet(levelsFile, error);
+    if (!sheet) return std::nullopt;
+
+    std::string report;
+    auto importer = LevelDataImporter::Preimport({{{std::string(LevelDataImporter::SheetName), *sheet}}}, ids, report);
+    if (!importer) {
+        PassOn(report, error);
+        return Fail(error, "Failed loading {}\n", levelsFile.string());
+    }
+    if (const fs::path spawnersFile = folder / "spawners.csv"; FileExists(spawnersFile)) {
+        if (!ReadSheet(spawnersFile, error)) return std::nullopt;
+        Fail(error, "Custom spawner sequences not yet supported");
+    }
+    return importer;
+}
+
+void Import(ModImportContext& context, const StaticData& data, std::string& error) {
+    std::string report;
+    context.LevelPack = context.Importer->Import(data.Spawners, report);
+    if (context.LevelPack) return;
+    PassOn(report, error);
+    Fail(error, "Failed to import levels from {}", context.Mod.Metadata.Name);
+}
+
+/// Stops at the first level that is missing or could not be played.
+void PlaceLevels(const ModImportContext& context, const IdAllocator& ids, StaticData& data, std::string& error) {
+    const std::string& modName = context.Mod.Metadata.Name;
+    for (const ModLevelPlacement& entry : context.Mod.LevelMap) {
+        const auto inPack = FindRecord(*context.LevelPack, entry.LevelName);
+        if (!inPack) {
+            Fail(error, "Error while loading {}:\nmod.txt references an undefined level {}", modName, entry.LevelName);
+            return;
+        }
+        const LevelData& level = (*context.LevelPack)[inPack->Idx];
+        std::string faults;
+        CheckLevelIsPlayable(level, data, faults);
+        if (!faults.empty()) {
+            Fail(error, "Error while loading {}:\nlevel {} cannot be played:\n{}", modName, entry.LevelName, faults);
+            return;
+        }
+
+        const LevelId id = ids.Levels[entry.LevelName];
+        data.Levels.Get(id) = level;
+        LogError("Placing level {} at levelId {} in world {} weights {} {}", entry.LevelName, id.Idx, entry.World,
+                 entry.Part0Weight, entry.Part1Weight);
+        const auto world = data.Worlds.TryFindById(entry.World);
+        if (!world) Fail(error, "Failed adding level {} to {} - world doesn't exist", entry.LevelName, entry.World);
+        data.Worlds.PlaceLevel(id, entry.Type, world ? &data.Worlds.Get(*world) : nullptr,
+                               static_cast<float>(entry.Part0Weight), static_cast<float>(entry.Part1Weight));
+    }
+}
+
+} // namespace
+
+fs::path ModsRootPath() {
+    return PersistentDataFolder() / "mods";
+}
+
+fs::path ModsLogsFile() {
+    return ModsRootPath() / "error_log.txt";
+}
+
+std::vector<ModDescription> DiscoverMods(const fs::path& modsFolder, std::string& error) {
+    std::vector<ModDescription> mods;
+    for (const fs::path& folder : ListFolders(modsFolder)) {
+        LogError("{}", folder.string());
+        const fs::path file = folder / "mod.txt";
+        const auto text = ReadModFile(file);
+        if (text && !DescriptionReader{file, TokenStream(*text, error), error}.Read(mods)) break;
+    }
+    return mods;
+}
+
+bool TryLoadMods(StaticData& data) {
+    std::error_code ignored;
+    fs::create_directories(ModsRootPath(), ignored);
+
+    std::string error;
+    std::vector<ModImportContext> contexts;
+    for (ModDescription& mod : DiscoverMods(ModsRootPath(), error))
+        contexts.push_back({std::move(mod)});
+    if (!error.empty()) LogError("{}", error);
+
+    IdAllocator ids = CreateIdAllocator(data, PersistentDataFolder() / "modsCache");
+    ids.SetIdCursor(FirstModItemId);
+    for (ModImportContext& context : contexts)
+        context.Importer = Preimport(context.Mod.Metadata.SourcePath, ids, error);
+    for (ModImportContext& context : contexts) {
+        if (context.Importer) Import(context, data, error);
+    }
+    data.Levels.Data.resize(std::max(ids.Levels.Count(), Count(ids.Levels.AllIds)));
+    for (const ModImportContext& context : contexts) {
+        if (context.LevelPack) PlaceLevels(context, ids, data, error);
+    }
+
+    if (error.empty()) {
+        fs::remove(ModsLogsFile(), ignored);
+    } else if (!WriteFile(ModsLogsFile(), error)) {
+        LogError("Could not write {}:\n{}", ModsLogsFile().string(), error);
+    }
+    return error.empty();
+}
+
+} // namespace veyrun::ModLoader

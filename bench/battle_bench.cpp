@@ -1,0 +1,91 @@
+#include "core/ai/turn_search.h"
+#include "support/core/test_battle.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+thread_local std::size_t allocations = 0;
+
+} // namespace
+
+// Replaced for the whole program, so that benchmarks can count what they allocate.
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* memory = std::malloc(size)) return memory;
+    throw std::bad_alloc();
+}
+
+[[gnu::noinline]] void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+namespace veyrun {
+namespace {
+
+/// Two lines of six pawns about to meet, with full decks and hands, a history, and four rules in force.
+struct MidBattle : TestBattle {
+    MidBattle() {
+        const SpellCardId bolt =
+            Db.AddSpell("bolt", "damage(target, 2);", {.Cost = 4, .Targets = "pawns(board, enemy)"});
+        const KeywordId thorny =
+            Db.AddKeyword("thorny", {{ScriptTrigger::Kind::Attacked, "add_stacks(self, str, 1);"}});
+        const PawnCardId veteran = Db.AddUnit("veteran", 3, 6, {.Cost = 4, .Keywords = {thorny}});
+        for (int i = 0; i < 4; ++i)
+            State.GameStateManager.AddRule(
+                Db.AddRule(fmt::format("rule_{}", i), {{ScriptTrigger::Kind::EndTurn, "heal(player_hero, 1);"}}));
+
+        for (const PlayerId side : {One, Two}) {
+            const int row = side == One ? 4 : 2;
+            const Direction facing = side == One ? Dir1 : Dir4;
+            PlaceHero(side, {3, side == One ? 6 : 0}, facing);
+            for (int x = 1; x <= 5; ++x)
+                Place(x % 2 == 0 ? Db.Archer : veteran, side, {x, row}, facing);
+
+            std::vector<CardId> cards(30, veteran);
+            std::fill_n(cards.rbegin(), 4, bolt);
+            BattleDeck& deck = GiveDeck(side, cards);
+            while (deck.CanDraw())
+                State.CardHistory.push_back(deck.Draw().Card);
+        }
+        SetObjectives({{Db.KillAll}});
+        SetTurn(Two);
+    }
+};
+
+void CopyState(benchmark::State& bench) {
+    const MidBattle battle;
+    const std::size_t before = allocations;
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(battle.State.Copy());
+    bench.counters["allocations"] = {static_cast<double>(allocations - before), benchmark::Counter::kAvgIterations};
+}
+BENCHMARK(CopyState);
+
+void EvaluateState(benchmark::State& bench) {
+    const MidBattle battle;
+    const SerializedAIParams params;
+    const TurnGoals goals = TurnGoals::Create(battle.State, params);
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(EvaluateBoard(battle.State, params.Params, goals));
+}
+BENCHMARK(EvaluateState);
+
+void EnemyTurn(benchmark::State& bench) {
+    const MidBattle battle;
+    for (auto _ : bench) {
+        BattleState copy(battle.State);
+        ChooseComputerMoves(copy, {}, [](const AIMove&) {});
+    }
+}
+BENCHMARK(EnemyTurn)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace veyrun

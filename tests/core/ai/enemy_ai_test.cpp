@@ -1,0 +1,239 @@
+#include "core/ai/ai_runner.h"
+#include "core/ai/turn_search.h"
+#include "core/commands/setup/battle_context.h"
+#include "support/core/battle_audit.h"
+#include "support/core/battle_bot.h"
+#include "support/core/bot_battle.h"
+#include "support/core/scoped_progress.h"
+#include "support/core/test_battle.h"
+
+#include <gmock/gmock.h>
+
+#include <thread>
+
+namespace veyrun {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using enum MoveType;
+
+std::vector<MoveType> TypesOf(const MoveList& moves) {
+    std::vector<MoveType> types;
+    for (const AIMove& move : moves)
+        types.push_back(move.Type);
+    return types;
+}
+
+class EnemyAI : public BattleTest {
+protected:
+    EnemyAI() { SetTurn(Two); }
+    ~EnemyAI() override { AIRunner::StopThread(); }
+
+    /// Plays the turn on `State`.
+    MoveList PlayTurn() {
+        MoveList turn;
+        ChooseComputerMoves(State, Config, [&](const AIMove& move) { turn.push_back(move); });
+        return turn;
+    }
+
+    float Score() const { return EvaluateBoard(State, Config.Enemy.Params, TurnGoals::Create(State, Config.Enemy)); }
+
+    Pawn& PlaceRootedHero(HexCoords hex) {
+        Pawn& hero = PlaceHero(Two, hex);
+        hero.SetFlag(PawnFlags::Immobile);
+        return hero;
+    }
+
+    AIConfig Config{.Neutral = NeutralAiRunAway{}};
+};
+
+TEST_F(EnemyAI, ForcedSpellsComeFirstAndLateOnesWaitForTheHero) {
+    Pawn& hero = PlaceHero(Two, {3, 3});
+    const auto give = [&](const char* name, AISpellFlags flags) {
+        const SpellCardId spell = Db.AddSpell(name, "heal(target, 1);", {.Targets = "self"});
+        Db.Edit(spell).AIFlags = flags;
+        return GiveCard(Two, spell);
+    };
+    const auto offered = [&] {
+        std::vector<CardPtr> cards;
+        for (const AIMove& move : MoveGeneration::GeneratePossibleMoves(State).AttackCards)
+            cards.push_back(move.Card);
+        return cards;
+    };
+    const CardPtr late = give("late", AISpellFlags::CastAfterMove);
+    const CardPtr plain = give("plain", AISpellFlags::None);
+    const CardPtr forced = give("forced", AISpellFlags::ForceCast);
+
+    EXPECT_THAT(offered(), ElementsAre(plain, forced));
+    EXPECT_THAT(MoveGeneration::GeneratePossibleMoves(State).Moves, IsEmpty());
+    State.EnemyPlayer().RemoveCard(*forced);
+    EXPECT_THAT(offered(), ElementsAre(plain));
+    EXPECT_EQ(MoveGeneration::GeneratePossibleMoves(State).Moves.size(), 7 * 6 - 1u);
+    hero.ClearFlag(PawnFlags::HasStandardMoveAvailable);
+    EXPECT_THAT(offered(), ElementsAre(late, plain));
+    State.GameFinished = true;
+    EXPECT_TRUE(MoveGeneration::GeneratePossibleMoves(State).IsEmpty());
+}
+
+TEST_F(EnemyAI, ADuelScoresAsTheSumOfItsTerms) {
+    Place(Db.Soldier, Two, {3, 3}, Dir3).Health = 2;
+    Place(Db.Soldier, One, {4, 3}, Dir3).ModifierStacks.Shield = 4;
+    Shape(Two, {{0, 3}, {0, 4}});
+    Shape(One, {{6, 0}});
+    Level->AIGoals = {{.Type = AIGoal::Kind::ShapeFields, .Weight = 2}};
+
+    // Strength, being engaged, facing, opportunity, the backstab on offer, and approach.
+    const float own = 20 + 2 + (-0.5f - 2 * 0.5f - 3 * 0.2f + 0.02f) * 0.0001f + 2 + 25 + 0.1f;
+    // Strength, positioning, shield, facing, and base value.
+    const float opposing = 25 + 2.5f + 20 + (-3 - 2 * 1.1f - 3 * 0.1f) * 0.001f + 10;
+    const float hexes = 2 * 2.1f - 0.1f;
+    const float hunt = 30;
+    EXPECT_NEAR(Score(), own - opposing + hexes + hunt, 2e-5);
+
+    State.GameFinished = true;
+    EXPECT_EQ(Score(), WinningScore);
+    State.GameWonByPlayer1 = true;
+    EXPECT_EQ(Score(), -WinningScore);
+}
+
+TEST_F(EnemyAI, AKillThreatCountsOnlyWhenTheAttackersTogetherSuffice) {
+    Pawn& victim = Place(Db.Dummy, Two, {3, 3});
+    Place(Db.Soldier, One, {2, 3}, Dir3);
+    Place(Db.Soldier, One, {4, 3}, Dir6);
+    const auto scoreAt = [&](int health) {
+        victim.Health = health;
+        return Score();
+    };
+    const float safe = scoreAt(5);
+    EXPECT_NEAR(scoreAt(4), safe - 5.0f / 2, 1e-4);
+    EXPECT_NEAR(scoreAt(2), safe - 5.0f, 1e-4);
+}
+
+TEST_F(EnemyAI, GoalsWeighHeroesAndNamedUnitsAndSurviveHighIdsAndAbsentPawns) {
+    while (State.NextPawnId() < 300)
+        State.RemovePawn(State.AddPawn(Pawn(One)).Handle);
+    PlaceHero(One, {0, 3});
+    Place(Db.Archer, Neutral, {6, 0});
+    Place(Db.Dummy, Neutral, {6, 3});
+    Place(Db.Soldier, Two, {3, 3});
+    Level->AIGoals = {{AIGoal::Kind::KillUnit, Db.Archer, 50}};
+    TurnGoals goals = TurnGoals::Create(State, Config.Enemy);
+    EXPECT_THAT(goals.Kills,
+                ElementsAre(testing::Field(&KillGoal::Weight, 1000), testing::Field(&KillGoal::Weight, 50)));
+
+    goals.Kills.pop_back();
+    Cast("damage(target, 10); phase_out(target, target, 1, none);", {0, 3}, Two);
+    const AIWeights& weights = Config.Enemy.Params;
+    EXPECT_NEAR(EvaluateBoard(State, weights, goals) - EvaluateBoard(State, weights, {}), 0.5f * 0.7f * 1000, 1e-3);
+}
+
+TEST_F(EnemyAI, WalksRoundToStrikeFromBehind) {
+    const Pawn& hero = PlaceHero(One, {3, 3}, Dir3);
+    const Pawn& enemy = Place(Db.Soldier, Two, {4, 2}, Dir5);
+    EXPECT_THAT(TypesOf(PlayTurn()), ElementsAre(Move, Attack, EndTurn));
+    EXPECT_EQ(enemy.Coordinates, (HexCoords{3, 2}));
+    EXPECT_EQ(hero.Health, 18);
+    EXPECT_EQ(enemy.Health, 5);
+}
+
+TEST_F(EnemyAI, PlansTwoStepsAndTurnsOnlyOnTheLast) {
+    const Pawn& hero = PlaceHero(One, {0, 3}, Dir2);
+    Place(Db.Soldier, Two, {3, 3}, Dir3).SetFlag(PawnFlags::HasBonusMoveAvailable);
+    const MoveList turn = PlayTurn();
+    ASSERT_THAT(TypesOf(turn), ElementsAre(Move, Move, Attack, EndTurn));
+    EXPECT_EQ(turn[0].Target(), (HexTarget{{2, 3}, Dir3}));
+    EXPECT_EQ(hero.Health, 18);
+}
+
+TEST_F(EnemyAI, StrikesEvenAtALossButUsesNoSkillThatDoesNotPay) {
+    PlaceRootedHero({6, 0});
+    GiveSkill(Two, Db.AddSkill("sting", "damage(target, 1);", {.Targets = "self"}));
+    const Pawn& doomed = Place(Db.AddUnit("gnat", 1, 1, {.Flags = PawnFlags::Immobile}), Two, {3, 3}, Dir3);
+    Place(Db.AddUnit("giant", 1, 500), One, {4, 3}, Dir6);
+    EXPECT_THAT(TypesOf(PlayTurn()), ElementsAre(Attack, EndTurn));
+    EXPECT_TRUE(doomed.ReportedDead);
+}
+
+TEST_F(EnemyAI, NeutralPawnsFleeTheEnemyOnly) {
+    SetTurn(Neutral);
+    const Pawn& runner = Place(Db.Dummy, Neutral, {3, 3});
+    Place(Db.Soldier, Two, {2, 3});
+    PlaceHero(One, {5, 3});
+    EXPECT_THAT(TypesOf(PlayTurn()), ElementsAre(Move, EndTurn));
+    EXPECT_EQ(Distance(runner.Coordinates, {2, 3}), 2);
+
+    Config.Neutral.reset();
+    const auto job = AIRunner::ExecuteAllAIMovesAsync(State, Config);
+    EXPECT_TRUE(job->IsCompleted());
+    EXPECT_EQ(job->TryDequeue(), AIMove::EndTurn());
+}
+
+TEST_F(EnemyAI, TheWorkersMovesReplayToTheStateThatTheSearchReaches) {
+    PlaceHero(One, {0, 3});
+    PlaceHero(Two, {4, 3}, Dir6);
+    Place(Db.Archer, Two, {4, 1});
+    GiveCard(Two, Db.Soldier);
+    // The card that this one makes is another object in the worker's copy than on the real state.
+    Db.AddSpell("bolt", "damage(random(pawns(board, any), 1), 1);", {.Targets = "self"});
+    GiveCard(Two, Db.AddSpell("conjure", "add_card_enemy(bolt);", {.Targets = "self"}));
+    const auto replayed = State.Copy();
+    BattleState::SetDisplayedState(replayed);
+
+    const auto job = AIRunner::ExecuteAllAIMovesAsync(*replayed, Config);
+    for (std::optional<AIMove> move; move != AIMove::EndTurn(); std::this_thread::yield())
+        if ((move = job->TryDequeue()) && move->Type != EndTurn) move->Execute(*replayed);
+    PlayTurn();
+
+    EXPECT_TRUE(job->IsCompleted());
+    EXPECT_FALSE(job->HasMoves());
+    EXPECT_EQ(State.CardHistory.size(), 3u);
+    EXPECT_EQ(DescribeState(*replayed), DescribeState(State));
+}
+
+TEST_F(EnemyAI, StoppingAbandonsATurnThatWouldNeverEnd) {
+    PlaceRootedHero({3, 3});
+    const SpellCardId again = Db.AddSpell("again", "heal(target, 1);", {.Cost = 0, .Targets = "self"});
+    Db.Edit(again->Effect).Script = Db.Compile("add_card_enemy(again);");
+    const CardPtr card = GiveCard(Two, again);
+
+    const auto endless = AIRunner::ExecuteAllAIMovesAsync(State, Config);
+    while (!endless->HasMoves())
+        std::this_thread::yield();
+    AIRunner::StopThread();
+    EXPECT_FALSE(endless->IsCompleted());
+
+    State.EnemyPlayer().RemoveCard(*card);
+    const auto next = AIRunner::ExecuteAllAIMovesAsync(State, Config);
+    while (!next->IsCompleted())
+        std::this_thread::yield();
+    EXPECT_FALSE(AIRunner::HasError());
+}
+
+using Bot = BattleTest;
+
+TEST_F(Bot, KeepsAWoundedHeroOutOfReach) {
+    Pawn& hero = PlaceHero(One, {3, 3}, Dir3);
+    hero.Health = 2;
+    const Pawn& brute = Place(Db.AddUnit("brute", 5, 30), Two, {5, 3}, Dir3);
+    for (const AIMove& move : BattleBot::PlanTurn(State))
+        move.Execute(State);
+    EXPECT_EQ(Distance(hero.Coordinates, brute.Coordinates), 3);
+}
+
+TEST_F(Bot, WinsAnEasyBattleTheSameWayEveryTime) {
+    const ScopedProgress progress;
+    const PawnCardId titan = Db.AddUnit("titan", 6, 9, {.Cost = 6});
+    Descriptor->Inventory = Db.MakeInventory({titan, titan, Db.Soldier, Db.Soldier, Db.Archer, Db.Archer});
+    Descriptor->Inventory.CommanderCard = Db.Soldier;
+
+    const BotBattleReport report = PlayBotBattle(BattleContext::CreateDebugContext(*Descriptor));
+    EXPECT_THAT(report.Faults, IsEmpty());
+    EXPECT_TRUE(report.State->GameWonByPlayer1);
+    EXPECT_TRUE(report.State->HumanPlayer().Deck.CommanderPlayed);
+    EXPECT_EQ(DescribeState(*PlayBotBattle(BattleContext::CreateDebugContext(*Descriptor)).State),
+              DescribeState(*report.State));
+}
+
+} // namespace
+} // namespace veyrun

@@ -1,0 +1,238 @@
+#include "core/battle/battle_state.h"
+
+#include "base/strings.h"
+#include "support/base/log_capture.h"
+#include "support/core/battle_audit.h"
+#include "support/core/test_battle.h"
+
+#include <gmock/gmock.h>
+
+#include <thread>
+
+namespace veyrun {
+namespace {
+
+using BattleStateTest = BattleTest;
+
+TEST_F(BattleStateTest, PlayingOnInACopyLeavesItsSourceAloneAndGoesTheSameWay) {
+    const Pawn& hero = PlaceHero(One, {2, 3}, Dir3);
+    const Pawn& enemy = Place(Db.Archer, Two, {3, 3}, Dir6);
+    Place(Db.Dummy, Two, {6, 0});
+    const SpellCardId chaos = Db.AddSpell("chaos", "damage(random(pawns(board, any), 1), 1); shape(target, ally);");
+    const CardPtr card = GiveDeck(One, {Db.Soldier, chaos}).Draw().Card;
+    State.GameStateManager.AddRule(Db.AddRule("fog"));
+    const auto play = [&](BattleState& state) {
+        state.Actions().Attack(*hero.Handle.With(state), *enemy.Handle.With(state));
+        state.Actions().AttackCard(card, {1, 3});
+        state.HumanPlayer().Deck.EditUpgrades(0).Attack += 1;
+        state.GameStateManager.RemoveRule(state.GameStateManager.EnvironmentalRules[0]);
+        state.Actions().EndTurn();
+    };
+    const std::string before = DescribeState(State);
+
+    const auto copy = State.Copy();
+    play(*copy);
+    EXPECT_EQ(DescribeState(State), before);
+    EXPECT_EQ(State.HumanPlayer().Deck.GetUpgrades(0).Attack, 0);
+
+    play(State);
+    EXPECT_NE(DescribeState(State), before);
+    EXPECT_EQ(DescribeState(*copy), DescribeState(State));
+}
+
+TEST_F(BattleStateTest, ACopyRebindsEveryHandle) {
+    const Pawn& hero = PlaceHero(One, {0, 3});
+    Pawn& body = Place(Db.Dummy, Two, {3, 3});
+    Pawn& limb = Place(Db.Dummy, Two, {4, 3});
+    limb.Parent = body.Handle;
+    State.PawnsManager.PhaseInQueue.push_back({.Pawn = hero.Handle});
+    State.PawnsManager.EntombedPawns.push_back({body.Handle, hero.Handle});
+    State.CreateBossContextIfMissing().RegisterBossPart(State, body, 0);
+    State.TryGetBossContext()->PushedThisAction = true;
+
+    const auto copy = State.Copy();
+    const PawnsManager& pawns = copy->PawnsManager;
+    for (const PawnHandle handle : {copy->HumanPlayer().HeroHandle, copy->EnemyPlayer().Pawns[0], pawns.PawnHandles[0],
+                                    pawns.PhaseInQueue[0].Pawn, pawns.EntombedPawns[0].Replacement,
+                                    pawns.EntombedPawns[0].Entombed, *pawns.GetPawn({4, 3})->Parent}) {
+        EXPECT_EQ(handle.DB, copy.get());
+        EXPECT_EQ(handle->Handle, handle);
+    }
+    EXPECT_FALSE(copy->TryGetBossContext()->PushedThisAction);
+
+    // The copy's boss has lost its only part, whatever the source's has.
+    body.Handle.With(*copy)->ReportedDead = true;
+    CommandContext ctx;
+    copy->TryGetBossContext()->OnP1PartDeath(*copy, 0, ctx);
+    EXPECT_EQ(copy->TryGetBossContext()->State, BossContext::IdleState::Stunned);
+}
+
+TEST_F(BattleStateTest, ACopyLeavesOutIdentityPredictionAndScore) {
+    State.AIScoreTracker.CardPlayedScore = 5;
+    const auto prediction = State.CopyForPrediction();
+    EXPECT_NE(prediction->BattleStateId, State.BattleStateId);
+    EXPECT_EQ(prediction->AIScoreTracker.CardPlayedScore, 0);
+    EXPECT_NE(prediction->PredictionLog, nullptr);
+    EXPECT_EQ(prediction->Copy()->PredictionLog, nullptr);
+}
+
+TEST_F(BattleStateTest, ARemovedPawnStopsResolvingButStaysReadable) {
+    const Pawn& victim = Place(Db.Soldier, Two, {3, 3});
+    const auto earlier = State.Copy();
+    Cast("damage(target, 9);", {3, 3});
+    for (int i = 0; i < 100; ++i)
+        State.AddPawn(Pawn(Two));
+
+    EXPECT_FALSE(victim.Handle.Exists());
+    EXPECT_TRUE(victim.ReportedDead);
+    EXPECT_TRUE(victim.Handle.With(*earlier).Exists());
+    EXPECT_FALSE(victim.Handle.With(*State.Copy()).Exists());
+    EXPECT_EQ(State.NextPawnId(), 102);
+    EXPECT_EQ(earlier->NextPawnId(), 2);
+    EXPECT_FALSE(PawnHandle::Null().Exists());
+    EXPECT_FALSE((PawnHandle{-1, &State}.Exists()));
+}
+
+TEST_F(BattleStateTest, OnlyTheDisplayedStateWritesTheMoveLogAndOneErrorGetsIn) {
+    BattleState::DEBUG_MoveLog.Reset();
+    Display();
+    std::jthread worker([copy = State.Copy()] {
+        copy->AddLog("from a copy");
+        for (int i = 0; i < 100 && BattleState::AnyDisplayed(); ++i)
+            BattleState::DEBUG_MoveLog.AddFirstError("error");
+    });
+    State.AddLog("move");
+    worker.join();
+
+    EXPECT_THAT(BattleState::DEBUG_MoveLog.Entries(), testing::UnorderedElementsAre("move", "error"));
+    EXPECT_THAT(State.DEBUG_LogToString(), testing::HasSubstr("End Player Deck\nMoveLog:\n"));
+}
+
+TEST_F(BattleStateTest, AnAchievementCounterUnlocksFromItsGoalOnAndResetsOnItsOccasion) {
+    using Reset = AchievementCounter::ResetType;
+    AchievementsData& achievements = Db.Data().Achievements;
+    const AchievementId feat = achievements.Add({.StringId = "feat", .CompletedWithCounters = true});
+    achievements.Counters.push_back({"tally", Reset::StartTurn, 3, feat});
+    const AchievementCounterId tally(1);
+
+    EXPECT_EQ(State.IncreaseAchievementCounter(tally, 2), nullptr);
+    State.ClearAchievementCountersWithReset(Reset::EndAction);
+    EXPECT_NE(State.IncreaseAchievementCounter(tally, 1), nullptr);
+    EXPECT_NE(State.IncreaseAchievementCounter(tally, 1), nullptr);
+    State.ClearAchievementCountersWithReset(Reset::StartTurn);
+    EXPECT_EQ(State.AchievementCounters[tally.Idx], 0);
+}
+
+TEST_F(BattleStateTest, OnlyChangeManaGoesBeyondTheSlots) {
+    Player& player = State.HumanPlayer();
+    player.ManaSlots = 5;
+    player.Mana = 4;
+    player.RegainMana(3);
+    EXPECT_EQ(player.Mana, 5);
+    player.ChangeMana(3);
+    EXPECT_EQ(player.Mana, 7);
+    player.ChangeMana(-9);
+    EXPECT_EQ(player.Mana, 0);
+    player.UnlockManaSlots(4);
+    EXPECT_EQ(player.ManaSlots, 7);
+}
+
+TEST_F(BattleStateTest, TheBossHoldsBackManaAndDeckUntilItsSecondPhase) {
+    using enum BossContext::IdleState;
+    Db.Data().References.ShamaPhase2 = Db.Data().References.ShamaPhase2Proxy = Db.Dummy;
+    Level->EnemyDeck = State.EnemyDeck = {EnemyDeck::Kind::OneCard, Db.Soldier};
+    const KeywordId rage = Db.AddKeyword("rage", {{ScriptTrigger::Kind::Empower, "add_stacks(self, str, 2);"}});
+    const PawnCardId part = Db.AddUnit("part", 0, 3, {.Keywords = {rage}});
+    Pawn& left = Place(part, Two, {4, 0});
+    BossContext& boss = State.CreateBossContextIfMissing();
+    boss.RegisterBossPart(State, Place(part, Two, {5, 0}), 0);
+    boss.RegisterBossPart(State, left, 1);
+    EXPECT_EQ(State.EnemyPlayer().ManaSlots, 0);
+    EXPECT_EQ(State.EnemyDeck.Type, EnemyDeck::Kind::None);
+    const auto breakPart = [&](int idx) {
+        Cast("damage(target, 3);", boss.GetBossPartPositions()[idx]);
+        RunStep([&](BattleState& state, CommandContext& ctx) { boss.OnP1PartDeath(state, idx, ctx); });
+    };
+
+    breakPart(0);
+    EXPECT_EQ(boss.State, P1RightBroken);
+    EXPECT_EQ(left.ModifierStacks.Strength, 2);
+    EXPECT_FALSE(State.BoardManager.IsWalkable(HexCoords{5, 0}));
+    breakPart(1);
+    EXPECT_EQ(boss.State, Stunned);
+
+    // Previewing the second phase must not start it for the real battle.
+    const auto preview = State.CopyForPrediction();
+    preview->CommandQueue.Push(Step([](BattleState& state, CommandContext& ctx) {
+        state.TryGetBossContext()->OnEndTurn(ctx);
+        state.TryGetBossContext()->OnEndTurn(ctx);
+        EXPECT_EQ(ctx.ImmediateCommands.size(), 1u);
+    }));
+    preview->CommandQueue.Execute(*preview);
+    EXPECT_EQ(preview->TryGetBossContext()->State, P2);
+    EXPECT_EQ(preview->EnemyDeck.Type, EnemyDeck::Kind::OneCard);
+    EXPECT_EQ(preview->EnemyPlayer().MaxManaSlots, 7);
+    EXPECT_EQ(State.EnemyDeck.Type, EnemyDeck::Kind::None);
+}
+
+class BattleLogHeader : public BattleTest {
+protected:
+    BattleLogHeader() {
+        Inventory inventory = Db.MakeInventory({Db.Soldier, Db.Archer});
+        inventory.Enhancements = {Db.AddEnhancement("charm")};
+        inventory.Upgrades[1].HealthMod = 2;
+        Written = BattleDescriptor::Create(inventory, {Talent::MoreShrines}, Db.Skirmish, 4000000000, BattleType::Elite,
+                                           Db.Data().Worlds.Add({.StringId = "marsh"}));
+        std::string text;
+        Written.WriteToLog(text);
+        for (const std::string_view line : Split(text, '\n'))
+            if (!line.empty() && !line.starts_with('#')) Lines.emplace_back(line);
+    }
+
+    std::optional<BattleDescriptor> Read(const std::vector<std::string>& lines) {
+        Cursor = 0;
+        return BattleDescriptor::TryParseFromLog(lines, Cursor);
+    }
+
+    BattleDescriptor Written;
+    std::vector<std::string> Lines;
+    int Cursor = 0;
+};
+
+TEST_F(BattleLogHeader, ReadsBackWhatWasWrittenAndWhatOlderVersionsWrote) {
+    const auto read = Read(Lines);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(Cursor, std::ssize(Lines));
+    EXPECT_EQ(
+        std::tie(read->Seed, read->World, read->LevelData, read->DifficultySettings, read->Enhancements),
+        std::tie(Written.Seed, Written.World, Written.LevelData, Written.DifficultySettings, Written.Enhancements));
+    EXPECT_EQ(read->Inventory.Upgrades, Written.Inventory.Upgrades);
+    EXPECT_EQ(read->Type, BattleType::Standard);
+
+    std::erase(Lines, "World: marsh");
+    Lines.insert(Lines.end(), {"BattleMods Begin", "anything", "BattleMods End", "MoveLog:"});
+    const auto older = Read(Lines);
+    ASSERT_TRUE(older);
+    EXPECT_EQ(older->World, WorldId(0));
+    EXPECT_EQ(Lines[Cursor], "MoveLog:");
+}
+
+TEST_F(BattleLogHeader, DamageGivesAnErrorAndNoDescriptor) {
+    std::vector<std::vector<std::string>> damaged;
+    for (std::size_t length = 0; length < Lines.size(); ++length)
+        damaged.emplace_back(Lines.begin(), Lines.begin() + length);
+    for (const auto& [line, replacement] : {std::pair{"Initial seed: 4000000000", "Initial seed: -1"},
+                                            {"Initial seed: 4000000000", "x"},
+                                            {"Level: skirmish", "Level: nowhere"},
+                                            {"archer", "unicorn"}})
+        std::ranges::replace(damaged.emplace_back(Lines), line, replacement);
+
+    for (const std::vector<std::string>& lines : damaged) {
+        const LogCapture log;
+        EXPECT_FALSE(Read(lines)) << testing::PrintToString(lines);
+        EXPECT_FALSE(log.Errors().empty());
+    }
+}
+
+} // namespace
+} // namespace veyrun

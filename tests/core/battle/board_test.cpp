@@ -1,0 +1,156 @@
+#include "core/battle/board/hex_patterns.h"
+#include "core/battle/board/pathfinding.h"
+#include "core/battle/board/spawners.h"
+#include "support/base/log_capture.h"
+#include "support/core/test_battle.h"
+
+#include <gmock/gmock.h>
+
+namespace veyrun {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using BoardTest = BattleTest;
+
+HexList Collect(HexLineIterator walk) {
+    HexList hexes;
+    for (const HexCoords hex : walk)
+        hexes.push_back(hex);
+    return hexes;
+}
+
+TEST(HexPatternsTest, RingsKeepTheirOrderOfDiscovery) {
+    const auto ring = HexPatterns::GetOffsets(3);
+    EXPECT_EQ(HexList(ring.begin(), ring.begin() + 8),
+              (HexList{{0, -3}, {1, -3}, {-1, -2}, {2, -3}, {-2, -1}, {3, -3}, {3, -2}, {3, -1}}));
+    for (int distance = 1; distance <= HexPatterns::MaxRingDistance; ++distance)
+        EXPECT_EQ(std::ssize(HexPatterns::GetOffsets(distance)), 6 * distance);
+
+    HexList hexes;
+    HexPatterns::AddAtDistance({0, 3}, 1, BitBoard::Valid, hexes);
+    EXPECT_EQ(hexes, (HexList{{1, 2}, {1, 3}, {0, 4}}));
+    const LogCapture log;
+    EXPECT_THAT(HexPatterns::GetOffsets(9), IsEmpty());
+    EXPECT_TRUE(log.Contains("Invalid distance offsets requested: 9"));
+}
+
+TEST(HexPatternsTest, RowsRunAlongAndAcrossEachDirection) {
+    const struct {
+        HexPatterns::Row FirstLine, SecondRowAcross;
+    } expected[] = {{{48, 40, 32, 24}, {50, 44}}, {{24, 17, 10, 3}, {40, 49}}, {{3, 4, 5, 6}, {17, 32}},
+                    {{6, 14, 22, 30}, {4, 10}},   {{3, 10, 17, 24}, {14, 5}},  {{6, 5, 4, 3}, {37, 22}}};
+    for (const Direction direction : AllDirections) {
+        const auto& [firstLine, secondRow] = expected[static_cast<int>(direction)];
+        EXPECT_EQ(HexPatterns::RowsForDirection(direction).size(), 7u);
+        EXPECT_EQ(HexPatterns::RowsForDirection(direction)[0], firstLine);
+        EXPECT_EQ(HexPatterns::OrthogonalRowsForDirection(direction).size(), 13u);
+        EXPECT_EQ(HexPatterns::OrthogonalRowsForDirection(direction)[1], secondRow);
+    }
+}
+
+TEST_F(BoardTest, LinesStopAtWhatTheyCannotCross) {
+    BoardManager& board = State.BoardManager;
+    board.Walkable.Clear(HexCoords{5, 3});
+    Place(Db.Dummy, Two, {3, 3});
+
+    EXPECT_EQ(Collect(Pattern::WalkExistingHexes({3, 3}, Dir3, 5, board)), (HexList{{4, 3}, {5, 3}, {6, 3}}));
+    EXPECT_EQ(Collect(Pattern::WalkExistingHexes({3, 3}, Dir3, 2, board)), (HexList{{4, 3}, {5, 3}}));
+    EXPECT_EQ(Collect(Pattern::WalkHexes({3, 3}, Dir3, 5, board)), (HexList{{4, 3}}));
+    EXPECT_EQ(Pattern::Line(State, {1, 3}, Dir3, 9, true), (HexList{{2, 3}, {4, 3}}));
+    EXPECT_THAT(Pattern::Line(State, {5, 3}, Dir3, 9, false), IsEmpty());
+
+    HexList star;
+    Pattern::WalkAllDirectionsInto({3, 3}, board, star, 2);
+    EXPECT_EQ(star, HexList(6, HexCoords{3, 3}));
+}
+
+TEST_F(BoardTest, SpawnerHexesOnlyExistAndOnlyTheIndexTestWantsAShapedHexWalkable) {
+    const HexCoords spawner{3, 0};
+    BoardManager& board = State.BoardManager = BoardManager(Level->AllFields, std::array{HexCoords{6, 0}, spawner});
+    Shape(One, {spawner});
+
+    EXPECT_TRUE(board.FieldExists(spawner));
+    EXPECT_FALSE((board.Walkable | board.Visible | board.AllowSpawn)[spawner]);
+    EXPECT_EQ(board.TryGetSpawner(spawner), SpawnerHandle{1});
+    EXPECT_TRUE(board.IsShapedFor(spawner, One));
+    EXPECT_FALSE(board.IsShapedFor(Board::CoordsToIdx(spawner), One));
+}
+
+TEST_F(BoardTest, NewEnemiesFaceHumanPawnsAndAwayFromTheEdge) {
+    const auto facing = [&](HexCoords hex) { return BoardManager::FindOptimalEnemyDirection(State, hex); };
+    EXPECT_EQ(facing({3, 3}), Dir2);
+    EXPECT_EQ(facing({6, 0}), Dir5);
+    Pawn& hero = PlaceHero(One, {3, 6});
+    EXPECT_EQ(facing({3, 3}), Dir4);
+    hero.Coordinates = {2, 4};
+    EXPECT_EQ(facing({3, 3}), Dir5);
+}
+
+TEST_F(BoardTest, WalksGoAroundWhatBlocksThem) {
+    const auto walk = [&](PlayerId ignored) {
+        return Pathfinding::WalkDistance(State.BoardManager, State.PawnsManager, HexCoords{2, 3}, {4, 3}, ignored);
+    };
+    const Pawn& start = Place(Db.Soldier, Two, {2, 3});
+    Pawn& between = Place(Db.Soldier, One, {3, 3});
+    Place(Db.Archer, One, {4, 3});
+
+    EXPECT_EQ(walk(Invalid), 3);
+    EXPECT_EQ(walk(Two), 3);
+    EXPECT_EQ(walk(One), 2);
+    between.SetFlag(PawnFlags::Immobile);
+    EXPECT_EQ(walk(Two), 2);
+    between.SetFlag(PawnFlags::TempWasShooter);
+    EXPECT_EQ(PawnDistanceUtil(State, Two).ToClosestPlayerPawn(start, One), 1);
+    EXPECT_EQ(PawnDistanceUtil(State, Two).ToClosestNonShooter(start, One), Pathfinding::Unreachable);
+    State.BoardManager.Walkable = {};
+    EXPECT_EQ(walk(One), Pathfinding::Unreachable);
+}
+
+TEST_F(BoardTest, ASpawnerScheduleRepeatsItsLastTwoRoundsUntilTheFog) {
+    SpawnerSequences schedule{.FogSpawn = 17, .Spawners = {{}, {{{}, {UnitReference(Db.Archer, 1), 2}}}}};
+    for (int round = 0; round < 14; ++round)
+        schedule.Spawners[0].SpawnerEvents.push_back({UnitReference(Db.Soldier), round});
+    const SpawnerSequencesInstance instance = schedule.ToInstance(Db.Skirmish.Get(), {});
+
+    for (const auto& [round, count] : {std::pair{11, 11}, {12, 12}, {13, 13}, {14, 12}, {15, 13}, {17, 0}}) {
+        EXPECT_EQ(instance.Get({0}, round).Count, count);
+        EXPECT_EQ(instance.Get({0}, round).IsFog(), round >= 17);
+    }
+    EXPECT_EQ(instance.Get({1}, 1).Pawn, Db.Archer);
+    EXPECT_EQ(instance.Get({1}, 1).Level, 1);
+    EXPECT_EQ(instance.GetSpawnsLeft(12), 12 + 13);
+    for (const auto unlisted : {instance.Get({1}, 5), instance.Get({2}, 1)}) {
+        EXPECT_EQ(unlisted.Count, 0);
+        EXPECT_FALSE(unlisted.IsFog());
+    }
+}
+
+TEST_F(BoardTest, ASpellInASpawnerScheduleSpawnsNothing) {
+    const SpawnerSequences schedule{.Spawners = {{{{UnitReference(LeveledCardId{SpellCardId(0)}), 2}}}}};
+    const LogCapture log;
+    EXPECT_EQ(schedule.ToInstance(Db.Skirmish.Get(), {}).Get({0}, 0).Count, 0);
+    EXPECT_TRUE(log.Contains("Spell card in spawner sequence"));
+}
+
+TEST_F(BoardTest, SpawnFieldsComeRingByRingInAnOrderFixedByTheRound) {
+    const HexCoords corner{6, 0};
+    const auto distances = [&](int minCount, BitBoard reserved) {
+        std::vector<int> result;
+        for (const HexCoords hex : Spawner::FindSpawnFields(State, corner, minCount, reserved))
+            result.push_back(Distance(corner, hex));
+        return result;
+    };
+    Place(Db.Dummy, One, {5, 0});
+    EXPECT_THAT(distances(1, {}), ElementsAre(1, 1));
+    EXPECT_THAT(distances(2, BitBoard(HexCoords{6, 1})), ElementsAre(1, 2, 2, 2, 2, 2));
+
+    const HexList thisRound = Spawner::FindSpawnFields(State, corner, 20, {});
+    State.RandBool();
+    EXPECT_EQ(Spawner::FindSpawnFields(State, corner, 20, {}), thisRound);
+    State.TurnCounter.Increment();
+    EXPECT_NE(Spawner::FindSpawnFields(State, corner, 20, {}), thisRound);
+}
+
+} // namespace
+} // namespace veyrun

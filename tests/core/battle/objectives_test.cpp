@@ -1,0 +1,187 @@
+#include "core/battle/objectives/objective_localization.h"
+#include "support/base/log_capture.h"
+#include "support/core/headless_battle.h"
+#include "support/core/scoped_progress.h"
+#include "support/core/test_battle.h"
+
+#include <gmock/gmock.h>
+
+namespace veyrun {
+namespace {
+
+using testing::ElementsAre;
+using Counter = CounterDefinition;
+using Condition = LevelObjectiveDefinition::Condition;
+using RunKind = RoguelikeCommand::Kind;
+using enum ObjectiveStatus;
+
+LogicalNode AtLeast(FormulaArgument value, FormulaArgument least) {
+    return {.Eval = {ComparisonOp::GreaterEqual, value, least}};
+}
+
+Condition Always(ConditionEffect effect, std::vector<RoguelikeCommand> sideEffects = {}) {
+    return {{AtLeast({}, {})}, effect, std::move(sideEffects)};
+}
+
+class Objectives : public BattleTest {
+protected:
+    int CounterNamed(std::string_view name) const {
+        return Game.CounterValues[Game.ObjectiveSet->TryGetCounterByHashCode(CounterNameHash(name)).value()];
+    }
+
+    GameStateManager& Game = State.GameStateManager;
+};
+
+TEST_F(Objectives, CountersAreReadOffTheBoard) {
+    using enum Counter::CounterKind;
+    const KeywordId mark = Db.AddKeyword("mark");
+    const SpecialHexId shrine = Db.AddSpecialHex("shrine");
+    const ObjectiveId survey = Db.AddObjective({.CounterDefs = {
+                                                    {.Name = "early_sum", .Kind = Add, .Arg1 = 10, .Arg2 = 0},
+                                                    {"hexes", LandshapeCount, One},
+                                                    {"watched", CountUnits, Two, {}, 0},
+                                                    {.Name = "lead", .Kind = Sub, .Arg1 = -2, .Arg2 = -1},
+                                                    {"whole", HealedToFull, One, UnitReference(Db.Soldier)},
+                                                    {"marks", UnitWithKeywordAny, Two, {}, -1, {}, mark},
+                                                    {"marked", UnitWithKeywordSpecific, Two, {}, 0, {}, mark},
+                                                    {.Name = "shrines", .Kind = CountSpecialHexes, .Arg1 = shrine.Idx},
+                                                }});
+    SetObjectives({{Db.KillAll}}, {{survey, {}, {UnitReference(Db.Archer)}}});
+    Shape(One, {{0, 3}, {0, 4}, {0, 5}});
+    State.BoardManager.SpecialHexes[3] = shrine;
+    Place(Db.Archer, Two, {1, 3}).Keywords = {mark, mark};
+    Place(Db.Soldier, Two, {2, 3}).Keywords = {mark};
+    Place(Db.Soldier, One, {3, 3}).Health = 1;
+    Place(Db.Dummy, Two, {4, 3}).SetFlag(PawnFlags::StaticObject);
+    Level->SpawnerSequences.Spawners = {{{{.Count = 9}, {.Count = 4}}}};
+
+    Game.UpdateObjectives();
+    for (const auto& [name, value] : {std::pair{"early_sum", 4},
+                                      {"hexes", 3},
+                                      {"watched", 1},
+                                      {"lead", 2},
+                                      {"whole", 1},
+                                      {"marks", 3},
+                                      {"marked", 2},
+                                      {"shrines", 1},
+                                      {"enemies_left", 2 + 4},
+                                      {"all_enemies_killed", 1}})
+        EXPECT_EQ(CounterNamed(name), value) << name;
+    EXPECT_EQ(Game.ObjectiveSet->TryGetCounterByHashCode(CounterNameHash("nothing")), std::nullopt);
+}
+
+TEST_F(Objectives, EachObjectiveReadsItsOwnCountersAndArguments) {
+    const LogicalNode reached = AtLeast({ArgKind::CustomCounter, 0}, {ArgKind::ConstantSlot, 0});
+    const LogicalNode late = AtLeast({ArgKind::InternalCounter, Counter::TurnCounterIdx}, {ArgKind::Constant, 1});
+    const ObjectiveId gather = Db.AddObjective(
+        {.CounterDefs = {{"gathered"}},
+         .InLevelConditions = {{{reached, late, {LogicalNodeType::And, 0, 1}}, ConditionEffect::Complete}}});
+    SetObjectives({{gather, {4}}}, {{gather, {1}}});
+
+    Game.SetCounter(Counter::CustomCounterStart, 3);
+    Game.UpdateObjectives();
+    EXPECT_THAT(Game.SideObjectiveStatus, ElementsAre(None));
+    EXPECT_FLOAT_EQ(Game.CalculateObjectiveProgress(), 0.75f);
+
+    Game.SetCounter(Counter::CustomCounterStart + 1, 1);
+    Game.UpdateObjectives();
+    EXPECT_THAT(Game.SideObjectiveStatus, ElementsAre(Completed));
+    EXPECT_FALSE(State.GameFinished);
+
+    Game.IncrementCounter(Counter::CustomCounterStart);
+    Game.UpdateObjectives();
+    EXPECT_TRUE(State.GameWonByPlayer1);
+}
+
+TEST_F(Objectives, FailureOverridesCompletionInEitherOrder) {
+    const Condition complete = Always(ConditionEffect::Complete), fail = Always(ConditionEffect::Fail);
+    SetObjectives({}, {{Db.AddObjective({.InLevelConditions = {complete, fail}})},
+                       {Db.AddObjective({.InLevelConditions = {fail, complete}})}});
+    Game.UpdateObjectives();
+    EXPECT_THAT(Game.SideObjectiveStatus, ElementsAre(Failed, Failed));
+}
+
+TEST_F(Objectives, WinningAsTheHeroFallsIsALoss) {
+    SetObjectives({{Db.AddObjective({.InLevelConditions = {Always(ConditionEffect::Progress)}})}});
+    Game.ProgressRequired = 2;
+    Pawn& hero = PlaceHero(One, {3, 3});
+    Game.UpdateObjectives();
+    EXPECT_FALSE(State.GameFinished);
+
+    hero.ReportedDead = true;
+    Game.UpdateObjectives();
+    Game.UpdateObjectives();
+    EXPECT_TRUE(State.GameFinished);
+    EXPECT_FALSE(State.GameWonByPlayer1);
+    EXPECT_EQ(CounterNamed("victory"), -1);
+    EXPECT_EQ(CounterNamed("progress"), 2);
+}
+
+TEST_F(Objectives, FinishingSettlesTheRewardsOnce) {
+    const RoguelikeCommand flag{RunKind::SetFlag, {1}}, loot{RunKind::AddLoot};
+    const ObjectiveId unscathed =
+        Db.AddObjective({.AfterLevelConditions = {Always(ConditionEffect::None, {{RunKind::ModifyLumi, {3}}, flag})},
+                         .EndLevelDefaultStatus = Completed});
+    const ObjectiveId missed = Db.AddObjective({.EndLevelDefaultStatus = Failed});
+    SetObjectives({}, {{.Obj = unscathed, .Rewards = {{RunKind::ModifyLumi, {2}}, {RunKind::AddExp, {5}}, loot}},
+                       {.Obj = missed, .Rewards = {loot}}});
+    Descriptor->DifficultySettings.SetTalent(Talent::MoreLumiDustGained);
+    Db.Data().MapGeneration.ExpRewards.VictoryStandard = 10;
+
+    Game.FinishBattle(true, false);
+    Game.FinishBattle(false, true);
+    EXPECT_TRUE(State.GameWonByPlayer1);
+    EXPECT_THAT(Game.SideObjectiveStatus, ElementsAre(Completed, Failed));
+    EXPECT_THAT(State.MapEffects, ElementsAre(flag, loot));
+
+    const ScopedProgress progress;
+    HeadlessScene scene;
+    scene.Adopt(SharedState);
+    scene.Show(State.CommandQueue.Execute(State));
+    EXPECT_EQ(scene.Screen.EndScreen, RecordingPresenters::Outcome::Victory);
+    const auto& [lumi, foundLumi, experience] = scene.Screen.Rewards;
+    EXPECT_THAT((std::array{lumi, foundLumi, experience}), ElementsAre(7, 0, 15));
+}
+
+class ObjectiveTexts : public BattleTest {
+protected:
+    /// The text of an objective with the argument `goal` = 5 and the counter `kills` = 2.
+    std::optional<std::string> Show(const std::string& text) {
+        const std::array<LevelObjectiveBinding, 2> bindings{{{Db.KillAll}, {_hunt, {5}}}};
+        const ObjectiveSet set = ObjectiveSet::Create(bindings, {});
+        ObjectiveLocalization texts;
+        if (!ObjectiveLocalization::TryPrepareLocalization(
+                set, [&](const std::string&) { return text; }, texts))
+            return std::nullopt;
+        EXPECT_EQ(texts.MainObjectives.at(0).ObjectiveIndex, 1);
+        CountersArray counters(set.CounterDefs.size());
+        counters.back() = 2;
+        return texts.MainObjectives[0].Evaluate(counters, bindings[1].Args);
+    }
+
+private:
+    const ObjectiveId _hunt =
+        Db.AddObjective({.Arguments = {{"goal"}}, .CounterDefs = {{"kills"}}, .LocalizationId = "hunt"});
+};
+
+TEST_F(ObjectiveTexts, FormulasRunLeftToRight) {
+    EXPECT_EQ(Show("Survive"), "Survive");
+    EXPECT_EQ(Show("Defeat {OBJ1 - kills} of { goal }."), "Defeat 3 of 5.");
+    EXPECT_EQ(Show("{kills + goal * 2}{10 / 0}"), "140");
+}
+
+TEST_F(ObjectiveTexts, ABadFormulaFailsWithItsReason) {
+    for (const auto& [text, reason] : {std::pair{"{kills", "Missing '}'"},
+                                       {"{}", "Expected operand at the beginning"},
+                                       {"{7 / -1}", "expected number or counter identifier at position 4"},
+                                       {"{kills +}", "reached end of string"},
+                                       {"{kills % 2}", "Unknown arithmetic operator %"},
+                                       {"{deaths}", "deaths is not a number or counter identifier at position 6"}}) {
+        const LogCapture log;
+        EXPECT_EQ(Show(text), std::nullopt);
+        EXPECT_TRUE(log.Contains(reason)) << text;
+    }
+}
+
+} // namespace
+} // namespace veyrun

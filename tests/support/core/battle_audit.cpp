@@ -1,0 +1,106 @@
+#include "support/core/battle_audit.h"
+
+#include "core/battle/battle_state.h"
+#include "core/util/arrays.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace veyrun {
+namespace {
+
+/// Ids and enumerators print as their numbers.
+template <class Range, class Projection>
+std::string List(const Range& range, Projection toNumber) {
+    std::string text = "[";
+    for (const auto& item : range)
+        text += fmt::format("{} ", static_cast<int>(std::invoke(toNumber, item)));
+    return text + ']';
+}
+
+template <class Range>
+std::string List(const Range& range) {
+    return List(range, std::identity());
+}
+
+std::string Describe(const Pawn& pawn) {
+    std::string text = fmt::format("{} side {} attack {} health {}/{} flags {:x} keywords {} stacks", pawn.ToString(),
+                                   static_cast<int>(pawn.Owner), pawn.Attack, pawn.Health, pawn.EffectiveMaxHp(),
+                                   ToBits(pawn.Flags), List(pawn.Keywords, &KeywordId::Idx));
+    for (int kind = 1; kind < static_cast<int>(Modifier::Kind::Count); ++kind)
+        text += fmt::format(" {}", pawn.ModifierStacks[static_cast<Modifier::Kind>(kind)]);
+    return text + '\n';
+}
+
+std::string Describe(const Player& player) {
+    const BattleDeck& deck = player.Deck;
+    return fmt::format("mana {}/{} power {} flags {} pawns {} skills {} hand {} deck {} discards {} states {}\n",
+                       player.Mana, player.ManaSlots, player.SpellPower, ToBits(deck.Flags),
+                       List(player.Pawns, &PawnHandle::Id), List(player.CommanderSkillsUsed),
+                       List(deck.Hand, [](const CardPtr& card) { return card ? card->Id.GetId() : 0; }),
+                       List(deck.DrawOrder), List(deck.DiscardPile), List(deck.CardStates));
+}
+
+std::string Describe(const BoardManager& board) {
+    return fmt::format("walkable {:x} shaped {} embers {} flags {} special {}\n", board.Walkable.Bits(),
+                       List(board.Shaped), List(board.Embers), List(board.Flags),
+                       List(board.SpecialHexes, [](auto hex) { return hex ? hex->Idx : -1; }));
+}
+
+void AuditPawns(const BattleState& state, std::vector<std::string>& faults) {
+    BitBoard occupied;
+    for (const PawnHandle handle : state.PawnsManager.PawnHandles) {
+        if (handle.DB != &state || !handle.Exists()) {
+            faults.push_back(handle.ToString() + " is listed but does not resolve in its state");
+            continue;
+        }
+        const auto require = [&](bool holds, std::string_view fault) {
+            if (!holds) faults.push_back(fmt::format("{} {}", handle->ToString(), fault));
+        };
+        require(state.BoardManager.FieldExists(handle->Coordinates), "is listed but stands on no hex");
+        require(!occupied[handle->Coordinates], "shares its hex");
+        require(handle->IsAlive() && !handle->ReportedDead, "is dead but still listed");
+        require(Contains(state.GetPlayer(handle->Owner).Pawns, handle), "is not listed with its owner");
+        occupied.Set(handle->Coordinates);
+    }
+}
+
+void AuditPlayer(const BattleState& state, const Player& player, std::vector<std::string>& faults) {
+    const auto require = [&](bool holds, std::string_view fault) {
+        if (!holds) faults.push_back(fmt::format("Side {} {}", static_cast<int>(player.PlayerId), fault));
+    };
+    require(player.Mana >= 0 && player.Mana <= Player::MaxMana, "has its mana out of range");
+    for (const PawnHandle handle : player.Pawns)
+        require(std::ranges::count(player.Pawns, handle) == 1 && Contains(state.PawnsManager.PawnHandles, handle),
+                "lists a pawn twice, or one that is not in play");
+}
+
+} // namespace
+
+std::string DescribeState(const BattleState& state) {
+    const GameStateManager& game = state.GameStateManager;
+    std::string text = fmt::format(
+        "round {} side {} finished {} won {} random {} counters {} rules {} delayed {} history {} effects {}\n",
+        state.TurnCounter.RoundNumber, static_cast<int>(state.CurrentPlayerId()), state.GameFinished,
+        state.GameWonByPlayer1, state.Rand.State, List(game.CounterValues),
+        List(game.EnvironmentalRules, &EnviroRuleId::Idx),
+        List(state.DelayedEffectManager.Effects, &DelayedEffectInstance::RoundsLeft), state.CardHistory.size(),
+        List(state.MapEffects, &RoguelikeCommand::Type));
+    text += Describe(state.BoardManager);
+    for (const Player& player : game.Players)
+        text += Describe(player);
+    for (int id = 1; id < state.NextPawnId(); ++id)
+        if (const Pawn* pawn = state.FindPawn(id)) text += Describe(*pawn);
+    return text;
+}
+
+std::vector<std::string> FindBrokenInvariants(const BattleState& state) {
+    std::vector<std::string> faults;
+    AuditPawns(state, faults);
+    for (const Player& player : state.GameStateManager.Players)
+        AuditPlayer(state, player, faults);
+    return faults;
+}
+
+} // namespace veyrun

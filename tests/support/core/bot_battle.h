@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace veyrun {
+
+class BattleContext;
+class BattleState;
+
+struct BotBattleReport {
+    /// As the battle ended.
+    std::shared_ptr<BattleState> State;
+    /// Broken invariants, views that differ from the state, turns without end, and turns whose replay differed from
+    /// their search.
+    std::vector<std::string> Faults;
+    /// The processor time that the search took for each turn of the enemy.
+    std::vector<float> EnemyTurnMilliseconds;
+};
+
+/// Plays a whole battle without a screen, the bot against the AI, auditing the state after every action. It stops at
+/// the first fault, or undecided after `maxRounds`. Reporting the outcome to the context is left to the caller.
+BotBattleReport PlayBotBattle(std::shared_ptr<BattleContext> context, int maxRounds = 40);
+
+} // namespace veyrun

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "base/log.h"
+
+#include <concepts>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+/// Result codes and small arithmetic for console builds.
+namespace veyrun::Corvask::Sony {
+namespace PLSCE {
+
+// clang-format off
+#define VEYRUN_NAMED_RESULT_CODES(X) \
+    X(SCE_OK, 0) \
+    X(k_INVALID_REQUESTID, -666) \
+    X(PL_INVALID_SCE_ERROR_CODE, 0xF00D0666) \
+    X(PL_SAVEDATA_IO_ERROR_UNKNOWN, 0xF00D0665) \
+    X(PL_SAVEDATA_IO_FILEPATH_NOLEADINGSLASH, 0xF00D0664) \
+    X(PL_SAVEDATA_IO_FILEPATH_NOT_FOUND, 0xF00D0663) \
+    X(SCE_USER_SERVICE_ERROR_INTERNAL, 0x80960001) \
+    X(SCE_USER_SERVICE_ERROR_NOT_INITIALIZED, 0x80960002) \
+    X(SCE_USER_SERVICE_ERROR_ALREADY_INITIALIZED, 0x80960003) \
+    X(SCE_USER_SERVICE_ERROR_NO_MEMORY, 0x80960004) \
+    X(SCE_USER_SERVICE_ERROR_INVALID_ARGUMENT, 0x80960005) \
+    X(SCE_USER_SERVICE_ERROR_OPERATION_NOT_SUPPORTED, 0x80960006) \
+    X(SCE_USER_SERVICE_ERROR_NO_EVENT, 0x80960007) \
+    X(SCE_USER_SERVICE_ERROR_NOT_LOGGED_IN, 0x80960009) \
+    X(SCE_USER_SERVICE_ERROR_BUFFER_TOO_SHORT, 0x8096000A) \
+    X(SCE_SAVE_DATA_ERROR_PARAMETER, 0x809F0000) \
+    X(SCE_SAVE_DATA_ERROR_NOT_INITIALIZED, 0x809F0001) \
+    X(SCE_SAVE_DATA_ERROR_OUT_OF_MEMORY, 0x809F0002) \
+    X(SCE_SAVE_DATA_ERROR_BUSY, 0x809F0003) \
+    X(SCE_SAVE_DATA_ERROR_NOT_MOUNTED, 0x809F0004) \
+    X(SCE_SAVE_DATA_ERROR_NO_PERMISSION, 0x809F0005) \
+    X(SCE_SAVE_DATA_ERROR_FINGERPRINT_MISMATCH, 0x809F0006) \
+    X(SCE_SAVE_DATA_ERROR_EXISTS, 0x809F0007) \
+    X(SCE_SAVE_DATA_ERROR_NOT_FOUND, 0x809F0008) \
+    X(SCE_SAVE_DATA_ERROR_NO_SPACE, 0x809F0009) \
+    X(SCE_SAVE_DATA_ERROR_NO_SPACE_FS, 0x809F000A) \
+    X(SCE_SAVE_DATA_ERROR_INTERNAL, 0x809F000B) \
+    X(SCE_SAVE_DATA_ERROR_MOUNT_FULL, 0x809F000C) \
+    X(SCE_SAVE_DATA_ERROR_BAD_MOUNTED, 0x809F000D) \
+    X(SCE_SAVE_DATA_ERROR_FILE_NOT_FOUND, 0x809F000E) \
+    X(SCE_SAVE_DATA_ERROR_BROKEN, 0x809F000F) \
+    X(SCE_SAVE_DATA_ERROR_INVALID_LOGIN_USER, 0x809F0011) \
+    X(SCE_SAVE_DATA_ERROR_MEMORY_NOT_READY, 0x809F0012) \
+    X(SCE_SAVE_DATA_ERROR_BACKUP_BUSY, 0x809F0013) \
+    X(SCE_SAVE_DATA_ERROR_NOT_REGIST_CALLBACK, 0x809F0015) \
+    X(SCE_SAVE_DATA_ERROR_BUSY_FOR_SAVING, 0x809F0016) \
+    X(SCE_SAVE_DATA_ERROR_LIMITATION_OVER, 0x809F0017) \
+    X(SCE_SAVE_DATA_ERROR_EVENT_BUSY, 0x809F0018) \
+    X(SCE_SAVE_DATA_ERROR_PARAMSFO_TRANSFER_TITLE_ID_NOT_FOUND, 0x809F0019) \
+    X(SCE_SAVE_DATA_ERROR_RESOURCE_FULL, 0x809F001A) \
+    X(SCE_SAVE_DATA_ERROR_RESOURCE_BUSY, 0x809F001B) \
+    X(SCE_SAVE_DATA_ERROR_RESOURCE_INVALID, 0x809F001C) \
+    X(SCE_COMMON_DIALOG_ERROR_NOT_SYSTEM_INITIALIZED, 0x80B80001) \
+    X(SCE_COMMON_DIALOG_ERROR_ALREADY_SYSTEM_INITIALIZED, 0x80B80002) \
+    X(SCE_COMMON_DIALOG_ERROR_NOT_INITIALIZED, 0x80B80003) \
+    X(SCE_COMMON_DIALOG_ERROR_ALREADY_INITIALIZED, 0x80B80004) \
+    X(SCE_COMMON_DIALOG_ERROR_NOT_FINISHED, 0x80B80005) \
+    X(SCE_COMMON_DIALOG_ERROR_INVALID_STATE, 0x80B80006) \
+    X(SCE_COMMON_DIALOG_ERROR_RESULT_NONE, 0x80B80007) \
+    X(SCE_COMMON_DIALOG_ERROR_BUSY, 0x80B80008) \
+    X(SCE_COMMON_DIALOG_ERROR_OUT_OF_MEMORY, 0x80B80009) \
+    X(SCE_COMMON_DIALOG_ERROR_PARAM_INVALID, 0x80B8000A) \
+    X(SCE_COMMON_DIALOG_ERROR_NOT_RUNNING, 0x80B8000B) \
+    X(SCE_COMMON_DIALOG_ERROR_ALREADY_CLOSE, 0x80B8000C) \
+    X(SCE_COMMON_DIALOG_ERROR_ARG_NULL, 0x80B8000D) \
+    X(SCE_COMMON_DIALOG_ERROR_UNEXPECTED_FATAL, 0x80B8000E) \
+    X(SCE_COMMON_DIALOG_ERROR_NOT_SUPPORTED, 0x80B8000F) \
+    X(SCE_COMMON_DIALOG_ERROR_INHIBIT_SHAREPLAY_CLIENT, 0x80B80010)
+// clang-format on
+
+#define VEYRUN_DECLARE_CODE(name, value) inline constexpr int name = static_cast<int>(value);
+VEYRUN_NAMED_RESULT_CODES(VEYRUN_DECLARE_CODE)
+#undef VEYRUN_DECLARE_CODE
+inline constexpr int PL_SAVEDATA_IO_BACKUP_NO_RESPONSE = static_cast<int>(0xF00D0662);
+inline constexpr int PL_SAVEDATA_RESTOREBACKUP_NOFILESFOUND = static_cast<int>(0xF00D0661);
+
+constexpr bool Succeeded(int code) {
+    return code >= 0;
+}
+constexpr bool IsInvalid(int code) {
+    return code == PL_INVALID_SCE_ERROR_CODE;
+}
+
+/// From the result code of a failed file operation.
+constexpr int MapFileIOExceptionToError(uint32_t resultCode) {
+    if (resultCode == 0x80070003) return PL_SAVEDATA_IO_FILEPATH_NOT_FOUND;
+    return resultCode == 0x80131508 ? PL_SAVEDATA_IO_FILEPATH_NOLEADINGSLASH : PL_SAVEDATA_IO_ERROR_UNKNOWN;
+}
+
+inline std::string GetName(int code) {
+#define VEYRUN_NAME_CODE(name, value)                                                                                  \
+    if (code == name) return #name;
+    VEYRUN_NAMED_RESULT_CODES(VEYRUN_NAME_CODE)
+#undef VEYRUN_NAME_CODE
+    return fmt::format("0x{:08x}", static_cast<uint32_t>(code));
+}
+
+} // namespace PLSCE
+
+namespace PS4Utils {
+
+constexpr bool IndexIsValid(int index) {
+    return index >= 0;
+}
+
+/// 0 counts as a power of two.
+template <std::integral T>
+constexpr bool IsPowerOf2(T value) {
+    const auto bits = static_cast<std::make_unsigned_t<T>>(value);
+    return (bits & (bits - 1)) == 0;
+}
+
+template <std::integral T>
+T RoundNumberUpToPowerOf2Boundary(T number, T boundary) {
+    const auto mask = static_cast<std::make_unsigned_t<T>>(boundary) - 1;
+    if (IsPowerOf2(boundary)) return static_cast<T>((number + mask) & ~mask);
+    LogError("value passed as iPowerOf2ToRoundUpTo [{}] is NOT a power of 2", boundary);
+    return number;
+}
+
+} // namespace PS4Utils
+} // namespace veyrun::Corvask::Sony

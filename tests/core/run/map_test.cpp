@@ -1,0 +1,105 @@
+#include "core/run/map/chapter_layout.h"
+#include "core/save/player_profile.h"
+#include "support/core/test_run.h"
+
+#include <gmock/gmock.h>
+
+namespace veyrun {
+namespace {
+
+using namespace MapGenerator;
+using enum MapNodeType;
+using MapTest = RunTest;
+
+Chapter ChapterOfSeed(uint32_t seed, UnlockNodes unlocks = {}) {
+    Random rng(seed * 2654435761u);
+    return GenerateChapter({}, 0, unlocks, rng);
+}
+
+void ExpectWellFormed(const Chapter& chapter, const MapGenConfig& config) {
+    const auto& types = chapter.Nodes.Type;
+    OrderedSet<int> onSomePath;
+    for (const auto& path : CreatePathsLookup(chapter)) {
+        for (const MapNodeType limited : {BattleElite, Refuge, Event})
+            EXPECT_LE(std::ranges::count_if(path, [&](int node) { return types[node] == limited; }),
+                      config.NodePerPathLimits.Get(limited));
+        for (const int node : path)
+            onSomePath.Add(node);
+    }
+    EXPECT_EQ(Count(onSomePath), chapter.NodeCount());
+    EXPECT_EQ(types.back(), Boss);
+
+    for (const auto [from, to] : chapter.Edges) {
+        EXPECT_TRUE(std::has_single_bit(unsigned(types[from])));
+        EXPECT_FALSE(types[from] == types[to] && HasAny(types[from], BattleElite | Refuge | Event));
+        EXPECT_FALSE(chapter.Nodes.StepIdx[from] < config.FirstEliteAndRefugeStep &&
+                     HasAny(types[from], BattleElite | Refuge));
+        // Nodes are numbered from left to right, so two edges cross when their ends are in opposite orders.
+        for (const auto other : chapter.Edges)
+            EXPECT_FALSE(from < other.From && to > other.To)
+                << from << "-" << to << " and " << other.From << "-" << other.To;
+    }
+}
+
+TEST_F(MapTest, EveryChapterIsConnectedUncrossedAndWithinItsLimits) {
+    for (uint32_t seed = 1; seed <= 1000 && !HasFailure(); ++seed) {
+        SCOPED_TRACE(seed);
+        ExpectWellFormed(ChapterOfSeed(seed), Db.Data().MapGeneration);
+    }
+}
+
+TEST_F(MapTest, DegenerateCurvesNeitherHangNorFloodTheMap) {
+    MapGenConfig& config = Db.Data().MapGeneration;
+    config.Chapters[0].NodesPerStep = {{0, 2}};
+    config.NodeChances.EliteCount = {{0, 0}};
+    const Chapter chapter = ChapterOfSeed(1);
+    EXPECT_EQ(chapter.NodeCount(), 17);
+    EXPECT_FALSE(Contains(chapter.Nodes.Type, BattleElite));
+}
+
+TEST_F(MapTest, AChapterGetsTheMostUrgentUnlockBattle) {
+    EXPECT_TRUE(Contains(ChapterOfSeed(1, {true, true, true}).Nodes.Type, VuzoUnlock));
+    EXPECT_TRUE(Contains(ChapterOfSeed(1, {true, false, true}).Nodes.Type, GuideUnlock));
+    PlayerProfile::Current().UnlockGuide({});
+    EXPECT_TRUE(Contains(ChapterOfSeed(1, {true, false, true}).Nodes.Type, PathfinderUnlock));
+    EXPECT_TRUE(ChapterOfSeed(1, {false, true, true}).Battles.LevelData.empty());
+}
+
+TEST_F(MapTest, NodeContentsAreDrawnOnceAndAvoidWhatIsTooHard) {
+    StandOn(Event);
+    GenerateNodeConfig(Run(), 0);
+    const Chapter& chapter = Run().Map.CurrentChapter;
+    ASSERT_EQ(chapter.EventConfigs.size(), 1u);
+    EXPECT_FALSE(Run().AllowedEvents.Contains(chapter.EventAt(0)));
+
+    const LevelId simple = Db.Data().Levels.Add({.StringId = "simple", .IsInSimpleMode = true});
+    Db.Data().Worlds.PlaceLevel(simple, BattleType::Elite, &Db.Edit(WorldId{}), 0.001f, 0.001f);
+    StandOn(BattleElite, 1);
+    EXPECT_EQ(Run().BattleToPrepare->Level, simple);
+}
+
+TEST_F(MapTest, OnlyTheSuccessorsOfAFinishedNodeCanBeEntered) {
+    RoguelikeMap& map = Run().Map;
+    EXPECT_EQ(map.FindAvailableNodes(), map.CurrentChapter.NodesOfStep(0));
+    StandOn(Refuge);
+    EXPECT_TRUE(map.FindAvailableNodes().empty());
+    EXPECT_TRUE(map.CanEnter(0));
+    Run().CompleteCurrentNode();
+    for (int node = 0; node < map.CurrentChapter.NodeCount(); ++node)
+        EXPECT_EQ(map.CanEnter(node), Contains(map.CurrentChapter.Edges, RoguelikeMap::Edge{0, node}));
+
+    Queue("set_next_level_chosen();");
+    Run().ProcessCommands();
+    ASSERT_EQ(map.FindAvailableNodes(), map.CurrentChapter.NodesOfStep(1));
+    Run().MoveToNode(map.FindAvailableNodes().back());
+    EXPECT_FALSE(map.AnyNodeAvailableInStep);
+}
+
+TEST_F(MapTest, TheTutorialMapIsOneFixedPath) {
+    const Chapter chapter = GenerateTutorialMap().CurrentChapter;
+    EXPECT_THAT(CreatePathsLookup(chapter), testing::ElementsAre(std::vector{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(chapter.Nodes.RngSeed, GenerateTutorialMap().CurrentChapter.Nodes.RngSeed);
+}
+
+} // namespace
+} // namespace veyrun

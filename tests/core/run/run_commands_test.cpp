@@ -1,0 +1,116 @@
+#include "core/run/rules/run_flow.h"
+#include "core/save/player_profile.h"
+#include "support/core/test_run.h"
+
+#include <gmock/gmock.h>
+
+namespace veyrun {
+namespace {
+
+using Kind = RoguelikeCommand::Kind;
+
+struct RunCommandsTest : RunTest {
+    void Do(std::string_view commands) {
+        Queue(commands);
+        Run().ProcessCommands();
+    }
+
+    static NextRunScreen Offer(const std::vector<RoguelikeCommand>& commands) {
+        Run().EnqueueCommands(commands, Run().Rng);
+        return ChooseNextScreen(Run());
+    }
+
+    static bool Completed(AchievementId id) { return PlayerProfile::Current().CompletedAchievements.Contains(id); }
+};
+
+TEST_F(RunCommandsTest, ABatchWaitsForItsBattleAndResumesWithTheSameDraws) {
+    StandOn(MapNodeType::Event);
+    Do("add_exp(5); start_battle(skirmish); add_exp(7); start_duel(skirmish);");
+    Run().ProcessCommands();
+    EXPECT_EQ(Run().UnclaimedExp, 5);
+    const uint32_t seed = Run().BattleToPrepare->Seed;
+    Win();
+    EXPECT_EQ(Run().UnclaimedExp, 5 + 7 + 2);
+    EXPECT_TRUE(Run().BattleToPrepare->IsDuel);
+    EXPECT_EQ(Run().BattleToPrepare->Seed, seed);
+}
+
+TEST_F(RunCommandsTest, TalentsHandicapsAndFlagsBendLumiAndFatigue) {
+    Start({Talent::MoreLumiDustGained, DifficultyMod::EventsApplyMoreFatigue});
+    Do("modify_lumi(3); modify_lumi(-3); add_enhancement(charm); modify_hero_stats(1, 2, 2); modify_guide_stats(0, 0, "
+       "-9, -1);");
+    EXPECT_EQ(Inventory().Lumi, 4 - 3 + 6);
+    EXPECT_EQ(Inventory().HeroModifiers, (UpgradeSlots{.AttackMod = 1, .HealthMod = 2, .Fatigue = 3}));
+    EXPECT_EQ(Inventory().CommanderModifiers.Fatigue, 0);
+    EXPECT_EQ(Inventory().CommanderModifiers.CostMod, -1);
+    EXPECT_FALSE(Run().AllowedItems.Contains(Db.Charm));
+
+    Inventory().SetFlag(PlayerFlags::CannotGetFatigue);
+    Do("modify_hero_stats(0, 0, 2); set_hero_stats(0, 15, 0);");
+    EXPECT_EQ(Inventory().HeroModifiers, (UpgradeSlots{.AttackMod = 1, .HealthMod = -5, .Fatigue = 3}));
+}
+
+TEST_F(RunCommandsTest, RemovingLumiGlobesTakesAsManyAsAskedAndTheRestOfTheBatchRuns) {
+    Inventory().AddOrb({Db.Wisp});
+    Inventory().AddLumiGlobe(5);
+    const LootId globe = LootId::Create(Db.LumiGlobe);
+    EXPECT_EQ(Offer({{Kind::RemoveLoot, {2}, globe}, {Kind::ModifyLumi, {9}}}).Screen, RunScreen::Map);
+    EXPECT_EQ(Inventory().LumiGlobes, 3);
+    EXPECT_EQ(Inventory().Lumi, 9);
+    Offer({{Kind::RemoveLootAll, {}, globe}});
+    EXPECT_THAT(Inventory().Orbs, testing::ElementsAre(OrbInstance{Db.Wisp}));
+}
+
+TEST_F(RunCommandsTest, ARequestIsNeitherOverwrittenNorLost) {
+    Inventory().AddEnhancement(Db.Charm);
+    const LootId trinkets = *Db.Data().Loot.TryFindRecordById("trinkets");
+    Offer({{Kind::RemoveLoot, {1}, trinkets}, {Kind::ModifySpells, {-1, 1}}});
+    const NextRunScreen destroy = ChooseNextScreen(Run());
+    ASSERT_THAT(destroy.Items, testing::ElementsAre(ItemInstance(Db.Charm, 1)));
+
+    Run().CompleteSelectionRequest(destroy.Items);
+    Run().CompleteSelectionRequest(ChooseNextScreen(Run()).Items);
+    EXPECT_EQ(Inventory().Upgrades[1].CostMod, -1);
+    Run().CompleteSelectionRequest({ChooseNextScreen(Run()).Items.at(0)});
+    EXPECT_EQ(Inventory().Upgrades[0].AttackMod, 1) << "what losing the charm asks for";
+    EXPECT_EQ(ChooseNextScreen(Run()).Screen, RunScreen::Map);
+}
+
+TEST_F(RunCommandsTest, AnUpgradeChangesStatsOnceHoweverManyOptionsItHas) {
+    Run().CompleteSelectionRequest(
+        Offer({{Kind::UpgradeWithStatChange, {.Arg2 = -1, .Arg4 = 1}, LootId::Create(Db.Spark)}}).Items);
+    EXPECT_EQ(Inventory().AvailableCards[1], Db.BetterSparks[0]);
+    EXPECT_EQ(Inventory().Upgrades[1].CostMod, -1);
+    Run().OnRewardsChosen(Run().RewardsQueue.at(0));
+    EXPECT_EQ(Inventory().CardCount(), 5) << "the set only shows the upgrade";
+}
+
+TEST_F(RunCommandsTest, CopiesAreGrantedAndSelectionsCanAlwaysBeFinished) {
+    Inventory().AddOrb({Db.Wisp, 1, 0});
+    const NextRunScreen copy = Offer({{Kind::Copy, {.Arg0 = ToBits(ItemKind::Orb | ItemKind::SpellCard), .Arg2 = 3}}});
+    EXPECT_EQ(std::pair(copy.CountMin, copy.CountMax), std::pair(2, 3));
+    Run().CompleteSelectionRequest(copy.Items);
+    EXPECT_EQ(Inventory().CountItems(Db.Spark), 2);
+    EXPECT_EQ(Inventory().CountItems(Db.Wisp), 2);
+    EXPECT_EQ(Offer({{Kind::DisableHeroSkill, {1}}}).Screen, RunScreen::Map) << "there is no skill to choose";
+}
+
+TEST_F(RunCommandsTest, CountersCompleteTheirAchievements) {
+    Do("inc_achievement_counter(lasting, 3); mark_tinker_saved(1); mark_tinker_saved(2); mark_tinker_saved(3); "
+       "mark_tinker_saved(3);");
+    const AchievementId tinker = Db.Data().References.Achievement.SaveTinker;
+    EXPECT_FALSE(Completed(Db.Lasting->Achievement) || Completed(tinker));
+    Do("inc_achievement_counter(lasting, 1); mark_tinker_saved(0);");
+    EXPECT_TRUE(Completed(Db.Lasting->Achievement) && Completed(tinker));
+}
+
+TEST_F(RunCommandsTest, ARandomStepAfterAnEventBattleDoesNotCompleteTheNodeItLandsOn) {
+    StandOn(MapNodeType::Event);
+    Do("start_encounter(); set_next_level_random();");
+    Win();
+    EXPECT_EQ(Run().Map.CurrentChapter.Nodes.StepIdx[Run().Map.CurrentNodeIdx], 1);
+    EXPECT_FALSE(Run().Map.CanMoveOn());
+}
+
+} // namespace
+} // namespace veyrun

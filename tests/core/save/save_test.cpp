@@ -1,0 +1,235 @@
+#include "base/files.h"
+#include "core/platform/platform_layer.h"
+#include "core/run/game_state.h"
+#include "core/run/rules/run_flow.h"
+#include "core/run/run_init.h"
+#include "core/save/gzip.h"
+#include "core/save/player_profile.h"
+#include "core/save/save_game_system.h"
+#include "support/base/log_capture.h"
+#include "support/core/test_run.h"
+
+#include <gmock/gmock.h>
+
+namespace veyrun {
+namespace {
+
+using namespace SaveGameSystem;
+using namespace std::string_literals;
+using PlatformLayer::SaveFileNameToPath;
+using PlatformLayer::WriteStep;
+
+/// File content written out by hand: ints and floats take four bytes, bools one, and strings stand as they are.
+template <class... Values>
+std::string Bytes(const Values&... values) {
+    const auto encode = []<class T>(const T& value) {
+        if constexpr (std::is_arithmetic_v<T>)
+            return std::string(reinterpret_cast<const char*>(&value), sizeof value);
+        else
+            return std::string(value);
+    };
+    return (encode(values) + ...);
+}
+
+std::string Zeros(int ints) {
+    return std::string(4 * ints, '\0');
+}
+std::string Text(const std::string& text) {
+    return char(text.size()) + text;
+}
+
+struct SaveTest : RunTest {
+    SaveTest() { Reset(); }
+
+    static void Put(std::string_view file, const std::string& content) {
+        ASSERT_TRUE(WriteFile(SaveFileNameToPath(file), Gzip::Compress(content)));
+    }
+    static std::string Get(std::string_view file) {
+        return Gzip::Decompress(PlatformLayer::ReadSaveFile(file).value_or("")).value_or("");
+    }
+
+    std::string ProfileBytes() const {
+        const std::string settings = Bytes(false, 2, 3, 0, true, 1, true, false, true, false, true, 1, 3);
+        return Bytes(
+            "PROF\7\0"s, settings, 10.0f, 20.0f, 30.0f, Zeros(3), 5, 3, true, Zeros(2), 0, 0, /* guides */ 1, 0,
+            /* discovered */ 1, 0x80000, 512, 0, true, 1, 4, 1, /* victories */ 1, 7, /* counters */ 5, 0, 9, 8, 0, 6,
+            /* achievements */ 2, 3, 1, 7, 2, 3, 1, 1, /* victories */ 1, 2, Zeros(2));
+    }
+
+    std::string RunBytesBeforeTail() const {
+        const int soldier = CardId(Db.Soldier).GetId();
+        const std::string plainSlots = Bytes(false, Zeros(9));
+        const std::string slots =
+            Bytes(true, Db.Wisp.Idx, 1, 0, /* health */ 2, /* attack */ 1, -1, 1, 1, 1, 3, Zeros(3));
+        const std::string nodes = Bytes(2, 0.5f, 0.0f, 0.0f, -1.0f, 2, 8, 4, 2, 0, 0, 2, 0, 1, 2, 11, 12);
+        const std::string chapter =
+            Bytes(nodes, 1, 3, 1, 0, /* completed */ 1, 0, /* events */ 1, 1, /* edges */ 1, 0, 1, 0, 2);
+        const std::string map = Bytes(2, 21, 22, 23, 0, 1, chapter, true, true, 1, false, Zeros(4));
+        const std::string reward = Bytes(1, soldier, 1, plainSlots, 0, 1, Db.Charm.Idx, 0, 1, 4);
+        const std::string spentGuide = Bytes(false, Zeros(5), 3, Zeros(3));
+        const std::string inventory = Bytes(1, 1, soldier, 1, slots, 0, 40, true, Db.Archer.Idx, spentGuide, 0,
+                                            Db.Hero.Idx, plainSlots, 0, 0, false, 0, 1, true, 0, 4, 12);
+        const std::string difficulty = Bytes(1, 2, false, Zeros(2));
+        return Bytes("RUN0\7\0"s, map, 2, 1, soldier, 1, 0, 1, 4096, 1, reward, inventory, difficulty, true, true, 0,
+                     99, false, false, true, 6, 0, 2, 0, 0, 77, 0, /* counters */ 5, Zeros(5), /* log */ 1, 5, 0, 0,
+                     difficulty, 0);
+    }
+
+    std::string RunBytes() const {
+        const std::string request = Bytes(true, 32, true, 1, CardId(Db.Soldier).GetId(), 2, 0, 1, 2, 3, 4, 5);
+        return Bytes(RunBytesBeforeTail(), false, request, 16, "0123456789abcdef"s, 5, /* batches */ 1, 1, 33, 7,
+                     Zeros(5), 0, 88, 32);
+    }
+};
+
+TEST_F(SaveTest, HandWrittenFilesLoadAndSaveToTheSameBytes) {
+    Put(ProfileFilename, ProfileBytes());
+    Put(RunFilename, RunBytes());
+    Progress.Restart();
+    GameState::CurrentRun = GameState::NormalRun;
+    ASSERT_TRUE(GameState::CurrentRun);
+    const PlayerProfile& profile = PlayerProfile::Current();
+    EXPECT_EQ(profile.Settings.NumbersScale, 3);
+    EXPECT_EQ(profile.SoundSettings.MusicVolume, 20);
+    EXPECT_TRUE(profile.VuzoUnlocked && profile.IsUnlocked(Db.Dummy));
+    EXPECT_EQ(Inventory().Upgrades[0].HealthMod, 2);
+    EXPECT_EQ(Inventory().LumiSpentOnUpgrades, 12);
+    EXPECT_TRUE(Inventory().CommanderExhausted && Inventory().HasFlag(PlayerFlags::CannotGetFatigue));
+    EXPECT_EQ(Run().SelectRequest->Fatigue, 5);
+
+    SaveGame();
+    SavePlayerProfile();
+    Flush();
+    EXPECT_EQ(Get(ProfileFilename), ProfileBytes());
+    EXPECT_EQ(Get(RunFilename), RunBytes());
+    EXPECT_EQ(std::system(("gzip -t < '" + SaveFileNameToPath(RunFilename).string() + "'").c_str()), 0);
+}
+
+TEST_F(SaveTest, ACutRunLoadsOnlyWhenTheCutIsInItsTail) {
+    const std::string whole = RunBytes();
+    for (size_t length = 0; length < whole.size(); ++length) {
+        const LogCapture log;
+        Put(RunFilename, whole.substr(0, length));
+        const bool inTail = length >= RunBytesBeforeTail().size();
+        ASSERT_EQ(LoadGameNormalRun() != nullptr, inTail) << length;
+        ASSERT_EQ(log.Contains("Failed to load game: Deserialization error."), !inTail);
+        ASSERT_TRUE(PlatformLayer::SaveFileExists(RunFilename));
+    }
+}
+
+TEST_F(SaveTest, AnyChangedByteLoadsOrIsRefused) {
+    for (const auto& [file, whole] : {std::pair(RunFilename, RunBytes()), std::pair(ProfileFilename, ProfileBytes())}) {
+        for (size_t at = 0; at < whole.size(); ++at) {
+            for (const char flip : {'\x01', '\x7F', '\x80'}) {
+                const LogCapture log;
+                std::string damaged = whole;
+                damaged[at] ^= flip;
+                std::filesystem::remove_all(SaveFileNameToPath(""));
+                Put(file, damaged);
+                Progress.Restart();
+                if (file != RunFilename) continue;
+                ASSERT_NE(GameState::NormalRun != nullptr, log.Contains("Failed to load game: ")) << at;
+                if (GameState::NormalRun && HasAllLevels(*GameState::NormalRun))
+                    ChooseNextScreen(*GameState::NormalRun);
+            }
+        }
+    }
+}
+
+TEST_F(SaveTest, AnObsoleteRunIsDeletedAndAnUnreadableProfileIsKept) {
+    const LogCapture log;
+    Put(RunFilename, "RUN0\6\0"s);
+    ASSERT_TRUE(WriteFile(SaveFileNameToPath(ProfileFilename), "not gzip"));
+    ASSERT_TRUE(WriteFile(SaveFileNameToPath("profile.sav.backup"), "older"));
+    Progress.Restart();
+    EXPECT_TRUE(log.Contains("Failed to load game: Obsolete run file") && log.Contains("Player profile load failed: "));
+    EXPECT_FALSE(PlatformLayer::SaveFileExists(RunFilename));
+    for (int save = 0; save < 2; ++save) {
+        SavePlayerProfile();
+        Flush();
+    }
+    EXPECT_EQ(PlatformLayer::ReadSaveFile("profile.sav.unreadable"), "not gzip");
+    EXPECT_EQ(PlatformLayer::ReadSaveFile("profile.sav.backup.unreadable"), "older");
+}
+
+TEST_F(SaveTest, AVersion6ProfileIsConverted) {
+    const LogCapture log;
+    const std::string guide = Bytes(1, Text("guide"));
+    Put(ProfileFilename, Bytes("PROF\6\0"s, true, 1, /* language */ 9, 0, Zeros(5), false, Zeros(5), 1.0f, 2.0f, 3.0f,
+                               Zeros(3), 4, std::string(5, '\0'), Zeros(4), Text("guide"), guide, 0, /* items */ 1, 32,
+                               0, 2, Text("UI_tutorial_push"), Text("UI_first_exhausted_card"), 0, 0, true, "\0\0\0"s,
+                               /* level */ 3, 5, 1, 0, 0, 0, guide, 0, 2, Text("gone"), 1, Text("lasting"), 8));
+    const PlayerProfile profile = LoadPlayerProfile();
+    EXPECT_THAT(log.Errors(), testing::ElementsAre("Tried to deserialize counter gone which is not defined"));
+    EXPECT_EQ(profile.Settings.Language, 0);
+    EXPECT_EQ(profile.SoundSettings.SfxVolume, 3);
+    EXPECT_EQ(ToBits(profile.CompletedTutorialMask), 512 + 1024);
+    EXPECT_EQ(profile.DiscoveredItems.at(0), ItemId(SkillId(0)));
+    EXPECT_EQ(profile.AvailableDifficultyPoints, -1);
+    EXPECT_EQ(profile.BestVictoryForGuideLady[0], 1);
+    EXPECT_EQ(profile.HighestCompletedChapter, 0);
+    EXPECT_EQ(profile.AchievementCounters[Db.Lasting.Idx], 8);
+}
+
+TEST_F(SaveTest, SavesAreDeferredAndADeletedFileStaysDeleted) {
+    SaveGame();
+    Update(0.9);
+    EXPECT_FALSE(PlatformLayer::SaveFileExists(RunFilename));
+    Inventory().Lumi = 33;
+    GameState::CurrentRun = GameState::TutorialRun = RoguelikeRunInit::CreateTutorialRun();
+    SaveGame();
+    GameState::EndRun();
+    SaveStartOfChapter(GameState::NormalRun);
+    DeleteStartOfChapter();
+    PlayerProfile::SetStandIn(PlayerProfile::CreateDefault());
+    PlayerProfile::Current().CurrentLevel = 1;
+    Update(1.0);
+    EXPECT_EQ(LoadGameNormalRun()->Inventory.Lumi, 33);
+    EXPECT_EQ(LoadPlayerProfile().CurrentLevel, 0);
+    EXPECT_FALSE(PlatformLayer::SaveFileExists(TutorialRunFilename) ||
+                 PlatformLayer::SaveFileExists(StartOfChapterFilename));
+}
+
+TEST_F(SaveTest, AWriteThatFailsOrIsKilledLeavesTheOldSaveOrTheNew) {
+    for (const WriteStep step : {WriteStep::WriteTemporary, WriteStep::LinkBackup, WriteStep::ReplaceBackup,
+                                 WriteStep::ReplaceSave, WriteStep::FlushFolder}) {
+        const auto expected = step == WriteStep::FlushFolder ? "new" : "old";
+        ASSERT_TRUE(PlatformLayer::WriteSaveFile("file", "old"));
+        PlatformLayer::BeforeWriteStep = [&](WriteStep now) { return now != step || (std::_Exit(0), false); };
+        EXPECT_EXIT((void)PlatformLayer::WriteSaveFile("file", "new"), testing::ExitedWithCode(0), "");
+        EXPECT_EQ(PlatformLayer::ReadSaveFile("file"), expected);
+
+        PlatformLayer::BeforeWriteStep = [&](WriteStep now) { return now != step; };
+        EXPECT_FALSE(PlatformLayer::WriteSaveFile("file", "new"));
+        EXPECT_EQ(PlatformLayer::ReadSaveFile("file"), expected);
+        PlatformLayer::BeforeWriteStep = nullptr;
+    }
+    ASSERT_TRUE(PlatformLayer::WriteSaveFile("file", "newest"));
+    EXPECT_EQ(PlatformLayer::ReadSaveFile("file.backup"), "new");
+    EXPECT_FALSE(PlatformLayer::SaveFileExists("file.tmp"));
+}
+
+TEST_F(SaveTest, AFailedSlotIsTriedAgainAndHoldsUpNoOther) {
+    const LogCapture log;
+    PlatformLayer::BeforeWriteStep = [first = true](WriteStep) mutable { return !std::exchange(first, false); };
+    SavePlayerProfile();
+    SaveGame();
+    Update(1);
+    EXPECT_THAT(log.Errors(), testing::ElementsAre("Profile Save failed"));
+    EXPECT_TRUE(PlatformLayer::SaveFileExists(RunFilename));
+    Update(2);
+    EXPECT_TRUE(PlatformLayer::SaveFileExists(ProfileFilename));
+}
+
+TEST_F(SaveTest, ARunLogFileHoldsTheBareRecord) {
+    const auto path = Progress.Folder.Path / "first.runlog";
+    Start({}, 42);
+    ASSERT_TRUE(Run().Log.SaveToFile(path));
+    EXPECT_EQ(ReadFile(path), Bytes(1, 42, Zeros(4), false, Zeros(3)));
+    EXPECT_EQ(RoguelikeRunLog::LoadFromFile(path)->Seed, 42u);
+    ASSERT_TRUE(WriteFile(path, "short"));
+    EXPECT_FALSE(RoguelikeRunLog::LoadFromFile(path));
+}
+
+} // namespace
+} // namespace veyrun

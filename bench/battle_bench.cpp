@@ -13,7 +13,7 @@ thread_local std::size_t allocations = 0;
 } // namespace
 
 // Replaced for the whole program, so that benchmarks can count what they allocate.
-void* operator new(std::size_t size) {
+[[gnu::noinline]] void* operator new(std::size_t size) {
     ++allocations;
     if (void* memory = std::malloc(size)) return memory;
     throw std::bad_alloc();

@@ -210,6 +210,22 @@ TEST_F(EnemyAI, StoppingAbandonsATurnThatWouldNeverEnd) {
     EXPECT_FALSE(AIRunner::HasError());
 }
 
+TEST_F(EnemyAI, AnErrorEndsTheWorkerUntilItIsStopped) {
+    PlaceRootedHero({3, 3});
+    const CardPtr broken =
+        GiveCard(Two, Db.AddSpell("third_part", "builtin_boss_shama(target, 2);", {.Targets = "self"}));
+    const auto failed = AIRunner::ExecuteAllAIMovesAsync(State, Config);
+    while (!AIRunner::HasError())
+        std::this_thread::yield();
+    EXPECT_THAT(AIRunner::GetError(), testing::Not(IsEmpty()));
+    EXPECT_FALSE(AIRunner::HasError());
+
+    State.EnemyPlayer().RemoveCard(*broken);
+    const auto unheard = AIRunner::ExecuteAllAIMovesAsync(State, Config);
+    AIRunner::StopThread();
+    EXPECT_FALSE(failed->IsCompleted() || unheard->IsCompleted());
+}
+
 using Bot = BattleTest;
 
 TEST_F(Bot, KeepsAWoundedHeroOutOfReach) {

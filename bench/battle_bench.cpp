@@ -69,6 +69,23 @@ void CopyState(benchmark::State& bench) {
 }
 BENCHMARK(CopyState);
 
+/// What the AI does for each attack that it weighs. The defender strikes back, and each side's keyword script runs.
+void CopyAndAttack(benchmark::State& bench) {
+    MidBattle battle;
+    Pawn& attacker = *battle.PawnAt({3, 2});
+    const Pawn& defender = *battle.PawnAt({3, 4});
+    attacker.Move({3, 3}, Direction::Dir4);
+    const std::size_t before = allocations;
+    for (auto _ : bench) {
+        const auto copy = battle.State.Copy();
+        Pawn& striker = *attacker.Handle.With(*copy);
+        benchmark::DoNotOptimize(copy->Actions().Attack(striker, *defender.Handle.With(*copy)));
+        if (striker.Health == attacker.Health) bench.SkipWithError("The attack was not answered");
+    }
+    bench.counters["allocations"] = {static_cast<double>(allocations - before), benchmark::Counter::kAvgIterations};
+}
+BENCHMARK(CopyAndAttack);
+
 void EvaluateState(benchmark::State& bench) {
     const MidBattle battle;
     const SerializedAIParams params;

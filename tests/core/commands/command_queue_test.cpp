@@ -1,0 +1,196 @@
+#include "core/commands/command_queue.h"
+
+#include "core/commands/display/presentation_commands.h"
+#include "support/core/shown_battle_test.h"
+
+#include <functional>
+
+namespace veyrun {
+namespace {
+
+/// Writes its name when it executes and when it is shown, and takes a number of polls to complete.
+class Probe final : public IGameCommand {
+public:
+    struct Trace {
+        std::string Executed;
+        std::string Shown;
+    };
+
+    Probe(Trace& trace, char name) : _trace(trace), _name(name) {}
+
+    void Execute(BattleState&, CommandContext& ctx) override {
+        _trace.Executed += _name;
+        if (OnExecute) OnExecute(ctx);
+    }
+    void BeginEffects(PresenterManagers&) override { _trace.Shown += _name; }
+    bool EffectsCompleted(PresenterManagers&) override { return --PollsLeft <= 0; }
+
+    std::function<void(CommandContext&)> OnExecute;
+    int PollsLeft = 0;
+
+private:
+    Trace& _trace;
+    char _name;
+};
+
+class Queue : public ShownBattleTest {
+protected:
+    std::unique_ptr<Probe> Make(char name, std::function<void(CommandContext&)> onExecute = {}) {
+        auto probe = MakeCommand<Probe>(Trace, name);
+        probe->OnExecute = std::move(onExecute);
+        return probe;
+    }
+    std::unique_ptr<Probe> Slow(char name, int polls) {
+        auto probe = Make(name);
+        probe->PollsLeft = polls;
+        return probe;
+    }
+    void SetUp() override { Shown(); }
+
+    Probe::Trace Trace;
+    CommandDisplayDispatcher& Dispatcher = Scene.Playback.Dispatcher;
+};
+
+TEST_F(Queue, EachWayOfSchedulingHasItsPlace) {
+    State.CommandQueue.Push(Make('a', [&](CommandContext& ctx) {
+        ctx.ScheduleEndOfQueue(Make('y', [&](CommandContext& last) { last.ScheduleEndOfQueue(Make('z')); }));
+        ctx.Schedule(Make('h'));
+        ctx.ScheduleImmediately(Make('e', [&](CommandContext& next) { next.ScheduleImmediately(Make('E')); }));
+        ctx.ScheduleImmediately(Make('f'));
+        ctx.ScheduleSimultanousWithCurrent(
+            Make('b', [&](CommandContext& member) { member.ScheduleSimultanousWithCurrent(Make('d')); }));
+        ctx.ScheduleSimultanousWithCurrent(Make('c'));
+        ctx.ScheduleTransaction(CommandList());
+    }));
+    CommandList executed = Run(Make('g'));
+
+    EXPECT_EQ(Trace.Executed, "abcdeEfghyz");
+    EXPECT_EQ(executed.size(), 8u) << "a to d are one group";
+    Show(std::move(executed));
+    EXPECT_EQ(Trace.Shown, Trace.Executed);
+}
+
+TEST_F(Queue, ATransactionResolvesWhollyBeforeWhatFollows) {
+    State.CommandQueue.PushTransaction(Make('a', [&](CommandContext& ctx) {
+        ctx.ScheduleEndOfQueue(Make('e'));
+        ctx.ScheduleTransaction(Make('c', [&](CommandContext& inner) { inner.ScheduleEndOfQueue(Make('d')); }));
+        // Enough direct pushes to move the list that is being walked.
+        for (int i = 0; i < 40; ++i)
+            State.CommandQueue.Push(MakeCommand<IGameCommand>());
+        State.CommandQueue.Push(Make('b'));
+        ctx.ScheduleSimultanousWithCurrent(Make('A'));
+    }));
+    Show(Run(Make('f')));
+
+    EXPECT_EQ(Trace.Executed, "aAbcdef");
+    EXPECT_EQ(Trace.Shown, "aAbcdef");
+}
+
+TEST_F(Queue, OnceAskedForEveryRunEndsWithABuffRefresh) {
+    EXPECT_TRUE(State.CommandQueue.Execute(State).empty());
+    RunStep([](BattleState&, CommandContext& ctx) { ctx.ResolveBuffsAtTheEnd = true; });
+
+    Dispatcher.ExecuteAndDispatch(State);
+    EXPECT_GT(Screen.Count("ResolveBuffs"), 0);
+    const auto copy = State.Copy();
+    EXPECT_TRUE(copy->CommandQueue.Execute(*copy).empty());
+}
+
+TEST_F(Queue, ListsWaitForTheVisualsAndForEachOther) {
+    Dispatcher.Dispatch(MakeCommandList(
+        Slow('a', 3), VisualStep([&](PresenterManagers&) { Dispatcher.Dispatch(MakeCommandList(Make('d'))); }),
+        Make('b')));
+    Dispatcher.Dispatch(MakeCommandList(Make('c')));
+    Scene.Frame(0);
+    EXPECT_EQ(Trace.Shown, "a");
+
+    Scene.Frame(0);
+    EXPECT_EQ(Trace.Shown, "abcd");
+    EXPECT_TRUE(Dispatcher.IsIdle());
+}
+
+TEST_F(Queue, AWrapperStartsWhenWhatItAwaitsCompletes) {
+    auto awaited = Slow('a', 5);
+    auto wrapper = MakeCommand<VisuallyDelayedCommandWrapper>(Make('b'), *awaited);
+    Dispatcher.Dispatch(MakeCommandList(
+        MakeCommand<SimultaneousCommandGroup>(MakeCommandList(std::move(awaited), std::move(wrapper), Make('c'))),
+        Make('d')));
+    EXPECT_EQ(Trace.Shown, "ac");
+
+    Scene.Settle();
+    EXPECT_EQ(Trace.Shown, "acbd");
+}
+
+TEST_F(Queue, NoWaitModeBeginsEverythingAtOnce) {
+    Dispatcher.SetDontWait(true);
+    Dispatcher.Dispatch(MakeCommandList(Slow('a', 99), MakeCommand<TransactionCommand>(Slow('b', 99)), Slow('c', 99)));
+
+    EXPECT_EQ(Trace.Shown, "abc");
+    EXPECT_TRUE(Dispatcher.IsIdle());
+}
+
+TEST_F(Queue, AStopEndsTheInnermostListAndDropsThoseWaiting) {
+    const auto stop = [&] { return VisualStep([&](PresenterManagers&) { Dispatcher.StopDispatch(); }); };
+    Dispatcher.Dispatch(MakeCommandList(Slow('a', 2),
+                                        MakeCommand<TransactionCommand>(MakeCommandList(stop(), Make('x'))), Make('b'),
+                                        stop(), Make('y')));
+    Dispatcher.Dispatch(MakeCommandList(Make('z')));
+    Scene.Settle();
+
+    EXPECT_EQ(Trace.Shown, "ab");
+}
+
+TEST_F(Queue, ADelayRunsOnGameTime) {
+    Dispatcher.Dispatch(MakeCommandList(MakeCommand<DelayCommand>(500), Make('a')));
+    Scene.Frame(0.25f);
+    EXPECT_EQ(Trace.Shown, "");
+    Scene.Frame(0.25f);
+    EXPECT_EQ(Trace.Shown, "a");
+}
+
+struct Listener final : ISubscriber<OnTurnEnd>, ISubscriber<OnPawnRenewed> {
+    void OnEvent(const OnTurnEnd&) override {
+        ++Heard;
+        if (Then) Then();
+    }
+    void OnEvent(const OnPawnRenewed&) override { Heard += 10; }
+
+    int Heard = 0;
+    std::function<void()> Then;
+};
+
+TEST(EventBus, DeliversOncePerSubscriptionUntilCleared) {
+    EventBus bus;
+    Listener listener;
+    bus.Presentation().Subscribe(listener);
+    bus.Presentation().Subscribe(listener);
+    bus.TriggerEvent(OnTurnEnd{});
+    bus.Presentation().Unsubscribe(listener);
+    bus.TriggerEvent(OnPawnRenewed{});
+    bus.Clear();
+    bus.TriggerEvent(OnTurnEnd{});
+
+    EXPECT_EQ(listener.Heard, 12);
+}
+
+TEST(EventBus, AHandlerMayUnsubscribeItselfAndDestroyAnotherListener) {
+    EventBus bus;
+    Listener first;
+    auto doomed = std::make_unique<Listener>();
+    Listener last;
+    doomed->Then = [] { FAIL() << "A destroyed listener was called"; };
+    first.Then = [&] {
+        bus.Presentation().Unsubscribe(first);
+        doomed.reset();
+    };
+    for (Listener* listener : {&first, doomed.get(), &last})
+        bus.Presentation().Subscribe(*listener);
+
+    bus.TriggerEvent(OnTurnEnd{});
+    bus.TriggerEvent(OnTurnEnd{});
+    EXPECT_EQ(first.Heard, 1);
+    EXPECT_EQ(last.Heard, 2);
+}
+
+} // namespace
+} // namespace veyrun

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/animation/tween.h"
+#include "engine/audio/audio.h"
 #include "engine/canvas/canvas.h"
 #include "engine/clock.h"
 #include "engine/input/input.h"
@@ -27,6 +28,7 @@ public:
     RenderDevice& Device;
     FrameTime Time;
     engine::Input Input;
+    engine::Audio Audio;
     TaskScheduler Tasks;
     TweenRunner Tweens;
     engine::Canvas Canvas;

@@ -8,6 +8,9 @@
 #include "base/paths.h"
 #include "base/strings.h"
 #include "engine/assets/assets.h"
+#include "engine/render/staging/backdrop.h"
+#include "engine/render/staging/portrait.h"
+#include "engine/render/staging/timed_scene.h"
 
 namespace veyrun::engine {
 namespace {
@@ -67,7 +70,9 @@ const TexturePtr& NeutralTexture() {
 }
 
 ByName<TextureProvider>& Providers() {
-    static ByName<TextureProvider> providers{{"icon", IconTexture}, {"picture", PictureTexture}};
+    static ByName<TextureProvider> providers{{"icon", IconTexture},         {"picture", PictureTexture},
+                                             {"portrait", PortraitTexture}, {"figure", FigureTexture},
+                                             {"backdrop", BackdropTexture}, {"scene", SceneTexture}};
     return providers;
 }
 
@@ -92,6 +97,14 @@ TexturePtr LoadTexture(std::string_view address) {
     else if (!address.empty())
         ReportMissingAsset("picture", address);
     return NeutralTexture();
+}
+
+TexturePtr RequireTexture(AssetWord reference, std::string_view prefix) {
+    const bool isAddress = reference.Text.find(':') != std::string_view::npos;
+    const std::string address = fmt::format("{}{}", isAddress ? "" : prefix, reference.Text);
+    TexturePtr texture = FindTexture(address);
+    if (!texture) reference.Line->Fail(fmt::format("there is no {}", address));
+    return texture;
 }
 
 std::optional<Bitmap> RasterizeIcon(std::string_view name, int size) {

@@ -27,6 +27,7 @@ public:
     template <class Vertex>
     void Set(const std::vector<Vertex>& vertices, std::span<const std::uint32_t> indices = {}) {
         const auto bytes = std::as_bytes(std::span(vertices));
+        _vertices.reserve(vertices.capacity() * sizeof(Vertex));
         _vertices.assign(bytes.begin(), bytes.end());
         _indices.assign(indices.begin(), indices.end());
         _stride = sizeof(Vertex);

@@ -1,0 +1,222 @@
+#include "engine/render/world/scene_renderer.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/animation/noise.h"
+#include "engine/assets/textures.h"
+#include "engine/render/space.h"
+
+namespace veyrun::engine {
+namespace {
+
+// The sizes of the arrays in model.glsl.
+constexpr size_t MaxRows = 144;
+constexpr int MaxInstances = 24;
+
+/// Repeating noise: mottling in red, patches in green, fine grain in blue.
+Bitmap WeatheringPattern() {
+    constexpr int Size = 256;
+    Bitmap bitmap = Bitmap::Blank({Size, Size});
+    for (int y = 0; y < Size; ++y) {
+        for (int x = 0; x < Size; ++x) {
+            const auto noise = [&](int period, int octaves, float shift) {
+                const float scale = float(period) / Size;
+                return FractalNoise(float(x) * scale + shift, float(y) * scale, octaves, period);
+            };
+            const float values[] = {noise(12, 3, 0), noise(5, 5, 2), noise(32, 1, 7), 1};
+            for (int i = 0; i < 4; ++i)
+                bitmap.At(x, y)[i] = uint8_t(std::clamp(values[i], 0.0f, 1.0f) * 255);
+        }
+    }
+    return bitmap;
+}
+
+bool IsFading(const ModelLook& look) {
+    return look.StoneficationPhase > 0;
+}
+
+float Presence(const ModelLook& look) {
+    return std::clamp(2 - 2 * look.StoneficationPhase, 0.0f, 1.0f);
+}
+
+void DrawBackdrop(RenderDevice& device, Texture* backdrop) {
+    static const Shader shader("screen");
+    const glm::vec2 size = device.TargetSize();
+    const float excess = backdrop->Aspect() / (size.x / size.y);
+    const glm::vec2 shown = glm::min(glm::vec2(1 / excess, excess), 1.0f);
+    device.Draw({.Program = shader,
+                 .Mesh = ScreenTriangle(),
+                 .Textures = {&backdrop, 1},
+                 .Blend = BlendMode::Opaque,
+                 .Depth = DepthMode::Test},
+                {{"uShown", shown}});
+}
+
+} // namespace
+
+glm::mat4 Viewpoint::ViewProjection(float aspect) const {
+    return glm::perspectiveLH_NO(glm::radians(FieldOfView), aspect, 1.0f, 400.0f) *
+           glm::translate(glm::mat4_cast(glm::conjugate(Rotation)), -Eye);
+}
+
+SceneRenderer::SceneRenderer() : _glow(LoadTexture("picture:fx/glow")) {}
+
+void SceneRenderer::Begin(const Viewpoint& viewpoint) {
+    _viewpoint = viewpoint;
+    Eye = viewpoint.Eye;
+    Right = viewpoint.Rotation * glm::vec3(1, 0, 0);
+    Up = viewpoint.Rotation * WorldUp;
+    _instances.clear();
+    _rows.clear();
+    _lights.fill(glm::vec4(0));
+    _lightCount = 0;
+}
+
+void SceneRenderer::AddModel(const Model& model, const glm::mat4& world, std::span<const JointPose> pose,
+                             const ModelLook& look) {
+    if (look.StoneficationPhase >= 1) return;
+    std::array<glm::mat4, Model::MaxJoints> joints;
+    model.PlaceJoints(world, pose, joints);
+    _instances.push_back({&model, look, _rows.size()});
+    for (size_t i = 0; i < model.Joints.size(); ++i)
+        for (int row = 0; row < 3; ++row)
+            _rows.emplace_back(joints[i][0][row], joints[i][1][row], joints[i][2][row], joints[i][3][row]);
+
+    const float scale = glm::length(glm::vec3(world[0]));
+    const float life = std::max(0.0f, 1 - 2.5f * look.StoneficationPhase);
+    for (const Model::Halo& halo : model.Halos) {
+        const float radius = halo.Radius * scale;
+        const glm::vec3 center = Apply(joints[halo.Joint], halo.Center);
+        Sprites(SpriteLayer::World)
+            .Add(*_glow, center + glm::normalize(Eye - center) * radius * 0.35f, Right * radius, Up * radius,
+                 glm::vec4(Rgb(halo.Color) * 0.6f * life, 0));
+    }
+    if (look.CastsShadow && !model.Moss) {
+        const float reach = std::min(model.Radius, model.Height / 2.5f) * scale * 1.35f;
+        Sprites(SpriteLayer::Decal)
+            .Add(*_glow, {joints[0][3].x, 0.02f, joints[0][3].z}, {reach, 0, 0}, {0, 0, reach},
+                 {0, 0, 0, 0.75f * Presence(look)});
+    }
+}
+
+void SceneRenderer::AddLight(glm::vec3 position, glm::vec3 color, float radius) {
+    if (_lightCount == MaxLights) return;
+    _lights[_lightCount * 2] = {position, 1 / radius};
+    _lights[_lightCount++ * 2 + 1] = {color, 0};
+}
+
+void SceneRenderer::SetLighting(const Lighting& lighting) {
+    const glm::vec3 ahead = glm::cross(Right, WorldUp);
+    const auto from = [&](float right, float up, float behind) {
+        return glm::vec4(glm::normalize(Right * right + WorldUp * up + ahead * behind), 0);
+    };
+    _lighting = {from(-0.62f, 0.9f, -0.32f),
+                 from(0.9f, 0.1f, -0.45f),
+                 from(0.45f, 0.4f, 0.85f),
+                 glm::vec4(Rgb(lighting.Key), 0),
+                 glm::vec4(Rgb(lighting.Fill), 0),
+                 glm::vec4(Rgb(lighting.Rim), 0),
+                 glm::vec4(Rgb(lighting.Ambient), 0),
+                 glm::vec4(Rgb(lighting.Fog), lighting.FogStart),
+                 glm::vec4(Eye, 1 / std::max(lighting.FogEnd - lighting.FogStart, 1.0f))};
+}
+
+void SceneRenderer::Draw(RenderDevice& device, const Lighting& lighting, Texture* backdrop) {
+    const glm::vec2 size = device.TargetSize();
+    _viewProjection = _viewpoint.ViewProjection(size.x / size.y);
+    SetLighting(lighting);
+    std::ranges::sort(_instances, {}, [](const Instance& instance) {
+        return std::tuple(instance.Model, IsFading(instance.Look), instance.FirstRow);
+    });
+
+    DrawPass(device, Pass::Ground);
+    if (backdrop) DrawBackdrop(device, backdrop);
+    if (std::ranges::any_of(_instances, [](const Instance& instance) { return TakesPart(instance, Pass::Ground); }))
+        DrawPass(device, Pass::Shadow);
+    Sprites(SpriteLayer::Decal).Flush(device, _viewProjection, DepthMode::Test);
+    DrawPass(device, Pass::Figures);
+    DrawPass(device, Pass::Outlined);
+    DrawPass(device, Pass::Outline);
+    Sprites(SpriteLayer::World).Flush(device, _viewProjection, DepthMode::Test);
+    Sprites(SpriteLayer::Overlay).Flush(device, _viewProjection, DepthMode::Off);
+}
+
+bool SceneRenderer::TakesPart(const Instance& instance, Pass pass) {
+    if (instance.Model->Moss) return pass == Pass::Ground;
+    if (pass == Pass::Shadow) return instance.Look.CastsShadow;
+    const bool outlined = instance.Look.Outline.Color.A > 0 && instance.Look.StoneficationPhase < 0.5f;
+    return outlined ? pass == Pass::Outlined || pass == Pass::Outline : pass == Pass::Figures;
+}
+
+void SceneRenderer::DrawPass(RenderDevice& device, Pass pass) {
+    const Instance* first = nullptr;
+    int count = 0;
+    for (const Instance& instance : _instances) {
+        if (!TakesPart(instance, pass)) continue;
+        const size_t rows = instance.Model->Joints.size() * 3;
+        if (count > 0 && (instance.Model != first->Model || IsFading(instance.Look) != IsFading(first->Look) ||
+                          count == MaxInstances || _runRows.size() + rows > MaxRows))
+            DrawRun(device, pass, *first, std::exchange(count, 0));
+        if (count++ == 0) first = &instance;
+
+        const ModelLook& look = instance.Look;
+        _runRows.insert(_runRows.end(), &_rows[instance.FirstRow], &_rows[instance.FirstRow] + rows);
+        if (pass == Pass::Shadow)
+            _runLooks.emplace_back(glm::vec4(0.01f, 0.03f, 0.07f, 0.34f) * Presence(look));
+        else if (pass == Pass::Outline)
+            _runLooks.push_back(Premultiplied({look.Outline.Color}));
+        else
+            _runLooks.emplace_back(Rgb(look.Tint), look.StoneficationPhase);
+        _runLooks.emplace_back(Rgb(look.Flash) * look.Flash.A, look.Outline.Width * 2 / 1080);
+    }
+    if (count > 0) DrawRun(device, pass, *first, count);
+}
+
+void SceneRenderer::DrawRun(RenderDevice& device, Pass pass, const Instance& first, int count) {
+    static const Shader plain("model"), fading("model", "FADING"), ground("model", "GROUND"), shadow("model", "SHADOW"),
+        outline("model", "OUTLINE");
+    static const TexturePtr weathering = Texture::Deferred({256, 256}, WeatheringPattern, {.Repeat = true});
+
+    // The stencil says what a pixel shows: 1 is ground, which a shadow darkens once; 2 is an outlined figure.
+    struct Style {
+        const Shader& Program;
+        bool Hull;
+        DepthMode Depth;
+        CullMode Cull;
+        StencilMode Stencil;
+        int StencilValue;
+    };
+    const Style styles[] = {{ground, false, DepthMode::TestAndWrite, CullMode::Back, StencilMode::Write, 1},
+                            {shadow, true, DepthMode::Off, CullMode::Back, StencilMode::Consume, 1},
+                            {plain, false, DepthMode::TestAndWrite, CullMode::Back, StencilMode::Off, 0},
+                            {plain, false, DepthMode::TestAndWrite, CullMode::Back, StencilMode::Write, 2},
+                            {outline, true, DepthMode::Test, CullMode::None, StencilMode::WhereOther, 2}};
+    const Style& style = styles[int(pass)];
+    const bool crumbles = IsFading(first.Look) && !style.Hull;
+    const Model& model = *first.Model;
+    Texture* const pattern = weathering.get();
+    const glm::vec2 size = device.TargetSize();
+    const Color moss = model.Moss.value_or(Color{});
+    device.Draw({.Program = crumbles ? fading : style.Program,
+                 .Mesh = style.Hull ? model.Hull : model.Facets,
+                 .Instances = count,
+                 .Textures = {&pattern, crumbles || model.Moss ? 1u : 0u},
+                 .Blend = style.Hull ? BlendMode::Premultiplied : BlendMode::Opaque,
+                 .Depth = style.Depth,
+                 .Cull = crumbles ? CullMode::None : style.Cull,
+                 .Stencil = style.Stencil,
+                 .StencilValue = style.StencilValue},
+                {{"uViewProjection", _viewProjection},
+                 {"uRows", _runRows},
+                 {"uLooks", _runLooks},
+                 {"uLighting", _lighting},
+                 {"uLights", _lights},
+                 {"uMoss", glm::vec4(Rgb(moss), moss.A)},
+                 {"uModel", glm::vec3(model.Joints.size(), model.Height, size.x / size.y)}});
+    _runRows.clear();
+    _runLooks.clear();
+}
+
+} // namespace veyrun::engine

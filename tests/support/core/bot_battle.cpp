@@ -95,6 +95,7 @@ BotBattleReport PlayBotBattle(std::shared_ptr<BattleContext> context, int maxRou
         report.Faults.emplace_back(error.what());
     }
     report.State = BattleState::DisplayedState();
+    report.Rewards = battle.Screen.Rewards;
     return report;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/commands/display/presenters.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,8 @@ class BattleState;
 struct BotBattleReport {
     /// As the battle ended.
     std::shared_ptr<BattleState> State;
+    /// What the victory screen was handed.
+    BattleRewards Rewards;
     /// Broken invariants, views that differ from the state, turns without end, and turns whose replay differed from
     /// their search.
     std::vector<std::string> Faults;

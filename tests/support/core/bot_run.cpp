@@ -1,0 +1,169 @@
+#include "support/core/bot_run.h"
+
+#include "core/battle/battle_state.h"
+#include "core/commands/display/presenters.h"
+#include "core/commands/setup/battle_context.h"
+#include "core/data/static_data.h"
+#include "core/run/game_state.h"
+#include "core/run/rules/battle_outcome.h"
+#include "core/save/layouts.h"
+#include "core/save/player_profile.h"
+#include "core/save/save_game_system.h"
+#include "support/core/bot_battle.h"
+#include "support/core/run_bot.h"
+
+namespace veyrun {
+namespace {
+
+constexpr int MaxScreens = 2000;
+
+RoguelikeRunState& Run() {
+    return *GameState::CurrentRun;
+}
+
+std::string SavedForm(RoguelikeRunState& run) {
+    Serializer writer;
+    writer.Ref(run);
+    return writer.Output;
+}
+
+void SaveAndGoOnFromTheFile() {
+    SaveGameSystem::SaveGame();
+    SaveGameSystem::Flush();
+    const auto loaded = SaveGameSystem::LoadGameNormalRun();
+    if (!loaded) throw std::runtime_error("The saved run does not load");
+
+    // What the file leaves out on purpose.
+    Inventory expected = Run().Inventory;
+    expected.CardsVersion = 0;
+    expected.CommanderExhausted = loaded->Inventory.CommanderExhausted;
+    if (SavedForm(*loaded) != SavedForm(Run()) || loaded->Inventory != expected)
+        throw std::runtime_error("The loaded run differs from the saved one");
+    GameState::CurrentRun = GameState::NormalRun = loaded;
+}
+
+class RunPlayer {
+public:
+    explicit RunPlayer(uint32_t seed) : _bot(seed) {}
+
+    BotRunReport Play() {
+        using Phase = RoguelikeRunState::RunPhase;
+        for (int screens = 0; Run().CurrentPhase != Phase::FinishedWin && Run().CurrentPhase != Phase::FinishedFail;
+             ++screens) {
+            if (screens == MaxScreens) throw std::runtime_error("The run never ends");
+            Answer(ChooseNextScreen(Run()));
+        }
+        _report.Won = Run().CurrentPhase == Phase::FinishedWin;
+        _report.Chapter = Run().Map.CurrentChapterIdx;
+        Run().RunId = {};
+        _report.Hash = std::hash<std::string>()(SavedForm(Run()));
+        ClaimLevelUnlocks(&Run());
+        GameState::EndRun();
+        return _report;
+    }
+
+private:
+    void Answer(const NextRunScreen& next) {
+        switch (next.Screen) {
+        case RunScreen::Map: return Travel();
+        case RunScreen::PrepareBattle: return Fight();
+        case RunScreen::SelectItems: return Select(next);
+        case RunScreen::Rewards:
+            return Run().OnRewardsChosen(Run().RewardsQueue[0].Pick(_bot.ChooseRewards(Run().RewardsQueue[0])));
+        case RunScreen::WorldSelect: return WorldChoice::Choose(Run(), WorldChoice::Preview(Run()), _bot.ChooseWorld());
+        case RunScreen::AfterLoss: return GoOnAfterLoss();
+        case RunScreen::Defeat: return Run().FinishRunFail();
+        case RunScreen::GuideUnlock:
+        case RunScreen::VuzoUnlock: return;
+        case RunScreen::Victory:
+        case RunScreen::None: throw std::runtime_error("The run has no screen to go on with");
+        }
+    }
+
+    void Travel() {
+        ClaimExperience(Run());
+        while (const auto action = _bot.ChooseDeckAction(Run()))
+            RunBot::Apply(Run(), *action);
+        if (!Run().RewardsQueue.empty()) return;
+
+        SaveAndGoOnFromTheFile();
+        EnterNode(Run(), _bot.ChooseNode(Run()));
+        if (Run().BattleToPrepare) return;
+        if (Run().Map.CurrentNodeType() == MapNodeType::Refuge) return VisitRefuge();
+
+        const EventId event = Run().Map.CurrentChapter.EventAt(Run().Map.CurrentNodeIdx);
+        const auto choice = _bot.ChooseEventOption(Run(), event);
+        if (!choice) throw std::runtime_error("No choice is open in " + event->StringId);
+        RunEvents::ConfirmChoice(Run(), event, *choice);
+    }
+
+    void VisitRefuge() {
+        Refuge::Enter(Run());
+        const RunBot::RefugeChoice choice = _bot.ChooseAtRefuge(Run());
+        if (choice == RunBot::RefugeChoice::Rest) return Refuge::Rest(Run());
+        if (choice == RunBot::RefugeChoice::Shop) {
+            const auto offers = Shop::GenerateOffers(Run());
+            if (const auto offer = _bot.ChooseOffer(Run(), offers); offer && Shop::Buy(Run(), offers[*offer])) return;
+        }
+        Refuge::Search(Run());
+    }
+
+    void Select(const NextRunScreen& selection) {
+        std::vector<ItemInstance> items;
+        for (const int item : _bot.ChooseItems(selection))
+            items.push_back(selection.Items[item]);
+        Run().CompleteSelectionRequest(items);
+    }
+
+    void Fight() {
+        const BattleDescriptor descriptor = DescribePreparedBattle(Run());
+        const std::string& level = descriptor.LevelData->StringId;
+        const auto context = BattleContext::CreateRoguelikeContext(descriptor, Run().AchievementCounters);
+        if (!context) throw std::runtime_error("No battle starts on " + level);
+        const BotBattleReport battle = PlayBotBattle(context);
+        if (!battle.Faults.empty()) throw std::runtime_error(level + ": " + battle.Faults.front());
+
+        const BattleState& state = *battle.State;
+        const bool won = state.GameFinished && state.GameWonByPlayer1;
+        _report.Battles.push_back(
+            {descriptor.LevelData, Run().Map.CurrentChapterIdx, descriptor.Type, won, state.TurnCounter.RoundNumber});
+        const std::vector<int> counters(state.AchievementCounters.begin(), state.AchievementCounters.end());
+        if (!won)
+            ConcludeDefeat(*context, state);
+        else if (!descriptor.IsFinalBoss)
+            ConcludeVictory(*context, state, battle.Rewards, counters);
+    }
+
+    void GoOnAfterLoss() {
+        if (Run().ContinueAvailable)
+            Run().ContinueAfterLoss(false);
+        else if (_restartsLeft-- == 0)
+            Run().FinishRunFail();
+        else if (!RestartChapter())
+            throw std::runtime_error("The chapter cannot be restarted");
+    }
+
+    RunBot _bot;
+    BotRunReport _report;
+    int _restartsLeft = 1;
+};
+
+} // namespace
+
+BotRunReport PlayBotRun(uint32_t botSeed) {
+    return RunPlayer(botSeed).Play();
+}
+
+void UnlockEverything() {
+    const StaticData& data = StaticData::Load();
+    PlayerProfile& profile = PlayerProfile::Current();
+    profile.TutorialCompleted = profile.VuzoUnlocked = true;
+    profile.HighestCompletedChapter = profile.HighestSeenChapter = PlayerProfile::LastChapter;
+    profile.CurrentLevel = profile.LastShownUnlockLevel = data.Unlocks.MaxLevel();
+    profile.AvailableDifficultyPoints = DifficultyModCount;
+    for (const GuideData::VuzoGuidePair& pair : data.Guides.VuzoAltGuides)
+        profile.UnlockGuide(pair.LadyVersion);
+    profile.PostLoadProcess();
+}
+
+} // namespace veyrun

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/data/battle_type.h"
+#include "core/data/ids.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace veyrun {
+
+struct BotRunReport {
+    struct Battle {
+        LevelId Level;
+        int Chapter = 0;
+        BattleType Type{};
+        bool Won = false;
+        int Rounds = 0;
+    };
+
+    bool Won = false;
+    /// The last chapter reached.
+    int Chapter = 0;
+    std::vector<Battle> Battles;
+    /// Of the run's last save.
+    size_t Hash = 0;
+};
+
+/// Plays the current run to its end without a screen, saving and loading it before every node. Throws when the run
+/// cannot go on, a battle goes wrong, or a load differs from what was saved.
+BotRunReport PlayBotRun(uint32_t botSeed);
+
+/// Makes the live profile that of a player who has finished the game and unlocked every item, hero and guide.
+void UnlockEverything();
+
+} // namespace veyrun

@@ -21,6 +21,7 @@ SoakCommand::SoakCommand(std::string name, std::string description, bool (*run)(
     command->add_option("--first-seed", options->FirstSeed, "The first seed")->check(CLI::PositiveNumber);
     command->add_option("--input", options->Input, "How screens are worked")
         ->check(CLI::IsMember({"mouse", "touch", "gamepad"}));
+    command->add_option("--only", options->Only, "Which pictures to take: SET or SET:FILTER");
     command->add_option("folder", options->Folder, "Where pictures go");
     command->callback([options, run] {
         if (!run(*options)) throw CLI::RuntimeError();

@@ -12,6 +12,8 @@ struct SoakOptions {
     /// "mouse", "touch" or "gamepad".
     std::string Input = "mouse";
     std::filesystem::path Folder;
+    /// Narrows what is done; its meaning is the command's.
+    std::string Only;
 };
 
 /// A sub-command of veyrun_soak. Defining one at namespace scope registers it; `run` answers whether all went well.

@@ -202,7 +202,12 @@ Paint Palette::Read(AssetWord word) const {
         case '+': paint.Color = Lerp(paint.Color, Color{1, 1, 0.92f, paint.Color.A}, 0.22f); break;
         case '-': paint.Color = paint.Color * Color{0.7f, 0.72f, 0.77f}; break;
         case '!': paint.Glows = true; break;
-        case '/': paint.Color.A = AssetWord{word.Text.substr(i + 1), word.Line}.Number(); return paint;
+        case '/': {
+            const size_t stop = std::min(word.Text.find('!', i), word.Text.size());
+            paint.Color.A = AssetWord{word.Text.substr(i + 1, stop - i - 1), word.Line}.Number();
+            i = stop - 1;
+            break;
+        }
         default: word.Line->Fail(fmt::format("'{}' is not a colour", word.Text));
         }
     }

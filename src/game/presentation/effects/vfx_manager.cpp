@@ -1,0 +1,224 @@
+#include "game/presentation/effects/vfx_manager.h"
+
+#include "core/battle/battle_state.h"
+#include "core/battle/board/hex_patterns.h"
+#include "core/commands/display/visual_steps.h"
+#include "core/data/static_data.h"
+#include "engine/animation/tween.h"
+#include "engine/render/space.h"
+#include "game/presentation/stage/battle_skin.h"
+
+namespace veyrun {
+
+using namespace engine;
+
+namespace {
+
+/// Facings are measured from +X, and effects point along +Z.
+constexpr float BaseDirectionalVFXRotationAngle = 90;
+constexpr float AuraFadeSeconds = 0.7f;
+constexpr std::pair<Faction, std::string_view> DeathEffects[] = {{Faction::Neutral, "effect:death"},
+                                                                 {Faction::Forest, "effect:death_forest"},
+                                                                 {Faction::Wilds, "effect:death_wilds"},
+                                                                 {Faction::Sands, "effect:death_outcasts"}};
+
+float EffectYaw(Direction direction) {
+    return direction == Direction::None ? 0 : ToAngle(direction) + BaseDirectionalVFXRotationAngle;
+}
+
+/// The height of an arch, 0 at both ends and 1 in the middle.
+float Arch(float along) {
+    return 4 * along * (1 - along);
+}
+
+void FadeOut(EffectNode& effect) {
+    effect.Stop();
+    TweenTo(effect, effect.Opacity, 0.0f, AuraFadeSeconds, Ease::InOutSine).InRealTime().Then([&effect] {
+        effect.Destroy();
+    });
+}
+
+/// Carries its effect from one hex to another and lets it die away there.
+class ProjectileInstance final : public Component {
+public:
+    ProjectileInstance(glm::vec3 from, glm::vec3 to) : _from(from), _to(to) {}
+
+    bool ReachedTarget = false;
+
+private:
+    EffectNode& Body() const { return static_cast<EffectNode&>(Owner()); }
+
+    glm::vec3 PlaceAt(float progress) const {
+        const Effect::FlightPlan& flight = Body().Effect->Flight;
+        return glm::mix(_from, _to, progress) + WorldUp * (flight.Height + flight.Arc * Arch(progress));
+    }
+
+    void Fly(float progress) {
+        Owner().Transform.Position = PlaceAt(progress);
+        Owner().Transform.Rotation = LookAlong(PlaceAt(progress + 0.01f) - PlaceAt(progress));
+    }
+
+    void OnCreate() override { Fly(0); }
+
+    void Update() override {
+        if (ReachedTarget) return;
+        const Effect::FlightPlan& flight = Body().Effect->Flight;
+        const auto flown = float(Time().Now - _startTime);
+        ReachedTarget = flown >= flight.Duration;
+        Fly(ReachedTarget ? 1 : flown / flight.Duration);
+        if (!ReachedTarget) return;
+        Body().Stop();
+        if (!flight.Impact.empty())
+            Owner().Parent()->Add<EffectNode>(flight.Impact, flight.Impact).Transform.Position = _to;
+    }
+
+    glm::vec3 _from;
+    glm::vec3 _to;
+    double _startTime = Time().Now;
+};
+
+struct ProjectileWatch final : IProjectile {
+    Handle<ProjectileInstance> Instance;
+
+    bool ReachedTarget() const override { return !Instance || Instance->ReachedTarget; }
+};
+
+/// An arch of light from the view it hangs under to another; it stops one step short of its target.
+class PawnConnectionVFXInstance final : public LineNode {
+public:
+    PawnConnectionVFXInstance(Node& target, const Effect::BeamLook& look) : _target(target), _look(look) {
+        Width = look.Width;
+        Colors = look.Colors;
+        Flow = 0.8f;
+    }
+
+private:
+    void LateUpdate() override {
+        if (!_target) return SetActive(false);
+        const std::pair ends(WorldPosition(), _target->WorldPosition());
+        if (!Points.empty() && ends == _ends) return;
+        _ends = ends;
+        Points.resize(_look.Points);
+        for (int i = 0; i < _look.Points; ++i) {
+            const float along = float(i) / float(_look.Points);
+            Points[i] = glm::mix(ends.first, ends.second, along) + WorldUp * (_look.Height + _look.Arc * Arch(along));
+        }
+    }
+
+    Handle<Node> _target;
+    Effect::BeamLook _look;
+    std::pair<glm::vec3, glm::vec3> _ends;
+};
+
+} // namespace
+
+VFXManager::PawnKey VFXManager::KeyOf(const Pawn& pawn) {
+    return {pawn.Battle().BattleStateId, pawn.Handle.Id};
+}
+
+void VFXManager::SpawnEffect(std::string_view effect, HexCoords coords, Direction direction) {
+    SpawnEffect(effect, HexPosition(coords), EffectYaw(direction));
+}
+
+void VFXManager::SpawnEffect(std::string_view effect, glm::vec3 position, float yaw) {
+    if (!effect.empty()) Add<EffectNode>(std::string(effect), effect).Transform = {position, Yaw(yaw)};
+}
+
+void VFXManager::SpawnAfterItsDelay(std::string_view effect, glm::vec3 position, float yaw) {
+    const float delay = LoadAsset<Effect>(effect)->Delay;
+    const auto spawn = [=, this] { SpawnEffect(effect, position, yaw); };
+    if (delay > 0)
+        CallAfter(*this, delay, spawn);
+    else
+        spawn();
+}
+
+void VFXManager::SpawnPawnDeathPrefab(HexCoords coords, Direction direction, Faction faction) {
+    for (const auto& [owner, effect] : DeathEffects) {
+        if (owner != faction) continue;
+        SpawnAfterItsDelay(effect, HexPosition(coords), EffectYaw(direction));
+        if (direction != Direction::None)
+            SpawnAfterItsDelay("effect:death_spray", HexPosition(coords), EffectYaw(direction));
+    }
+}
+
+std::shared_ptr<const IProjectile> VFXManager::SpawnProjectile(std::string_view projectile, HexCoords from,
+                                                               HexCoords to) {
+    if (projectile.empty()) return nullptr;
+    auto watch = std::make_shared<ProjectileWatch>();
+    auto& body = Add<EffectNode>(std::string(projectile), projectile);
+    watch->Instance = body.AddComponent<ProjectileInstance>(HexPosition(from), HexPosition(to));
+    return watch;
+}
+
+void VFXManager::ShowBossFlyover(bool shown) {
+    if (shown && !_flyover) _flyover = Add<EffectNode>("Flyover", StaticData::Load().Sprites.SwampBossFlyoverPrefab);
+    if (!shown && _flyover) FadeOut(*std::exchange(_flyover, nullptr));
+}
+
+void VFXManager::BeginAura(std::string_view aura, const Pawn& pawn) {
+    Node* view = aura.empty() ? nullptr : _findView(pawn);
+    if (!view) return;
+    auto& effect = _pawnAuras[{KeyOf(pawn), std::string(aura)}];
+    if (!effect) effect = view->Add<EffectNode>(std::string(aura), aura);
+}
+
+void VFXManager::EndAura(std::string_view aura, const Pawn& pawn) {
+    const auto entry = _pawnAuras.extract({KeyOf(pawn), std::string(aura)});
+    if (entry && entry.mapped()) FadeOut(*entry.mapped());
+}
+
+void VFXManager::BeginAura(std::string_view aura, HexCoords coords) {
+    if (aura.empty()) return;
+    auto& effect = _fieldAuras[{Board::CoordsToIdx(coords), std::string(aura)}];
+    if (!effect) effect = Add<EffectNode>(std::string(aura), aura);
+    effect->Transform.Position = HexPosition(coords);
+}
+
+void VFXManager::EndAura(std::string_view aura, HexCoords coords) {
+    const auto entry = _fieldAuras.extract({Board::CoordsToIdx(coords), std::string(aura)});
+    if (entry && entry.mapped()) entry.mapped()->Destroy();
+}
+
+void VFXManager::BeginConnection(const Link& link, const Pawn& from, const Pawn& to) {
+    // The state is ahead of the screen, so a pawn may have no view yet; the next recalculation then begins the beam.
+    const std::string& kind = StaticData::Load().Sprites.DefenderConnectionVFX;
+    Node* start = _findView(from);
+    Node* end = _findView(to);
+    if (!start || !end || kind.empty() || _defenderConnections[link]) return;
+    _defenderConnections[link] = &start->Add<PawnConnectionVFXInstance>("Beam", *end, LoadAsset<Effect>(kind)->Beam);
+}
+
+void VFXManager::RecalculateDefenderConnections() {
+    const BattleState& state = *BattleState::DisplayedState();
+    std::set<Link> held;
+    for (const Pawn* defender : state.PawnsManager.Pawns()) {
+        if (!defender->HasFlagAny(PawnFlags::Defender) || !defender->IsOnBoard()) continue;
+        HexList arc;
+        Pattern::FrontArc(defender->Coordinates, defender->Direction, state.BoardManager, arc);
+        for (const HexCoords coords : arc) {
+            const Pawn* pawn = state.PawnsManager.TryGetPawn(coords);
+            if (pawn && Defender::Influences(*defender, *pawn))
+                BeginConnection(*held.emplace(KeyOf(*defender), KeyOf(*pawn)).first, *defender, *pawn);
+        }
+    }
+    std::erase_if(_defenderConnections, [&held](const auto& entry) {
+        const bool ended = !held.contains(entry.first);
+        if (ended && entry.second) entry.second->Destroy();
+        return ended;
+    });
+}
+
+void VFXManager::ClearAllVFX() {
+    for (const auto& [key, effect] : std::exchange(_pawnAuras, {}))
+        if (effect) effect->Destroy();
+}
+
+void VFXManager::RecreateVFXAfterUndo() {
+    for (const Pawn* pawn : BattleState::DisplayedState()->PawnsManager.Pawns())
+        if (pawn->IsOnBoard())
+            for (const KeywordId keyword : pawn->Keywords)
+                BeginAura(keyword->AuraPersistent, *pawn);
+}
+
+} // namespace veyrun

@@ -1,0 +1,148 @@
+#include "game/presentation/stage/pawn_animation_controller.h"
+
+#include <algorithm>
+
+#include "engine/scene/node.h"
+
+namespace veyrun {
+namespace {
+
+const std::vector<std::string_view> IdleStates{"idle", "idle1", "idle2", "walk"};
+
+const engine::AnimatorGraph& PawnGraph() {
+    static const std::vector<std::string_view> ready{"idle", "idle1", "idle2", "walk", "cast", "release"};
+    static const std::vector<std::string_view> resting{"idle", "idle1", "idle2"};
+    static const engine::AnimatorGraph graph{
+        .States = {{"summon"},
+                   {"idle"},
+                   {"idle1"},
+                   {"idle2"},
+                   {"walk", "", true},
+                   {"attack"},
+                   {"counter"},
+                   {"hit-react", "hit"},
+                   {"backstab"},
+                   {"cast", "", true},
+                   {"release"},
+                   {"phase_out"},
+                   {"hidden", "", true},
+                   {"phase_in"}},
+        .Transitions = {
+            {{}, "summon", {{"restartSummon"}}, false, 0},
+            {ready, "counter", {{"attack"}, {"counterattack"}}},
+            {ready, "attack", {{"attack"}}},
+            {ready, "hit-react", {{"hitReact"}}, false, 0.04f},
+            {ready, "backstab", {{"hitBackstab"}}, false, 0.04f},
+            {ready, "phase_out", {{"phasedOut"}}},
+            {ready, "release", {{"completeSpellcast"}}},
+            {{"cast"}, "idle", {{"cancelSpellcast"}}, false, 0.25f},
+            {IdleStates, "cast", {{"preparingSpellcast"}}, false, 0.25f},
+            {resting, "walk", {{"walking"}}},
+            {{"walk"}, "idle", {{"walking", 0}}},
+            {resting, "idle1", {{"idle", 1}}, true, 0},
+            {resting, "idle2", {{"idle", 2}}, true, 0},
+            {resting, "idle", {}, true, 0},
+            {{"phase_out"}, "hidden", {}, true, 0},
+            {{"hidden"}, "phase_in", {{"phasedOut", 0}}, false, 0},
+            {{"summon", "attack", "counter", "hit-react", "backstab", "release", "phase_in"}, "idle", {}, true}}};
+    return graph;
+}
+
+bool IsIdleState(std::string_view state) {
+    return std::ranges::count(IdleStates, state) > 0;
+}
+
+} // namespace
+
+void PawnAnimationController::OnCreate() {
+    _animator = &Owner().AddComponent<engine::Animator>(PawnGraph());
+    _animator->OnStateEnter = [this](std::string_view state) { OnStateEnter(state); };
+    _animator->OnStateExit = [this](std::string_view) { Hitted(); };
+    _animator->OnEvent = [this](std::string_view event) {
+        if (event == "Hitted") Hitted();
+    };
+}
+
+void PawnAnimationController::OnStateEnter(std::string_view state) {
+    // Each request is used up by the state that plays it, so that several made at once are all played in turn.
+    if (state == "attack" || state == "counter") {
+        _animator->SetBool("attack", false);
+        _blowPending = true;
+    } else if (state == "hit-react") {
+        _animator->SetBool("hitReact", false);
+        _animator->SetBool("counterattack", false);
+    } else if (state == "backstab") {
+        _animator->SetBool("hitBackstab", false);
+    } else if (state == "cast") {
+        _animator->SetBool("cancelSpellcast", false);
+    } else if (IsIdleState(state)) {
+        const int roll = _random.NextInt(100);
+        _animator->SetInteger("idle", roll < 60 ? 0 : roll < 80 ? 1 : 2);
+    }
+}
+
+void PawnAnimationController::Hitted() {
+    if (!std::exchange(_blowPending, false)) return;
+    if (const auto callback = OnHit) callback();
+}
+
+void PawnAnimationController::PlayAttack(bool withCounterattackReaction) {
+    _animator->SetBool("attack", true);
+    _animator->SetBool("counterattack", withCounterattackReaction);
+}
+
+void PawnAnimationController::PlayHitReact() {
+    _animator->SetBool("hitReact", true);
+    _animator->SetBool("counterattack", false);
+}
+
+void PawnAnimationController::PlayBackstab() {
+    _animator->SetBool("hitBackstab", true);
+}
+
+void PawnAnimationController::PlayPhaseOut() {
+    _animator->SetBool("phasedOut", true);
+}
+
+void PawnAnimationController::PlayPhaseIn() {
+    _animator->SetBool("phasedOut", false);
+}
+
+void PawnAnimationController::BeginSpellcast() {
+    _showingSpellcast = true;
+    _animator->SetBool("preparingSpellcast", true);
+}
+
+void PawnAnimationController::CancelSpellcast() {
+    if (!std::exchange(_showingSpellcast, false)) return;
+    _animator->SetTrigger("cancelSpellcast");
+    _animator->SetBool("preparingSpellcast", false);
+}
+
+void PawnAnimationController::CompleteSpellcast() {
+    _showingSpellcast = false;
+    _animator->SetTrigger("completeSpellcast");
+    _animator->SetBool("preparingSpellcast", false);
+}
+
+void PawnAnimationController::RestartSummonAnimation() {
+    _animator->SetTrigger("restartSummon");
+}
+
+void PawnAnimationController::SetWalking(bool walking) {
+    _animator->SetBool("walking", walking);
+}
+
+void PawnAnimationController::SkipSummon() {
+    _animator->Play("idle");
+}
+
+bool PawnAnimationController::IsPhasedOut() const {
+    return _animator->CurrentState() == "hidden" && !_animator->IsInTransition();
+}
+
+bool PawnAnimationController::IsIdle() const {
+    return IsIdleState(_animator->CurrentState()) && !_animator->IsInTransition();
+}
+
+} // namespace veyrun

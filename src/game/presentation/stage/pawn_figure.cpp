@@ -1,0 +1,37 @@
+#include "game/presentation/stage/pawn_figure.h"
+
+#include "engine/assets/textures.h"
+#include "engine/render/space.h"
+
+namespace veyrun {
+
+using namespace engine;
+
+namespace {
+
+constexpr float BaseSize = 3.7f;
+constexpr std::string_view FrontArcPicture = "picture:board/front_arc";
+
+} // namespace
+
+PawnFigure::PawnFigure(std::string_view model)
+    : Body(Add<ModelNode>("Body", model)), Animation(Body.AddComponent<PawnAnimationController>()) {
+    Body.Transform.Rotation = Yaw(90);
+}
+
+PawnBase::PawnBase(Color color)
+    : Disc(Add<Decal>("Disc", "picture:board/base", BaseSize)),
+      FrontalArc(Add<Decal>("FrontalArc", FrontArcPicture, BaseSize)) {
+    SetColor(color);
+}
+
+void PawnBase::SetColor(Color color) {
+    Disc.Color = color;
+    FrontalArc.Color = Lerp(color, Color(), 0.25f);
+}
+
+void PawnBase::SetVigilant(bool vigilant) {
+    FrontalArc.Picture = LoadTexture(vigilant ? "picture:board/full_arc" : FrontArcPicture);
+}
+
+} // namespace veyrun

@@ -83,6 +83,8 @@ public:
     std::string ToString() const;
 
     bool IsOnBoard() const { return Coordinates.x != OffBoard.x; }
+    /// A pawn can die or leave between the scheduling of a command and its execution.
+    bool IsInPlay() const { return !ReportedDead && IsOnBoard(); }
     void Move(HexCoords coords, veyrun::Direction direction) {
         Coordinates = coords;
         Direction = direction;

@@ -27,7 +27,7 @@ void TickRegenAndPoison(BattleState& state, CommandContext& ctx, Pawn& pawn, IGa
 
 bool Covers(const Pawn& guard, HexCoords hex, BattleState& state) {
     constexpr auto Redirect = KeywordInfluenceKind::RedirectAttack;
-    if (!guard.IsOnBoard() || guard.ReportedDead || !HasAny(guard.InfluenceMask, Redirect)) return false;
+    if (!guard.IsInPlay() || !HasAny(guard.InfluenceMask, Redirect)) return false;
     const ScriptContext context{.State = state, .Values = {.ThisPlayer = guard.Owner}};
     for (const KeywordId keyword : guard.Keywords) {
         if (!HasAny(keyword->InfluenceMask, Redirect)) continue;

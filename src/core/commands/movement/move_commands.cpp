@@ -53,7 +53,7 @@ bool MovePawnCommand::IsRefused(BattleState& state) const {
         return true;
     }
     // Between scheduling and execution the pawn may have died or phased out, or another may have taken the hex.
-    if (_pawn.ReportedDead || !_pawn.IsOnBoard()) {
+    if (!_pawn.IsInPlay()) {
         return true;
     }
     const Pawn* occupant = _coords != _pawn.Coordinates ? state.PawnsManager.TryGetPawn(_coords) : nullptr;
@@ -117,6 +117,10 @@ bool MovePawnCommand::EffectsCompleted(PresenterManagers& presenters) {
 }
 
 void SwapPawnsCommand::Execute(BattleState& state, CommandContext& ctx) {
+    _canceled = !_pawn1.IsInPlay() || !_pawn2.IsInPlay();
+    if (_canceled) {
+        return;
+    }
     _coords1 = _pawn1.Coordinates;
     _coords2 = _pawn2.Coordinates;
     _direction1 = _withRotations ? _pawn1.Direction : _pawn2.Direction;
@@ -130,7 +134,7 @@ void SwapPawnsCommand::Execute(BattleState& state, CommandContext& ctx) {
 void SwapPawnsCommand::BeginEffects(PresenterManagers& presenters) {
     IPawnPresenter* view1 = presenters.Pawns.TryGetPawnPresenter(_pawn1);
     IPawnPresenter* view2 = presenters.Pawns.TryGetPawnPresenter(_pawn2);
-    if (!view1 || !view2) {
+    if (_canceled || !view1 || !view2) {
         return;
     }
     presenters.PlaySound(MoveSound);

@@ -52,6 +52,7 @@ private:
     Pawn& _pawn1;
     Pawn& _pawn2;
     bool _withRotations;
+    bool _canceled = false;
     // Each hex with the facing of the pawn that ends up on it.
     HexCoords _coords1{};
     HexCoords _coords2{};

@@ -20,11 +20,6 @@ namespace {
 /// Deaths can refill a hex without end, so a forced return gives up after this many.
 constexpr int MaxKillsPerReturn = 8;
 
-/// A pawn can die or leave between the scheduling of a command and its execution.
-bool IsInPlay(const Pawn& pawn) {
-    return !pawn.ReportedDead && pawn.IsOnBoard();
-}
-
 void TakeOffBoard(BattleState& state, CommandContext& ctx, Pawn& pawn) {
     state.Scripts().OnLeaveHexIntoVoid(state, pawn, pawn.Coordinates, ctx);
     pawn.Coordinates = OffBoard;
@@ -35,7 +30,7 @@ void TakeOffBoard(BattleState& state, CommandContext& ctx, Pawn& pawn) {
 } // namespace
 
 void PhaseOutCommand::Execute(BattleState& state, CommandContext& ctx) {
-    if (!IsInPlay(_pawn)) {
+    if (!_pawn.IsInPlay()) {
         _nothingToShow = true;
         return;
     }
@@ -76,6 +71,9 @@ public:
     PhaseInInternalCommand(Pawn& pawn, Landing landing, int kills) : _pawn(pawn), _landing(landing), _kills(kills) {}
 
     void Execute(BattleState& state, CommandContext& ctx) override {
+        if (_pawn.ReportedDead) {
+            return;
+        }
         Pawn* occupant = state.PawnsManager.TryGetPawn(_landing.Coords);
         if (!occupant) {
             Land(state, ctx, _landing.Coords);
@@ -137,7 +135,7 @@ EntombCommand::EntombCommand(Pawn& pawn, PawnCardId replacement, PlayerId player
 }
 
 void EntombCommand::Execute(BattleState& state, CommandContext& ctx) {
-    if (!IsInPlay(_pawn)) {
+    if (!_pawn.IsInPlay()) {
         // A pawn that has phased out meanwhile escapes the tomb.
         if (Contains(state.PawnsManager.PhaseInQueue | std::views::transform(&PhaseIn::Pawn), _pawn.Handle)) {
             _pawn.IsEntombed = false;

@@ -51,7 +51,7 @@ bool ClaimBossCollision(BattleState& state) {
 }
 
 bool IsOutOfReach(const Pawn& pawn) {
-    return pawn.ReportedDead || pawn.Parent || !pawn.IsOnBoard();
+    return !pawn.IsInPlay() || pawn.Parent;
 }
 
 /// Visits the pawns that still exist, beginning with the row that lies furthest along `direction`.

@@ -292,7 +292,9 @@ void SelectorResolver::SelectHero(PlayerId player) {
     if (hero->IsOnBoard()) {
         Add(hero->Coordinates);
     } else {
-        Add(_state.PawnsManager.FindEntombedPawnCoords(*hero));
+        // A hero that is phased out has no hex to be found on.
+        const PawnsManager& pawns = _state.PawnsManager;
+        Add(pawns.IsEntombed(hero->Handle) ? pawns.FindEntombedPawnCoords(*hero) : HexCoords{});
         _result.EntombedHero = hero;
     }
 }

@@ -121,6 +121,7 @@ TEST_F(Combat, AttachmentsVanishWithTheirParentWhoeverOwnsThem) {
 
     Play<SingCommand>(parent);
     Play<KillPawnAtCoordsCommand>(HexCoords{4, 3}, DamageInstance(), DeathReason::Damage);
+    Play<SpawnAttachmentCommand>(parent, SpawnRequest{.Owner = Two, .Unit = &tail.Get(), .Coords = {4, 3}});
     EXPECT_TRUE(State.PawnsManager.PawnHandles.empty());
     EXPECT_TRUE(State.EnemyPlayer().Pawns.empty());
     EXPECT_TRUE(State.NeutralPlayer().Pawns.empty());

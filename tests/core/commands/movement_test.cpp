@@ -65,6 +65,10 @@ TEST_F(Movement, ASwapExchangesFacingsOnlyWhenAsked) {
     Play<SwapPawnsCommand>(a, b, true);
     EXPECT_EQ(PawnAt({5, 3}), &b);
     EXPECT_THAT((std::vector{a.Direction, b.Direction}), ElementsAre(Dir4, Dir1));
+
+    TakeAway(b);
+    Play<SwapPawnsCommand>(a, b, false);
+    EXPECT_EQ(PawnAt({2, 3}), &a) << "Nobody trades places with a pawn that has left";
 }
 
 TEST_F(Movement, ACollisionHurtsBothUnlessThePushedPawnCannotBudge) {
@@ -166,6 +170,15 @@ TEST_F(Movement, AnEntombedPawnIsFreedWhereItsTombBreaks) {
     EXPECT_EQ(PawnAt({4, 3}), &victim);
     EXPECT_FALSE(victim.IsEntombed);
     EXPECT_TRUE(State.PawnsManager.EntombedPawns.empty());
+}
+
+TEST_F(Movement, APawnThatDiesOnItsWayBackDoesNotLand) {
+    Pawn& ghost = Place(Db.Soldier, Two, {3, 3});
+    TakeAway(ghost);
+    State.CommandQueue.Push(MakeCommand<PhaseInCommand>(&ghost, HexCoords{3, 3}, true, false, std::nullopt, true));
+    Kill(ghost);
+
+    EXPECT_TRUE(State.PawnsManager.PawnHandles.empty());
 }
 
 TEST_F(Movement, ASongTakesTheLivingToTheNeutralSide) {

@@ -83,7 +83,7 @@ public:
     std::string ToString() const;
 
     bool IsOnBoard() const { return Coordinates.x != OffBoard.x; }
-    /// A pawn can die or leave between the scheduling of a command and its execution.
+    /// A pawn can die or leave the board between the scheduling of a command and its execution.
     bool IsInPlay() const { return !ReportedDead && IsOnBoard(); }
     void Move(HexCoords coords, veyrun::Direction direction) {
         Coordinates = coords;

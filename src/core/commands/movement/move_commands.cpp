@@ -49,15 +49,12 @@ void MovePawnCommand::Execute(BattleState& state, CommandContext& ctx) {
 }
 
 bool MovePawnCommand::IsRefused(BattleState& state) const {
-    if (_pawn.IsEntombed || _pawn.HasFlagAny(PawnFlags::ImmovableMask)) {
+    if (!_pawn.IsInPlay() || _pawn.IsEntombed || _pawn.HasFlagAny(PawnFlags::ImmovableMask)) {
         return true;
     }
-    // Between scheduling and execution the pawn may have died or phased out, or another may have taken the hex.
-    if (!_pawn.IsInPlay()) {
-        return true;
-    }
+    // Two steps of one script can have chosen the same free hex.
     const Pawn* occupant = _coords != _pawn.Coordinates ? state.PawnsManager.TryGetPawn(_coords) : nullptr;
-    return occupant && occupant != &_pawn && !occupant->ReportedDead;
+    return occupant && !occupant->ReportedDead;
 }
 
 void MovePawnCommand::FireTriggers(BattleState& state, CommandContext& ctx) {
@@ -117,8 +114,8 @@ bool MovePawnCommand::EffectsCompleted(PresenterManagers& presenters) {
 }
 
 void SwapPawnsCommand::Execute(BattleState& state, CommandContext& ctx) {
-    _canceled = !_pawn1.IsInPlay() || !_pawn2.IsInPlay();
-    if (_canceled) {
+    if (!_pawn1.IsInPlay() || !_pawn2.IsInPlay()) {
+        _canceled = true;
         return;
     }
     _coords1 = _pawn1.Coordinates;

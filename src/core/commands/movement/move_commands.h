@@ -38,7 +38,7 @@ private:
     PendingVisuals _animation;
 };
 
-/// Exchanges the hexes of two pawns and, `withRotations`, their facings. Nothing prevents a swap.
+/// Exchanges the hexes of two pawns and, `withRotations`, their facings. Even immovable pawns are swapped.
 class SwapPawnsCommand final : public IGameCommand {
 public:
     SwapPawnsCommand(Pawn& pawn1, Pawn& pawn2, bool withRotations)
@@ -52,12 +52,12 @@ private:
     Pawn& _pawn1;
     Pawn& _pawn2;
     bool _withRotations;
-    bool _canceled = false;
     // Each hex with the facing of the pawn that ends up on it.
     HexCoords _coords1{};
     HexCoords _coords2{};
     Direction _direction1 = Direction::None;
     Direction _direction2 = Direction::None;
+    bool _canceled = false;
     PendingVisuals _animations;
 };
 

@@ -71,6 +71,7 @@ public:
     PhaseInInternalCommand(Pawn& pawn, Landing landing, int kills) : _pawn(pawn), _landing(landing), _kills(kills) {}
 
     void Execute(BattleState& state, CommandContext& ctx) override {
+        // A pawn freed from its tomb can die of old wounds before it has landed.
         if (_pawn.ReportedDead) {
             return;
         }

@@ -120,17 +120,18 @@ bool SpawnPawnCommand::EffectsCompleted(PresenterManagers& presenters) {
 }
 
 void SpawnAttachmentCommand::Execute(BattleState& /*state*/, CommandContext& ctx) {
-    // An attachment without a living parent would block its hex for nobody.
-    if (_parentPawn.ReportedDead) {
-        return;
-    }
-    auto spawn = MakeCommand<SpawnPawnCommand>(_request);
-    CommandPtr attach = Step([&spawned = *spawn, parent = _parentPawn.Handle](BattleState&, CommandContext&) {
-        if (Pawn* attachment = spawned.CreatedPawn()) {
-            attachment->Parent = parent;
+    ctx.ScheduleTransaction(Step([this](BattleState&, CommandContext& stepCtx) {
+        // The script that summons the attachment may have killed the parent by now.
+        if (_parentPawn.ReportedDead) {
+            return;
         }
-    });
-    ctx.ScheduleTransaction(MakeCommandList(std::move(spawn), std::move(attach)));
+        const auto& spawn = stepCtx.Schedule<SpawnPawnCommand>(_request);
+        stepCtx.Schedule(Step([&spawn, parent = _parentPawn.Handle](BattleState&, CommandContext&) {
+            if (Pawn* attachment = spawn.CreatedPawn()) {
+                attachment->Parent = parent;
+            }
+        }));
+    }));
 }
 
 } // namespace veyrun

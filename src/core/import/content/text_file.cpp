@@ -1,25 +1,20 @@
 #include "core/import/content/text_file.h"
 
 #include "base/files.h"
+#include "core/import/content/content_node.h"
 #include "core/import/error_text.h"
-
-#include <toml++/toml.h>
 
 namespace veyrun {
 
 TermTable ReadTextFile(const std::filesystem::path& file, std::string& error) {
     TermTable terms;
-    try {
-        const toml::table table = toml::parse(ReadFile(file).value_or(""));
-        for (const auto& [term, node] : table) {
-            if (const auto* text = node.as_string()) {
-                terms.emplace(term.str(), text->get());
-            } else {
-                Fail(error, "{}:{}: {} must be a text", file.string(), node.source().begin.line, term.str());
-            }
+    if (!FileExists(file)) return terms;
+    for (ContentNode& node : ReadTomlFile(file, file.string(), error).Children) {
+        if (node.Type == ContentNode::Kind::Text) {
+            terms.emplace(std::move(node.Key), std::move(node.Text));
+        } else {
+            Fail(error, "{}: {} must be a text", node.Place(), node.Key);
         }
-    } catch (const toml::parse_error& fault) {
-        Fail(error, "{}:{}: {}", file.string(), fault.source().begin.line, fault.description());
     }
     return terms;
 }

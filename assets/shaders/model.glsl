@@ -44,7 +44,7 @@ void main() {
     vColor = tint;
 
 #if defined(SHADOW)
-    world -= uLighting[0].xyz * vec3(0.6, 1.0, 0.6) * (max(world.y, 0.0) / uLighting[0].y);
+    world -= uLighting[0].xyz * vec3(0.95, 1.0, 0.3) * (max(world.y, 0.0) / uLighting[0].y);
     gl_Position = uViewProjection * vec4(world, 1.0);
 #elif defined(OUTLINE)
     gl_Position = uViewProjection * vec4(world, 1.0);
@@ -69,7 +69,7 @@ void main() {
     color += uLighting[5].rgb * (albedo + 0.35) * 0.55 * grazing * max(dot(normal, uLighting[2].xyz), 0.0);
     color += uLighting[3].rgb * 0.1 * pow(max(dot(normal, normalize(uLighting[0].xyz + toEye)), 0.0), 14.0);
 #endif
-    color = mix(color, albedo * (0.9 + 0.3 * dot(normal, toEye)), aColor.a);
+    color = mix(color, albedo * (0.72 + 0.3 * dot(normal, toEye)), aColor.a);
     vColor = vec4(mix(color + flash.rgb, uLighting[7].rgb, fog), 1.0);
 #ifdef FADING
     vColor.a = dot(lit, vec3(0.2));
@@ -88,7 +88,7 @@ void main() {
 #if defined(GROUND)
     vec3 noise = texture(uTexture0, vSurface.xy).rgb;
     float mottle = (smoothstep(0.53, 0.56, noise.r) * -0.055 + (noise.r - 0.5) * 0.16 + (noise.b - 0.5) * 0.07);
-    color.rgb = mix(color.rgb, vMoss, smoothstep(0.54, 0.63, noise.g + (noise.b - 0.5) * 0.09) * vSurface.z);
+    color.rgb = mix(color.rgb, vMoss, smoothstep(0.57, 0.66, noise.g + (noise.b - 0.5) * 0.09) * vSurface.z);
     color.rgb *= 1.0 + mottle * vSurface.w;
 #elif defined(FADING)
     float noise = texture(uTexture0, vSurface.xy).r;

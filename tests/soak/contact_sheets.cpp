@@ -123,7 +123,7 @@ const PictureSet Clips("clips", [](const PictureJob& job) {
                 auto& view = sheet.Add<FigureView>("View", Placement());
                 ModelNode& figure = view.Show(name);
                 figure.Strike(clip, time);
-                figure.Transform = {{0, 0, -0.4f}, Yaw(-25)};
+                figure.Transform = {{0, 0.3f, -0.4f}, Yaw(-25), glm::vec3(0.8f)};
                 AddCaption(view, clip);
             }
         }
@@ -161,7 +161,9 @@ const PictureSet Effects("effects", [](const PictureJob& job) {
             auto& effect = stage.World.Add<EffectNode>("Effect", name);
             effect.EndsItself = false;
             // An effect that goes on is seen under way, and one that ends near its height.
-            const bool goesOn = (effect.Advance(5), effect.IsPlaying());
+            for (int second = 0; second < 5; ++second)
+                effect.Advance(1);
+            const bool goesOn = effect.IsPlaying();
             effect.Play();
             for (int frame = 0; frame < (goesOn ? 90 : 11); ++frame)
                 effect.Advance(1.0f / 60);

@@ -210,10 +210,19 @@ private:
             solid.Transform(mount.Matrix * placement);
             AddFacets(solid, paints, *mount.Joint);
             AddHull(solid, *mount.Joint);
-            const float size = glm::distance(solid.Points.back().Position, solid.Anchor);
             if (const float halo = line.Number("halo", shines ? 3.2f : 0); halo > 0)
-                _model.Halos.push_back({*mount.Joint, solid.Anchor, size * halo, paints.back().Color});
+                AddHalo(solid, *mount.Joint, halo, paints.back().Color);
         }
+    }
+
+    void AddHalo(const Solid& solid, int joint, float reach, Color color) {
+        glm::vec3 center(0);
+        for (const Solid::Point& point : solid.Points)
+            center += point.Position / float(solid.Points.size());
+        float size = 0;
+        for (const Solid::Point& point : solid.Points)
+            size = std::max(size, glm::distance(point.Position, center));
+        _model.Halos.push_back({joint, center, size * reach, color});
     }
 
     void AddFacets(const Solid& solid, const std::vector<Paint>& paints, int joint) {

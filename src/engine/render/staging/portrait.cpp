@@ -36,7 +36,7 @@ TexturePtr ModelTexture(std::string_view name, bool bust) {
         FrameModel(camera, *model, bust);
         const float depth = glm::length(camera.Transform.Position) + model->Radius * 2;
         const float height = 2 * depth * std::tan(glm::radians(PortraitFieldOfView / 2));
-        studio.Add<Billboard>("Glow", "picture:fx/glow", height * 1.05f, model->Accent.WithAlpha(0.6f))
+        studio.Add<Billboard>("Glow", "picture:fx/glow", height * 1.12f, model->Accent.WithAlpha(0.7f))
             .Transform.Position = camera.ViewportToWorld({0.5f, 0.5f}, depth);
         PaintSmoothly(device, camera);
     };
@@ -55,12 +55,20 @@ TexturePtr FigureTexture(std::string_view name) {
 
 void FrameModel(Camera& camera, const Model& model, bool bust) {
     const bool close = bust && model.Bust;
-    const glm::quat rotation = Euler(close ? glm::vec3(6, 204, 0) : glm::vec3(14, 214, 0));
+    // What is long is seen more from the side; what is upright from near the front, clear of the weapon it holds.
+    const auto reach = [&](int axis) {
+        float most = 0;
+        for (const glm::vec3 corner : model.Corners)
+            most = std::max(most, std::abs(corner[axis]));
+        return most;
+    };
+    const float turn = reach(2) > reach(0) * 1.6f ? 42 : close ? 13 : 21;
+    const glm::quat rotation = Euler({close ? 5 : 13, 180 + turn, 0});
     const glm::vec4 view = close ? *model.Bust : WholeView(model, rotation);
     const float distance = view.w / std::tan(glm::radians(PortraitFieldOfView / 2));
     camera.FieldOfView = PortraitFieldOfView;
     camera.Transform = {glm::vec3(view) - rotation * WorldForward * distance, rotation};
-    camera.Lighting = {.Rim = Lerp(model.Accent, Color{}, 0.4f), .Ambient = Color::Hex(0x7a8590)};
+    camera.Lighting = {.Rim = Lerp(model.Accent, Color{}, 0.4f), .Ambient = Color::Hex(0x929aa0)};
 }
 
 void PaintSmoothly(RenderDevice& device, Camera& camera) {

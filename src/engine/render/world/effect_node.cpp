@@ -162,7 +162,8 @@ void EffectNode::DrawParticle(SceneRenderer& renderer, const glm::mat4& world, c
     }
     std::tie(right, up) =
         std::pair(right * std::cos(turn) - up * std::sin(turn), up * std::cos(turn) + right * std::sin(turn));
-    if (emitter.Flat) center.y += 0.06f;
+    // An upright sprite is brought forward so that the ground and the figure it surrounds do not cut it.
+    center += emitter.Flat ? WorldUp * 0.06f : glm::normalize(renderer.Eye - center) * std::min(half, 2.0f);
     const bool onGround = emitter.Flat && center.y < 0.3f;
     const SpriteLayer layer = emitter.Overlay ? SpriteLayer::Overlay
                               : onGround      ? SpriteLayer::Decal

@@ -91,13 +91,13 @@ void SceneRenderer::AddModel(const Model& model, const glm::mat4& world, std::sp
         const glm::vec3 center = Apply(joints[halo.Joint], halo.Center);
         Sprites(SpriteLayer::World)
             .Add(*_glow, center + glm::normalize(Eye - center) * radius * 0.35f, Right * radius, Up * radius,
-                 glm::vec4(Rgb(halo.Color) * 0.6f * life, 0));
+                 glm::vec4(Rgb(halo.Color) * 0.36f * life, 0));
     }
     if (look.CastsShadow && !model.Moss) {
         const float reach = std::min(model.Radius, model.Height / 2.5f) * scale * 1.35f;
         Sprites(SpriteLayer::Decal)
             .Add(*_glow, {joints[0][3].x, 0.02f, joints[0][3].z}, {reach, 0, 0}, {0, 0, reach},
-                 {0, 0, 0, 0.75f * Presence(look)});
+                 {0, 0, 0, 0.55f * Presence(look)});
     }
 }
 
@@ -112,7 +112,7 @@ void SceneRenderer::SetLighting(const Lighting& lighting) {
     const auto from = [&](float right, float up, float behind) {
         return glm::vec4(glm::normalize(Right * right + WorldUp * up + ahead * behind), 0);
     };
-    _lighting = {from(-0.62f, 0.9f, -0.32f),
+    _lighting = {from(-0.66f, 0.82f, -0.42f),
                  from(0.9f, 0.1f, -0.45f),
                  from(0.45f, 0.4f, 0.85f),
                  glm::vec4(Rgb(lighting.Key), 0),
@@ -164,7 +164,7 @@ void SceneRenderer::DrawPass(RenderDevice& device, Pass pass) {
         const ModelLook& look = instance.Look;
         _runRows.insert(_runRows.end(), &_rows[instance.FirstRow], &_rows[instance.FirstRow] + rows);
         if (pass == Pass::Shadow)
-            _runLooks.emplace_back(glm::vec4(0.01f, 0.03f, 0.07f, 0.34f) * Presence(look));
+            _runLooks.emplace_back(glm::vec4(0.01f, 0.03f, 0.07f, 0.4f) * Presence(look));
         else if (pass == Pass::Outline)
             _runLooks.push_back(Premultiplied({look.Outline.Color}));
         else

@@ -9,14 +9,16 @@ using namespace engine;
 
 namespace {
 
-constexpr float BaseSize = 3.7f;
+constexpr float BaseSize = 3.9f;
+/// Figures stand a little larger than life, to be read from the battle camera's distance.
+constexpr float BoardScale = 1.15f;
 constexpr std::string_view FrontArcPicture = "picture:board/front_arc";
 
 } // namespace
 
 PawnFigure::PawnFigure(std::string_view model)
     : Body(Add<ModelNode>("Body", model)), Animation(Body.AddComponent<PawnAnimationController>()) {
-    Body.Transform.Rotation = Yaw(90);
+    Body.Transform = {{}, Yaw(90), glm::vec3(BoardScale)};
 }
 
 PawnBase::PawnBase(Color color)

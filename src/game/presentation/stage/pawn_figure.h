@@ -15,7 +15,7 @@ public:
     PawnAnimationController& Animation;
 
     /// The top of its head above the ground.
-    float Height() const { return Body.Model->Height * Transform.Scale.y; }
+    float Height() const { return Body.Model->Height * Body.Transform.Scale.y * Transform.Scale.y; }
 };
 
 /// The disc that a pawn stands on, in its side's colour, with the arc that shows what it faces (+X).

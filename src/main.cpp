@@ -1,9 +1,15 @@
 #include "base/version.h"
+#include "game/app/application.h"
 
 #include <CLI/CLI.hpp>
 
 int main(int argc, char** argv) {
+    veyrun::LaunchOptions options;
     CLI::App app("Veyrun, a hex tactics deck-builder");
     app.set_version_flag("--version", "Veyrun " + std::string(veyrun::ApplicationVersion()));
+    app.add_option("--data-dir", options.DataFolder, "Keep saves, mods and logs in this folder")->type_name("DIR");
+    app.add_flag("--phone", options.Phone, "Use the phone's layouts and touch controls");
+    app.add_flag("--editor", options.Editor, "Start in the level editor");
     CLI11_PARSE(app, argc, argv);
+    return veyrun::RunApplication(options);
 }

@@ -56,7 +56,7 @@ public:
         _report.Won = Run().CurrentPhase == Phase::FinishedWin;
         _report.Chapter = Run().Map.CurrentChapterIdx;
         Run().RunId = {};
-        _report.Hash = std::hash<std::string>()(SavedForm(Run()));
+        _report.FinalState = SavedForm(Run());
         ClaimLevelUnlocks(&Run());
         GameState::EndRun();
         return _report;

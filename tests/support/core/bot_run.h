@@ -4,6 +4,7 @@
 #include "core/data/ids.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace veyrun {
@@ -21,8 +22,8 @@ struct BotRunReport {
     /// The last chapter reached.
     int Chapter = 0;
     std::vector<Battle> Battles;
-    /// Of the run's last save.
-    size_t Hash = 0;
+    /// The run as it ended, in its saved form.
+    std::string FinalState;
 };
 
 /// Plays the current run to its end without a screen, saving and loading it before every node. Throws when the run

@@ -1,0 +1,52 @@
+#include "game/app/application.h"
+
+#include "base/paths.h"
+#include "core/data/game_data_loader.h"
+#include "core/platform/platform_layer.h"
+#include "engine/audio/speakers.h"
+#include "engine/engine.h"
+#include "engine/render/gl_device.h"
+#include "game/app/game.h"
+#include "game/app/window_settings.h"
+
+namespace veyrun {
+namespace {
+
+void OpenDataFolder(const std::filesystem::path& chosen) {
+    if (!chosen.empty()) SetPersistentDataFolder(std::filesystem::absolute(chosen));
+    std::error_code ignored;
+    std::filesystem::create_directories(PersistentDataFolder(), ignored);
+    if (!SetLogFile(PersistentDataFolder() / "log.txt"))
+        LogWarning("Cannot write to {}: progress will not be saved", PersistentDataFolder().string());
+}
+
+} // namespace
+
+int RunApplication(const LaunchOptions& options) try {
+    OpenDataFolder(options.DataFolder);
+    if (options.Phone) PlatformLayer::SelectBackend(PlatformLayer::Backend::Mobile);
+    GameDataLoader::InitNoMods();
+    const auto window = engine::OpenSystemWindow(StoredWindowOptions());
+    if (!window) return EXIT_FAILURE;
+
+    engine::GlDevice device;
+    engine::SystemClock clock;
+    engine::Engine engine(*window, clock, device);
+    Game& game = engine.Root().Add<Game>("Game");
+    if (options.Editor)
+        game.ReturnToLevelEditor({});
+    else
+        game.MoveToIntro();
+
+    // The first frame does not wait for the instruments to load.
+    engine.RunFrame();
+    LogInfo("First frame shown");
+    const engine::Speakers speakers(engine.Audio);
+    engine.Run();
+    return EXIT_SUCCESS;
+} catch (const std::exception& failure) {
+    Log(LogKind::Exception, failure.what());
+    return EXIT_FAILURE;
+}
+
+} // namespace veyrun

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <filesystem>
+
+namespace veyrun {
+
+struct LaunchOptions {
+    /// Empty for the usual place.
+    std::filesystem::path DataFolder;
+    bool Phone = false;
+    bool Editor = false;
+};
+
+/// Opens the window and plays until it is closed. Yields the process's exit code.
+int RunApplication(const LaunchOptions& options);
+
+} // namespace veyrun

@@ -1,0 +1,198 @@
+#include "game/app/game.h"
+
+#include "core/ai/ai_runner.h"
+#include "core/battle/battle_state.h"
+#include "core/commands/setup/battle_context.h"
+#include "core/data/localization.h"
+#include "core/data/static_data.h"
+#include "core/platform/platform_layer.h"
+#include "core/run/game_state.h"
+#include "core/run/rules/run_flow.h"
+#include "core/run/run_init.h"
+#include "core/save/player_profile.h"
+#include "core/save/save_game_system.h"
+#include "engine/input/input.h"
+#include "game/presentation/pictures.h"
+#include "game/presentation/sfx_manager.h"
+
+namespace veyrun {
+namespace {
+
+constexpr int DebugKeyPresses = 5;
+constexpr double DebugKeyPatience = 5;
+
+Game* instance = nullptr;
+
+/// Runs on whichever thread logged.
+void CopyFirstErrorToMoveLog(LogKind kind, std::string_view message) {
+    if (!IsFailure(kind) || !BattleState::AnyDisplayed()) return;
+    const char* marker = kind == LogKind::Error ? "Error" : kind == LogKind::Assert ? "Assert" : "Exception";
+    BattleState::DEBUG_MoveLog.AddFirstError(fmt::format("{0}Start\n {1}\n\n{0}End", marker, message));
+}
+
+void ApplyProfileSettings() {
+    const PlayerProfile& profile = PlayerProfile::Current();
+    SFXManager::ApplyVolumeValues(profile.SoundSettings);
+    Localization::SetLanguage(profile.Settings.Language);
+}
+
+void LeaveBattle() {
+    AIRunner::StopThread();
+    BattleContext::ClearCurrent();
+}
+
+} // namespace
+
+Game::Game() : ScenesManager(Add<CustomSceneManager>("Scenes")), _logCapture(CopyFirstErrorToMoveLog) {
+    instance = this;
+    PlatformLayer::Init();
+    RegisterGamePictures();
+    PlayerProfile::Real() = SaveGameSystem::LoadPlayerProfile();
+    GameState::NormalRun = SaveGameSystem::LoadGameNormalRun();
+    GameState::TutorialRun = SaveGameSystem::LoadTutorialRun();
+    ApplyProfileSettings();
+
+    ScenesManager.OnSceneUnloaded = LeaveBattle;
+    ScenesManager.OnSceneFailed = [this](std::string_view name) {
+        if (name != SceneName::MainMenu) ReturnToMainMenu();
+    };
+}
+
+Game::~Game() {
+    LeaveBattle();
+    SaveGameSystem::Flush();
+    instance = nullptr;
+}
+
+Game& Game::Instance() {
+    return *instance;
+}
+
+void Game::Update() {
+    CountDebugKey();
+    SaveGameSystem::Update(engine::Time().RealNow);
+}
+
+void Game::CountDebugKey() {
+    const double now = engine::Time().RealNow;
+    if (now - _lastDebugKeyPress > DebugKeyPatience) _debugKeyPresses = 0;
+    if (!engine::GetInput().Keys.WasPressed(engine::Key::F12)) return;
+    _lastDebugKeyPress = now;
+    if (++_debugKeyPresses >= DebugKeyPresses) DebugMode = true;
+}
+
+void Game::MoveToIntro() {
+    ScenesManager.ChangeScene(SceneName::Intro, OpenIntro);
+}
+
+void Game::ReturnToMainMenu() {
+    ScenesManager.ChangeScene(SceneName::MainMenu, [](Node& scene) {
+        OpenMainMenu(scene);
+        SFXManager::PostEvent("Play_Menu");
+    });
+}
+
+void Game::MoveToRunScene(RunSceneEntry entry, std::function<void()> then) {
+    ScenesManager.ChangeScene(SceneName::RoguelikeMap, [entry, then = std::move(then)](Node& scene) {
+        SFXManager::PostEvent("Play_Worldmap");
+        OpenRunScene(scene, entry);
+        if (then) then();
+    });
+}
+
+void Game::StartNewRoguelikeRun() {
+    MoveToRunScene(RunSceneEntry::StartNew);
+}
+
+void Game::ContinueRoguelikeRun(std::shared_ptr<RoguelikeRunState> run) {
+    if (ScenesManager.InTransition()) return;
+    if (!HasAllLevels(*run)) return LogError("The saved run needs a level of a mod that is not loaded");
+    RunResourceManager.BeginNewRun(run->Inventory);
+    GameState::CurrentRun = std::move(run);
+    MoveToRunScene(RunSceneEntry::ContinueFromMainMenu);
+}
+
+void Game::MoveToTutorialMenuNew() {
+    if (ScenesManager.InTransition()) return;
+    GameState::TutorialRun = RoguelikeRunInit::CreateTutorialRun();
+    ContinueRoguelikeRun(GameState::TutorialRun);
+}
+
+void Game::CompleteTutorialGame() {
+    if (GameState::NormalRun)
+        ReturnToMainMenu();
+    else
+        StartNewRoguelikeRun();
+}
+
+void Game::ReturnToLevelEditor(std::string_view levelId) {
+    ScenesManager.ChangeScene(SceneName::LevelEditor,
+                              [id = std::string(levelId)](Node& scene) { OpenLevelEditor(scene, id); });
+}
+
+void Game::BeginBattle(BattleContext& context, std::function<void()> onStarted) {
+    if (!ScenesManager.InTransition()) context.Begin(*this, std::move(onStarted));
+}
+
+void Game::ClearPlayerProfile() {
+    PlayerProfile::Real() = PlayerProfile::CreateDefault();
+    SaveGameSystem::SavePlayerProfile();
+    SaveGameSystem::DeleteTutorialRun();
+    SaveGameSystem::DeleteSavedRun();
+    SaveGameSystem::DeleteStartOfChapter();
+    GameState::CurrentRun = GameState::NormalRun = GameState::TutorialRun = nullptr;
+    ApplyProfileSettings();
+}
+
+void Game::OnBattleStart(bool isVuzo) {
+    SFXManager::OnBattleStart(isVuzo);
+}
+
+void Game::ChangeToBattleScene(std::function<void()> onLoaded) {
+    ScenesManager.BeginSceneChange(SceneName::RoguelikeBattle, [onLoaded = std::move(onLoaded)](Node&) { onLoaded(); });
+}
+
+void Game::PrepareScene(BattleContext& context, std::function<void(BattlePlayback&)> onReady) {
+    Node& scene = *ScenesManager.CurrentScene();
+    auto& resources = scene.AddComponent<BattleResourceManager>();
+    resources.PreloadAssets(*context.InitLevelData);
+    const RoguelikeRunState* run = context.IsRoguelike() ? GameState::CurrentRun.get() : nullptr;
+    if (run) RunResourceManager.UpdateInventory(run->Inventory);
+
+    BattlePlayback& playback = OpenBattleScene(scene, context, resources);
+    const bool isBoss = run && run->Map.CurrentNodeIdx >= 0 && run->Map.CurrentNodeType() == MapNodeType::Boss;
+    SFXManager::StartMusic(run ? context.BattleDescriptor.World->Music : "Play_Music_Chapter1", isBoss);
+    onReady(playback);
+}
+
+void Game::ReturnToRoguelikeMap(std::function<void()> onReturned) {
+    MoveToRunScene(RunSceneEntry::AfterBattle, std::move(onReturned));
+}
+
+void Game::TutorialBeforeStart(const TutorialSetup& tutorial, BattleDescriptor& descriptor) {
+    TutorialHooks::BeforeStart(tutorial, descriptor);
+}
+
+void Game::TutorialPrepareScene(const TutorialSetup& tutorial) {
+    TutorialHooks::PrepareScene(tutorial, *ScenesManager.CurrentScene());
+}
+
+void Game::TutorialPostVictory(const TutorialSetup& tutorial, RoguelikeRunState& run) {
+    TutorialHooks::PostVictory(tutorial, run);
+}
+
+AchievementProgress GetAchievementProgress(AchievementId achievement) {
+    const PlayerProfile& profile = PlayerProfile::Current();
+    const auto& counters = StaticData::Load().Achievements.Counters;
+    const auto counter = std::ranges::find(counters, achievement, &AchievementCounter::Achievement);
+    if (counter == counters.end()) return {};
+
+    const auto index = size_t(counter - counters.begin());
+    const auto& battle = BattleState::DisplayedState();
+    const int value = battle                 ? battle->AchievementCounters[index]
+                      : GameState::NormalRun ? GameState::NormalRun->AchievementCounters[index]
+                                             : profile.AchievementCounters[index];
+    return {profile.CompletedAchievements.Contains(achievement), value, counter->Goal};
+}
+
+} // namespace veyrun

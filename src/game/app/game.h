@@ -1,0 +1,72 @@
+#pragma once
+
+#include "base/log.h"
+#include "core/commands/setup/battle_host.h"
+#include "game/app/resources.h"
+#include "game/app/scene_manager.h"
+#include "game/app/scenes.h"
+
+namespace veyrun {
+
+/// The application: it loads the player's progress, writes it back, and moves between the scenes. A move that is
+/// asked for during another does nothing.
+class Game final : public engine::Node, public IBattleHost {
+public:
+    /// The database must be installed. No scene is open until the first move.
+    Game();
+    /// Writes the saves that are still queued.
+    ~Game() override;
+
+    static Game& Instance();
+
+    CustomSceneManager& ScenesManager;
+    RoguelikeRunResourceManager RunResourceManager;
+    /// Opens the developer console to use. Pressing F12 five times in a row switches it on.
+    bool DebugMode = false;
+
+    void MoveToIntro();
+    void ReturnToMainMenu() override;
+    /// Opens the choice of hero and guide.
+    void StartNewRoguelikeRun();
+    /// Refuses, with an error line, a run that needs a mod that is not loaded.
+    void ContinueRoguelikeRun(std::shared_ptr<RoguelikeRunState> run);
+    /// Starts the tutorial afresh.
+    void MoveToTutorialMenuNew();
+    /// Where the tutorial leads: to a first run, or to the menu if one is under way.
+    void CompleteTutorialGame();
+    void ReturnToLevelEditor(std::string_view levelId) override;
+    void BeginBattle(BattleContext& context, std::function<void()> onStarted = {});
+
+    /// A new profile, and no runs.
+    void ClearPlayerProfile();
+
+private:
+    void Update() override;
+    void CountDebugKey();
+    void MoveToRunScene(RunSceneEntry entry, std::function<void()> then = {});
+
+    void OnBattleStart(bool isVuzo) override;
+    void ChangeToBattleScene(std::function<void()> onLoaded) override;
+    void PrepareScene(BattleContext& context, std::function<void(BattlePlayback&)> onReady) override;
+    void EndSceneTransition() override { ScenesManager.EndSceneTransition(); }
+    void ReturnToRoguelikeMap(std::function<void()> onReturned) override;
+    void TutorialBeforeStart(const TutorialSetup& tutorial, BattleDescriptor& descriptor) override;
+    void TutorialPrepareScene(const TutorialSetup& tutorial) override;
+    void TutorialPostVictory(const TutorialSetup& tutorial, RoguelikeRunState& run) override;
+
+    LogSubscription _logCapture;
+    int _debugKeyPresses = 0;
+    double _lastDebugKeyPress = 0;
+};
+
+struct AchievementProgress {
+    /// Only ever true for an achievement that has a counter.
+    bool Completed = false;
+    int Current = 0;
+    int Goal = 0;
+};
+
+/// From the counters of the displayed battle, else of the normal run, else of the profile.
+AchievementProgress GetAchievementProgress(AchievementId achievement);
+
+} // namespace veyrun

@@ -1,0 +1,97 @@
+#include "game/app/scene_manager.h"
+
+#include "base/log.h"
+#include "engine/animation/tween.h"
+#include "engine/assets/assets.h"
+#include "engine/canvas/box.h"
+#include "engine/canvas/image.h"
+#include "game/presentation/sfx_manager.h"
+
+namespace veyrun {
+
+using namespace engine;
+
+/// The game's emblem breathing in the dark. It comes at once, since the old scene is gone, and fades away.
+class LoadingScreen final : public Box {
+public:
+    LoadingScreen()
+        : Box(Gradient::Radial(Color::Hex(0x1c2f37), Color::Hex(0x0c1418))),
+          _emblem(Add<Image>("Emblem", At(Anchor::Center).Sized(160), "picture:app/emblem")) {
+        Layer = AboveEverything;
+        BlocksPointer = true;
+    }
+
+    void Show() {
+        _shownAt = Time().RealNow;
+        Interactive = true;
+        Opacity = 1;
+        SetActive(true);
+    }
+
+    void Hide() { Interactive = false; }
+
+private:
+    static constexpr int AboveEverything = 1000;
+    static constexpr float FadeSeconds = 0.25f;
+
+    void Update() override {
+        const auto age = float(Time().RealNow - _shownAt);
+        _emblem.Opacity = std::min(1.0f, age / FadeSeconds) * (0.85f + 0.15f * std::cos(4 * age));
+        if (!Interactive) Opacity = std::max(0.0f, Opacity - Time().RealDelta / FadeSeconds);
+        if (Opacity == 0) SetActive(false);
+    }
+
+    Image& _emblem;
+    double _shownAt = 0;
+};
+
+CustomSceneManager::CustomSceneManager() : _loadingScreen(Add<LoadingScreen>("LoadingScreen")) {
+    _loadingScreen.PlaceAt(Fill());
+    _loadingScreen.SetActive(false);
+}
+
+void CustomSceneManager::ChangeScene(std::string_view name, Builder build) {
+    BeginSceneChange(name, [this, build = std::move(build)](Node& scene) {
+        // Ended first, so that a scene may move straight on to another.
+        EndSceneTransition();
+        build(scene);
+    });
+}
+
+void CustomSceneManager::BeginSceneChange(std::string_view name, Builder build) {
+    if (!std::exchange(_inTransition, true)) Run(Change(std::string(name), std::move(build)));
+}
+
+void CustomSceneManager::EndSceneTransition() {
+    SFXManager::SetState("GameState", "Play");
+    _loadingScreen.Hide();
+    _inTransition = false;
+}
+
+Task CustomSceneManager::Change(std::string name, Builder build) {
+    SFXManager::SetState("GameState", "Fade");
+    KillAllTweens();
+    if (_currentScene) {
+        _loadingScreen.Show();
+        _currentScene->Destroy();
+        co_await NextFrame();
+        if (OnSceneUnloaded) OnSceneUnloaded();
+        ReleaseUnusedAssets();
+        co_await Delay(MinimumLoadTime, TimeBase::Real);
+    }
+    Time().Scale = 1;
+    for (const char* stop : {"Stop_Worldmap", "Stop_Battle", "Stop_Menu", "Stop_atmospheres_wind_leaves"})
+        SFXManager::PostEvent(stop);
+
+    _currentScene = Add(name);
+    try {
+        build(*_currentScene);
+        LogInfo("Opened {}", name);
+    } catch (const std::exception& failure) {
+        LogError("Cannot open the scene {}: {}", name, failure.what());
+        EndSceneTransition();
+        if (OnSceneFailed) OnSceneFailed(name);
+    }
+}
+
+} // namespace veyrun

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string_view>
+
+/// The ways into the game's scenes. Each is defined in its scene's own folder, and builds under the empty node that
+/// `Game` hands it while the loading screen is up.
+namespace veyrun {
+
+namespace engine {
+class Node;
+}
+
+class BattleContext;
+class BattleResourceManager;
+struct BattleDescriptor;
+struct BattlePlayback;
+struct RoguelikeRunState;
+struct TutorialSetup;
+
+namespace SceneName {
+inline constexpr std::string_view Intro = "IntroScene";
+inline constexpr std::string_view MainMenu = "MainMenu";
+inline constexpr std::string_view RoguelikeMap = "RoguelikeMap";
+inline constexpr std::string_view RoguelikeBattle = "RoguelikeBattle";
+inline constexpr std::string_view LevelEditor = "LevelEditor";
+} // namespace SceneName
+
+enum class RunSceneEntry { StartNew, ContinueFromMainMenu, AfterBattle };
+
+void OpenIntro(engine::Node& scene);
+void OpenMainMenu(engine::Node& scene);
+void OpenRunScene(engine::Node& scene, RunSceneEntry entry);
+/// For the displayed battle. The scene owns the playback and updates it every frame.
+BattlePlayback& OpenBattleScene(engine::Node& scene, BattleContext& context, BattleResourceManager& resources);
+/// With the level that was being tested, or with a new one for an empty id.
+void OpenLevelEditor(engine::Node& scene, std::string_view levelId);
+
+/// The moments at which a tutorial battle's lesson steps in.
+namespace TutorialHooks {
+void BeforeStart(const TutorialSetup& tutorial, BattleDescriptor& descriptor);
+void PrepareScene(const TutorialSetup& tutorial, engine::Node& battleScene);
+void PostVictory(const TutorialSetup& tutorial, RoguelikeRunState& run);
+} // namespace TutorialHooks
+
+} // namespace veyrun

@@ -1,0 +1,29 @@
+#include "game/app/window_settings.h"
+
+#include "engine/engine.h"
+
+namespace veyrun {
+
+using namespace engine;
+
+WindowOptions StoredWindowOptions() {
+    constexpr int Smallest = 320;
+    constexpr int Largest = 16384;
+    const Preferences preferences;
+    WindowOptions options{.Title = "Veyrun"};
+    const glm::ivec2 size(preferences.GetInt("ResX"), preferences.GetInt("ResY"));
+    if (std::min(size.x, size.y) >= Smallest && std::max(size.x, size.y) <= Largest) options.Size = size;
+    const auto mode = WindowMode(preferences.GetInt("ScreenMode", int(options.Mode)));
+    if (mode == WindowMode::Fullscreen || mode == WindowMode::Borderless) options.Mode = mode;
+    return options;
+}
+
+void SetWindowSettings(glm::ivec2 size, WindowMode mode) {
+    Engine& engine = Engine::Get();
+    engine.Window.SetResolution(size, mode);
+    engine.Preferences.SetInt("ResX", size.x);
+    engine.Preferences.SetInt("ResY", size.y);
+    engine.Preferences.SetInt("ScreenMode", int(mode));
+}
+
+} // namespace veyrun

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/window/sdl_window.h"
+
+/// The window's size and mode, which belong to the machine and so are kept in the preference store.
+namespace veyrun {
+
+engine::WindowOptions StoredWindowOptions();
+
+/// Applies both at once, and keeps them for the next start.
+void SetWindowSettings(glm::ivec2 size, engine::WindowMode mode);
+
+} // namespace veyrun

@@ -1,0 +1,98 @@
+#include "core/battle/battle_state.h"
+#include "core/run/game_state.h"
+#include "core/run/rules/run_flow.h"
+#include "core/save/player_profile.h"
+#include "core/save/save_game_system.h"
+#include "support/base/log_capture.h"
+#include "support/game/game_driver.h"
+
+#include <gmock/gmock.h>
+
+namespace veyrun {
+namespace {
+
+using engine::Node;
+
+TEST(SceneChanges, AChangeHidesBehindTheLoadingScreenAndIgnoresOthers) {
+    GameDriver game;
+    CustomSceneManager& scenes = game.Game().ScenesManager;
+    scenes.ChangeScene("First", [](Node&) { engine::Time().Scale = 4; });
+    EXPECT_TRUE(scenes.IsIn("First")) << "the first change has nothing to hide";
+    const engine::Handle first(scenes.CurrentScene());
+
+    scenes.ChangeScene("Second", [](Node&) {});
+    scenes.ChangeScene("Third", [](Node&) { ADD_FAILURE(); });
+    game.Wait(CustomSceneManager::MinimumLoadTime / 2);
+    EXPECT_TRUE(!first && game.IsVisible("LoadingScreen"));
+    EXPECT_EQ(game.Engine.Audio.State("GameState"), "Fade");
+    game.WaitForScene("Second");
+    EXPECT_EQ(game.Engine.Audio.State("GameState"), "Play");
+    EXPECT_EQ(engine::Time().Scale, 1);
+}
+
+TEST(SceneChanges, ASceneThatFailsLeadsToTheMenu) {
+    const LogCapture log;
+    GameDriver game;
+    game.Game().ScenesManager.BeginSceneChange("Broken", [](Node&) { throw std::runtime_error("no floor"); });
+    game.WaitForScene(SceneName::MainMenu);
+    EXPECT_THAT(log.Errors(), testing::ElementsAre("Cannot open the scene Broken: no floor"));
+}
+
+TEST(Intro, EachPressSkipsOneStep) {
+    GameDriver game;
+    game.Game().MoveToIntro();
+    game.Wait(0.6);
+    EXPECT_TRUE(game.IsVisible("Logo"));
+    game.Press(engine::PadButton::LeftShoulder);
+    game.Wait(0.5);
+    EXPECT_TRUE(game.IsVisible("Film"));
+    game.Click(glm::vec2(100));
+    EXPECT_TRUE(game.Game().ScenesManager.InTransition());
+    game.WaitForScene(SceneName::MainMenu);
+}
+
+TEST(Application, QuittingWritesWhatIsQueued) {
+    GameDriver game;
+    PlayerProfile::Current().CurrentLevel = 1;
+    SaveGameSystem::SavePlayerProfile();
+    game.Restart();
+    EXPECT_EQ(PlayerProfile::Current().CurrentLevel, 1);
+}
+
+TEST(Application, ARunThatNeedsAMissingModIsLeftAlone) {
+    const LogCapture log;
+    GameDriver game;
+    StartNormalRun({}, {}, {}, 1);
+    GameState::NormalRun->Map.CurrentChapter.SetBattle(0, LevelId(4096), BattleType::Standard);
+    game.Restart();
+    game.Game().ContinueRoguelikeRun(GameState::NormalRun);
+    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_FALSE(game.Game().ScenesManager.CurrentScene());
+    EXPECT_TRUE(SaveGameSystem::LoadGameNormalRun());
+}
+
+TEST(Application, OnlyABattlesFirstErrorGoesIntoItsMoveLog) {
+    const LogCapture log;
+    GameDriver game;
+    BattleState::DEBUG_MoveLog.Reset();
+    LogError("before");
+    BattleState::SetDisplayedState(std::make_shared<BattleState>());
+    LogWarning("harmless");
+    LogError("first");
+    LogError("second");
+    EXPECT_THAT(BattleState::DEBUG_MoveLog.Entries(), testing::ElementsAre("ErrorStart\n first\n\nErrorEnd"));
+}
+
+TEST(Application, TheDebugKeyCountsOnlyPressesInARow) {
+    GameDriver game;
+    for (const double pause : {0.0, 0.0, 0.0, 6.0, 0.0, 0.0, 0.0, 0.0}) {
+        game.Press(engine::Key::F12);
+        game.Wait(pause);
+    }
+    EXPECT_FALSE(game.Game().DebugMode);
+    game.Press(engine::Key::F12);
+    EXPECT_TRUE(game.Game().DebugMode);
+}
+
+} // namespace
+} // namespace veyrun

@@ -1,0 +1,33 @@
+#include "support/game/game_driver.h"
+
+#include "core/data/game_data_loader.h"
+#include "core/platform/platform_layer.h"
+
+namespace veyrun {
+
+ShippedGameData::ShippedGameData(InputDevice input) : Data(GameDataLoader::LoadNoMods()) {
+    if (input == InputDevice::Touch) PlatformLayer::SelectBackend(PlatformLayer::Backend::Mobile);
+}
+
+GameDriver::GameDriver(const GameOptions& options)
+    : ShippedGameData(options.Input), Driver(options.WindowSize, options.PreparesFrames), Input(options.Input) {
+    Launch();
+}
+
+void GameDriver::Launch() {
+    Root().Add<veyrun::Game>("Game");
+}
+
+void GameDriver::WaitForScene(std::string_view name) {
+    if (!WaitUntil([&] { return Game().ScenesManager.IsIn(name) && !FindActive("LoadingScreen"); }))
+        throw std::runtime_error(fmt::format("The scene {} does not open", name));
+}
+
+void GameDriver::Restart() {
+    Game().Destroy();
+    Step();
+    Progress.Restart();
+    Launch();
+}
+
+} // namespace veyrun

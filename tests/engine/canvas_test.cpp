@@ -106,7 +106,7 @@ TEST_F(CanvasTest, HoverGoesOnDuringADragWhichEndsWithoutAClick) {
 
 TEST_F(CanvasTest, ThePointerRespectsShapesCoversClippingAndLayers) {
     Widget& frame = screen.Add("Frame", At(Anchor::TopLeft).Sized(100));
-    auto& hex = frame.Add<Box>("Hex", Fill(), BoxStyle{.Shape = Shape::Hexagon});
+    auto& hex = frame.Add<Box>("Hex", Fill(), BoxStyle{.Shape = BoxShape::Hexagon});
     hex.BlocksPointer = true;
     driver.Step();
     EXPECT_EQ(driver.Engine.Canvas.WidgetAt({50, 5}), &hex);
@@ -157,7 +157,7 @@ TEST_F(CanvasTest, AListScrollsByWheelAndBySwipeWithoutClickingItsRows) {
 
 TEST_F(CanvasTest, ShapesIconsAndTextShareOneDraw) {
     for (int i = 0; i < 20; ++i) {
-        auto& tile = screen.Add<Box>("Tile", BoxStyle{.Shape = Shape::Hexagon, .Fill = Color(), .Shadow = Color()});
+        auto& tile = screen.Add<Box>("Tile", BoxStyle{.Shape = BoxShape::Hexagon, .Fill = Color(), .Shadow = Color()});
         tile.Add<Image>("Icon", Sized(64), "icon:acorn");
         tile.Add<Label>("Name", "Acorn 橡子", TextStyle());
     }
@@ -170,7 +170,7 @@ TEST_F(CanvasTest, PixelsShowShapeOpacityAndClipping) {
     Widget& frame = screen.Add("Frame", At(Anchor::TopLeft).Sized(300, 150));
     frame.ClipsChildren = true;
     frame.Opacity = 0.5f;
-    frame.Add<Box>("Disc", At(Anchor::TopLeft).Sized(300), BoxStyle{.Shape = Shape::Circle, .Fill = red});
+    frame.Add<Box>("Disc", At(Anchor::TopLeft).Sized(300), BoxStyle{.Shape = BoxShape::Circle, .Fill = red});
     const Bitmap picture = driver.Picture();
     EXPECT_NEAR(picture.At(100, 90)[0], 128, 1);
     EXPECT_EQ(picture.At(10, 10)[0], 0);

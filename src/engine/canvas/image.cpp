@@ -34,7 +34,7 @@ void Image::Draw(Painter& painter) {
         const Rect area = PictureArea(_texture->Aspect());
         Rect shown = area.Intersection(LocalRect());
         shown.Max.x = shown.Min.x + shown.Width() * amount;
-        painter.DrawTexture(_texture, area, ContourOf(amount < 1.0f ? Shape::Rectangle : Mask, shown, MaskCorner), Color);
+        painter.DrawTexture(_texture, area, ContourOf(amount < 1.0f ? BoxShape::Rectangle : Mask, shown, MaskCorner), Color);
     }
 }
 

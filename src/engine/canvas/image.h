@@ -28,7 +28,7 @@ public:
     Gradient Color;
     engine::Fit Fit = Fit::Contain;
     /// Cuts a picture, not an icon, to a shape.
-    Shape Mask = Shape::Rectangle;
+    BoxShape Mask = BoxShape::Rectangle;
     float MaskCorner = 0.0f;
     /// Sets an icon off from what is behind it.
     veyrun::Color Shadow = Transparent;

@@ -62,7 +62,7 @@ void Painter::DrawBox(const Rect& rect, const BoxStyle& style) {
         if (style.Fill.Direction != Gradient::Kind::Radial || style.Fill.To.A > 0.0f)
             AddLoops(contour, {style.Fill, area}, {{-0.5f, 1.0f}, {0.5f, 0.0f}}, true);
         if (style.Fill.Direction == Gradient::Kind::Radial)
-            DrawGlow(style.Shape == Shape::Hexagon ? area.Inset({0.0f, area.Height() * 0.06f}) : area, style.Fill.From);
+            DrawGlow(style.Shape == BoxShape::Hexagon ? area.Inset({0.0f, area.Height() * 0.06f}) : area, style.Fill.From);
     }
     if (style.Frame.IsVisible() && style.FrameWidth > 0.0f) {
         const float width = std::max(_aligned ? std::round(style.FrameWidth * _scale) : style.FrameWidth * _scale, 1.0f);
@@ -165,6 +165,18 @@ void Painter::DrawGlyph(FaceId face, uint32_t glyph, float size, glm::vec2 pen, 
     const float unit = _aligned && drawn < 400.0f ? 1.0f / _scale : size / drawn;
     Use(nullptr);
     AddQuad({pen + entry.Bounds.Min * unit, pen + entry.Bounds.Max * unit}, entry.Uv, color);
+}
+
+void Painter::DrawLetters(std::string_view letters, glm::vec2 center, float size, Color color) {
+    const boost::container::static_vector<char32_t, 8> run(letters.begin(), letters.end());
+    const FaceId face = FaceFor({.Bold = true}, U'A');
+    ShapeRun(face, {run.data(), run.size()}, false, _letters);
+    glm::vec2 pen = center + glm::vec2(0.0f, 0.36f * size);
+    for (const ShapedGlyph& glyph : _letters) pen.x -= glyph.Advance * size / 2.0f;
+    for (const ShapedGlyph& glyph : _letters) {
+        DrawGlyph(face, glyph.Id, size, pen, color);
+        pen.x += glyph.Advance * size;
+    }
 }
 
 void Painter::Begin(float canvasScale) {

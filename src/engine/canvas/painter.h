@@ -37,6 +37,9 @@ public:
     /// `pen` is on the baseline. An `outline` draws the glyph swollen by that much.
     void DrawGlyph(FaceId face, uint32_t glyph, float size, glm::vec2 pen, Color color, float outline = 0.0f);
 
+    /// A few bold ASCII letters around a point, for marks that are drawn rather than written.
+    void DrawLetters(std::string_view letters, glm::vec2 center, float size, Color color);
+
     /// For the canvas: what applies to the widget that draws next.
     struct State {
         /// To window pixels.
@@ -95,6 +98,7 @@ private:
     std::vector<Vertex> _vertices;
     std::vector<uint32_t> _indices;
     std::vector<Batch> _batches;
+    std::vector<ShapedGlyph> _letters;
     Geometry _geometry;
     Shader _atlasShader{"canvas", "ATLAS"};
     Shader _pictureShader{"canvas"};

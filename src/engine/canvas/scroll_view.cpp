@@ -10,7 +10,7 @@ constexpr float WheelStep = 120.0f;
 constexpr float GlideRate = 14.0f;
 constexpr float CoastSeconds = 0.18f;
 constexpr float ThumbWidth = 6.0f;
-constexpr BoxStyle ThumbStyle{.Shape = Shape::Rounded, .Corner = 3.0f, .Fill = Color::Hex(0xd9b36a, 0.55f)};
+constexpr BoxStyle ThumbStyle{.Shape = BoxShape::Rounded, .Corner = 3.0f, .Fill = Color::Hex(0xd9b36a, 0.55f)};
 
 Placement ContentPlace(int axis) { return Between(Anchor::TopLeft, axis == 0 ? Anchor::BottomLeft : Anchor::TopRight); }
 

@@ -29,23 +29,23 @@ int StepsFor(float radius) { return std::clamp(int(std::sqrt(radius) * 1.5f), 2,
 
 } // namespace
 
-Contour ContourOf(Shape shape, const Rect& rect, float corner) {
+Contour ContourOf(BoxShape shape, const Rect& rect, float corner) {
     if (rect.IsEmpty()) return {};
     const glm::vec2 half = rect.Size() * 0.5f;
     const float radius = std::min({corner, half.x, half.y});
     switch (shape) {
-    case Shape::Rectangle: break;
-    case Shape::CutCorners: return CorneredContour(rect, glm::vec2(radius), 1);
-    case Shape::Rounded: return CorneredContour(rect, glm::vec2(radius), StepsFor(radius));
-    case Shape::Circle: return CorneredContour(rect, half, StepsFor(std::max(half.x, half.y)));
-    case Shape::Hexagon: return CorneredContour(rect, {half.x, half.y / 2.0f}, 1);
-    case Shape::Lozenge: return CorneredContour(rect, {std::min(corner, half.x), half.y}, 1);
-    case Shape::Diamond: return CorneredContour(rect, half, 1);
+    case BoxShape::Rectangle: break;
+    case BoxShape::CutCorners: return CorneredContour(rect, glm::vec2(radius), 1);
+    case BoxShape::Rounded: return CorneredContour(rect, glm::vec2(radius), StepsFor(radius));
+    case BoxShape::Circle: return CorneredContour(rect, half, StepsFor(std::max(half.x, half.y)));
+    case BoxShape::Hexagon: return CorneredContour(rect, {half.x, half.y / 2.0f}, 1);
+    case BoxShape::Lozenge: return CorneredContour(rect, {std::min(corner, half.x), half.y}, 1);
+    case BoxShape::Diamond: return CorneredContour(rect, half, 1);
     }
     return {rect.Min, rect.At({1, 0}), rect.Max, rect.At({0, 1})};
 }
 
-bool ShapeContains(Shape shape, const Rect& rect, float corner, glm::vec2 point) {
+bool ShapeContains(BoxShape shape, const Rect& rect, float corner, glm::vec2 point) {
     if (!rect.Contains(point)) return false;
     const Contour contour = ContourOf(shape, rect, corner);
     for (size_t i = 0; i < contour.size(); ++i) {

@@ -10,7 +10,7 @@ namespace veyrun::engine {
 
 inline constexpr Color Transparent{0.0f, 0.0f, 0.0f, 0.0f};
 
-enum class Shape {
+enum class BoxShape {
     Rectangle,
     CutCorners,
     Rounded,
@@ -27,8 +27,8 @@ inline constexpr float HexagonAspect = 0.8660254f;
 /// A convex polygon, clockwise on the screen.
 using Contour = boost::container::static_vector<glm::vec2, 64>;
 
-Contour ContourOf(Shape shape, const Rect& rect, float corner);
-bool ShapeContains(Shape shape, const Rect& rect, float corner, glm::vec2 point);
+Contour ContourOf(BoxShape shape, const Rect& rect, float corner);
+bool ShapeContains(BoxShape shape, const Rect& rect, float corner, glm::vec2 point);
 
 /// One colour, or a blend of two from top to bottom, from left to right, or from the middle outwards.
 struct Gradient {
@@ -50,7 +50,7 @@ struct Gradient {
 
 /// A shape with its fill, the frame inside its edge, and the shadow and glow outside it.
 struct BoxStyle {
-    engine::Shape Shape = Shape::Rectangle;
+    BoxShape Shape = BoxShape::Rectangle;
     float Corner = 0.0f;
     Gradient Fill;
     Gradient Frame;

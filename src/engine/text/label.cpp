@@ -30,7 +30,9 @@ void DrawSprite(Painter& painter, const std::string& name, const Rect& area, Col
 } // namespace
 
 Label::Label(const TextStyle& style)
-    : Style(style), _revision(Services().Revision()), _layout(std::make_unique<TextLayout>()) {}
+    : Style(style), _revision(Services().Revision()), _layout(std::make_unique<TextLayout>()) {
+    if (Services().OnLabelCreated) Services().OnLabelCreated(*this);
+}
 
 Label::Label(std::string_view text, const TextStyle& style) : Label(style) { SetText(text); }
 
@@ -119,27 +121,28 @@ void Label::FollowLanguage() {
 }
 
 TextLayout& Label::Shaped() {
-    if (_shaped && SameLayout(_shapedStyle, Style)) return *_layout;
-    _layout->Shape(_parsed, Style, Services().Language() == "ja", !_plain);
+    const TextStyle scaled = Style.Sized(Style.Size * Services().FontScales[size_t(Style.Font)]);
+    if (_shaped && SameLayout(_shapedStyle, scaled)) return *_layout;
+    _layout->Shape(_parsed, scaled, Services().Language() == "ja", !_plain);
     _shaped = true;
-    _shapedStyle = Style;
+    _shapedStyle = scaled;
     _arrangedIn = _measured = glm::vec2(-1.0f);
     return *_layout;
 }
 
 const TextLayout& Label::Arranged() {
     TextLayout& layout = Shaped();
-    if (std::exchange(_arrangedIn, Size()) != Size()) layout.Arrange(Style, Size());
+    if (std::exchange(_arrangedIn, Size()) != Size()) layout.Arrange(_shapedStyle, Size());
     return layout;
 }
 
 float Label::ContentLength(int axis) {
     if (_parsed.Characters.empty()) return 0.0f;
     TextLayout& layout = Shaped();
-    if (axis == 0) return std::ceil(layout.NaturalWidth() * Style.Size);
+    if (axis == 0) return std::ceil(layout.NaturalWidth() * _shapedStyle.Size);
     if (_measured.x != Size().x) {
         _arrangedIn = {Size().x, Place.MaxSize.y};
-        layout.Arrange(Style, _arrangedIn);
+        layout.Arrange(_shapedStyle, _arrangedIn);
         _measured = {Size().x, std::ceil(layout.Extent().y)};
     }
     return _measured.y;

@@ -5,7 +5,8 @@
 
 namespace veyrun::engine {
 
-enum class Font { Body, Heading };
+/// Numbers have the body's face, but a scale of their own.
+enum class Font { Body, Heading, Numbers };
 
 /// How a label's text looks. Derive one from another by chaining: `theme::Text.Sized(28).Centered()`.
 struct TextStyle {

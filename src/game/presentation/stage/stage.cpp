@@ -55,7 +55,7 @@ void Stage::FitPicture() {
 
 void Stage::Draw(Painter& painter) {
     FitPicture();
-    painter.DrawTexture(Camera.Picture(), LocalRect(), ContourOf(engine::Shape::Rectangle, LocalRect(), 0));
+    painter.DrawTexture(Camera.Picture(), LocalRect(), ContourOf(engine::BoxShape::Rectangle, LocalRect(), 0));
 }
 
 glm::vec2 Stage::WorldToCanvas(glm::vec3 point) const {
@@ -97,7 +97,7 @@ void ParallaxLandscape::Draw(Painter& painter) {
         for (float left = -shift; left < Size().x - 0.5f; left += size.x) {
             const Rect tile = Rect::Around({left + size.x / 2, Size().y / 2}, size);
             painter.DrawTexture(_layers[i], tile,
-                                ContourOf(engine::Shape::Rectangle, tile.Intersection(LocalRect()), 0));
+                                ContourOf(engine::BoxShape::Rectangle, tile.Intersection(LocalRect()), 0));
         }
     }
 }

@@ -1,0 +1,88 @@
+#include <gmock/gmock.h>
+
+#include "core/data/localization.h"
+#include "game/ui/popups/error_prompt.h"
+#include "game/ui/popups/tooltips.h"
+#include "support/game/ui_driver.h"
+
+namespace veyrun {
+namespace {
+
+using enum ErrorPromptKind;
+
+struct PopupsTest : testing::Test {
+    UiDriver driver;
+    Widget& screen = driver.Root().Add<Widget>("Screen");
+    ErrorPrompt& prompt = screen.Add<ErrorPrompt>("Prompt");
+
+    bool IsOnCanvas(std::string_view path) {
+        const Rect area = driver.Get(path).CanvasRect();
+        return area.Intersection({{}, CanvasSize()}) == area;
+    }
+};
+
+TEST_F(PopupsTest, EveryRefusalHasATextThatFitsOnTheScreen) {
+    for (int kind = 1; kind <= int(HeroCantMove); ++kind) {
+        driver.Hover(kind % 2 ? glm::vec2(1915, 5) : glm::vec2(5, 1075));
+        prompt.Hide();
+        prompt.Show(ErrorPromptKind(kind));
+        driver.Step(2);
+        EXPECT_NE(driver.VisibleText(), "") << kind;
+        EXPECT_TRUE(IsOnCanvas("Prompt")) << kind;
+    }
+}
+
+TEST_F(PopupsTest, ASecondRefusalWaitsOutTheFirstOnesMinimumTime) {
+    prompt.Show(NotEnoughMana);
+    driver.Wait(0.3);
+    prompt.Show(None);
+    EXPECT_EQ(prompt.ShownKind(), NotEnoughMana);
+    prompt.Show(ThisIsEnemy);
+    driver.Wait(0.6);
+    EXPECT_EQ(prompt.ShownKind(), None);
+    driver.Wait(0.2);
+    EXPECT_EQ(prompt.ShownKind(), ThisIsEnemy);
+}
+
+TEST_F(PopupsTest, ARefusalShownWhileHidingDropsTheOneThatWasWaiting) {
+    for (const ErrorPromptKind kind : {NotEnoughMana, ThisIsEnemy, NoValidTarget}) prompt.Show(kind);
+    EXPECT_EQ(prompt.ShownKind(), NoValidTarget);
+    EXPECT_FALSE(driver.WaitUntil([&] { return prompt.ShownKind() == ThisIsEnemy; }, 8.0));
+    EXPECT_EQ(prompt.ShownKind(), None);
+}
+
+TEST_F(PopupsTest, ARefusalGoesWhenTheMouseStraysButNotInGamepadMode) {
+    for (const ButtonMode mode : {ButtonMode::MouseAndKeyboard, ButtonMode::Gamepad}) {
+        prompt.SetControlsMode(mode);
+        driver.Hover(glm::vec2(400, 800));
+        prompt.Show(NotEnoughMana);
+        driver.Hover(glm::vec2(1400, 800));
+        driver.Wait(1.1);
+        EXPECT_EQ(prompt.ShownKind(), mode == ButtonMode::Gamepad ? NotEnoughMana : None);
+    }
+    EXPECT_EQ(prompt.CanvasCenter().x, 960.0f);
+}
+
+TEST_F(PopupsTest, TooltipsWaitInRealTimeAndHoverPopupsInGameTime) {
+    Widget& corner = screen.Add("Corner", At(Anchor::TopRight).Sized(40));
+    corner.AddComponent<TooltipHandler>("UI_error_no_mana", 0.5f);
+    corner.AddComponent<PopupHandler>("UI_error_los");
+    corner.AddComponent<PopupHandler>("UI_without_a_text").PopupDisplayDelay = 0.0f;
+    driver.Engine.Time.Scale = 0.0f;
+    for (int visit = 0; visit < 2; ++visit) {
+        driver.Hover(glm::vec2(5, 500));
+        driver.Hover(corner);
+        driver.Wait(0.4);
+        EXPECT_EQ(corner.ChildCount(), 0);
+    }
+    driver.Wait(3.0);
+    EXPECT_EQ(driver.VisibleText(), "Not enough mana.");
+    driver.Engine.Time.Scale = 1.0f;
+    driver.Wait(2.1);
+    EXPECT_TRUE(IsOnCanvas("Tooltip") && IsOnCanvas("Popup"));
+    driver.Hover(glm::vec2(5, 500));
+    EXPECT_EQ(corner.ChildCount(), 0);
+}
+
+} // namespace
+} // namespace veyrun

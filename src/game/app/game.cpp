@@ -14,6 +14,7 @@
 #include "engine/input/input.h"
 #include "game/presentation/pictures.h"
 #include "game/presentation/sfx_manager.h"
+#include "game/ui/theme.h"
 
 namespace veyrun {
 namespace {
@@ -47,6 +48,7 @@ Game::Game() : ScenesManager(Add<CustomSceneManager>("Scenes")), _logCapture(Cop
     instance = this;
     PlatformLayer::Init();
     RegisterGamePictures();
+    theme::Install();
     PlayerProfile::Real() = SaveGameSystem::LoadPlayerProfile();
     GameState::NormalRun = SaveGameSystem::LoadGameNormalRun();
     GameState::TutorialRun = SaveGameSystem::LoadTutorialRun();

@@ -25,7 +25,7 @@ void AddButtonStates(Widget& grid, const ButtonLook& look, std::string_view capt
         if (state == 1 || state == 2) shown.Ink = look.HoverInk;
         shown.Rest = state == 1 ? look.Hover : state == 2 ? look.Pressed : look.Rest;
         MirelButton& button = caption.starts_with("icon:") ? grid.Add<MirelButton>("Button", caption, shown)
-                                                           : grid.Add<MirelButton>("Button", Sized(184, 60), shown);
+                                                           : grid.Add<MirelButton>("Button", Sized(184, 56), shown);
         if (!caption.starts_with("icon:")) button.Caption().SetText(caption);
         button.SetInteractable(state != 3);
         if (state != 4) continue;
@@ -37,13 +37,13 @@ void AddButtonStates(Widget& grid, const ButtonLook& look, std::string_view capt
 }
 
 void AddButtons(Widget& screen) {
-    Box& panel = AddPanel(screen, "Buttons", At(Anchor::TopLeft, {32, 32}), Column(12).Padded({32, 24}));
+    Box& panel = AddPanel(screen, "Buttons", At(Anchor::TopLeft, {32, 32}), Column(10).Padded({32, 20}));
     panel.Add<Label>("Title", "The interface kit", theme::Title.Centered());
     AddDivider(panel, true);
     Widget& grid = panel.Add("States", Grid(5, {184, Auto}, {28, 0}));
     for (const char* state : {"Rest", "Hover", "Pressed", "Disabled", "Gamepad focus"})
         grid.Add<Label>("State", state, theme::Quiet.Centered());
-    Widget& buttons = panel.Add("Grid", Grid(5, {184, 76}, {28, 0}));
+    Widget& buttons = panel.Add("Grid", Grid(5, {184, 72}, {28, 0}));
     AddButtonStates(buttons, theme::PrimaryButton, "Begin");
     AddButtonStates(buttons, theme::Button, "Options");
     AddButtonStates(buttons, theme::DangerButton, "Abandon");
@@ -54,7 +54,8 @@ void AddButtons(Widget& screen) {
 
 void AddTiles(Widget& screen) {
     using enum HexStatus;
-    Box& panel = AddPanel(screen, "Tiles", At(Anchor::BottomLeft, {32, -32}).Width(1096), Grid(6, {Auto, 158}, {0, 4}).Padded({24, 18}));
+    Box& panel = AddPanel(screen, "Tiles", At(Anchor::BottomLeft, {32, -32}).Width(1096),
+                          Grid(6, {Auto, 152}, {0, 4}).Padded({24, 18}));
     const auto add = [&](const char* caption, const char* sprite, HexStatus status, Color accent) -> HexButton& {
         Widget& cell = panel.Add("Cell", Column(6).Centered());
         auto& tile = cell.Add<HexButton>("Tile", 120.0f);
@@ -66,8 +67,10 @@ void AddTiles(Widget& screen) {
     };
     const Color green = Color::Hex(0x3f9a6a);
     HexButton& card = add("Available", "icon:thorny-vine", Available, green);
-    for (const auto& [anchor, color] : {std::pair{Anchor::Top, theme::Mana}, {{0.08f, 0.76f}, theme::Attack}, {{0.92f, 0.76f}, theme::Health}})
-        card.Face.Add<Box>("Badge", At(anchor, {0, 4}).Pivoted(Anchor::Center).Sized(35, 40), theme::Badge(color)).Add<Label>("Value", "3", theme::Number.Sized(24));
+    for (const auto& [anchor, color] :
+         {std::pair{Anchor::Top, theme::Mana}, {{0.08f, 0.76f}, theme::Attack}, {{0.92f, 0.76f}, theme::Health}})
+        card.Face.Add<Box>("Badge", At(anchor, {0, 4}).Pivoted(Anchor::Center).Sized(35, 40), theme::Badge(color))
+            .Add<Label>("Value", "3", theme::Number.Sized(24));
     add("Hover", "icon:whirlwind", Available, theme::Mana).Highlight(true);
     add("Focus", "icon:fire-wave", Available, theme::Attack).OnGamepadSelected(true);
     add("Elder frame", "icon:oak-leaf", Available, green).UpgradedHighlight(FrameType::ForestElder);
@@ -87,9 +90,11 @@ Term Words(const char* text) {
 }
 
 void AddValueControls(Widget& screen) {
-    Box& panel = AddPanel(screen, "Values", At(Anchor::TopRight, {-32, 32}).Width(728), Column(10).Padded({32, 20}));
+    Box& panel =
+        AddPanel(screen, "Values", At(Anchor::TopRight, {-32, 32}).Width(728), Column(8).Padded({32, 16, 32, 44}));
     auto& tabs = panel.Add<TabPanel>("Tabs");
-    for (const char* tab : {"Cards", "Wisps", "Talismans"}) tabs.AddTab(Words(tab));
+    for (const char* tab : {"Cards", "Wisps", "Talismans"})
+        tabs.AddTab(Words(tab));
     tabs.Init({});
     tabs.SetControlsMode(ButtonMode::Gamepad);
 
@@ -105,10 +110,14 @@ void AddValueControls(Widget& screen) {
 
     Widget& fields = panel.Add("Fields", Grid(2, glm::vec2(Auto), {16, 10}));
     fields.Add<InputField>("Empty", Words("Name your level"));
-    fields.Add<SettingsDropdown>("Switch").Init({.LabelKey = Words("Speed").Key.substr(3), .OptionKeys = {"Calm", "Brisk"}, .TranslateOptions = false});
+    fields.Add<SettingsDropdown>("Switch").Init(
+        {.LabelKey = Words("Speed").Key.substr(3), .OptionKeys = {"Calm", "Brisk"}, .TranslateOptions = false});
     auto& typed = fields.Add<InputField>("Typed");
     typed.SetText("The Sunken Grove");
-    fields.Add<SettingsDropdown>("Language").Init({.LabelKey = Words("Language").Key.substr(3), .OptionKeys = {"Français", "简体中文", "日本語"}, .TranslateOptions = false});
+    fields.Add<SettingsDropdown>("Language")
+        .Init({.LabelKey = Words("Language").Key.substr(3),
+               .OptionKeys = {"Français", "简体中文", "日本語"},
+               .TranslateOptions = false});
 
     using enum ObjectiveStatus;
     panel.Add<ConditionToggle>("Open").SetState(None, "Defeat all enemies", None);
@@ -123,15 +132,18 @@ void AddTexts(Widget& screen) {
     Box& panel = AddPanel(screen, "Texts", At(Anchor::BottomRight, {-32, -32}).Width(728), Column(10).Padded({32, 20}));
     panel.Add<Label>("Heading", "Briar Lash · 荆棘之鞭", theme::Heading);
     panel.Add<Label>("Latin",
-                     DescriptionPreprocessor::Preprocess("Deal <b>{embers + 2}</b> damage to an enemy on <ENEMY_HEX> and <link=push>Push</link> it "
-                                                         "towards <allied_hex>. <i>Cancel with</i> <sprite name=\"CancelMouse\"> <i>or</i> <sprite name=\"CancelGamepad\">.",
-                                                         {Faction::Forest, Faction::Forest, Faction::Wilds}),
+                     DescriptionPreprocessor::Preprocess(
+                         "Deal <b>{embers + 2}</b> damage to an enemy on <ENEMY_HEX> and <link=push>Push</link> it "
+                         "towards <allied_hex>. <i>Cancel with</i> <sprite name=\"CancelMouse\"> <i>or</i> <sprite "
+                         "name=\"CancelGamepad\">.",
+                         {Faction::Forest, Faction::Forest, Faction::Wilds}),
                      theme::Text);
     panel.Add<Label>("Chinese", "对前方的敌人造成<b>2</b>点伤害，并将其<link=push>推开</link>。", theme::Text);
     panel.Add<Label>("Japanese", "前方の敵に<b>2</b>ダメージを与え、<link=push>押し出す</link>。", theme::Quiet);
     AddDivider(panel);
     Widget& prompts = panel.Add("Prompts", Row().Justified(Align::Stretch));
-    for (int type = int(ButtonType::Cancel); type <= int(ButtonType::Select); ++type) prompts.Add<GamepadButtonPrompt>("Prompt", ButtonType(type));
+    for (int type = int(ButtonType::Cancel); type <= int(ButtonType::Select); ++type)
+        prompts.Add<GamepadButtonPrompt>("Prompt", ButtonType(type));
 }
 
 // Leaves pictures/interface_kit.png and interface_popups.png in the build folder, to design against.
@@ -143,7 +155,7 @@ TEST(Gallery, ShowsEveryControlInEveryStateWithNoTextCutOff) {
     AddTiles(screen);
     AddTexts(screen);
     AddValueControls(screen);
-    auto& error = screen.Add<ErrorPrompt>("Error", At(Anchor::Right, {-96, 110}));
+    auto& error = screen.Add<ErrorPrompt>("Error", At(Anchor::Right, {-96, 122}));
     error.PositionOnMouse = false;
     driver.Click("Language");
     driver.Get<InputField>("Typed").Focus();
@@ -154,6 +166,7 @@ TEST(Gallery, ShowsEveryControlInEveryStateWithNoTextCutOff) {
     EXPECT_THAT(driver.TextProblems(), testing::IsEmpty());
 
     driver.Window.Pixels = {1280, 720};
+    error.Hide();
     auto& popup = screen.Add<YesNoPopup>("Popup", Words("Abandon this run? Your deck and your lumi will be lost."));
     popup.ShowInternal({}, {}, ButtonMode::Gamepad);
     popup.YesButton.AddComponent<TooltipHandler>(Words("There is no way back.").Key.substr(3));

@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 
+#include "core/data/static_data.h"
 #include "core/save/player_profile.h"
 #include "game/ui/popups/yes_no_popup.h"
 #include "support/base/log_capture.h"
+#include "support/core/scoped_progress.h"
 #include "support/game/ui_driver.h"
 
 namespace veyrun {
@@ -15,7 +17,8 @@ struct Page : SharedScreen {
     Page(ScreenChrome chrome, std::vector<std::string>& log) : SharedScreen(chrome) {
         Flow = Row(40).Centered();
         AddComponent<AutoNavigation>();
-        for (const char* name : {"Left", "Right"}) Add<MirelButton>(name, Term{}).Init([this, name, &log] { log.push_back(Name + " " + name); });
+        for (const char* name : {"Left", "Right"})
+            Add<MirelButton>(name, Term{}).Init([this, name, &log] { log.push_back(Name + " " + name); });
     }
 
     bool HandlesEscape = false;
@@ -40,6 +43,8 @@ struct Panels final : IDetailsView, IStatePanel {
 
 struct ScreenStackTest : testing::Test {
     std::vector<std::string> log;
+    ScopedStaticData database;
+    ScopedProgress progress;
     Panels panels;
     UiDriver driver;
     BareController& controller = driver.Root().Add<BareController>("Controller");
@@ -49,7 +54,8 @@ struct ScreenStackTest : testing::Test {
     Page& profile = AddPage("Profile", {.Back = true, .Settings = true});
 
     ScreenStackTest() {
-        controller.Panels = {.PauseMenu = &pause, .Options = &options, .Profile = &profile, .Details = &panels, .State = &panels};
+        controller.Panels = {
+            .PauseMenu = &pause, .Options = &options, .Profile = &profile, .Details = &panels, .State = &panels};
         controller.InitInternal();
         title.Show(controller);
         controller.PushScreen(title);
@@ -142,8 +148,10 @@ TEST_F(ScreenStackTest, APopupTakesAllOfTheGamepad) {
     driver.UseGamepad();
     auto& popup = controller.Add<YesNoPopup>("Popup", Term{});
     for (const PadButton answer : {PadButton::South, PadButton::East}) {
-        controller.ShowYesNoPopup(popup, [&] { log.push_back("yes"); }, [&] { log.push_back("no"); });
-        for (const PadButton button : {PadButton::DpadRight, PadButton::Start, answer}) driver.Press(button);
+        controller.ShowYesNoPopup(
+            popup, [&] { log.push_back("yes"); }, [&] { log.push_back("no"); });
+        for (const PadButton button : {PadButton::DpadRight, PadButton::Start, answer})
+            driver.Press(button);
     }
     EXPECT_THAT(log, ElementsAre("yes", "no"));
     EXPECT_EQ(driver.Focused(), &driver.Get("Title/Left"));

@@ -42,10 +42,13 @@ Driver::Driver(glm::ivec2 windowSize, bool preparesFrames)
     : Window(windowSize), Device(preparesFrames), Engine(Window, Clock, Device) {}
 
 void Driver::Step(int frames) {
-    for (int i = 0; i < frames; ++i) Engine.RunFrame();
+    for (int i = 0; i < frames; ++i)
+        Engine.RunFrame();
 }
 
-void Driver::Wait(double seconds) { Step(int(std::ceil(seconds / Clock.FrameSeconds - 1e-6))); }
+void Driver::Wait(double seconds) {
+    Step(int(std::ceil(seconds / Clock.FrameSeconds - 1e-6)));
+}
 
 bool Driver::WaitUntil(const std::function<bool()>& condition, double timeout) {
     for (const double end = Engine.Time.RealNow + timeout; !condition(); Step())
@@ -53,11 +56,18 @@ bool Driver::WaitUntil(const std::function<bool()>& condition, double timeout) {
     return true;
 }
 
-Node* Driver::FindActive(std::string_view path) { return FindActiveUnder(Root(), path); }
+Node* Driver::FindActive(std::string_view path) {
+    return FindActiveUnder(Root(), path);
+}
+
+// The test may have changed widgets or the window since the last frame.
+void Driver::LayOut() {
+    Engine.Canvas.Resize(Window.Size());
+    Engine.Canvas.LayOut(Root());
+}
 
 Widget* Driver::Resolve(const Aim& aim) {
-    // The test may have built or changed widgets since the last frame.
-    Engine.Canvas.LayOut(Root());
+    LayOut();
     if (const auto* path = std::get_if<std::string>(&aim.At)) return dynamic_cast<Widget*>(FindActive(*path));
     if (const auto* point = std::get_if<glm::vec2>(&aim.At)) return Engine.Canvas.WidgetAt(*point);
     return std::get<Widget*>(aim.At);
@@ -65,8 +75,9 @@ Widget* Driver::Resolve(const Aim& aim) {
 
 bool Driver::IsVisible(const Aim& aim) {
     const Widget* widget = Resolve(aim);
-    return std::ranges::any_of(Engine.Canvas.Widgets(),
-                               [widget](const Canvas::Placed& placed) { return placed.Source == widget && IsSeen(placed); });
+    return std::ranges::any_of(Engine.Canvas.Widgets(), [widget](const Canvas::Placed& placed) {
+        return placed.Source == widget && IsSeen(placed);
+    });
 }
 
 bool Driver::CanPress(const Aim& aim) {
@@ -75,7 +86,7 @@ bool Driver::CanPress(const Aim& aim) {
 }
 
 std::string Driver::VisibleText(const std::optional<Aim>& within) {
-    Engine.Canvas.LayOut(Root());
+    LayOut();
     const Node* top = within ? Resolve(*within) : &Root();
     std::string text;
     for (const Canvas::Placed& placed : Engine.Canvas.Widgets()) {
@@ -87,7 +98,7 @@ std::string Driver::VisibleText(const std::optional<Aim>& within) {
 }
 
 std::vector<std::string> Driver::TextProblems() {
-    Engine.Canvas.LayOut(Root());
+    LayOut();
     std::vector<std::string> problems;
     for (const Canvas::Placed& placed : Engine.Canvas.Widgets()) {
         auto* label = dynamic_cast<Label*>(placed.Source);
@@ -222,7 +233,9 @@ void Driver::SetButton(PadButton button, bool down) {
     });
 }
 
-void Driver::Press(PadButton button) { Hold(button, 0.0); }
+void Driver::Press(PadButton button) {
+    Hold(button, 0.0);
+}
 
 void Driver::Hold(PadButton button, double seconds) {
     SetButton(button, true);
@@ -242,7 +255,7 @@ void Driver::UnplugGamepad() {
 }
 
 Bitmap Driver::Picture() {
-    Engine.Canvas.LayOut(Root());
+    LayOut();
     RenderDevice& device = TestGraphics();
     const TexturePtr target = Texture::Target(Window.Pixels);
     device.PaintInto(*target, [&] { Engine.Draw(device); });

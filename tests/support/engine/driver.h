@@ -47,7 +47,8 @@ public:
     /// The first active node on that path, or null.
     Node* FindActive(std::string_view path);
     /// The node or its component, preferring an active one. Throws when there is none.
-    template <class T = Widget> T& Get(std::string_view path) {
+    template <class T = Widget>
+    T& Get(std::string_view path) {
         Node* node = FindActive(path);
         if (!node) node = Root().Find(path);
         T* found = node ? node->Get<T>() : nullptr;
@@ -96,6 +97,7 @@ public:
     Bitmap SavePicture(std::string_view name);
 
 private:
+    void LayOut();
     Widget* Resolve(const Aim& aim);
     std::optional<glm::vec2> PressablePoint(Widget& widget);
     /// In window pixels.

@@ -10,7 +10,7 @@ ShippedGameData::ShippedGameData(InputDevice input) : Data(GameDataLoader::LoadN
 }
 
 GameDriver::GameDriver(const GameOptions& options)
-    : ShippedGameData(options.Input), Driver(options.WindowSize, options.PreparesFrames), Input(options.Input) {
+    : ShippedGameData(options.Input), UiDriver(options.WindowSize, options.PreparesFrames), Input(options.Input) {
     Launch();
 }
 

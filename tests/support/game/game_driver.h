@@ -3,7 +3,7 @@
 #include "core/data/static_data.h"
 #include "game/app/game.h"
 #include "support/core/scoped_progress.h"
-#include "support/engine/driver.h"
+#include "support/game/ui_driver.h"
 
 namespace veyrun {
 
@@ -25,7 +25,7 @@ struct ShippedGameData {
 };
 
 /// The whole application under the driver, with no scene open yet.
-class GameDriver : public ShippedGameData, public engine::Driver {
+class GameDriver : public ShippedGameData, public UiDriver {
 public:
     explicit GameDriver(const GameOptions& options = {});
 

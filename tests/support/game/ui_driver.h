@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game/ui/ui_scene_controller.h"
-#include "support/core/scoped_progress.h"
 #include "support/engine/driver.h"
 
 namespace veyrun {
@@ -12,8 +11,8 @@ public:
     using UISceneController::InitInternal;
 };
 
-/// The driver with the game's theme, texts and pictures, a new player, and the mouse as the controls mode.
-class UiDriver : public ScopedProgress, public Driver {
+/// The driver with the game's theme, texts and pictures, starting in mouse mode.
+class UiDriver : public Driver {
 public:
     explicit UiDriver(glm::ivec2 windowSize = {1920, 1080}, bool preparesFrames = false);
     ~UiDriver();

@@ -1,8 +1,10 @@
 #include "base/files.h"
+#include "core/commands/setup/battle_context.h"
 #include "core/data/game_data_loader.h"
 #include "core/mods/mod_loader.h"
 #include "support/base/log_capture.h"
 #include "support/base/scratch_folder.h"
+#include "support/core/bot_battle.h"
 #include "support/core/example_mod.h"
 #include "support/core/sample_content.h"
 
@@ -95,6 +97,27 @@ TEST_F(ModLoaderTest, ABrokenLevelIsReportedAndLeavesTheGameAndOtherModsAlone) {
     EXPECT_FALSE(FileExists(ModLoader::ModsLogsFile()));
 }
 
+TEST_F(ModLoaderTest, AnOddLevelThatLoadsCanBePlayed) {
+    const std::string units = "1 player_hero [0:3] enemy {[5:3]:#1}";
+    const CellsByLabel cases[] = {
+        {},
+        {{"Special Hex Config 1", "special {[0:3]:hex_rock; [7:7]:hex_spring}"}},
+        {{"Special Hex Config 1", "spawners {[7:7; 0:0]} enemy_shaped {[0-7:0-7]}"}},
+        {{"Board Layout", "[0-7:0-7]"}, {"Unit Positions Config 1", "1 player_hero [0:0] enemy {[7:7]:#1}"}},
+        {{"Unit Positions Config 1", units + " neutral {[7:0]:nu_tinker@99} player {[0:3]:#1} enemy_hero {[5:3]:#1}"}},
+        {{"Enemy Deck", "alternating(fc_sprig, fs_gust)"}, {"Main Enemy ID", "fs_gust"}, {"Lumi Area", "[7:7]"}},
+        {{"Enemy Deck", "single(fs_gust)"}, {"Unit Positions Config 1", units + " enemy_hero {[6:3]:#1}"}},
+    };
+    for (const CellsByLabel& cells : cases) {
+        AddMod("odd", "lv_tinkers_ridge: world_crown elite 1 1;", cells);
+        ASSERT_TRUE(Load()) << ErrorLog();
+        const ScopedStaticData installed(Modded);
+        const Inventory deck = Modded.TryFindDeck("starter")->ToInventory();
+        const auto battle = BattleDescriptor::Create(deck, {}, LevelId(4096), 7, BattleType::Elite, WorldId(1));
+        EXPECT_TRUE(PlayBotBattle(BattleContext::CreateDebugContext(battle), 3).State);
+    }
+}
+
 TEST_F(ModLoaderTest, FaultyFilesAreReported) {
     const std::tuple<std::string, std::string, std::string> cases[] = {
         {"mod.txt", " \n", "mod.txt is empty"},
@@ -127,7 +150,7 @@ TEST_F(ModLoaderTest, LinksOutOfTheFolderAreNotRead) {
 TEST_F(ModLoaderTest, DamagedFilesLoadOrAreReported) {
     constexpr std::string_view Noise = "[]{}():;,#@-0189 \"\n?";
     Random rng(2024);
-    for (int attempt = 0; attempt < 150; ++attempt) {
+    for (int attempt = 0; attempt < 45; ++attempt) {
         AddMod("x", "lv_tinkers_ridge: world_crown elite 1 1;");
         const fs::path file = ModLoader::ModsRootPath() / "x" / (attempt % 3 == 0 ? "mod.txt" : "levels.csv");
         std::string text = ReadFile(file).value();

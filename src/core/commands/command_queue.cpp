@@ -1,6 +1,8 @@
 #include "core/commands/command_queue.h"
 
+#include "core/commands/display/command_display_dispatcher.h"
 #include "core/commands/display/presentation_commands.h"
+#include "core/commands/display/presenter_managers.h"
 
 #include <iterator>
 
@@ -64,7 +66,8 @@ bool VisuallyDelayedCommandWrapper::EffectsCompleted(PresenterManagers& presente
 }
 
 void VisuallyDelayedCommandWrapper::StartWhenDue(PresenterManagers& presenters) {
-    if (_waitOn.EffectsCompleted(presenters) && !_startedWrapped) {
+    const bool isDue = _waitOn.EffectsCompleted(presenters) || presenters.CmdDispatch.DontWait();
+    if (isDue && !_startedWrapped) {
         _startedWrapped = true;
         _wrapped->BeginEffects(presenters);
     }

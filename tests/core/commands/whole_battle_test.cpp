@@ -81,6 +81,13 @@ TEST_F(WholeBattle, OpensWithItsBoardInPlaceAndAMulligan) {
     EXPECT_FALSE(battle.Playback.Presenters.Actions.InMulligan());
 }
 
+TEST_F(WholeBattle, AUnitThatDiesWhileTheBoardIsSetUpLeavesNoView) {
+    const KeywordId doomed = Db.AddKeyword("doomed", {{ScriptTrigger::Kind::Summoned, "damage(self, 1);"}});
+    Variant.NeutralUnits = {{UnitReference(Db.AddUnit("mayfly", 0, 1, {.Keywords = {doomed}})), {{{3, 3}}}}};
+
+    EXPECT_EQ(Begin().Screen.Count("RemovePawnPresenter mayfly"), 1);
+}
+
 TEST_F(WholeBattle, ASmallDeckOrALessonOpensNoMulligan) {
     GiveDeck(Db.Soldier, 3);
     EXPECT_EQ(Begin().Screen.Count("StartMulligan"), 0);

@@ -33,6 +33,8 @@ public:
     /// Whether commands are begun without waiting for each other. On at first, so that the opening board appears at
     /// once.
     void SetDontWait(bool value) { _dontWaitMode = value; }
+    /// In this mode a command is polled only once, so it must not leave a lasting change of the views for later.
+    bool DontWait() const { return _dontWaitMode; }
 
 private:
     struct ExecutedList {

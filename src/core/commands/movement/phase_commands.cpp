@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "core/battle/battle_state.h"
 #include "core/commands/combat/damage_commands.h"
+#include "core/commands/display/command_display_dispatcher.h"
 #include "core/commands/display/presenter_managers.h"
 #include "core/commands/pawns/pawn_state_commands.h"
 #include "core/commands/pawns/spawn_commands.h"
@@ -58,7 +59,7 @@ bool PhaseOutCommand::EffectsCompleted(PresenterManagers& presenters) {
     if (!view) {
         return true;
     }
-    if (view->IsPhasedOut()) {
+    if (view->IsPhasedOut() || presenters.CmdDispatch.DontWait()) {
         presenters.Pawns.HidePresenter(_pawn);
         _nothingToShow = true;
     }

@@ -45,6 +45,7 @@ public:
     BitBoard HexesOf(PlayerId side) const { return _sides[static_cast<std::size_t>(side)].Hexes; }
     BitBoard Occupied() const { return _occupied; }
 
+    /// How well a pawn faces: below zero for open flanks, a little above for the enemies ahead of it.
     float RotationPenalty(const Pawn& rotated) const { return Exposure(rotated) + EnemiesAhead(rotated) / 100; }
 
 private:
@@ -366,10 +367,6 @@ float EvaluateRunAway(const BattleState& state, const NeutralAiRunAway& params) 
         score += positions.RotationPenalty(*runner) * params.Params.RotationGradient[Friends];
     }
     return score;
-}
-
-float RotationPenalty(const Pawn& rotated, const BattleState& state) {
-    return Positions(state).RotationPenalty(rotated);
 }
 
 } // namespace veyrun

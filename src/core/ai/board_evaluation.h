@@ -10,8 +10,6 @@
 
 namespace veyrun {
 
-class Pawn;
-
 /// A pawn that the searching side wants dead, as it was when the turn began.
 struct KillGoal {
     float Weight = 0;
@@ -38,8 +36,5 @@ float EvaluateBoard(const BattleState& state, const AIWeights& weights, const Tu
 
 /// How well the neutral pawns have fled from the enemy and scattered.
 float EvaluateRunAway(const BattleState& state, const NeutralAiRunAway& params);
-
-/// How well a pawn faces: below zero for open flanks, a little above for the enemies ahead of it.
-float RotationPenalty(const Pawn& rotated, const BattleState& state);
 
 } // namespace veyrun

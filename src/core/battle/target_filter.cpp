@@ -1,7 +1,7 @@
 #include "core/battle/target_filter.h"
 
-#include "core/battle/board/board_manager.h"
-#include "core/battle/pawns/pawns_manager.h"
+#include "core/battle/pawns/pawn.h"
+#include "core/util/arrays.h"
 
 #include <utility>
 
@@ -20,20 +20,6 @@ bool TargetFilter::TryParseTargetMask(std::string_view text, std::string& error,
     mask = word ? word->second : TargetMask::Any;
     if (!word) error.append("Unknown faction specifier ").append(text).append("\n");
     return word != nullptr;
-}
-
-bool TargetFilter::MatchPawn(HexCoords field, PlayerId player, const PawnsManager& pawns) const {
-    const Pawn* pawn = pawns.TryGetPawn(field);
-    return pawn && Matches(*pawn, Targets, player);
-}
-
-bool TargetFilter::MatchFields(HexCoords field, const BoardManager& board, const PawnsManager& pawns,
-                               PlayerId reference) const {
-    const PlayerId shape = board.GetShape(field);
-    const bool sideMatches = (Test(Targets, TargetMask::Neutral) && shape == PlayerId::Neutral) ||
-                             (Test(Targets, TargetMask::Friendly) && shape == reference) ||
-                             (Test(Targets, TargetMask::Enemy) && shape == GetEnemy(reference));
-    return sideMatches && (pawns.TryGetPawn(field) ? !OnlyEmpty : !OnlyOccupied);
 }
 
 } // namespace veyrun

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "base/flags.h"
-#include "core/battle/board/hex.h"
 #include "core/battle/sides.h"
 
 #include <cstdint>
@@ -10,9 +9,7 @@
 
 namespace veyrun {
 
-class BoardManager;
 class Pawn;
-class PawnsManager;
 
 /// A set of sides, each seen from some reference side.
 enum class TargetMask : std::int32_t { None = 0, Friendly = 1, Neutral = 2, Enemy = 4, Any = 7 };
@@ -22,16 +19,8 @@ VEYRUN_FLAGS(TargetMask)
 enum class DirectionFilter : std::int32_t { None = 0, Required = 1, Free = 2, Occupied = 4, BasedOnLastSpell = 8 };
 VEYRUN_FLAGS(DirectionFilter)
 
-/// Tests pawns and hexes against the friendly, neutral and enemy masks of triggers and selectors.
+/// Tests sides and pawns against the friendly, neutral and enemy masks of triggers and selectors.
 struct TargetFilter {
-    enum class ETargetType : std::int32_t { Pawn, Field, Global, LastSpellUsed };
-    using ETargetMask = TargetMask;
-
-    ETargetType TargetType = ETargetType::Pawn;
-    bool OnlyEmpty = false;
-    bool OnlyOccupied = false;
-    TargetMask Targets = TargetMask::None;
-
     /// What `id` is to `reference`.
     static constexpr TargetMask Classify(PlayerId id, PlayerId reference) {
         if (id == reference) return TargetMask::Friendly;
@@ -45,10 +34,6 @@ struct TargetFilter {
 
     /// On failure appends a line to `error` and leaves `mask` as `Any`.
     static bool TryParseTargetMask(std::string_view text, std::string& error, TargetMask& mask);
-
-    bool MatchPawn(HexCoords field, PlayerId player, const PawnsManager& pawns) const;
-    /// Judges the hex by the side that shaped it; an unshaped hex is neutral.
-    bool MatchFields(HexCoords field, const BoardManager& board, const PawnsManager& pawns, PlayerId reference) const;
 };
 
 } // namespace veyrun

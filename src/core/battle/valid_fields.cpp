@@ -2,7 +2,6 @@
 
 #include "core/battle/battle_state.h"
 #include "core/battle/board/hex_patterns.h"
-#include "core/scripts/script_context.h"
 #include "core/scripts/spell_effect.h"
 #include "core/util/arrays.h"
 
@@ -173,11 +172,6 @@ HexList ValidFieldsForAction::EvaluateMainTarget(SpellEffectId spellEffect, cons
 
 HexList ValidFieldsForAction::Highlight(SpellEffectId spellEffect, PlayerId player, PlayerFlags reachFlag) const {
     return WithoutDrawing(_state, [&] { return spellEffect->EvaluateHighlight(_state, player, reachFlag); });
-}
-
-ScriptContext ValidFieldsForAction::CreateScriptContext(const Player& player) const {
-    return {.State = _state,
-            .Values = {.Self = player.TryGetHeroPosition().value_or(HexCoords{}), .ThisPlayer = player.PlayerId}};
 }
 
 bool Defender::Influences(const Pawn& defender, const Pawn& influenced) {

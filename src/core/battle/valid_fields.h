@@ -9,7 +9,6 @@ namespace veyrun {
 class Card;
 class Pawn;
 class Player;
-struct ScriptContext;
 
 /// The legal targets of each action: what the battle screen offers and what the AI chooses from. Cards and skills are
 /// judged for the current player. Nothing here changes the state.
@@ -35,7 +34,6 @@ public:
     HexList EvaluateMainTarget(SpellEffectId spellEffect, const Player& player, PlayerFlags reachFlag) const;
     /// The hexes to light up while the effect is being aimed.
     HexList Highlight(SpellEffectId spellEffect, PlayerId player, PlayerFlags reachFlag) const;
-    ScriptContext CreateScriptContext(const Player& player) const;
 
 private:
     BattleState& _state;

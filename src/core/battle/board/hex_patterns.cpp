@@ -57,17 +57,6 @@ void AddNeighbours(HexCoords start, std::initializer_list<Direction> directions,
         if (const HexCoords hex = GetFieldInDirection(start, direction); board.IsWalkable(hex)) output.push_back(hex);
 }
 
-HexList AroundAndIncluding(const BattleState& state, HexCoords start, std::span<const HexCoords> offsets,
-                           bool excludeBlocked) {
-    HexList hexes{start};
-    for (const HexCoords offset : offsets) {
-        const HexCoords hex = start + offset;
-        if (state.BoardManager.IsWalkable(hex) && !(excludeBlocked && state.PawnsManager.TryGetPawn(hex)))
-            hexes.push_back(hex);
-    }
-    return hexes;
-}
-
 } // namespace
 
 std::span<const HexCoords> HexPatterns::GetOffsets(int distance) {
@@ -121,14 +110,6 @@ void Pattern::WalkAllDirectionsInto(HexCoords start, const BoardManager& board, 
     for (const HexCoords step : DirectionOffsets)
         for (const HexCoords hex : WalkHexes(start - step, step, range - 1, board))
             output.push_back(hex);
-}
-
-HexList Pattern::Adjacent(const BattleState& state, HexCoords start, bool excludeBlocked) {
-    return AroundAndIncluding(state, start, DirectionOffsets, excludeBlocked);
-}
-
-HexList Pattern::Nearby(const BattleState& state, HexCoords start, bool excludeBlocked) {
-    return AroundAndIncluding(state, start, HexPatterns::NearbyOffsets, excludeBlocked);
 }
 
 HexList Pattern::Line(const BattleState& state, HexCoords start, Direction direction, int range, bool excludeBlocked) {

@@ -88,11 +88,7 @@ void FrontArcVigilant(HexCoords start, Direction direction, const BoardManager& 
 /// Six lines of at most `range` - 1 hexes, each beginning with `start` itself.
 void WalkAllDirectionsInto(HexCoords start, const BoardManager& board, HexList& output, int range);
 
-/// `start`, then its neighbours. `excludeBlocked` leaves out those that hold a pawn.
-HexList Adjacent(const BattleState& state, HexCoords start, bool excludeBlocked);
-/// `start`, then the hexes within two steps.
-HexList Nearby(const BattleState& state, HexCoords start, bool excludeBlocked);
-/// The line after `start`. Pawns do not stop it, even when their hexes are left out.
+/// The line after `start`. Pawns do not stop it; `excludeBlocked` only leaves out their hexes.
 HexList Line(const BattleState& state, HexCoords start, Direction direction, int range, bool excludeBlocked);
 
 } // namespace Pattern

@@ -37,10 +37,6 @@ int Pathfinding::WalkDistance(const BoardManager& board, const PawnsManager& paw
 PawnDistanceUtil::PawnDistanceUtil(const BattleState& state, PlayerId ignorePlayer)
     : _state(state), _passable(Pathfinding::Passable(state.BoardManager, state.PawnsManager, ignorePlayer)) {}
 
-int PawnDistanceUtil::ToPawn(const Pawn& from, const Pawn& to) const {
-    return Pathfinding::WalkDistance(_passable, BitBoard(from.Coordinates), BitBoard(to.Coordinates));
-}
-
 int PawnDistanceUtil::ToClosestPlayerPawn(const Pawn& from, PlayerId player) const {
     return ToClosest(from, player, PawnFlags::None);
 }

@@ -37,7 +37,6 @@ class PawnDistanceUtil {
 public:
     PawnDistanceUtil(const BattleState& state, PlayerId ignorePlayer);
 
-    int ToPawn(const Pawn& from, const Pawn& to) const;
     int ToClosestPlayerPawn(const Pawn& from, PlayerId player) const;
     int ToClosestNonShooter(const Pawn& from, PlayerId player) const;
 

@@ -1,0 +1,150 @@
+// Every level of the database, the bot against the AI.
+
+#include "base/log.h"
+#include "core/battle/battle_state.h"
+#include "core/commands/setup/battle_context.h"
+#include "core/data/game_data_loader.h"
+#include "core/data/static_data.h"
+#include "core/run/run_init.h"
+#include "core/util/arrays.h"
+#include "process_pool.h"
+#include "soak.h"
+#include "support/core/battle_audit.h"
+#include "support/core/bot_battle.h"
+#include "support/core/scoped_progress.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace veyrun {
+namespace {
+
+constexpr int MaxRounds = 40;
+constexpr unsigned HangSeconds = 300;
+
+struct Battle {
+    LevelId Level;
+    uint32_t Seed = 0;
+
+    void Report(std::string_view fault) const { fmt::print(stderr, "{} seed {}: {}\n", Level->StringId, Seed, fault); }
+};
+
+struct Result {
+    int Errors = 0;
+    bool Finished = false;
+    bool Won = false;
+    uint64_t StateHash = 0;
+    int EnemyTurns = 0;
+    std::array<float, MaxRounds + 1> EnemyTurnMilliseconds{};
+};
+
+/// A run's opening inventory, with what a run might have added drawn from the same hero's sets.
+Inventory DrawInventory(const DifficultyInfo& difficulty, Random& random) {
+    const StaticData& data = StaticData::Load();
+    const HeroId hero(random.NextInt(data.Heroes.Count()));
+    const GuideId guide = data.Guides.GetGuideForHero(hero, GuideId(random.NextInt(data.Guides.Count())));
+    Inventory inventory = InitialDeckGenerator::Generate(hero, guide, difficulty).first;
+
+    const auto drawFrom = [&](const auto& sets, const std::vector<std::string>& names, int count, auto add) {
+        for (int i = 0; i < count && !names.empty(); ++i)
+            if (const auto set = sets.find(RngHelpers::Select(random, names)); set != sets.end())
+                add(RngHelpers::Select(random, set->second));
+    };
+    drawFrom(data.UnitSets, hero->UnitSets, 5, [&](PawnCardId unit) {
+        inventory.AddCard(unit, UpgradeSlots::WithLevel(random.NextInt(unit->MaxLevel + 1)));
+    });
+    drawFrom(data.SpellSets, hero->SpellSets, 4, [&](SpellCardId spell) { inventory.AddCard(spell); });
+    drawFrom(data.EnhancementSets, hero->EnhancementSets, 2,
+             [&](EnhancementId enhancement) { TryAdd(inventory.Enhancements, enhancement); });
+    return inventory;
+}
+
+/// Every other seed plays with random talents and handicaps.
+BattleDescriptor Describe(const Battle& battle) {
+    Random random(static_cast<uint32_t>(StableHash(fmt::format("{} {}", battle.Level->StringId, battle.Seed))) | 1);
+    DifficultyInfo difficulty;
+    if (battle.Seed % 2 == 0) {
+        difficulty.Talents = static_cast<Talent>(random.NextInt(1 << TalentCount));
+        difficulty.DifficultyMods = static_cast<DifficultyMod>(random.NextInt(1 << DifficultyModCount));
+    }
+    const Inventory inventory = DrawInventory(difficulty, random);
+    return BattleDescriptor::Create(inventory, difficulty, battle.Level, random.NextState(), BattleType::Standard, {});
+}
+
+Result Play(const Battle& battle) {
+    SetStderrLogLevel(LogKind::Exception);
+    Result result;
+    const auto fail = [&](std::string_view fault) {
+        // One fault in a script is met by the search thousands of times.
+        if (result.Errors++ == 0) battle.Report(fault);
+    };
+    const LogSubscription errors([&](LogKind kind, std::string_view message) {
+        if (IsFailure(kind)) fail(message);
+    });
+    const auto context = BattleContext::CreateDebugContext(Describe(battle));
+    if (!context) return result;
+
+    const BotBattleReport report = PlayBotBattle(context, MaxRounds);
+    std::ranges::for_each(report.Faults, fail);
+    result.Finished = report.State->GameFinished;
+    result.Won = report.State->GameWonByPlayer1;
+    result.StateHash = StableHash(DescribeState(*report.State));
+    result.EnemyTurns = std::min(Count(report.EnemyTurnMilliseconds), Count(result.EnemyTurnMilliseconds));
+    std::copy_n(report.EnemyTurnMilliseconds.begin(), result.EnemyTurns, result.EnemyTurnMilliseconds.begin());
+    return result;
+}
+
+std::vector<Result> PlayAll(const std::vector<Battle>& battles) {
+    std::vector<Result> results;
+    for (auto [result, failure] :
+         RunInProcesses(battles.size(), HangSeconds, [&](std::size_t index) { return Play(battles[index]); })) {
+        if (!failure.empty()) {
+            battles[results.size()].Report(failure);
+            ++result.Errors;
+        }
+        results.push_back(result);
+    }
+    return results;
+}
+
+/// One line for each level, then the totals. Answers whether every battle was sound.
+bool Summarize(const std::vector<Battle>& battles, const std::vector<Result>& results, int seeds) {
+    std::vector<float> turns;
+    std::string stateHashes;
+    for (std::size_t first = 0; first < battles.size(); first += seeds) {
+        const std::span level(results.begin() + first, seeds);
+        const std::size_t firstTurn = turns.size();
+        for (const Result& result : level) {
+            Append(turns, std::span(result.EnemyTurnMilliseconds).first(result.EnemyTurns));
+            stateHashes += fmt::format("{:x} ", result.StateHash);
+        }
+        fmt::print("{:<32} won={} undecided={} turns={} turn_max_ms={:.1f}\n", battles[first].Level->StringId,
+                   std::ranges::count(level, true, &Result::Won), std::ranges::count(level, false, &Result::Finished),
+                   turns.size() - firstTurn,
+                   std::accumulate(turns.begin() + firstTurn, turns.end(), 0.0f, std::ranges::max));
+    }
+
+    std::ranges::sort(turns);
+    const auto percentile = [&](std::size_t percent) {
+        return turns.empty() ? 0 : turns[(turns.size() - 1) * percent / 100];
+    };
+    const auto errors = std::ranges::count_if(results, [](const Result& result) { return result.Errors > 0; });
+    fmt::print("battles={} errors={} turn_p99_ms={:.1f} turn_max_ms={:.1f} signature={:016x}\n", battles.size(), errors,
+               percentile(99), percentile(100), StableHash(stateHashes));
+    return errors == 0;
+}
+
+bool SoakBattles(const SoakOptions& options) {
+    const StaticData& data = GameDataLoader::InitNoMods();
+    const ScopedProgress progress;
+    std::vector<Battle> battles;
+    for (int level = 0; level < data.Levels.Count(); ++level)
+        for (int seed = 0; seed < options.Seeds; ++seed)
+            battles.push_back({LevelId(level), options.FirstSeed + seed});
+    return !battles.empty() && Summarize(battles, PlayAll(battles), options.Seeds);
+}
+
+const SoakCommand battlesCommand("battles", "Plays every level, the bot against the AI", SoakBattles);
+
+} // namespace
+} // namespace veyrun

@@ -29,7 +29,7 @@ vec3 light(vec3 world, vec3 normal) {
     for (int i = 0; i < 8; i += 2) {
         vec3 reach = (uLights[i].xyz - world) * uLights[i].w;
         float near = max(1.0 - length(reach), 0.0);
-        sum += uLights[i + 1].rgb * near * near * (1.0 + dot(normal, normalize(reach + 1e-4)));
+        sum += uLights[i + 1].rgb * 0.45 * near * near * (1.0 + dot(normal, normalize(reach + 1e-4)));
     }
     return sum;
 }

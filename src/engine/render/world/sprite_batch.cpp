@@ -13,7 +13,7 @@ constexpr size_t ReservedVertices = 6 * 256;
 } // namespace
 
 glm::vec4 Premultiplied(Paint paint, float opacity) {
-    return glm::vec4(Rgb(paint.Color), paint.Glows ? 0.3f : 1.0f) * paint.Color.A * opacity;
+    return glm::vec4(Rgb(paint.Color), paint.Glows ? 0.55f : 1.0f) * paint.Color.A * opacity;
 }
 
 glm::vec4 Premultiplied(std::span<const Paint> gradient, float along, float opacity) {

@@ -10,7 +10,7 @@
 
 namespace veyrun::engine {
 
-/// A colour as sprites are tinted with it: a glowing one adds its light and hides little of what is behind.
+/// A colour as sprites are tinted with it: a glowing one adds its light and hides only part of what is behind.
 glm::vec4 Premultiplied(Paint paint, float opacity = 1);
 /// The same, `along` (0 to 1) the way through a gradient.
 glm::vec4 Premultiplied(std::span<const Paint> gradient, float along, float opacity = 1);

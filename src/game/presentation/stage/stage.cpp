@@ -55,7 +55,7 @@ void Stage::FitPicture() {
 
 void Stage::Draw(Painter& painter) {
     FitPicture();
-    painter.DrawTexture(Camera.Picture(), LocalRect(), ContourOf(engine::BoxShape::Rectangle, LocalRect(), 0));
+    painter.DrawTexture(Camera.Picture(), LocalRect(), ContourOf(Mask, LocalRect(), 0));
 }
 
 glm::vec2 Stage::WorldToCanvas(glm::vec3 point) const {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/canvas/shape.h"
 #include "engine/canvas/widget.h"
 #include "engine/render/world/camera.h"
 #include "game/presentation/stage/battle_skin.h"
@@ -18,6 +19,8 @@ public:
     engine::Node& World;
     /// At first it looks at the origin from a little above, along +Z.
     engine::Camera& Camera;
+    /// Cuts the picture to a shape.
+    engine::BoxShape Mask = engine::BoxShape::Rectangle;
 
     /// Takes the backdrop, light and drifting particles of "world:<name>".
     void SetWorld(std::string_view address);

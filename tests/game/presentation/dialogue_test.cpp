@@ -1,0 +1,100 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "game/presentation/dialogue/dialogue_presenter.h"
+#include "support/base/log_capture.h"
+#include "support/core/fixture_database.h"
+#include "support/engine/driver.h"
+
+namespace veyrun {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class Dialogue : public testing::Test {
+protected:
+    Dialogue() {
+        DialoguesData& library = Db.Data().Dialogues;
+        library.Actors.Actors = {{"lady", 1, "model:lady"}, {"aya", 0, "model:capling"}};
+        library.Setups = {std::make_shared<DialogueSetup>(DialogueSetup{"global", {{"shared", {}, {{"g_aya_ne"}}}}}),
+                          std::make_shared<DialogueSetup>(DialogueSetup{"WorldMap-narrative", {Talk}})};
+        Game.Engine.Audio.OnEvent = [this](std::string_view event) { Heard.emplace_back(event); };
+    }
+
+    DialoguePresenter& AddPresenter(bool worldMap) {
+        auto& presenter = Game.Root().Add<DialoguePresenter>("Dialogue", worldMap);
+        presenter.Place = Fill();
+        return presenter;
+    }
+
+    void PressOnce(DialoguePresenter& presenter, PadButton button) {
+        for (const bool down : {true, false}) {
+            Game.SetButton(button, down);
+            Pad.Update();
+            presenter.UpdateInput(Pad);
+        }
+    }
+
+    const DialogueSetup::Sequence Talk{"talk", {}, {{"a_lady_ha"}, {"b_aya_sa"}, {"c_stranger_up"}}};
+    const glm::vec2 Anywhere{960, 100};
+    FixtureDatabase Db;
+    Driver Game;
+    GamepadInputActions Pad;
+    std::vector<std::string> Heard;
+};
+
+TEST_F(Dialogue, TheFirstLineWaitsForAClickAndTheRestFollowByThemselves) {
+    DialoguePresenter& presenter = AddPresenter(false);
+    int finished = 0;
+    presenter.ShowSequence(Talk, [&] { ++finished; }, false);
+    Game.Wait(10);
+    EXPECT_THAT(Heard, ElementsAre("Play_Lady_narration"));
+    EXPECT_EQ(Game.Engine.Audio.State("Mood"), "Happy");
+    EXPECT_TRUE(Game.IsVisible("RightSlot"));
+    EXPECT_FALSE(Game.IsVisible("LeftSlot"));
+
+    Game.Click(Anywhere);
+    EXPECT_THAT(Heard, ElementsAre("Play_Lady_narration", "Play_Aya_narration"));
+    ASSERT_TRUE(Game.WaitUntil([&] { return !presenter.Displaying(); }));
+    Game.Wait(1);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(Game.Engine.Audio.State("Mood"), "Upset");
+    EXPECT_FALSE(Game.IsVisible("RightSlot"));
+    EXPECT_EQ(Game.Engine.Canvas.WidgetAt(Anywhere), nullptr);
+}
+
+TEST_F(Dialogue, ASkippableSequenceTakesOneStepForEachClickOrButton) {
+    DialoguePresenter& presenter = AddPresenter(false);
+    presenter.ShowSequence(Talk, {}, true);
+    Game.Step();
+    Game.Click(Anywhere);
+    EXPECT_EQ(Game.Engine.Audio.State("Mood"), "Sad");
+    PressOnce(presenter, PadButton::West);
+    EXPECT_EQ(Game.Engine.Audio.State("Mood"), "Upset");
+}
+
+TEST_F(Dialogue, StartingByIdPrefersTheGlobalSequenceAndRefusesWhenBusy) {
+    DialoguePresenter& presenter = AddPresenter(false);
+    presenter.Init({"level", {{"shared", {}, {{"l_lady_ne"}}}, Talk}});
+    const LogCapture log;
+    presenter.StartById("shared");
+    presenter.StartById("talk");
+    presenter.StartById("nothing");
+    EXPECT_THAT(Heard, ElementsAre("Play_Aya_narration"));
+    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("(Showing)"), "Dialogue sequence nothing was not found"));
+}
+
+TEST_F(Dialogue, OnTheMapTheHeroSitsLeftAndTheStickReplays) {
+    DialoguePresenter& presenter = AddPresenter(true);
+    presenter.ShowDialogueStart("talk");
+    Game.Wait(1);
+    EXPECT_TRUE(Game.IsVisible("LeftSlot"));
+    EXPECT_FALSE(presenter.ReplayButton.Interactable());
+    presenter.Close();
+    PressOnce(presenter, PadButton::RightStick);
+    EXPECT_TRUE(presenter.Displaying());
+}
+
+} // namespace
+} // namespace veyrun

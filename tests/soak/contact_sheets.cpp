@@ -6,10 +6,12 @@
 #include "engine/render/space.h"
 #include "engine/render/world/effect_node.h"
 #include "engine/text/label.h"
+#include "game/presentation/dialogue/dialogue_presenter.h"
 #include "game/presentation/stage/board_camera.h"
 #include "game/presentation/stage/pawn_figure.h"
 #include "game/presentation/stage/stage.h"
 #include "pictures.h"
+#include "support/game/game_driver.h"
 
 namespace veyrun {
 namespace {
@@ -171,6 +173,21 @@ const PictureSet Effects("effects", [](const PictureJob& job) {
         }
         driver.Step();
     });
+});
+
+const PictureSet Dialogue("dialogue", [](const PictureJob& job) {
+    GameDriver driver;
+    ShowBoard(driver, "neutral", Names{"lady", "vuzo"});
+    auto& dialogue = driver.Root().Add<DialoguePresenter>("Dialogue");
+    dialogue.Place = Fill();
+    dialogue.Slots[0]->Show("The stones are warm. Someone has walked this way before us.", "lady", ActorMood::Amazed,
+                            false);
+    dialogue.Slots[0]->Deactivate();
+    dialogue.Slots[1]->Show("Then they left in a hurry, and left the fire burning. Keep your back to mine, and do not "
+                            "trust anything that glows.",
+                            "vuzo", ActorMood::Upset, true);
+    driver.Wait(4);
+    job.Save(driver, "dialogue");
 });
 
 const PictureSet Scenes("scenes", [](const PictureJob& job) {

@@ -110,6 +110,8 @@ private:
         line.AllowOptions("step bar ring pan reverb when");
         Score::Track track{Named(Instruments, line[0], "instrument"), line[2].Number(), line.Number("pan", 0),
                            line.Number("reverb", _score.IsMusic ? 0.7f : 0.35f)};
+        // The sound font's harp is twice as loud as its other instruments.
+        if (line.Is("harp")) track.Volume /= 2;
         if (const auto when = line.Option("when")) {
             const auto parts = when->Split(':');
             track.StateGroup = parts.front().Text;

@@ -161,7 +161,7 @@ void ScorePlayer::AddSweeps(Playback& playback, std::span<float> samples) {
         const float tuning =
             2 * std::sin(std::numbers::pi_v<float> * std::clamp(hertz / float(_sampleRate), 1e-3f, 0.16f));
         // A low band lets less noise through, which is made up for.
-        const float gain = sweep.Volume * playback.Delivery.Volume * playback.Fade * 0.11f / std::sqrt(tuning);
+        const float gain = sweep.Volume * playback.Delivery.Volume * playback.Fade * 0.22f / std::sqrt(tuning);
         glm::vec2& filter = playback.Filters[i];
         for (size_t frame = 0; frame < samples.size() / 2; ++frame) {
             const float along =

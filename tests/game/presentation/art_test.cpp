@@ -6,6 +6,7 @@
 #include "game/presentation/pictures.h"
 #include "game/presentation/stage/battle_skin.h"
 #include "support/engine/listening.h"
+#include "support/game/missing_assets.h"
 
 namespace veyrun {
 namespace {
@@ -24,7 +25,8 @@ std::vector<const AssetBlock*> Shipped(std::string_view kind) {
 template <class... Assets>
 void ExpectAllToLoad() {
     const auto load = []<class Asset>(Asset*) {
-        for (const AssetBlock* block : Shipped(Asset::Kind)) EXPECT_TRUE(FindAsset<Asset>(block->Name())) << block->Name();
+        for (const AssetBlock* block : Shipped(Asset::Kind))
+            EXPECT_TRUE(FindAsset<Asset>(block->Name())) << block->Name();
     };
     (load(static_cast<Assets*>(nullptr)), ...);
 }
@@ -33,10 +35,19 @@ TEST(Art, EveryAssetLoads) {
     ExpectAllToLoad<Model, Effect, Backdrop, BattleSkin, TimedScene, Score>();
 }
 
+TEST(Art, EverySoundThatTheCodePostsIsMapped) {
+    const std::set<std::string> posted = NamesInCode("(?:Play|Stop|Pause|Resume)_\\w+");
+    EXPECT_GT(posted.size(), 50u);
+    const Audio audio;
+    for (const std::string& event : posted)
+        EXPECT_TRUE(audio.IsMapped(event)) << event;
+}
+
 TEST(Art, EveryWorldHasFiveMapLayersAndAThumbnail) {
     RegisterGamePictures();
     for (const AssetBlock* world : Shipped(BattleSkin::Kind)) {
-        EXPECT_EQ(LoadAsset<Backdrop>(LoadAsset<BattleSkin>(world->Name())->Backdrop)->Layers.size(), 5u) << world->Name();
+        EXPECT_EQ(LoadAsset<Backdrop>(LoadAsset<BattleSkin>(world->Name())->Backdrop)->Layers.size(), 5u)
+            << world->Name();
         EXPECT_TRUE(FindTexture(fmt::format("thumbnail:{}", world->Name())));
     }
 }
@@ -57,7 +68,8 @@ TEST(Art, EveryScoreIsHeardAndNoneClips) {
     // Above this the mix's limiter begins to bend the peaks.
     constexpr float Headroom = 0.75f;
     std::string events = "events test_every_score\n";
-    for (const AssetBlock* block : Shipped(Score::Kind)) events += fmt::format("  Try_{0} {0}\n", block->Name());
+    for (const AssetBlock* block : Shipped(Score::Kind))
+        events += fmt::format("  Try_{0} {0}\n", block->Name());
     AssetCatalog::Add("test.txt", events);
 
     Audio audio;
@@ -68,12 +80,13 @@ TEST(Art, EveryScoreIsHeardAndNoneClips) {
         const auto score = LoadAsset<Score>(block->Name());
         audio.PostEvent(fmt::format("Try_{}", score->Name));
         const Loudness heard = Listen(audio, score->Length + 0.2f);
-        fmt::print("LEVEL {} {:.2f} {:.3f}\n", score->Name, heard.Peak, heard.Rms);
+
         EXPECT_GT(heard.Peak, 0.02f) << score->Name;
         EXPECT_LT(heard.Peak, Headroom) << score->Name;
         EXPECT_TRUE(!score->Loops || score->Length >= 45) << score->Name;
         audio.StopMusic();
-        for (int wait = 0; wait < 20 && Listen(audio, 0.25f).Peak > 0.005f; ++wait) {}
+        for (int wait = 0; wait < 20 && Listen(audio, 0.25f).Peak > 0.005f; ++wait) {
+        }
     }
 }
 

@@ -1,12 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/render/space.h"
 #include "game/presentation/effects/canvas_fx_renderer.h"
 #include "game/presentation/sfx_manager.h"
 #include "game/presentation/stage/board_camera.h"
 #include "game/presentation/stage/pawn_figure.h"
 #include "game/presentation/stage/stage.h"
+#include "support/core/fixture_database.h"
 #include "support/core/scoped_progress.h"
 #include "support/engine/driver.h"
 
@@ -131,6 +131,7 @@ TEST(SoundFrontEnd, IntensityOnlyRisesWithinABattle) {
 }
 
 TEST(SoundFrontEnd, OnlyTheSettersChangeTheProfile) {
+    const FixtureDatabase database;
     const ScopedProgress progress;
     Driver driver;
     SFXManager::ApplyVolumeValues({10, 20, 30});

@@ -1,31 +1,8 @@
+#include "allocations.h"
 #include "core/ai/turn_search.h"
 #include "support/core/test_battle.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-thread_local std::size_t allocations = 0;
-
-} // namespace
-
-// Replaced for the whole program, so that benchmarks can count what they allocate.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* memory = std::malloc(size)) return memory;
-    throw std::bad_alloc();
-}
-
-[[gnu::noinline]] void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-
-[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 namespace veyrun {
 namespace {
@@ -62,10 +39,11 @@ struct MidBattle : TestBattle {
 
 void CopyState(benchmark::State& bench) {
     const MidBattle battle;
-    const std::size_t before = allocations;
+    const std::size_t before = AllocationCount();
     for (auto _ : bench)
         benchmark::DoNotOptimize(battle.State.Copy());
-    bench.counters["allocations"] = {static_cast<double>(allocations - before), benchmark::Counter::kAvgIterations};
+    bench.counters["allocations"] = {static_cast<double>(AllocationCount() - before),
+                                     benchmark::Counter::kAvgIterations};
 }
 BENCHMARK(CopyState);
 
@@ -75,14 +53,15 @@ void CopyAndAttack(benchmark::State& bench) {
     Pawn& attacker = *battle.PawnAt({3, 2});
     const Pawn& defender = *battle.PawnAt({3, 4});
     attacker.Move({3, 3}, Direction::Dir4);
-    const std::size_t before = allocations;
+    const std::size_t before = AllocationCount();
     for (auto _ : bench) {
         const auto copy = battle.State.Copy();
         Pawn& striker = *attacker.Handle.With(*copy);
         benchmark::DoNotOptimize(copy->Actions().Attack(striker, *defender.Handle.With(*copy)));
         if (striker.Health == attacker.Health) bench.SkipWithError("The attack was not answered");
     }
-    bench.counters["allocations"] = {static_cast<double>(allocations - before), benchmark::Counter::kAvgIterations};
+    bench.counters["allocations"] = {static_cast<double>(AllocationCount() - before),
+                                     benchmark::Counter::kAvgIterations};
 }
 BENCHMARK(CopyAndAttack);
 

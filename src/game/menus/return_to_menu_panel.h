@@ -1,0 +1,41 @@
+/// The pause menu of every scene.
+#pragma once
+
+#include "game/ui/shared_panels.h"
+
+#include <functional>
+
+namespace veyrun {
+
+class MirelButton;
+class YesNoPopup;
+
+class ReturnToMenuPanel final : public SharedScreen {
+public:
+    enum class PauseMenuMode { NoTutorial, ReplayTutorial, SkipTutorial };
+
+    ReturnToMenuPanel();
+
+    using SharedScreen::Init;
+    /// Until this is called the menu offers nothing about the tutorial.
+    void Init(PauseMenuMode mode, UISceneController& controller, std::function<void()> replayTutorial = {});
+    void Show(UISceneController& controller) override;
+
+    void OnReturn() override { Show(*_controller); }
+    /// Fades out, taking no more input.
+    void Hide() override;
+    GamepadNavigationNode* DefaultNavigationNode() override;
+    void UpdateGamepadInput(GamepadInputActions& input) override;
+
+private:
+    void Update() override;
+
+    UISceneController* _controller = nullptr;
+    MirelButton* _optionsButton;
+    MirelButton* _replayTutorialButton;
+    MirelButton* _skipTutorialButton;
+    MirelButton* _runButton;
+    bool _hiding = false;
+};
+
+} // namespace veyrun

@@ -15,6 +15,9 @@ public:
     std::set<std::string> Keys;
 
     explicit NeededTerms(const StaticData& data) {
+        const SpecificReferences& refs = data.References;
+        for (const KeywordId keyword : {refs.DrainKeyword, refs.ReachKeyword, refs.ReachSpellKeyword})
+            _keywordLines.insert(data.Keywords.Get(keyword).LocalizationId);
         AddItems(data);
         AddBattleRecords(data);
         AddStory(data);
@@ -22,6 +25,9 @@ public:
     }
 
 private:
+    /// The lines of a spell's description that the screens show as keywords.
+    std::set<std::string> _keywordLines;
+
     /// A record with an empty text id is hidden.
     void Add(std::string_view prefix, std::string_view id, std::initializer_list<std::string_view> suffixes = {""}) {
         for (const std::string_view suffix : suffixes) {
@@ -40,7 +46,7 @@ private:
     void AddCastable(const Castable& spell) {
         Add("Spells/", spell.StringId, {"_name"});
         for (const std::string& line : spell.DescriptionLocIds)
-            Add("Spells/", line);
+            Add(_keywordLines.contains(line) ? "Keywords/" : "Spells/", line);
         AddRelatedTerms(spell);
     }
 

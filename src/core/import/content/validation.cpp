@@ -220,6 +220,14 @@ private:
         }
     }
 
+    /// Its enemy hero only arrives with the second phase.
+    bool IsFinalBattle(const LevelData& level) const {
+        const WorldDefinition& world = _data.Worlds.Get(_data.Worlds.WorldsForChapters.back().Default);
+        return std::ranges::any_of(world.Part1.BossLevelWeights.Values, [&](int position) {
+            return &_data.Levels.Get(_data.Worlds.BossLevels[position]) == &level;
+        });
+    }
+
     void CheckLevel(const LevelData& level, const Field& at) {
         std::string error;
         CheckLevelIsPlayable(level, _data, error);
@@ -231,8 +239,8 @@ private:
         for (const LevelData::Variant& variant : level.Variants) {
             CheckStartHex(variant, at);
             Require(variant.Spawners.empty() == variant.SpawnerSequences.empty(), at, "spawners and waves go together");
-            Require(variant.HasEnemyHero || level.EnemyDeckHard.Type == EnemyDeck::Kind::None, at,
-                    "an enemy deck needs an enemy hero");
+            Require(variant.HasEnemyHero || IsFinalBattle(level) || level.EnemyDeckHard.Type == EnemyDeck::Kind::None,
+                    at, "an enemy deck needs an enemy hero");
         }
         for (const CardId card :
              {level.EnemyDeck[0], level.EnemyDeck[1], level.EnemyDeckHard[0], level.EnemyDeckHard[1]}) {

@@ -1,0 +1,113 @@
+#include "game/ui/items/details_card.h"
+
+#include "core/platform/platform_layer.h"
+#include "engine/engine.h"
+
+namespace veyrun {
+namespace {
+
+constexpr float TileHeight = 168.0f;
+/// How much of the tile stands above the panel.
+constexpr float Crown = 64.0f;
+constexpr float TermsGap = 8.0f;
+
+} // namespace
+
+DetailsCard::DetailsCard()
+    : Panel(Add<Box>("Panel", Margins({0, Crown, 0, 0}), theme::Panel,
+                     Column(4).Padded({16, TileHeight - Crown + 16, 16, 20}))),
+      Tile(Add<InventoryItemButton>("Tile", At(Anchor::Top), TileHeight)),
+      Title(Panel.Add<Label>("Title", theme::Heading.Centered())),
+      TypeLabel(Panel.Add<Label>("Type", Margins({0, 0, 0, 6}), theme::Quiet.Centered())),
+      Descriptions(Panel.Add<ItemDescriptionsPanel>("Descriptions")),
+      Terms(Add<KeywordDictionaryPanel>("Terms", At(Anchor::Bottom))),
+      _tapForDetails(
+          Panel.Add<MirelButton>("TapForDetails", Height(72), UiTerm("UI_tap_for_details"), theme::FlatButton)) {
+    Place.Size.x = DefaultWidth;
+    Tile.ForceUnselectable = _tapForDetails.ForceUnselectable = true;
+    // A view that opened under the mouse would take the hover from the very item that it describes.
+    Interactive = PlatformLayer::IsMobile();
+    _tapForDetails.Init([this] { SwitchTapForDetailsDisplay(); }).SetActive(false);
+    _tapForDetails.Look.Ink = theme::Lumi;
+    _tapForDetails.Caption().Style.Size = 24;
+    Panel.OnTap([this] { SwitchTapForDetailsDisplay(); });
+    AddComponent<Entrance>(glm::vec2(0.0f, 8.0f));
+    SetActive(false);
+}
+
+void DetailsCard::Hide() {
+    SetActive(false);
+    Terms.ForceHide();
+}
+
+void DetailsCard::CloseTermsPanel() {
+    Terms.Close();
+}
+
+void DetailsCard::Present(std::string_view type) {
+    InterruptClosing();
+    Title.SetTerm(Tile.NameTerm());
+    TypeLabel.SetText(type);
+    TypeLabel.SetActive(!type.empty());
+    SetActive(true);
+}
+
+void DetailsCard::DeliverTerms(std::vector<std::string> terms, const MatchFactions& factions, int fatigueStacks,
+                               int damageTakenStacks) {
+    _keywordsData = {std::move(terms), factions, fatigueStacks, damageTakenStacks};
+    Terms.Close();
+    if (!PlatformLayer::IsMobile()) Terms.Open(_keywordsData.KwLockIds, factions, fatigueStacks, damageTakenStacks);
+}
+
+HexButton::CallbackSet DetailsCard::TileCallbacks() {
+    if (!PlatformLayer::IsMobile()) return {.HighlightMask = HexStatus::None};
+    return {.OnClick = [this](int) { SwitchTapForDetailsDisplay(); }, .HighlightMask = HexStatus::None};
+}
+
+bool DetailsCard::TapForDetailsVisibilityMobile() const {
+    return PlatformLayer::IsMobile() && !_keywordsData.KwLockIds.empty() && !_forceHideDetailsInfoMobile &&
+           !Terms.Visible();
+}
+
+void DetailsCard::SwitchTapForDetailsDisplay() {
+    if (!PlatformLayer::IsMobile()) return;
+    InterruptClosing();
+    if (Terms.Visible()) return Terms.Close();
+    Terms.Open(_keywordsData.KwLockIds, _keywordsData.Factions, _keywordsData.FatigueStacks,
+               _keywordsData.DamageTakenStacks, true);
+    Terms.ForceShow();
+}
+
+void DetailsCard::Update() {
+    if (!PlatformLayer::IsMobile() || ForceAlwaysShow) return;
+    const Pointer& pointer = GetInput().Pointer;
+    if (std::exchange(_closingInterrupted, false))
+        _closing = false;
+    else if (_closing && pointer.WasReleased(MouseButton::Left))
+        Hide();
+    else if (pointer.WasPressed(MouseButton::Left))
+        _closing = true;
+}
+
+void DetailsCard::LateUpdate() {
+    _tapForDetails.SetActive(TapForDetailsVisibilityMobile());
+    if (_tapForDetails.IsActive()) _tapForDetails.MoveToFront();
+    if (Terms.IsPlaced()) PlaceTerms();
+}
+
+void DetailsCard::PlaceTerms() {
+    LayOutNow();
+    const Rect card = CanvasRect();
+    const float height = Terms.PreferredSize().y, floor = CanvasSize().y - TermsGap;
+    if (card.Max.y + TermsGap + height <= floor) {
+        Terms.Place = At(Anchor::Bottom, {0, TermsGap}).Pivoted(Anchor::Top).Width(Size().x);
+        return;
+    }
+    const float down = std::min(Crown, floor - height - card.Min.y);
+    const bool left = card.Center().x > CanvasSize().x * 0.5f;
+    Terms.Place = (left ? At(Anchor::TopLeft, {-TermsGap, down}).Pivoted(Anchor::TopRight)
+                        : At(Anchor::TopRight, {TermsGap, down}).Pivoted(Anchor::TopLeft))
+                      .Width(Size().x);
+}
+
+} // namespace veyrun

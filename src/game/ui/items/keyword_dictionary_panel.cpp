@@ -1,0 +1,57 @@
+#include "game/ui/items/keyword_dictionary_panel.h"
+
+#include "base/strings.h"
+#include "core/save/player_profile.h"
+#include "engine/engine.h"
+#include "game/ui/description_preprocessor.h"
+#include "game/ui/gamepad/gamepad_input.h"
+#include "game/ui/items/card_display.h"
+
+namespace veyrun {
+namespace {
+
+constexpr double OpenDelay = 0.35;
+
+} // namespace
+
+KeywordDictionaryPanel::KeywordDictionaryPanel()
+    : _content(Add<Box>("Content", theme::Panel, Column(12).Padded({24, 16}))),
+      _entries(_content, "Term", theme::Quiet.Sized(21)) {
+    Place.Size.x = DefaultWidth;
+    Interactive = false;
+    _content.Style.Corner = 10;
+    _content.Style.Frame = theme::Gold.WithAlpha(0.3f);
+    _content.AddComponent<Entrance>(glm::vec2(0.0f, -8.0f));
+    _content.SetActive(false);
+}
+
+void KeywordDictionaryPanel::Open(std::span<const std::string> terms, const MatchFactions& factions, int fatigueStacks,
+                                  int damageTakenStacks, bool ignoreDelay) {
+    const std::vector<std::string> distinct = CardDisplay::EvaluateTerms({}, terms);
+    if (distinct.empty()) return Close();
+    _showTime = Time().RealNow + (ignoreDelay || CurrentButtonMode() == ButtonMode::Gamepad ? 0.0 : OpenDelay);
+    const auto& entries = _entries.PrepareDisplays(distinct.size());
+    for (size_t i = 0; i < distinct.size(); ++i) {
+        const std::string text = DescriptionPreprocessor::GetTermDescription(distinct[i], factions);
+        entries[i]->SetText(ReplaceAll(ReplaceAll(text, "<fatigue>", std::to_string(fatigueStacks)), "<damage_taken>",
+                                       std::to_string(damageTakenStacks)));
+    }
+}
+
+void KeywordDictionaryPanel::Close() {
+    _content.SetActive(false);
+    _entries.Hide();
+}
+
+void KeywordDictionaryPanel::ForceHide() {
+    if (!std::exchange(_forceHide, true)) _content.SetActive(false);
+}
+
+void KeywordDictionaryPanel::Update() {
+    if (!Visible()) return;
+    if (GetInput().Pointer.IsDown(MouseButton::Right)) ForceShow();
+    if (!_forceHide || (Time().RealNow >= _showTime && PlayerProfile::Current().Settings.AutoShowTermsPanel))
+        _content.SetActive(true);
+}
+
+} // namespace veyrun

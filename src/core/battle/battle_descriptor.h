@@ -26,7 +26,7 @@ struct BattleDescriptor {
     /// As it was when the battle was described.
     veyrun::Inventory Inventory;
     /// Null outside tutorial battles.
-    const TutorialSetup* Tutorial;
+    const TutorialSetup* Tutorial = nullptr;
     WorldId World{};
     DifficultyInfo DifficultySettings;
     BattleType Type = BattleType::Standard;

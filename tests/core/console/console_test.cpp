@@ -1,0 +1,201 @@
+#include "base/files.h"
+#include "base/strings.h"
+#include "core/ai/move_generation.h"
+#include "core/commands/flow/game_manager.h"
+#include "core/console/battle_replay.h"
+#include "core/console/console.h"
+#include "core/console/console_host.h"
+#include "core/run/game_state.h"
+#include "core/save/player_profile.h"
+#include "support/base/log_capture.h"
+#include "support/core/battle_audit.h"
+#include "support/core/battle_bot.h"
+#include "support/core/headless_battle.h"
+#include "support/core/test_run.h"
+
+#include <gmock/gmock.h>
+
+namespace veyrun {
+namespace {
+
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+struct ConsoleTest : RunTest, IConsoleHost {
+    std::unique_ptr<IComputerPlayer> Computer = MakeThreadedComputerPlayer();
+    std::unique_ptr<HeadlessBattle> Battle;
+    bool InRunScene = false;
+
+    ConsoleTest() {
+        Inventory().AddSkill(Db.AddSkill("poke", "damage(target, 1);", {.Targets = "pawns(board, enemy)"}));
+        Db.Edit(Db.Spark).Effect = Db.AddEffect("burn", "damage(target, 2);", "pawns(board, enemy)");
+    }
+    ~ConsoleTest() override { GameManager::DEBUG_AI_DISABLED = false; }
+
+    std::string Enter(std::string_view line) {
+        const std::string reply = RunConsoleCommand(*this, line).value_or("<silent>");
+        if (Battle) Battle->Settle();
+        return reply;
+    }
+
+    void WriteLog(std::string_view moves) {
+        Enter("battle skirmish");
+        const std::string header = Battle->State().DEBUG_LogToString();
+        Battle.reset();
+        ASSERT_TRUE(WriteFile(Progress.Folder.Path / "Logs/made.log", header + std::string(moves)));
+    }
+
+    BattlePlayback* Playback() override { return Battle ? &Battle->Playback : nullptr; }
+    void BeginBattle(std::shared_ptr<BattleContext> context) override {
+        Battle.reset();
+        Battle = std::make_unique<HeadlessBattle>(std::move(context), Computer.get());
+    }
+    void Replay(std::shared_ptr<BattleContext> context, std::vector<std::string> lines) override {
+        BeginBattle(std::move(context));
+        BattleAutoplay autoplay(std::move(lines));
+        autoplay.RunCommand = [&](std::string_view command) { Enter(command); };
+        autoplay.ConfirmMulligan = [&](MulliganSelection selected) { return Battle->Screen.ConfirmMulligan && (Battle->Mulligan(selected), true); };
+        for (; !autoplay.IsFinished(); Battle->Settle())
+            autoplay.PlayNextLine(Battle->Playback);
+    }
+    bool IsInRunScene() const override { return InRunScene; }
+    void AllowAllActions(bool) override {}
+    void ContinueRun() override {}
+    void ClearProfile() override {}
+    void ToggleCoords(bool) override {}
+    void ToggleCounters() override {}
+    void SetFreeCam(bool) override {}
+    void PostSound(std::string_view) override {}
+};
+
+TEST_F(ConsoleTest, MenuCommandsReplyAndChangeTheRun) {
+    const std::pair<const char*, const char*> script[] = {
+        {"  AddLumi 30 ", "Added 30 lumi"},
+        {"addlumi  30", "Usage: AddLumi <amount>"},
+        {"addorb wisp 1 x", "Error x is not a valid hp value"},
+        {"addlumiglobes", "Added 1 upgrade orbs"},
+        {"lockcard spark_hot", "Card spark_hot was not in the player deck"},
+        {"lockcard archer", "Removed archer from player deck"},
+        {"addenh charm", "Added charm"},
+        {"gotoboss", "Error: not on a chapter's map"},
+        {"replay ../../save/x", "../../save/x is not a valid filename"},
+        {"incachievementcounter lasting", "Incremented lasting. New value is 1."},
+        {"battle skirmish -1", "Error: -1 is not a valid seed (must be a number)"},
+    };
+    for (const auto& [line, reply] : script)
+        EXPECT_EQ(Enter(line), reply);
+    EXPECT_EQ(Inventory().Lumi, 35);
+    EXPECT_FALSE(Inventory().HasCommander());
+    InRunScene = true;
+    EXPECT_EQ(Enter("completechapter"), "Moving to next chapter");
+    EXPECT_EQ(Run().Map.CurrentChapterIdx, 1);
+    GameState::CurrentRun = nullptr;
+    EXPECT_EQ(Enter("tinker 1"), "We are not in a roguelike run");
+}
+
+TEST_F(ConsoleTest, BattleCommandsReplyAndChangeTheBoard) {
+    EXPECT_EQ(Enter("battle skirmish"), "Starting skirmish with seed 12345");
+    const std::pair<const char*, const char*> script[] = {
+        {"spawn dummy 3, 3 DIR2", "Spawned dummy at (3, 3) : Dir2"},
+        {"spawn dummy 3 ,4 dir2", "<x>,<y> must be a pair of numbers"},
+        {"spawn dummy 3 4", "Usage: spawnUnit"},
+        {"spawn dummy 9,-1 dir1", "Position (9, -1) is not on the board"},
+        {"shape 8,0 none", "Position (8, 0) is not on the board"},
+        {"damage 99 1", "Pawn with idx 99 not found\nMouse over"},
+        {"kill 1", "Unknown command kill. Available commands:\nAddCard"},
+    };
+    for (const auto& [line, reply] : script)
+        EXPECT_THAT(Enter(line), testing::StartsWith(reply));
+
+    const Pawn& dummy = *Battle->State().HumanPlayer().Pawns.back();
+    Enter(fmt::format("damage {} 4", dummy.Handle.Id));
+    EXPECT_EQ(dummy.Health, 6);
+    Enter(fmt::format("kill: {}", dummy.Handle.Id));
+    EXPECT_FALSE(dummy.Handle.Exists());
+    EXPECT_EQ(Enter("restart"), "<silent>");
+    EXPECT_EQ(Enter("win"), "Win");
+    EXPECT_EQ(Enter("win"), "The battle is over");
+    EXPECT_EQ(Battle->Screen.Count("ShowVictoryScreen"), 1);
+}
+
+TEST_F(ConsoleTest, NoKeywordIsHarmedByItsArguments) {
+    EXPECT_EQ(ConsoleKeywords(true).size(), 35u);
+    EXPECT_EQ(ConsoleKeywords(false).size(), 42u);
+    const char* const arguments[] = {"", " x", " 1", " 1 2147483647", " 1 -100000", " 99999999999999", " 1 shd -7", " 1 2 3 4 5 6", " -1,-1 none", " 7,7 enemy", " 7,7 blank_hex", " spark 999999", " ../\xFF"};
+    for (const bool inBattle : {false, true}) {
+        for (const std::string_view keyword : ConsoleKeywords(inBattle)) {
+            if (keyword == "mods") continue; // It would replace the fixture's database.
+            if (inBattle) Enter(Battle ? "restart" : "battle skirmish");
+            for (const char* text : arguments) {
+                EXPECT_THAT(Enter(std::string(keyword) + text), testing::Not(IsEmpty())) << keyword << text;
+                if (Battle) { EXPECT_EQ(Battle->Screen.FindViewMismatch(), "") << keyword << text; }
+            }
+        }
+    }
+}
+
+TEST_F(ConsoleTest, ASavedBattleReplaysToTheSameState) {
+    for (const char* seed : {"3", "77777", "4000000000"}) {
+        Enter(std::string("battle skirmish ") + seed);
+        Battle->Mulligan({true, false, true, false});
+        Enter("spawn dummy 3,3 dir1");
+        Battle->Show(BattleBot::PlanTurn(Battle->State()).front().Execute(Battle->State()));
+        Battle->Undo();
+        while (!Battle->IsOver())
+            for (const AIMove& move : BattleBot::PlanTurn(Battle->State()))
+                if (!Battle->IsOver()) move.Type == MoveType::EndTurn ? Battle->EndTurn() : Battle->Show(move.Execute(Battle->State()));
+        const std::string played = DescribeState(Battle->State());
+        EXPECT_THAT(Enter("savelog Kept"), HasSubstr("Logs/kept.log"));
+
+        Battle.reset();
+        EXPECT_EQ(Enter("replay kept"), "Playing log");
+        EXPECT_EQ(DescribeState(Battle->State()), played);
+        Battle.reset();
+    }
+}
+
+TEST_F(ConsoleTest, ALineThatIsNoLegalActionEndsTheReplay) {
+    for (const char* line : {"Attack 99 1", "Move 1 (9, 9) Dir1", "Move x", "Spawn 7 (1, 4) Dir1", "Spawn 8 (1, 4) Dir1", "AttackCard -2 (3, 3)",
+                             "HeroSkill blank_skill (3, 3)", "Mulligan True True True True"}) {
+        WriteLog(std::string(line) + "\nEnd turn\n");
+        const LogCapture log;
+        Enter("replay made");
+        EXPECT_THAT(log.Errors(), testing::ElementsAre(HasSubstr(line)));
+        EXPECT_EQ(Battle->State().TurnCounter.RoundNumber, 1);
+        Battle.reset();
+    }
+}
+
+TEST_F(ConsoleTest, AReplaySkipsNoiseAndSurvivesARestart) {
+    WriteLog("ErrorStart\r\n End turn\r\nErrorEnd\r\nDance\nCmd restart # again\nUndo\nEnd turn\n");
+    const LogCapture log;
+    Enter("replay made");
+    EXPECT_THAT(log.Errors(), testing::ElementsAre("Unknown execute line Dance"));
+    EXPECT_EQ(Battle->State().TurnCounter.RoundNumber, 2);
+}
+
+TEST_F(ConsoleTest, ADamagedLogLeavesTheRunAlone) {
+    WriteLog("");
+    const auto path = Progress.Folder.Path / "Logs/made.log";
+    ASSERT_TRUE(WriteFile(path, ReplaceAll(*ReadFile(path), "Level: skirmish", "Level: gone")));
+    const LogCapture log;
+    EXPECT_EQ(Enter("replay! made"), "Failed parsing battle descriptor");
+    EXPECT_TRUE(!Battle && Inventory().CardCount() == 5);
+}
+
+TEST(CommandHistory, KeepsTheLatestLinesEachOnce) {
+    CommandHistory history;
+    for (int i = 0; i < 200; ++i)
+        history.Push(std::to_string(i));
+    history.Push("198");
+    history.Push(" ");
+    std::vector<std::string> recalled;
+    for (std::string line; !(line = history.Older()).empty();)
+        recalled.push_back(line);
+    EXPECT_THAT(std::span(recalled).first(3), testing::ElementsAre("198", "199", "197"));
+    EXPECT_EQ(recalled.size(), 151u);
+    EXPECT_EQ(history.Newer(), "49");
+}
+
+} // namespace
+} // namespace veyrun

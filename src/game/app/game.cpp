@@ -164,6 +164,7 @@ void Game::PrepareScene(BattleContext& context, std::function<void(BattlePlaybac
     BattlePlayback& playback = OpenBattleScene(scene, context, resources);
     const bool isBoss = run && run->Map.CurrentNodeIdx >= 0 && run->Map.CurrentNodeType() == MapNodeType::Boss;
     SFXManager::StartMusic(run ? context.BattleDescriptor.World->Music : "Play_Music_Chapter1", isBoss);
+    if (context.BattleDescriptor.IsFinalBoss) SFXManager::PostEvent("Play_Music_FinalBoss");
     onReady(playback);
 }
 

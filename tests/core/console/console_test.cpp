@@ -137,7 +137,7 @@ TEST_F(ConsoleTest, NoKeywordIsHarmedByItsArguments) {
 TEST_F(ConsoleTest, ASavedBattleReplaysToTheSameState) {
     for (const char* seed : {"3", "77777", "4000000000"}) {
         Enter(std::string("battle skirmish ") + seed);
-        Battle->Mulligan({true, false, true, false});
+        Battle->Mulligan({false, false, true, false});
         Enter("spawn dummy 3,3 dir1");
         Battle->Show(BattleBot::PlanTurn(Battle->State()).front().Execute(Battle->State()));
         Battle->Undo();

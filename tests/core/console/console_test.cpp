@@ -135,6 +135,7 @@ TEST_F(ConsoleTest, NoKeywordIsHarmedByItsArguments) {
 }
 
 TEST_F(ConsoleTest, ASavedBattleReplaysToTheSameState) {
+    Inventory().CommanderModifiers.OverrideKeywords.reset(); // A log cannot record the guide's ability.
     for (const char* seed : {"3", "77777", "4000000000"}) {
         Enter(std::string("battle skirmish ") + seed);
         Battle->Mulligan({false, false, true, false});

@@ -3,7 +3,10 @@
 #include "core/data/localization.h"
 #include "core/data/rule_data.h"
 #include "core/platform/platform_layer.h"
+#include "engine/animation/ease.h"
+#include "engine/clock.h"
 #include "engine/engine.h"
+#include "engine/input/input.h"
 #include "game/ui/description_preprocessor.h"
 
 namespace veyrun {

@@ -7,11 +7,14 @@ namespace veyrun {
 /// The mouse cursor over the board. Over the interface the hovered widget decides.
 class CursorManager {
 public:
-    ~CursorManager() { ReturnToDefault(); }
+    void OnAttackTargetPresenterMouseOver() { SetCursor(engine::Cursor::Crosshair); }
+    void OnMovablePawnPresenterMouseOver() { SetCursor(engine::Cursor::Move); }
+    void ReturnToDefault() { SetCursor(engine::Cursor::Arrow); }
 
-    void OnAttackTargetPresenterMouseOver();
-    void OnMovablePawnPresenterMouseOver();
-    void ReturnToDefault();
+private:
+    void SetCursor(engine::Cursor cursor);
+
+    engine::Cursor _current = engine::Cursor::Arrow;
 };
 
 } // namespace veyrun

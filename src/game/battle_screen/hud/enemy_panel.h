@@ -28,7 +28,7 @@ public:
     void SetCurrentSkill(const CardPtr& card) override;
     void SetControlsMode(ButtonMode mode) override;
 
-    bool CanGamepadSelect() const { return IsShowingBoss; }
+    bool CanGamepadSelect() const { return IsShowingBoss && IsActive(); }
     void OnGamepadSelect(bool selectBoss);
     void OnGamepadDeselect();
     /// Whether the selection moved.
@@ -38,8 +38,8 @@ public:
 private:
     int CardCount() const;
     void ShowButton(int id, const CardData& card, std::string_view picture);
-    /// Enlarges the card of that button; 0 for neither.
-    void MarkNext(int id, float seconds);
+    /// Enlarges the card of that button.
+    void MarkNext(int next);
     void Select(int id);
     void OnPointerEnter(int id);
     void OnPointerExit();

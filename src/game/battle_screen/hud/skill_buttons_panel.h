@@ -1,6 +1,6 @@
 #pragma once
 
-/// The hero's skills, on an arc around the hero's portrait.
+/// The hero's skills, on a circle beside the hero's portrait.
 
 #include "core/data/ids.h"
 #include "game/battle_screen/input/drag_action.h"

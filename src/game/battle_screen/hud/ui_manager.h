@@ -105,6 +105,7 @@ public:
     // For the panels, after `Initialize`.
     BattleScenePresenter& Scene() const { return *_scene; }
     ActionsManager& Actions() const;
+    BattleGamepadInput& GamepadInput() const { return *_battleGamepadInput; }
     /// Lights the hexes that a spell or skill could reach, in place of the previous ones.
     void ShowSpellPreview(const HexList& fields);
     void StopSpellPreview();
@@ -119,6 +120,9 @@ public:
                           Callback onDiscard = {});
     void ShowHeroSkillDetails(SkillId skill, const MatchFactions& factions, PlayerFlags flags, Callback onDiscard);
     void HideSpellDetails();
+    /// Of a card of the battle, in the view for its kind.
+    void ShowCardDetails(const Card& card, bool unstable);
+    void HideDetails();
 
     /// `effect` may be null.
     void ShowSpecialFields(std::optional<SpecialHexId> hex, const DelayedEffectInstance* effect);
@@ -179,6 +183,7 @@ public:
 
 private:
     void Update() override;
+    void OnDisable() override;
     void BeforePush() override;
     void AfterPop() override;
     void ShowTerms() override;
@@ -187,12 +192,12 @@ private:
     void OnNavigationInput(GamepadNavigationTick tick) override;
     void OnEnterControlsMode(ButtonMode mode) override;
 
-    BattleGamepadInput& GamepadInput() const;
     void ShowEndScreen(bool victory, const BattleSummary& summary);
 
     Widget& _raycastBlocker;
     BattleScenePresenter* _scene = nullptr;
     std::shared_ptr<BattleContext> _context;
+    std::unique_ptr<BattleGamepadInput> _battleGamepadInput;
 };
 
 } // namespace veyrun

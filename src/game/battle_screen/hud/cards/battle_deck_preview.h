@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/canvas/scroll_view.h"
 #include "game/ui/screen.h"
 
 namespace veyrun {

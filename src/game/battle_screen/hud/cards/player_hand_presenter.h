@@ -17,6 +17,8 @@ public:
     void Show(std::span<PlayerHandSlot* const> slots, std::function<void(MulliganSelection)> onConfirm,
               int maxMulligan);
     void Hide() { SetActive(false); }
+    /// False when the panel is not open.
+    bool Confirm(MulliganSelection selected);
     bool UpdateInput(GamepadButton& input) { return _button.UpdateInput(input); }
 
 private:
@@ -25,6 +27,7 @@ private:
 
     UIManager& _ui;
     MirelButton& _button;
+    std::function<void(MulliganSelection)> _onConfirm;
     MulliganSelection _selected{};
     int _maxMulligan = 0;
 };
@@ -39,6 +42,8 @@ public:
     void RefreshUnstableStates(const BattleDeck& deck) override;
     void StartMulligan(std::function<void(MulliganSelection)> onConfirm, int maxMulligan) override;
     void EndMulligan(const BattleDeck& deck, MulliganSelection selected) override;
+    /// False when no mulligan is open.
+    bool ConfirmMulligan(MulliganSelection selected) { return _mulliganPanel.Confirm(selected); }
     void DiscardCard(int idx) { GetSlot(idx).FadeOut(); }
 
     /// `PlayerHandSlot::GuideIndex` gives the guide's slot.

@@ -66,7 +66,6 @@ private:
     float _lift = 0;
     bool _mouseIn = false;
     bool _active = false;
-    bool _dragging = false;
     bool _startedDrag = false;
 };
 

@@ -1,0 +1,56 @@
+#include "game/battle_screen/hud/cards/battle_deck_preview.h"
+
+#include "core/battle/battle_state.h"
+#include "core/platform/platform_layer.h"
+#include "game/battle_screen/hud/ui_manager.h"
+#include "game/ui/items/inventory_item_button.h"
+
+namespace veyrun {
+
+BattleDeckPreview::BattleDeckPreview(UIManager& ui)
+    : Screen({.Back = true, .Settings = true, .PlayerProfile = true, .Terms = true}), _ui(ui) {
+    AddComponent<AutoNavigation>();
+    Add<Box>("Scrim", Fill(), theme::Scrim).BlocksPointer = true;
+    Box& panel = AddPanel(*this, "Panel", At(Anchor::Center).Width(860).AtMost(860, 980));
+    panel.Add<Label>("Title", UiTerm("UI_battle_deck"), theme::Title.Centered());
+    AddDivider(panel, true);
+    _list = &panel.Add<ScrollView>("Cards", Column(16).Padded(8));
+    panel.Add<MirelButton>("Close", Aligned(Align::Center), UiTerm("UI_battle_deck_close"))
+        .Init([this] { _ui.PopScreen(); })
+        .WithSound(ButtonKind::Back);
+}
+
+void BattleDeckPreview::Show() {
+    const BattleDeck& deck = BattleState::DisplayedState()->HumanPlayer().Deck;
+    _list->Content.DestroyChildren();
+    if (deck.DrawOrder.empty() && deck.DiscardPile.empty()) return;
+    AddPile("DrawPile", "UI_draw_pile", deck, {deck.DrawOrder.data(), deck.DrawOrder.size()});
+    AddPile("DiscardPile", "UI_discard_pile", deck, {deck.DiscardPile.data(), deck.DiscardPile.size()});
+    _list->JumpTo(0);
+    SetActive(true);
+}
+
+void BattleDeckPreview::AddPile(const std::string& name, std::string_view titleId, const BattleDeck& deck,
+                                std::span<const int> pile) {
+    if (pile.empty()) return;
+    _list->Content.Add<Label>(name + "Title", UiTerm(titleId), theme::Quiet.Centered());
+    constexpr float NameRoom = InventoryItemButton::NameHeight;
+    Widget& grid = _list->Content.Add(name, Grid(4, {Auto, Auto}, {8, NameRoom + 16}).Padded({0, 12, 0, NameRoom}));
+    for (const int idx : pile) {
+        const CardId card = deck.AllCards[size_t(idx)];
+        const CardUpgrades& upgrades = deck.GetUpgrades(idx);
+        const auto enter = [this, card, upgrades](int) {
+            _ui.ShowSpellDetails(card, upgrades, MatchFactions::Human(*BattleState::DisplayedState()));
+        };
+        const auto exit = [this](int) {
+            if (!PlatformLayer::IsMobile()) _ui.HideSpellDetails();
+        };
+        const bool stable = deck.CardStates[size_t(idx)] == CardState::InDeck;
+        auto& tile = grid.Add<InventoryItemButton>("Card" + std::to_string(grid.ChildCount()), 140.0f, true);
+        tile.ShowCard(*card.Get(), upgrades, false, idx, stable ? HexStatus::Available : HexStatus::Unstable,
+                      {.OnMouseEnter = enter, .OnMouseExit = exit});
+        tile.Leaf().AlwaysSelectable = true;
+    }
+}
+
+} // namespace veyrun

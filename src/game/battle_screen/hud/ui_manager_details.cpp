@@ -1,8 +1,7 @@
 /// What the interface explains: the details of whatever is pointed at, and the hints.
 
-#include "base/log.h"
 #include "core/battle/battle_state.h"
-#include "core/data/static_data.h"
+#include "core/data/specific_references.h"
 #include "core/platform/platform_layer.h"
 #include "core/save/player_profile.h"
 #include "game/battle_screen/battle_scene_presenter.h"
@@ -18,8 +17,6 @@
 
 namespace veyrun {
 namespace {
-
-constexpr std::string_view SpawnerExplosionCard = "display_spawner_explosion_prediction";
 
 /// Whether the hint is due, which also uses it up for this profile.
 bool ClaimHint(TutorialPrompt prompt) {
@@ -98,10 +95,7 @@ void UIManager::CloseSpecialFieldDetails() {
 void UIManager::ShowSpawnerDetails(SpawnerHandle spawner) {
     const BattleState& state = *BattleState::DisplayedState();
     if (!state.GetSpawnerSpawn(spawner, 0).IsFog()) return HexDetails.ShowSpawner();
-    if (const std::optional<CardId> card = StaticData::Load().Cards.TryFindById(SpawnerExplosionCard))
-        ShowSpellDetails(*card, {}, MatchFactions::AI(state));
-    else
-        LogError("Missing explosion details card {}", SpawnerExplosionCard);
+    ShowSpellDetails(SpecificReferences::Load().SpawnerExplosion, {}, MatchFactions::AI(state));
 }
 
 void UIManager::CloseSpawnerDetails() {

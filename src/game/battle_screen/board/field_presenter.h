@@ -17,6 +17,12 @@ enum class FieldHighlightType { None, Action, Los, SpellPreview };
 /// The hex that holds a point, given as the world's x and z. An edge belongs to the earlier of its two cells.
 std::optional<HexCoords> TryGetCoords(glm::vec2 point, BitBoard hexes);
 
+/// The colour of a side on the board, where it has to stand off grey stone.
+Color SideColor(Faction faction);
+
+/// None to three quarter turns, always the same for a seed.
+glm::quat QuarterTurns(uint32_t seed);
+
 /// Adds the model or the effect at an address.
 Node& AddProp(Node& parent, std::string name, std::string_view address);
 

@@ -115,7 +115,6 @@ private:
     Handle<Node> _traceSource;
     glm::vec2 _dragStart{0};
     double _dragStartTime = 0;
-    uint64_t _dragStartFrame = 0;
 
     FieldPresenter* _prevPresenter = nullptr;
     /// The hex on which a facing is being chosen.

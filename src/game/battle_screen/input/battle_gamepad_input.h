@@ -9,6 +9,7 @@
 namespace veyrun {
 
 class BattleScenePresenter;
+class MirelButton;
 class PlayerHandSlot;
 struct DragAction;
 
@@ -76,6 +77,9 @@ private:
     void EnterIcons();
     void FocusIcon(Aside row, int index);
     int IconCount(Aside row) const;
+    /// Null past either end of the row.
+    MirelButton* Icon(Aside row, int index) const;
+    void MakeWayForAside();
     void EnterEnemyPanel(bool forceBoss);
     void ReleaseAside();
     void LeaveAside();

@@ -1,0 +1,294 @@
+#include "game/battle_screen/board/pawn_presenter.h"
+
+#include "base/curve.h"
+#include "core/battle/battle_state.h"
+#include "engine/render/space.h"
+#include "game/battle_screen/board/embers_presenter.h"
+#include "game/battle_screen/board/field_presenter.h"
+#include "game/presentation/stage/battle_skin.h"
+
+namespace veyrun {
+
+/// Each curve runs over the motion's progress from 0 to 1.
+struct PawnPresenter::MotionCurves {
+    float Duration;
+    Curve Height;
+    /// The share of the way that is covered.
+    Curve Distance;
+    /// Degrees towards the motion.
+    Curve Tilt;
+};
+
+namespace {
+
+constexpr float SpawnStonificationTime = 1.8f;
+constexpr float UndoStonificationTime = 0.25f;
+constexpr float ShowHighlightAfter = 1.7f;
+constexpr float LongJumpTriggerTime = 1;
+static_assert(SpawnStonificationTime >= ShowHighlightAfter);
+
+struct OutlineLook {
+    Color Figure;
+    float Width;
+    Color Ring;
+};
+
+constexpr Color Hostile = Color::Hex(0xff6a55);
+
+/// By `PawnOutline`.
+constexpr OutlineLook OutlineLooks[] = {
+    {Transparent, 0, Transparent},
+    {Transparent, 0, theme::BrightGold},
+    {Color::Hex(0xffb65c), 3, Color::Hex(0xffb65c)},
+    {Transparent, 0, Hostile.WithAlpha(0.6f)},
+    {theme::Ivory, 4, theme::Ivory},
+    {Hostile, 5, Hostile},
+    {theme::Good, 5, theme::Good},
+};
+
+} // namespace
+
+PawnPresenter::PawnPresenter(const veyrun::Pawn& pawn, HexCoords coords, bool inMulligan)
+    : Pawn(pawn), Figure(Add<PawnFigure>("Figure", pawn.Data->PrefabRef)), _state(pawn.Battle().shared_from_this()),
+      _base(Add<PawnBase>("Base", SideColor(_state->GetPlayer(pawn.Owner).Faction))),
+      _ring(Add<Decal>("Ring", "picture:board/ready", 4.3f, Transparent)),
+      _embers(Add<EmbersPresenter>("Embers", 2.2f, 1.4f, false)), _highlightDisabledForMulligan(inMulligan) {
+    const PawnCardData& unit = *pawn.Data;
+    _base.SetActive(!unit.NoBase && unit.BaseOverride.empty());
+    if (!unit.NoBase && !unit.BaseOverride.empty()) AddProp(*this, "BaseOverride", unit.BaseOverride);
+    Figure.Transform.Scale = glm::vec3(unit.ScaleMultiplier);
+    if (unit.RandomRotation)
+        Figure.Body.Transform.Rotation = QuarterTurns(uint32_t(coords.x + coords.y) * 1024);
+    else if (pawn.HasFlagAny(PawnFlags::StaticObject))
+        Figure.Body.Transform.Rotation = Yaw(120 - ToAngle(pawn.Direction));
+    // The boss's pawns are seen as its one figure. Theirs still animate unseen, because attacks wait for the blow.
+    if (pawn.HasFlagAny(PawnFlags::BossMask)) {
+        Figure.Transform = {.Position = {0, -1, 0}, .Scale = glm::vec3(1e-4f)};
+        Figure.Body.Look.CastsShadow = false;
+    }
+    if (pawn.Unstable) {
+        Add<EffectNode>("Unstable", "effect:unstable");
+        Figure.Body.Look.Tint = Color::Hex(0xbfe2ff);
+    }
+    PlaceAt(coords, pawn.Direction);
+    ResolveBuffs();
+    UpdateEmberCount(pawn.ModifierStacks.Embers);
+    StonificateIn();
+}
+
+void PawnPresenter::PlaceAt(HexCoords coords, Direction direction) {
+    _motion.Complete();
+    Transform.Position = HexPosition(coords);
+    SetYaw(ToAngle(direction));
+}
+
+void PawnPresenter::SetYaw(float degrees) {
+    _yaw = degrees;
+    Transform.Rotation = Yaw(degrees);
+}
+
+void PawnPresenter::UpdateEmberCount(int value) {
+    _embers.SetCount(value);
+}
+
+void PawnPresenter::ReplaceFactionObjects(Faction faction) {
+    _base.SetColor(SideColor(faction));
+}
+
+void PawnPresenter::ResolveBuffs() {
+    _base.SetVigilant(Pawn.HasFlagAny(PawnFlags::Vigilant));
+}
+
+void PawnPresenter::OutlineActive() {
+    const bool canMove = Pawn.IsInPlay() && Pawn.CanMove();
+    if (!canMove && !(Pawn.IsInPlay() && Pawn.CanAttackAndHasTarget()))
+        OutlineOff();
+    else if (Pawn.Owner != PlayerId::One)
+        SetOutline(PawnOutline::EnemyCanAct);
+    else
+        SetOutline(canMove ? PawnOutline::CanMove : PawnOutline::CanAttack);
+}
+
+PawnOutline PawnPresenter::ShownOutline() const {
+    return _applyHighlight && !_highlightDisabledForMulligan ? _outline : PawnOutline::Off;
+}
+
+Outline PawnPresenter::FigureOutline() const {
+    const OutlineLook& look = OutlineLooks[int(ShownOutline())];
+    return {look.Figure, look.Width};
+}
+
+void PawnPresenter::OnEvent(const OnPawnRenewed&) {
+    if (Pawn.Owner == _state->CurrentPlayerId() && Pawn.IsOnBoard()) OutlineActive();
+}
+
+void PawnPresenter::OpenOutlineGate() {
+    _applyHighlight = true;
+    if (_outline == PawnOutline::Off && Pawn.Owner == _state->CurrentPlayerId()) OutlineActive();
+}
+
+void PawnPresenter::SetPresence(float presence) {
+    _presence = presence;
+    Figure.Body.Look.StoneficationPhase = 1 - presence;
+}
+
+void PawnPresenter::StonificateIn() {
+    const auto step = [this](float t) {
+        SetPresence(Eased(Ease::OutCubic, t));
+        if (!_applyHighlight && t * SpawnStonificationTime >= ShowHighlightAfter) OpenOutlineGate();
+    };
+    step(0);
+    _fade.Kill();
+    _fade = Animate(*this, SpawnStonificationTime, step, Ease::Linear);
+}
+
+void PawnPresenter::SkipEntrance() {
+    Figure.Animation.SkipSummon();
+    _fade.Kill();
+    _fade = Animate(*this, UndoStonificationTime, [this](float t) { SetPresence(t); });
+    OpenOutlineGate();
+}
+
+void PawnPresenter::StonificateOut(Callback onCompleted, bool fast) {
+    _applyHighlight = false;
+    _embers.SetCount(0);
+    _fade.Kill();
+    const float seconds = fast ? UndoStonificationTime : DeathAnimationTime;
+    _fade = Animate(
+        *this, seconds, [this, from = _presence](float t) { SetPresence(from * (1 - t)); }, Ease::Linear);
+    // Timed apart from the fade, which another may replace.
+    if (onCompleted) CallAfter(*this, seconds, std::move(onCompleted));
+}
+
+void PawnPresenter::StonificateOutIn(Callback onOut, Callback onIn) {
+    _fade.Kill();
+    _fade = Animate(
+        *this, LongJumpTriggerTime, [this](float t) { SetPresence(1 - t); }, Ease::Linear);
+    CallAfter(*this, LongJumpTriggerTime, [this, onOut = std::move(onOut)] {
+        if (onOut) onOut();
+        Figure.Animation.RestartSummonAnimation();
+        StonificateIn();
+    });
+    CallAfter(*this, ShowHighlightAfter, [this, onIn = std::move(onIn)] {
+        if (onIn) onIn();
+        OpenOutlineGate();
+    });
+}
+
+void PawnPresenter::Move(const Motion& motion, const MotionCurves& curves, Callback onKeyPoint, Callback onEnd) {
+    constexpr float KeyPoint = 0.5f;
+    const float turn = std::remainder(motion.ToYaw - motion.FromYaw, 360.0f);
+    auto step = [this, motion, &curves, turn, onKeyPoint = std::move(onKeyPoint)](float t) mutable {
+        Transform.Position = glm::mix(motion.From, motion.To, std::clamp(curves.Distance.Evaluate(t), 0.0f, 1.0f));
+        SetYaw(motion.FromYaw + turn * Eased(Ease::InOutSine, t));
+        Figure.Transform.Position.y = curves.Height.Evaluate(t);
+        if (glm::dot(motion.Axis, motion.Axis) >= 0.1f) {
+            const glm::vec3 across = Yaw(-_yaw) * glm::normalize(glm::cross(WorldUp, motion.Axis));
+            Figure.Transform.Rotation = glm::angleAxis(glm::radians(curves.Tilt.Evaluate(t)), across);
+        }
+        if (t > KeyPoint && onKeyPoint) std::exchange(onKeyPoint, nullptr)();
+    };
+    _motion = Animate(*this, curves.Duration, std::move(step), Ease::Linear);
+    if (onEnd) _motion.Then(std::move(onEnd));
+}
+
+void PawnPresenter::OnPawnAnimateMove(HexCoords from, Direction fromDirection, HexCoords to, Direction toDirection,
+                                      Callback onComplete) {
+    static const MotionCurves Hop{0.5f,
+                                  {{0, 0}, {0.1f, 0}, {0.3f, 0.75f}, {0.5f, 1}, {0.7f, 0.75f}, {0.9f, 0}},
+                                  {{0.1f, 0}, {0.3f, 0.2f}, {0.7f, 0.85f}, {0.9f, 1}},
+                                  {{0, 0}, {0.1f, -6}, {0.4f, 12}, {0.9f, -5}, {1, 0}}};
+    static const MotionCurves Turn{0.3f, {{0, 0}, {0.35f, 0.3f}, {0.65f, 0.3f}, {1, 0}}, {{0, 0}, {1, 1}}, {}};
+    _motion.Complete();
+    const glm::vec3 start = HexPosition(from);
+    const glm::vec3 end = HexPosition(to);
+    const float yaw = ToAngle(IsValid(toDirection) ? toDirection : Pawn.Direction);
+    const bool stays = glm::distance(Transform.Position, end) <= 1;
+    if (stays && std::abs(std::remainder(yaw - _yaw, 360.0f)) < 0.5f) {
+        if (onComplete) onComplete();
+        return;
+    }
+    Move({start, end, ToAngle(fromDirection), yaw, end - start}, stays ? Turn : Hop, {}, std::move(onComplete));
+}
+
+void PawnPresenter::Shove(HexCoords target, const MotionCurves& curves, std::string_view effect, Callback onKeyPoint) {
+    _motion.Complete();
+    AddEffectTowards(effect, target);
+    const glm::vec3 end = HexPosition(target);
+    Move({Transform.Position, end, _yaw, _yaw, end - Transform.Position}, curves, std::move(onKeyPoint), {});
+}
+
+void PawnPresenter::AnimatePush(HexCoords target, Callback onKeyPoint) {
+    static const MotionCurves Slide{0.55f,
+                                    {{0, 0}, {0.2f, 0.35f}, {0.5f, 0}},
+                                    {{0, 0}, {0.25f, 0.6f}, {0.5f, 0.9f}, {0.8f, 1}},
+                                    {{0, 0}, {0.2f, 20}, {0.65f, -7}, {1, 0}}};
+    Shove(target, Slide, "effect:dust", std::move(onKeyPoint));
+}
+
+void PawnPresenter::AnimateCollision(HexCoords target, Callback onKeyPoint) {
+    static const MotionCurves Bump{0.45f,
+                                   {{0.45f, 0}, {0.7f, 0.3f}, {1, 0}},
+                                   {{0, 0}, {0.25f, 0.12f}, {0.45f, 0.42f}, {0.7f, 0.1f}, {1, 0}},
+                                   {{0, 0}, {0.45f, 18}, {0.7f, -12}, {1, 0}}};
+    Shove(target, Bump, "effect:collide", std::move(onKeyPoint));
+}
+
+void PawnPresenter::AnimatePushUp(Callback onKeyPoint, Callback onEnd) {
+    static const MotionCurves Toss{0.55f,
+                                   {{0, 0}, {0.2f, 1.1f}, {0.45f, 1.5f}, {0.7f, 1.1f}, {0.9f, 0}},
+                                   {},
+                                   {{0, 0}, {0.4f, -16}, {0.9f, 5}, {1, 0}}};
+    _motion.Complete();
+    Move({Transform.Position, Transform.Position, _yaw, _yaw, Transform.Rotation * glm::vec3(1, 0, 0)}, Toss,
+         std::move(onKeyPoint), std::move(onEnd));
+}
+
+void PawnPresenter::PlayAttack(bool withCounterattackReaction, Callback onHit) {
+    // A figure that is switched off does not animate, and the battle waits for the blow.
+    if (!IsActive()) {
+        if (onHit) onHit();
+        return;
+    }
+    Figure.Animation.OnHit = std::move(onHit);
+    Figure.Animation.PlayAttack(withCounterattackReaction);
+}
+
+void PawnPresenter::PlayHitReact() {
+    Figure.Animation.PlayHitReact();
+    Flash();
+}
+
+void PawnPresenter::PlayBackstab() {
+    Figure.Animation.PlayBackstab();
+    Flash();
+}
+
+void PawnPresenter::Flash() {
+    TweenTo(*this, Figure.Body.Look.Flash.A = 0.55f, 0.0f, 0.3f);
+}
+
+Node& PawnPresenter::AddEffectTowards(std::string_view effect, HexCoords target) {
+    Node& node = Parent()->Add<EffectNode>("Effect", effect);
+    node.Transform = {Transform.Position, LookAlong(HexPosition(target) - Transform.Position)};
+    return node;
+}
+
+void PawnPresenter::PlayAttackParticle(HexCoords target, bool heavy) {
+    AddEffectTowards("effect:swipe", target).Transform.Scale = glm::vec3(heavy ? 1.45f : 1);
+}
+
+void PawnPresenter::Update() {
+    const PawnOutline outline = ShownOutline();
+    const OutlineLook& look = OutlineLooks[int(outline)];
+    const float pulse = 0.5f + 0.5f * std::sin(float(Time().Now) * 4);
+    const bool isReady = outline == PawnOutline::CanMove || outline == PawnOutline::CanAttack;
+    Figure.Body.Look.Outline = FigureOutline();
+    _ring.SetActive(look.Ring.A > 0 && !Pawn.Data->NoBase);
+    _ring.Color = look.Ring;
+    _ring.Opacity = isReady ? 0.55f + 0.45f * pulse : 1;
+    _base.Disc.Opacity = _base.FrontalArc.Opacity = std::min(_presence * 3, 1.0f);
+    _base.FrontalArc.Transform.Scale = glm::vec3(_arcHighlighted ? 1.15f + 0.25f * pulse : 1);
+}
+
+} // namespace veyrun

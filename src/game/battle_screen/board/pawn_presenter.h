@@ -1,0 +1,107 @@
+#pragma once
+
+#include "core/battle/pawns/pawn.h"
+#include "core/commands/display/presenters.h"
+#include "core/commands/event_bus.h"
+#include "engine/animation/tween.h"
+#include "game/presentation/stage/pawn_figure.h"
+#include "game/ui/theme.h"
+
+namespace veyrun {
+
+class EmbersPresenter;
+
+/// What a pawn's outline says about it.
+enum class PawnOutline { Off, CanMove, CanAttack, EnemyCanAct, Hovered, AttackTarget, AllyTarget };
+
+/// One pawn on the board: its figure and base, its outline, and the ways it comes, moves and goes. The node itself
+/// stays on the ground and turns to the facing; only the figure hops and tilts.
+class PawnPresenter final : public Node,
+                            public IPawnPresenter,
+                            public ISubscriber<OnTurnEnd>,
+                            public ISubscriber<OnPawnRenewed> {
+public:
+    static constexpr float DeathAnimationTime = 1;
+
+    PawnPresenter(const veyrun::Pawn& pawn, HexCoords coords, bool inMulligan);
+
+    /// Alive for as long as the view, which shares its state.
+    const veyrun::Pawn& Pawn;
+    PawnFigure& Figure;
+
+    void PlaceAt(HexCoords coords, Direction direction) override;
+    void Deactivate() override { SetActive(false); }
+    void UpdateEmberCount(int value) override;
+    void ReplaceFactionObjects(Faction faction);
+    void ResolveBuffs();
+
+    void SetOutline(PawnOutline outline) { _outline = outline; }
+    void OutlineOff() override { SetOutline(PawnOutline::Off); }
+    void OutlineActive() override;
+    void EnableHighlightAfterMulligan() { _highlightDisabledForMulligan = false; }
+    /// `Off` during the mulligan, and until the pawn has come out of the stone.
+    PawnOutline ShownOutline() const;
+    engine::Outline FigureOutline() const;
+    /// For the lesson on facing.
+    void ShowAndHighlightFrontArc() { _arcHighlighted = true; }
+    void StopFrontArcHighlight() { _arcHighlighted = false; }
+
+    /// For a pawn that was there before an undo.
+    void SkipEntrance();
+    void StonificateOut(Callback onCompleted, bool fast);
+    void StonificateOutIn(Callback onOut, Callback onIn) override;
+
+    void OnPawnAnimateMove(HexCoords from, Direction fromDirection, HexCoords to, Direction toDirection,
+                           Callback onComplete) override;
+    void AnimatePush(HexCoords target, Callback onKeyPoint) override;
+    void AnimateCollision(HexCoords target, Callback onKeyPoint) override;
+    void AnimatePushUp(Callback onKeyPoint, Callback onEnd) override;
+
+    void PlayPhaseOut() override { Figure.Animation.PlayPhaseOut(); }
+    void PlayPhaseIn() override { Figure.Animation.PlayPhaseIn(); }
+    bool IsPhasedOut() const override { return !IsActive() || Figure.Animation.IsPhasedOut(); }
+    bool IsIdle() const override { return !IsActive() || Figure.Animation.IsIdle(); }
+    void PlayAttack(bool withCounterattackReaction, Callback onHit) override;
+    void PlayHitReact() override;
+    void PlayBackstab() override;
+    float AttackParticleStartTime(bool counterattack) const override { return counterattack ? 0.85f : 0.5f; }
+    void PlayAttackParticle(HexCoords target, bool heavy) override;
+
+    void OnEvent(const OnTurnEnd&) override { OutlineOff(); }
+    void OnEvent(const OnPawnRenewed&) override;
+
+private:
+    struct MotionCurves;
+    struct Motion {
+        glm::vec3 From, To;
+        float FromYaw, ToYaw;
+        /// What the figure tilts towards.
+        glm::vec3 Axis;
+    };
+
+    void Update() override;
+    void StonificateIn();
+    void OpenOutlineGate();
+    /// From 0 for gone to 1 for all there.
+    void SetPresence(float presence);
+    void Flash();
+    void Move(const Motion& motion, const MotionCurves& curves, Callback onKeyPoint, Callback onEnd);
+    void Shove(HexCoords target, const MotionCurves& curves, std::string_view effect, Callback onKeyPoint);
+    void SetYaw(float degrees);
+    Node& AddEffectTowards(std::string_view effect, HexCoords target);
+
+    std::shared_ptr<const BattleState> _state;
+    PawnBase& _base;
+    Decal& _ring;
+    EmbersPresenter& _embers;
+    Tween _fade;
+    Tween _motion;
+    float _yaw = 0;
+    float _presence = 0;
+    PawnOutline _outline = PawnOutline::Off;
+    bool _applyHighlight = false;
+    bool _highlightDisabledForMulligan;
+    bool _arcHighlighted = false;
+};
+
+} // namespace veyrun

@@ -1,0 +1,163 @@
+#include "game/battle_screen/board/pawns_manager_presenter.h"
+
+#include "base/log.h"
+#include "core/battle/battle_state.h"
+#include "core/data/specific_references.h"
+#include "engine/render/space.h"
+#include "game/app/resources.h"
+#include "game/battle_screen/battle_scene_presenter.h"
+#include "game/battle_screen/board/boss_presenter.h"
+#include "game/battle_screen/board/pawn_stats_manager_presenter.h"
+#include "game/presentation/effects/vfx_manager.h"
+#include "game/presentation/stage/battle_skin.h"
+#include "game/presentation/stage/board_camera.h"
+
+namespace veyrun {
+namespace {
+
+PawnPresenter* ViewOf(const std::vector<PawnPresenter*>& views, const Pawn& pawn) {
+    const auto found = std::ranges::find(views, &pawn, [](const PawnPresenter* view) { return &view->Pawn; });
+    return found == views.end() ? nullptr : *found;
+}
+
+PresentationEventBus& Bus() {
+    return BattleState::DisplayedState()->EventBus.Presentation();
+}
+
+} // namespace
+
+PawnPresenter* PawnsManagerPresenter::TryGetPawnPresenter(const Pawn& pawn) {
+    return ViewOf(Presenters, pawn);
+}
+
+void PawnsManagerPresenter::CreatePawnPresenter(Pawn& pawn, HexCoords coords, bool inMulligan) {
+    _resources.LoadPawn(*pawn.Data);
+    auto& view = Add<PawnPresenter>(pawn.Data->StringId, pawn, coords, inMulligan);
+    Presenters.push_back(&view);
+    Bus().Subscribe(view);
+    _scene.PawnStats.CreatePresenter(view);
+    if (!pawn.Data->Aura.empty()) _scene.VFX.BeginAura(pawn.Data->Aura, pawn);
+    if (pawn.HasFlagAny(PawnFlags::Hidden)) view.SetActive(false);
+}
+
+void PawnsManagerPresenter::RemovePawnPresenter(const Pawn& pawn) {
+    PawnPresenter* view = TryGetPawnPresenter(pawn);
+    if (!view) return;
+    std::erase(Presenters, view);
+    FadeOutAndDestroy(*view, false);
+}
+
+void PawnsManagerPresenter::FadeOutAndDestroy(PawnPresenter& view, bool fast) {
+    Bus().Unsubscribe(view);
+    if (PawnStatsPresenter* bar = _scene.PawnStats.Find(view.Pawn)) bar->FadeOut();
+    ++_fadingOut;
+    const auto destroy = [this, &view] {
+        --_fadingOut;
+        _scene.PawnStats.RemoveStats(view);
+        view.Destroy();
+    };
+    view.StonificateOut(destroy, fast);
+}
+
+void PawnsManagerPresenter::HidePresenter(const Pawn& pawn) {
+    PawnPresenter* view = TryGetPawnPresenter(pawn);
+    if (!view) return LogError("Failed to get pawn presenter for phase_out");
+    _scene.PawnStats.HideStats(pawn);
+    view->SetActive(false);
+    Bus().Unsubscribe(*view);
+    std::erase(Presenters, view);
+    _hiddenPresenters.push_back(view);
+}
+
+void PawnsManagerPresenter::PhaseIn(const Pawn& pawn, HexCoords coords, Direction direction) {
+    PawnPresenter* view = ViewOf(_hiddenPresenters, pawn);
+    if (!view) return LogError("Failed to get pawn presenter for phase_in");
+    std::erase(_hiddenPresenters, view);
+    Presenters.push_back(view);
+    Bus().Subscribe(*view);
+    view->PlaceAt(coords, direction);
+    view->SetActive(true);
+    view->PlayPhaseIn();
+    _scene.PawnStats.PhaseIn(pawn);
+}
+
+void PawnsManagerPresenter::ReplaceFactionObjects(const Pawn& pawn, Faction faction) {
+    if (PawnPresenter* view = TryGetPawnPresenter(pawn))
+        view->ReplaceFactionObjects(faction);
+    else
+        LogError("Failed to replace faction objects - pawn presenter not found");
+}
+
+void PawnsManagerPresenter::RemoveAllPresentersImmediate() {
+    for (PawnPresenter* view : std::exchange(Presenters, {}))
+        FadeOutAndDestroy(*view, true);
+    for (PawnPresenter* view : std::exchange(_hiddenPresenters, {})) {
+        _scene.PawnStats.RemoveStats(*view);
+        view->Destroy();
+    }
+}
+
+void PawnsManagerPresenter::RecreateAllPresenters() {
+    const BattleState& state = *BattleState::DisplayedState();
+    const auto park = [this](Pawn* pawn) {
+        if (!pawn) return;
+        CreatePawnPresenter(*pawn, pawn->Coordinates, false);
+        HidePresenter(*pawn);
+    };
+    for (Pawn* pawn : state.PawnsManager.Pawns()) {
+        CreatePawnPresenter(*pawn, pawn->Coordinates, false);
+        Presenters.back()->SkipEntrance();
+    }
+    for (const auto& absent : state.PawnsManager.PhaseInQueue)
+        park(absent.Pawn.Get());
+    for (const EntombedUnit& tomb : state.PawnsManager.EntombedPawns)
+        park(tomb.Entombed.Get());
+    if (_boss && state.HasBoss()) _boss->RestoreBasedOn(*state.TryGetBossContext());
+    _scene.PawnStats.RefreshStatusIcons();
+}
+
+void PawnsManagerPresenter::ResolveBuffs() {
+    for (PawnPresenter* view : Presenters)
+        view->ResolveBuffs();
+}
+
+void PawnsManagerPresenter::ClearHighlights() {
+    for (PawnPresenter* view : Presenters)
+        view->OutlineOff();
+}
+
+void PawnsManagerPresenter::OutlineCurrentPlayer() {
+    for (PawnPresenter* view : Presenters)
+        if (view->Pawn.Owner == view->Pawn.Battle().CurrentPlayerId()) view->OutlineActive();
+}
+
+void PawnsManagerPresenter::EnableHighlightsAfterMulligan() {
+    for (PawnPresenter* view : Presenters)
+        view->EnableHighlightAfterMulligan();
+}
+
+void PawnsManagerPresenter::StonificateOut(PlayerId player) {
+    for (PawnPresenter* view : Presenters)
+        if (view->Pawn.Owner == player) view->StonificateOut({}, false);
+}
+
+void PawnsManagerPresenter::SpawnBossPresenter(HexCoords rightPart, HexCoords leftPart) {
+    if (_boss) return;
+    _boss = &Add<veyrun::BossPresenter>("Boss", _resources.Load<Model>(SpecificReferences::Load().ShamaPresenter));
+    // It faces the viewer.
+    _boss->Transform = {(HexPosition(rightPart) + HexPosition(leftPart)) / 2.0f, Yaw(BoardCamera::CameraYaw + 180)};
+}
+
+IBossPresenter* PawnsManagerPresenter::BossPresenter() {
+    return _boss;
+}
+
+void PawnsManagerPresenter::LateUpdate() {
+    if (!_boss) return;
+    const auto outlined = std::ranges::find_if(Presenters, [](const PawnPresenter* view) {
+        return view->Pawn.HasFlagAny(PawnFlags::BossMask) && view->FigureOutline().Color.A > 0;
+    });
+    _boss->Body.Look.Outline = outlined == Presenters.end() ? Outline() : (*outlined)->FigureOutline();
+}
+
+} // namespace veyrun

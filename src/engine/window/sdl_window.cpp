@@ -39,7 +39,8 @@ glm::ivec2 DefaultSize() {
 class SdlWindow final : public Window {
 public:
     ~SdlWindow() override {
-        for (SDL_Cursor* cursor : _cursors) SDL_FreeCursor(cursor);
+        for (SDL_Cursor* cursor : _cursors)
+            SDL_FreeCursor(cursor);
         if (_context) SDL_GL_DeleteContext(_context);
         if (_window) SDL_DestroyWindow(_window);
         if (_started) SDL_QuitSubSystem(Subsystems);
@@ -60,11 +61,13 @@ public:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-        for (const SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE}) SDL_GL_SetAttribute(channel, 8);
+        for (const SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE})
+            SDL_GL_SetAttribute(channel, 8);
         const glm::ivec2 size = options.Size.x > 0 && options.Size.y > 0 ? options.Size : DefaultSize();
-        _window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                                       (options.Hidden ? SDL_WINDOW_HIDDEN : 0));
+        _window =
+            SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                 (options.Hidden ? SDL_WINDOW_HIDDEN : 0));
         if (_window) _context = SDL_GL_CreateContext(_window);
         if (!_context) return Fail("Could not open a window with OpenGL ES 3.0");
 
@@ -108,14 +111,17 @@ public:
     void SetResolution(glm::ivec2 size, WindowMode mode) override {
         size = glm::max(size, SmallestSize);
         SDL_SetWindowFullscreen(_window, 0);
-        const glm::ivec2 points = glm::min(glm::ivec2(glm::vec2(size) / Density()), glm::max(DesktopSize(Display()), CommonSizes[0]));
+        const glm::ivec2 points =
+            glm::min(glm::ivec2(glm::vec2(size) / Density()), glm::max(DesktopSize(Display()), CommonSizes[0]));
         SDL_SetWindowSize(_window, points.x, points.y);
-        SDL_SetWindowPosition(_window, SDL_WINDOWPOS_CENTERED_DISPLAY(Display()), SDL_WINDOWPOS_CENTERED_DISPLAY(Display()));
+        SDL_SetWindowPosition(_window, SDL_WINDOWPOS_CENTERED_DISPLAY(Display()),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(Display()));
         _mode = mode;
         if (mode == WindowMode::Windowed) return;
         const SDL_DisplayMode wanted{0, size.x, size.y, 0, nullptr};
         SDL_DisplayMode closest{};
-        const bool exclusive = mode == WindowMode::Fullscreen && SDL_GetClosestDisplayMode(Display(), &wanted, &closest) &&
+        const bool exclusive = mode == WindowMode::Fullscreen &&
+                               SDL_GetClosestDisplayMode(Display(), &wanted, &closest) &&
                                SDL_SetWindowDisplayMode(_window, &closest) == 0;
         if (SDL_SetWindowFullscreen(_window, exclusive ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
             LogWarning("Could not fill the screen: {}", SDL_GetError());
@@ -189,6 +195,11 @@ private:
 std::unique_ptr<Window> OpenSystemWindow(const WindowOptions& options) {
     auto window = std::make_unique<SdlWindow>();
     return window->Open(options) ? std::move(window) : nullptr;
+}
+
+void OpenInBrowser(const std::string& url) {
+    if (!url.starts_with("https://")) return LogError("Not a web address: {}", url);
+    if (SDL_OpenURL(url.c_str()) != 0) LogError("Could not open {}: {}", url, SDL_GetError());
 }
 
 } // namespace veyrun::engine

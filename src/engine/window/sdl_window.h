@@ -19,4 +19,7 @@ struct WindowOptions {
 /// to close on SIGINT and SIGTERM. When there is no display or no such context, logs why and returns null.
 std::unique_ptr<Window> OpenSystemWindow(const WindowOptions& options);
 
+/// Asks the system to show a web page. Logs why when it cannot, or the address is not an https one.
+void OpenInBrowser(const std::string& url);
+
 } // namespace veyrun::engine

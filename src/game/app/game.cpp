@@ -12,8 +12,10 @@
 #include "core/save/player_profile.h"
 #include "core/save/save_game_system.h"
 #include "engine/input/input.h"
+#include "game/menus/profile/achievement_popup.h"
 #include "game/presentation/pictures.h"
 #include "game/presentation/sfx_manager.h"
+#include "game/ui/font_settings.h"
 #include "game/ui/theme.h"
 
 namespace veyrun {
@@ -35,6 +37,7 @@ void ApplyProfileSettings() {
     const PlayerProfile& profile = PlayerProfile::Current();
     SFXManager::ApplyVolumeValues(profile.SoundSettings);
     Localization::SetLanguage(profile.Settings.Language);
+    ApplyFontSettings();
 }
 
 void LeaveBattle() {
@@ -54,6 +57,10 @@ Game::Game() : ScenesManager(Add<CustomSceneManager>("Scenes")), _logCapture(Cop
     GameState::TutorialRun = SaveGameSystem::LoadTutorialRun();
     ApplyProfileSettings();
 
+    auto& popup = Add<AchievementPopup>("AchievementPopup");
+    PlayerProfile::OnAchievementCompleted = [this, &popup](AchievementId achievement) {
+        if (DebugMode) popup.Show(achievement);
+    };
     ScenesManager.OnSceneUnloaded = LeaveBattle;
     ScenesManager.OnSceneFailed = [this](std::string_view name) {
         if (name != SceneName::MainMenu) ReturnToMainMenu();
@@ -63,6 +70,7 @@ Game::Game() : ScenesManager(Add<CustomSceneManager>("Scenes")), _logCapture(Cop
 Game::~Game() {
     LeaveBattle();
     SaveGameSystem::Flush();
+    PlayerProfile::OnAchievementCompleted = nullptr;
     instance = nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include "game/ui/screen.h"
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace veyrun {
@@ -18,6 +19,12 @@ class UISceneController;
 /// Add it to the controller, call `Begin`, then push it. It makes and pushes the summary screen itself.
 class EndingCinematicScreen final : public Screen {
 public:
+    /// A line over a film, in seconds of that film.
+    struct LineTiming {
+        std::string_view Line;
+        float AppearAt, StayFor;
+    };
+
     EndingCinematicScreen();
 
     /// `isPathfinder` shows the second choice, and `trueEnding` lets it be taken.
@@ -37,6 +44,8 @@ private:
     Task PlayOrdinaryEnding();
     Task PlayTrueEnding();
     Task StartFilm(std::string_view clip, bool skippable);
+    Task Subtitle(std::span<const LineTiming> lines);
+    void CutToBlack();
     Task Fade(Widget* widget, float opacity, float seconds);
     void Finish();
     /// The first press shows the prompt; the same button again, while it shows, skips.

@@ -7,6 +7,7 @@
 
 namespace veyrun {
 
+class FeedbackWindow;
 class MirelButton;
 class YesNoPopup;
 
@@ -21,9 +22,12 @@ public:
     void Init(PauseMenuMode mode, UISceneController& controller, std::function<void()> replayTutorial = {});
     void Show(UISceneController& controller) override;
 
+    FeedbackWindow& Feedback() const { return *_feedback; }
+
     void OnReturn() override { Show(*_controller); }
     /// Fades out, taking no more input.
     void Hide() override;
+    bool HandleEscape() override;
     GamepadNavigationNode* DefaultNavigationNode() override;
     void UpdateGamepadInput(GamepadInputActions& input) override;
 
@@ -35,6 +39,8 @@ private:
     MirelButton* _replayTutorialButton;
     MirelButton* _skipTutorialButton;
     MirelButton* _runButton;
+    YesNoPopup* _confirmSkipTutorialPopup;
+    FeedbackWindow* _feedback;
     bool _hiding = false;
 };
 

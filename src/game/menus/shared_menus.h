@@ -5,23 +5,20 @@
 
 namespace veyrun {
 
-class CardDetailsPresenter;
+struct MatchFactions;
 
 /// Gives a controller its pause menu, options, profile and run panels, feedback form and watch on the frame rate. Call
-/// it before `InitInternal`, with `Panels.Details` set. Yields the pause menu, for the scene to choose its mode.
+/// it before `InitInternal`. Yields the pause menu, for the scene to choose its mode.
 ReturnToMenuPanel& AddSharedMenus(UISceneController& controller);
 
-/// The details view of the scene that a node belongs to.
-CardDetailsPresenter& DetailsOf(Node& node);
-
-/// For when the pointer leaves an item. A finger always leaves, so on a phone the view stays.
-void LeaveDetails(Node& node);
-
 /// Covers a screen with a dimmed landscape.
-Image& AddMenuBackdrop(Widget& screen, std::string_view address = "backdrop:grove");
+Image& AddMenuBackdrop(Widget& screen, std::string_view address = "backdrop:title");
 
 /// A heading over an ornate rule, in a column.
 Label& AddMenuTitle(Widget& column, Term title, const TextStyle& style = theme::Title);
+
+/// Those of the hero that the profile has selected.
+MatchFactions MenuFactions();
 
 /// An interface text with its description markup expanded.
 std::string UiDescription(std::string_view id);

@@ -12,7 +12,7 @@ namespace veyrun {
 
 class CardDetailsPresenter;
 class FigureView;
-class HexButton;
+class InventoryItemButton;
 class MirelButton;
 class UISceneController;
 
@@ -45,8 +45,13 @@ public:
     void UpdateGamepadInput(GamepadInputActions& input) override;
 
 private:
+    /// Opens the terms of one of the two displays, or of neither.
+    void Explain(CardDetailsPresenter* display);
+
+    GuideId _guide;
     CardDetailsPresenter* _display;
     CardDetailsPresenter* _trinketDisplay;
+    CardDetailsPresenter* _explained = nullptr;
     bool _firstShow = true;
     /// Whether the guide's card, not the talisman, was last pointed at.
     bool _isCard = true;
@@ -63,7 +68,7 @@ public:
 private:
     HeroId _hero;
     std::vector<std::string> _displayedCards;
-    std::vector<HexButton*> _buttons;
+    std::vector<InventoryItemButton*> _buttons;
 };
 
 } // namespace veyrun

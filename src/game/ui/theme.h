@@ -48,37 +48,61 @@ inline constexpr float FadeSeconds = 0.14f;
 
 // Values for `Widget::Layer`. Screens are on 0.
 inline constexpr int ListLayer = 10;
+/// The menus that open over any scene.
+inline constexpr int MenuLayer = 60;
 inline constexpr int ChromeLayer = 100;
 inline constexpr int PopupLayer = 200;
 inline constexpr int TooltipLayer = 300;
 
-inline constexpr TextStyle Title{.Font = Font::Heading, .Size = 56, .Color = Gold, .MinSize = 40, .LineHeight = 1.15f, .Shadow = Shade};
+inline constexpr TextStyle Title{
+    .Font = Font::Heading, .Size = 56, .Color = Gold, .MinSize = 40, .LineHeight = 1.15f, .Shadow = Shade};
 inline constexpr TextStyle Heading{.Font = Font::Heading, .Size = 34, .Color = Gold, .MinSize = 24, .LineHeight = 1.2f};
 inline constexpr TextStyle Text{.Size = 24, .Color = Ivory, .MinSize = 20};
 inline constexpr TextStyle Quiet = Text.Sized(22).Colored(Mist);
-inline constexpr TextStyle Number{.Font = Font::Numbers, .Size = 28, .Color = {}, .Bold = true, .Horizontal = Align::Center,
-                                  .Wraps = false, .MinSize = 18, .LineHeight = 1.0f, .Shadow = Shade};
+inline constexpr TextStyle Number{.Font = Font::Numbers,
+                                  .Size = 28,
+                                  .Color = {},
+                                  .Bold = true,
+                                  .Horizontal = Align::Center,
+                                  .Wraps = false,
+                                  .MinSize = 18,
+                                  .LineHeight = 1.0f,
+                                  .Shadow = Shade};
 
 inline constexpr Gradient GoldFrame{Color::Hex(0xf6e2a6), Color::Hex(0xa9772f)};
 
-inline constexpr BoxStyle Panel{.Shape = BoxShape::CutCorners, .Corner = 16,
+inline constexpr BoxStyle Panel{.Shape = BoxShape::CutCorners,
+                                .Corner = 16,
                                 .Fill = {RaisedSlate.WithAlpha(0.97f), Ink.WithAlpha(0.97f)},
-                                .Frame = {Gold.WithAlpha(0.7f), Gold.WithAlpha(0.4f)}, .FrameWidth = 1.4f,
-                                .Shadow = Shade, .ShadowSize = 26};
+                                .Frame = {Gold.WithAlpha(0.7f), Gold.WithAlpha(0.4f)},
+                                .FrameWidth = 1.4f,
+                                .Shadow = Shade,
+                                .ShadowSize = 26};
 /// A card or row that stands on a panel.
-inline constexpr BoxStyle RaisedPanel{.Shape = BoxShape::CutCorners, .Corner = 10, .Fill = {Color::Hex(0x243c46), RaisedSlate},
-                                      .Frame = Gold.WithAlpha(0.22f), .FrameWidth = 1, .Shadow = Shade.WithAlpha(0.3f),
+inline constexpr BoxStyle RaisedPanel{.Shape = BoxShape::CutCorners,
+                                      .Corner = 10,
+                                      .Fill = {Color::Hex(0x243c46), RaisedSlate},
+                                      .Frame = Gold.WithAlpha(0.22f),
+                                      .FrameWidth = 1,
+                                      .Shadow = Shade.WithAlpha(0.3f),
                                       .ShadowSize = 10};
 /// A hollow in a panel, for a list or a field.
-inline constexpr BoxStyle Well{.Shape = BoxShape::CutCorners, .Corner = 8, .Fill = Color::Hex(0x070d10, 0.7f),
-                               .Frame = Mist.WithAlpha(0.25f), .FrameWidth = 1};
+inline constexpr BoxStyle Well{.Shape = BoxShape::CutCorners,
+                               .Corner = 8,
+                               .Fill = Color::Hex(0x070d10, 0.7f),
+                               .Frame = Mist.WithAlpha(0.25f),
+                               .FrameWidth = 1};
 /// Dims what lies behind a popup or an overlaid screen.
 inline constexpr BoxStyle Scrim{.Fill = Ink.WithAlpha(0.72f)};
 
 /// The small hexagon behind a cost, attack or health number.
 constexpr BoxStyle Badge(Color color) {
-    return {.Shape = BoxShape::Hexagon, .Fill = {Lerp(color, Color(), 0.22f), color.Scaled(0.8f)}, .Frame = Ink,
-            .FrameWidth = 2, .Shadow = Shade.WithAlpha(0.4f), .ShadowSize = 6};
+    return {.Shape = BoxShape::Hexagon,
+            .Fill = {Lerp(color, Color(), 0.22f), color.Scaled(0.8f)},
+            .Frame = Ink,
+            .FrameWidth = 2,
+            .Shadow = Shade.WithAlpha(0.4f),
+            .ShadowSize = 6};
 }
 
 extern const ButtonLook Button;
@@ -105,7 +129,9 @@ void Install();
 } // namespace theme
 
 /// The term of an interface text: `UiTerm("UI_back")`.
-inline Term UiTerm(std::string_view id) { return {"UI/" + std::string(id)}; }
+inline Term UiTerm(std::string_view id) {
+    return {"UI/" + std::string(id)};
+}
 
 /// A framed panel that stops the pointer.
 Box& AddPanel(Widget& parent, std::string name, Placement place, Flow flow = Column(16).Padded(theme::Margin));
@@ -117,7 +143,8 @@ Widget& AddSpacer(Widget& parent);
 /// Moves `amount` between 0 and 1 towards a state at the theme's pace, in real time.
 void FadeTowards(float& amount, bool on, float seconds = theme::FadeSeconds);
 
-/// Fades and lifts its widget in each time that is shown, so that nothing pops. It owns `Opacity` and `Shift` meanwhile.
+/// Fades and lifts its widget in each time that is shown, so that nothing pops. It owns `Opacity` and `Shift`
+/// meanwhile.
 class Entrance : public Component {
 public:
     explicit Entrance(glm::vec2 from = {0.0f, 16.0f}) : _from(from) {}

@@ -1,7 +1,6 @@
 /// A unit's model to turn by dragging. It rises out of stone when drawn, and attacks at a short click.
 #pragma once
 
-#include "engine/animation/tween.h"
 #include "game/presentation/stage/stage.h"
 
 #include <array>
@@ -27,7 +26,6 @@ private:
     void Rotate(float delta);
     float RecentSpeed() const;
 
-    engine::Tween _rising;
     std::array<float, 10> _rotateHistory{};
     size_t _samples = 0;
     float _lastRotateInput = 0;

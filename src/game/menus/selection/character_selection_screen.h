@@ -1,11 +1,9 @@
 /// The choice of hero, guide and difficulty before a run. Every choice goes straight into the profile.
 #pragma once
 
-#include "core/data/faction.h"
 #include "core/data/ids.h"
 #include "game/ui/screen.h"
 
-#include <array>
 #include <functional>
 #include <vector>
 
@@ -14,7 +12,6 @@ namespace veyrun {
 class CharacterPreviewPanel;
 class CharacterSelectionButton;
 class DifficultyTree;
-class FigureView;
 class MirelButton;
 class RewardsPreviewPanel;
 class SlideShow;
@@ -48,7 +45,7 @@ private:
     };
 
     void BuildOverview();
-    void BuildRoster(Roster& roster, State state, Widget& overviewColumn);
+    void BuildRoster(Roster& roster, State state, Widget& overviewRow);
     void Init(UISceneController& controller);
     void ShowNextLesson();
     void SwitchScreen(State state);
@@ -62,7 +59,6 @@ private:
     UISceneController* _controller = nullptr;
     Completion _onComplete;
     State _state = State::Overview;
-    uint64_t _lastScreenChange = 0;
     Roster _heroes, _guides;
     Widget* _overview = nullptr;
     DifficultyTree* _difficultyTree = nullptr;

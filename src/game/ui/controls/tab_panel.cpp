@@ -32,16 +32,19 @@ void DeckBuilderTabButton::Draw(Painter& painter) {
     MirelButton::Draw(painter);
     const Rect area = LocalRect();
     const glm::vec2 foot = area.At(Anchor::Bottom);
-    painter.DrawBox({area.At({0.0f, 1.0f}) - glm::vec2(0.0f, 0.6f), area.Max + glm::vec2(0.0f, 0.6f)}, {.Fill = theme::Gold.WithAlpha(0.25f)});
+    painter.DrawBox({area.At({0.0f, 1.0f}) - glm::vec2(0.0f, 0.6f), area.Max + glm::vec2(0.0f, 0.6f)},
+                    {.Fill = theme::Gold.WithAlpha(0.25f)});
     if (_activeFade <= 0.0f) return;
-    painter.DrawBox(area.Inset({8.0f, 8.0f, 8.0f, 0.0f}), {.Fill = {Transparent, theme::Gold.WithAlpha(0.2f * _activeFade)}});
+    painter.DrawBox(area.Inset({8.0f, 8.0f, 8.0f, 0.0f}),
+                    {.Fill = {Transparent, theme::Gold.WithAlpha(0.2f * _activeFade)}});
     painter.DrawBox(Rect::Around(foot, {(area.Width() - 16.0f) * _activeFade, 3.0f}), {.Fill = theme::Gold});
-    painter.DrawBox(Rect::Around(foot, glm::vec2(12.0f * _activeFade)), {.Shape = BoxShape::Diamond, .Fill = theme::BrightGold});
+    painter.DrawBox(Rect::Around(foot, glm::vec2(12.0f * _activeFade)),
+                    {.Shape = BoxShape::Diamond, .Fill = theme::BrightGold});
 }
 
 TabPanel::TabPanel(ButtonType leftPrompt, ButtonType rightPrompt)
-    : Widget(Row(16).Centered()), _leftPrompt(Add<GamepadButtonPrompt>("LeftPrompt", leftPrompt)), _strip(Add("Strip", Row())),
-      _rightPrompt(Add<GamepadButtonPrompt>("RightPrompt", rightPrompt)) {
+    : Widget(Row(16).Centered()), _leftPrompt(Add<GamepadButtonPrompt>("LeftPrompt", leftPrompt)),
+      _strip(Add("Strip", Row())), _rightPrompt(Add<GamepadButtonPrompt>("RightPrompt", rightPrompt)) {
     SetControlsMode(CurrentButtonMode());
 }
 
@@ -76,10 +79,14 @@ void TabPanel::ShowTab(int idx) {
 bool TabPanel::UpdateGamepadInput(GamepadButton& inputLeft, GamepadButton& inputRight) {
     const bool left = inputLeft.ConsumePress();
     if (!left && !inputRight.ConsumePress()) return false;
+    Turn(left);
+    return true;
+}
+
+void TabPanel::Turn(bool left) {
     const int count = int(_tabs.size());
     PlayClickSound(ButtonKind::PanelChange);
     SwitchTab((_currentTab + (left ? count - 1 : 1)) % count, left);
-    return true;
 }
 
 void TabPanel::SetControlsMode(ButtonMode mode) {
@@ -109,7 +116,8 @@ void SlideShow::UpdateInput(GamepadButton& confirm) {
 
 void SlideShow::MoveTo(size_t cursor) {
     _cursor = cursor;
-    for (size_t i = 0; i < _slides.size(); ++i) _slides[i]->SetActive(i == cursor);
+    for (size_t i = 0; i < _slides.size(); ++i)
+        _slides[i]->SetActive(i == cursor);
     SetActive(cursor < _slides.size());
     if (!IsShowing()) InvokeCopy(_onFinished);
 }

@@ -36,6 +36,8 @@ public:
     /// Shows the first page without calling back.
     void Init(SwitchCallback onSwitchTab);
     void SwitchTab(int idx, bool left = false);
+    /// To the previous or the next tab, round the ends.
+    void Turn(bool left);
     int CurrentTab() const { return _currentTab; }
     /// Whether it switched.
     bool UpdateGamepadInput(GamepadButton& inputLeft, GamepadButton& inputRight);

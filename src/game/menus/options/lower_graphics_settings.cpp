@@ -1,0 +1,56 @@
+#include "game/menus/options/lower_graphics_settings.h"
+
+#include "core/data/game_constants.h"
+#include "core/save/save_game_system.h"
+#include "game/menus/options/options_menu.h"
+#include "game/ui/popups/yes_no_popup.h"
+#include "game/ui/ui_scene_controller.h"
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+
+namespace veyrun {
+namespace {
+
+using Settings = PlayerProfile::SettingsStruct;
+constexpr std::array CostlyOptions{&Settings::Bloom, &Settings::IK, &Settings::FXAA, &Settings::GlobalFog};
+
+} // namespace
+
+LowerGraphicsSettings::LowerGraphicsSettings(UISceneController& controller, OptionsMenu& options)
+    : _controller(controller), _optionsMenu(options),
+      _popup(controller.Add<YesNoPopup>("GraphicsLowered", UiTerm("UI_graphics_lowered"), UiTerm("UI_graphics_restore"),
+                                        UiTerm("UI_graphics_keep"))) {}
+
+Task LowerGraphicsSettings::Measure() {
+    using namespace Config::Mobile;
+    std::array<double, ScanTime * ScanPerSec> rates{};
+    for (size_t taken = 0; !PlayerProfile::Current().Settings.IgnoreLowerGraphicsSettings;) {
+        const Settings before = PlayerProfile::Current().Settings;
+        const bool measures =
+            !_popup.IsShown() && std::ranges::any_of(CostlyOptions, [&](auto option) { return before.*option; });
+        const FrameTime start = Time();
+        co_await Delay(1.0f / ScanPerSec);
+        if (!measures) continue;
+
+        rates[taken++ % rates.size()] = double(Time().Frame - start.Frame) / (Time().RealNow - start.RealNow);
+        const double average = std::accumulate(rates.begin(), rates.end(), 0.0) / double(rates.size());
+        if (taken >= rates.size() && average < FpsTreshold) Lower(before);
+    }
+}
+
+void LowerGraphicsSettings::Lower(const Settings& before) {
+    PlayerProfile::Current().LowerGraphicSettings();
+    _optionsMenu.ReinitGraphicsOptions();
+    _controller.ShowYesNoPopup(_popup, [this, before] {
+        Settings& settings = PlayerProfile::Current().Settings;
+        for (const auto option : CostlyOptions)
+            settings.*option = before.*option;
+        settings.IgnoreLowerGraphicsSettings = true;
+        SaveGameSystem::SavePlayerProfile();
+        _optionsMenu.ReinitGraphicsOptions();
+    });
+}
+
+} // namespace veyrun

@@ -1,0 +1,43 @@
+/// The settings screen of every scene. Each option takes effect at once and is kept for the next start.
+#pragma once
+
+#include "game/ui/controls/settings_dropdown.h"
+#include "game/ui/shared_panels.h"
+
+#include <vector>
+
+namespace veyrun {
+
+class OptionsMenu final : public SharedScreen {
+public:
+    OptionsMenu();
+
+    /// Builds the options that the platform does not hide.
+    void Init(UISceneController& controller) override;
+    void Show(UISceneController& controller) override;
+    /// Has the dropdowns show what the profile holds now.
+    void ReinitGraphicsOptions() { RefreshDropdowns(); }
+
+    void OnReturn() override { Show(*_controller); }
+    bool HandleEscape() override;
+    GamepadNavigationNode* DefaultNavigationNode() override;
+
+private:
+    struct Entry {
+        SettingsDropdown* Dropdown;
+        /// The option's place in the table of all options.
+        size_t Option;
+    };
+
+    void RefreshDropdowns();
+    void OnDropdownOpen(int idx);
+    void EnableAllDropdowns();
+    void AddResetButton(Widget& column);
+
+    UISceneController* _controller = nullptr;
+    std::vector<Entry> _dropdowns;
+    /// The one whose list was last opened, until an Escape returns to it.
+    SettingsDropdown* _openDropdown = nullptr;
+};
+
+} // namespace veyrun

@@ -1,0 +1,188 @@
+#include "game/menus/profile/achievements_tab.h"
+
+#include "core/data/game_constants.h"
+#include "core/data/static_data.h"
+#include "core/save/player_profile.h"
+#include "game/menus/experience_panel.h"
+#include "game/menus/menu_widgets.h"
+#include "game/menus/selection/rewards_preview_panel.h"
+#include "game/menus/shared_menus.h"
+#include "game/presentation/pictures.h"
+
+#include <algorithm>
+
+namespace veyrun {
+namespace {
+
+constexpr float TileHeight = 88;
+
+/// Shows what `describe` puts into the details view while the tile is pointed at.
+void BindDetails(HexTileButton& tile, std::function<void(CardDetailsPresenter&)> describe,
+                 HexButton::Callback onClick = {}) {
+    tile.Init(
+        0, std::move(onClick), [&tile, describe = std::move(describe)](int) { describe(MenuDetails::Beside(tile)); },
+        [&tile](int) { MenuDetails::Leave(tile); });
+}
+
+Widget& AddSection(Widget& parent, std::string name, std::string_view heading) {
+    Widget& section = parent.Add(std::move(name), Column(6));
+    section.Add<Label>("Heading", UiTerm(heading), theme::Heading.Sized(30).Centered());
+    return section;
+}
+
+} // namespace
+
+/// An achievement's icon, lit and starred once it is completed.
+class AchievementFrame final : public HexTileButton {
+public:
+    explicit AchievementFrame(float height)
+        : HexTileButton(height),
+          _star(Add<Image>("Star", At(Anchor::BottomRight, {6, 0}).Sized(32), "icon:round-star", theme::BrightGold)) {
+        Hex.Accent = theme::Attack;
+        _star.Shadow = theme::Ink;
+    }
+
+    void Display(AchievementId achievement) {
+        const bool completed = PlayerProfile::Current().CompletedAchievements.Contains(achievement);
+        ShowPicture(achievement->FinishedIcon, completed);
+        _star.SetActive(completed);
+        BindDetails(*this, [achievement](CardDetailsPresenter& details) { details.DisplayAchievement(achievement); });
+    }
+
+    void ShowUnknown() {
+        ShowLocked();
+        Init(nullptr);
+        _star.SetActive(false);
+    }
+
+private:
+    Image& _star;
+};
+
+/// A guide, the most handicaps that a run with them was won under, and their achievements.
+class GuideAchievementCompletionDisplay final : public Widget {
+public:
+    explicit GuideAchievementCompletionDisplay(MenuTooltip& tooltip)
+        : Widget(Row(12)), _guide(Add<HexTileButton>("Guide", TileHeight)),
+          _victory(Add("Victory", Sized(150, 56), Row(4).Padded({8, 0}))),
+          _stars{&_victory.Add<Image>("Star1", Sized(38), "icon:round-star"),
+                 &_victory.Add<Image>("Star2", Sized(38), "icon:round-star")},
+          _masteryLevel(_victory.Add<Label>("Mastery", Grow(), theme::Number.Colored(theme::BrightGold))) {
+        tooltip.Explain(_victory, "UI_unlock_win_with_guide");
+        for (size_t i = 0; i < _frames.size(); ++i)
+            _frames[i] = &Add<AchievementFrame>(fmt::format("Frame{}", i), TileHeight - 4);
+    }
+
+    /// `bestCompleted` is -1 without a victory.
+    void Show(GuideId guide, int bestCompleted) {
+        _guide.ShowPicture(UnitPortrait(guide->GuideCard));
+        BindDetails(_guide,
+                    [guide](CardDetailsPresenter& details) { details.DisplayGuide(guide, {}, MenuFactions()); });
+        const std::array starLevels{0, Config::Talents::MasteryRequiredForTalentScoreFromGuideWin};
+        for (size_t i = 0; i < _stars.size(); ++i)
+            _stars[i]->Color =
+                bestCompleted >= starLevels[i] ? theme::GoldFrame : Gradient(theme::Mist.WithAlpha(0.18f));
+        _masteryLevel.SetText(bestCompleted >= 1 ? std::to_string(bestCompleted) : "");
+        _victory.Opacity = 1;
+        _victory.Interactive = true;
+
+        const auto& achievements =
+            StaticData::Load().Achievements.GuideAchievements.at(size_t(guide->BaseId.Idx)).Achievements;
+        for (size_t i = 0; i < _frames.size(); ++i)
+            i < achievements.size() ? _frames[i]->Display(achievements[i]) : _frames[i]->ShowUnknown();
+    }
+
+    void ShowUnknown() {
+        _guide.ShowLocked();
+        _guide.Init(nullptr);
+        _victory.Opacity = 0;
+        _victory.Interactive = false;
+        for (AchievementFrame* frame : _frames)
+            frame->ShowUnknown();
+    }
+
+private:
+    HexTileButton& _guide;
+    Widget& _victory;
+    std::array<Image*, 2> _stars;
+    Label& _masteryLevel;
+    std::array<AchievementFrame*, Achievement::AchievementsPerGuide> _frames{};
+};
+
+AchievementsTab::AchievementsTab(RewardsPreviewPanel& rewardsPreview) : ProfileTab(Column(10)) {
+    AddComponent<AutoNavigation>();
+    auto& tooltip = Add<MenuTooltip>("Tooltip");
+    Widget& top = Add("Top", Row(20));
+    _heroes = {&top.Add<HexTileButton>("Lady", 124.0f), &top.Add<HexTileButton>("Vuzo", 124.0f)};
+    _experience = &top.Add<ExperiencePanel>("Experience", Grow());
+    _experience->Style = {};
+    _leafSummaryButton = &top.Add<MirelButton>("TalentScore", Width(400), UiTerm("UI_talent_score"));
+    _leafSummaryButton->Init([&rewardsPreview] { rewardsPreview.Open(); }).WithPrompt(ButtonType::SecondaryConfirm);
+    _leafSummaryButton->Glyph().SetSource("icon:oak-leaf");
+    AddDivider(*this);
+
+    Widget& body = Add("Body", Row().Aligned(Align::Start).Justified(Align::Stretch).Padded({16, 0}));
+    Widget& guides = AddSection(body, "Guides", "UI_achievements_Guides");
+    for (const std::string_view guide : Config::Achievements::GuidesOrder)
+        _guides.push_back(&guides.Add<GuideAchievementCompletionDisplay>(std::string(guide), tooltip));
+
+    const AchievementsData& data = StaticData::Load().Achievements;
+    AddCategory(body, "General", data.GeneralAchievements);
+    Widget& last = body.Add("Places", Column(32));
+    AddCategory(last, "Worlds", data.WorldAchievements);
+    AddCategory(last, "Bosses", data.BossAchievements);
+}
+
+void AchievementsTab::AddCategory(Widget& parent, std::string name, std::span<const AchievementId> achievements) {
+    Widget& grid = AddSection(parent, name, "UI_achievements_" + name).Add("Frames", Grid(4, HexSize(100), {12, 10}));
+    for (const AchievementId achievement : achievements)
+        _frames.emplace_back(&grid.Add<AchievementFrame>(achievement->StringId, 100.0f), achievement);
+}
+
+void AchievementsTab::Show() {
+    const PlayerProfile& profile = PlayerProfile::Current();
+    _experience->ShowBar(profile.CurrentLevel, profile.ExperienceOnCurrentLevel);
+    _leafSummaryButton->Caption().SetTerm(UiTerm("UI_talent_score"),
+                                          [score = profile.CalcTalentScore()](const std::string& text) {
+                                              return fmt::format("{}  <b>{}</b>", text, score);
+                                          });
+    for (const auto& [frame, achievement] : _frames)
+        frame->Display(achievement);
+    SelectHero(HeroId(profile.SelectedHero == HeroId(1) ? 1 : 0));
+}
+
+void AchievementsTab::SelectHero(HeroId selected) {
+    const PlayerProfile& profile = PlayerProfile::Current();
+    for (int index = 0; HexTileButton * tile : _heroes) {
+        const HeroId hero(index++);
+        if (IsVuzo(hero) && !profile.VuzoUnlocked) {
+            tile->ShowLocked();
+            continue;
+        }
+        tile->ShowPicture(UnitPortrait(hero->HeroCard), hero == selected);
+        BindDetails(
+            *tile,
+            [hero](CardDetailsPresenter& details) {
+                details.DisplayCard({hero->HeroCard, 0}, MenuFactions());
+            },
+            [this, hero](int) { SelectHero(hero); });
+    }
+
+    const GuideData& guides = StaticData::Load().Guides;
+    const auto& victories = IsVuzo(selected) ? profile.BestVictoryForGuideVuzo : profile.BestVictoryForGuideLady;
+    for (GuideAchievementCompletionDisplay* row : _guides) {
+        const auto base = guides.TryFindById(row->Name);
+        if (!base || std::ranges::count(profile.UnlockedGuides, *base) == 0) {
+            row->ShowUnknown();
+            continue;
+        }
+        const GuideId guide = guides.GetGuideForHero(selected, *base);
+        row->Show(guide, victories.at(size_t(guide.Idx)) - 1);
+    }
+}
+
+void AchievementsTab::UpdateGamepadInput(GamepadInputActions& input) {
+    _leafSummaryButton->UpdateInput(input.SecondaryConfirm);
+}
+
+} // namespace veyrun

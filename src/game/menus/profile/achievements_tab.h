@@ -1,0 +1,39 @@
+/// The player's level and talent score, the best victory with each guide, and every achievement.
+#pragma once
+
+#include "core/data/ids.h"
+#include "game/menus/profile/profile_tab.h"
+
+#include <array>
+#include <span>
+#include <vector>
+
+namespace veyrun {
+
+class AchievementFrame;
+class ExperiencePanel;
+class GuideAchievementCompletionDisplay;
+class HexTileButton;
+class RewardsPreviewPanel;
+
+class AchievementsTab final : public ProfileTab {
+public:
+    explicit AchievementsTab(RewardsPreviewPanel& rewardsPreview);
+
+    void Show() override;
+    GamepadNavigationNode* DefaultNavigationNode() override { return Get<AutoNavigation>(); }
+    void UpdateGamepadInput(GamepadInputActions& input) override;
+
+private:
+    void AddCategory(Widget& column, std::string name, std::span<const AchievementId> achievements);
+    /// Whose victories the guides' rows show; the profile's choice is left alone.
+    void SelectHero(HeroId hero);
+
+    std::array<HexTileButton*, 2> _heroes{};
+    ExperiencePanel* _experience;
+    MirelButton* _leafSummaryButton;
+    std::vector<GuideAchievementCompletionDisplay*> _guides;
+    std::vector<std::pair<AchievementFrame*, AchievementId>> _frames;
+};
+
+} // namespace veyrun

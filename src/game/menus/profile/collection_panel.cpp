@@ -1,0 +1,108 @@
+#include "game/menus/profile/collection_panel.h"
+
+#include "core/data/static_data.h"
+#include "core/run/inventory/inventory_item.h"
+#include "core/save/player_profile.h"
+#include "engine/canvas/scroll_view.h"
+#include "game/menus/menu_widgets.h"
+#include "game/menus/shared_menus.h"
+#include "game/ui/controls/tab_panel.h"
+#include "game/ui/ui_scene_controller.h"
+
+namespace veyrun {
+namespace {
+
+constexpr int Columns = 8;
+constexpr float TileHeight = 156;
+/// A position in no run's deck, so that a tile looks up no upgrades.
+constexpr int NotInDeck = -3;
+
+using Tab = CollectionPanel::Tab;
+
+bool BelongsTo(Tab tab, ItemId item) {
+    switch (tab) {
+    case Tab::Orbs: return item.IsOrb() && !(*item.AsOrb())->IsLumiGlobe();
+    case Tab::Enhancements: return item.IsEnhancement();
+    case Tab::Units: return item.IsUnit() && (*item.AsUnit())->Tier == UnitTier::Basic;
+    case Tab::Spells: return item.IsSpell() && !(*item.AsSpell())->IsUpgraded;
+    }
+    return false;
+}
+
+struct Holdings {
+    /// Each card is followed by its upgrades.
+    std::vector<ItemId> Unlocked;
+    /// Locked items that must be found, and those that a level brings.
+    size_t Unknown = 0, Unlockable = 0;
+};
+
+Holdings HoldingsOf(Tab tab) {
+    const StaticData& data = StaticData::Load();
+    Holdings holdings;
+    for (const ItemId item : data.Loot.AllItems) {
+        if (!BelongsTo(tab, item)) continue;
+        if (!PlayerProfile::Current().IsUnlocked(item)) {
+            ++(data.Items.IsUnlockable(item) ? holdings.Unlockable : holdings.Unknown);
+            continue;
+        }
+        holdings.Unlocked.push_back(item);
+        if (const auto card = item.AsCard(); card && data.CardUpgrades.CanBeUpgraded(*card))
+            std::ranges::copy(data.CardUpgrades.GetUpgradeOptions(*card), std::back_inserter(holdings.Unlocked));
+    }
+    return holdings;
+}
+
+} // namespace
+
+CollectionPanel::CollectionPanel(UISceneController& controller)
+    : TabbedGrids(controller),
+      _scrollView(
+          Add<ScrollView>("Items", Grow(), Grid(Columns, {Auto, TileHeight}, {16, 24}).Padded({12, 16, 28, 24}))),
+      _displays(_scrollView.Content, "Item", TileHeight),
+      _clickForDetailsText(Add<Label>("Hint", UiTerm("UI_collection_hint"), theme::Quiet.Italicized().Centered())),
+      _middleNode(_scrollView.AddComponent<GamepadNavigationLeaf>()) {
+    _middleNode.AlwaysSelectable = true;
+    ConnectGrid({&_middleNode}, 1);
+    for (const char* caption :
+         {"UI_collection_orbs", "UI_collection_enhancements", "UI_collection_units", "UI_collection_spells"})
+        _tabs.AddTab(UiTerm(caption));
+    _tabs.Init([this](int, bool left) {
+        // The tile that has the focus may be about to show something else.
+        _controller.TryMoveToNode(&_middleNode);
+        FillGrid();
+        _controller.TryMoveToNode(EntryNode(left));
+    });
+}
+
+void CollectionPanel::FillGrid() {
+    const auto tab = Tab(_tabs.CurrentTab());
+    const Holdings holdings = HoldingsOf(tab);
+    _clickForDetailsText.SetActive(tab == Tab::Units || tab == Tab::Spells);
+
+    auto next = _displays.PrepareDisplays(holdings.Unlocked.size() + holdings.Unknown + holdings.Unlockable).begin();
+    _leaves.clear();
+    for (const ItemId id : holdings.Unlocked) {
+        InventoryItemButton& tile = **next++;
+        const ItemInstance item(id, NotInDeck);
+        tile.ShowInventoryItem(
+            item, 0, HexStatus::Available,
+            {.OnMouseEnter = [&tile, item](int) { MenuDetails::Beside(tile).DisplayItem(item, MenuFactions()); },
+             .OnMouseExit = [&tile](int) { MenuDetails::Leave(tile); }});
+        _leaves.push_back(&tile.Leaf());
+    }
+    for (size_t i = 0; i < holdings.Unknown; ++i)
+        (*next++)->ShowUnknown();
+    for (size_t i = 0; i < holdings.Unlockable; ++i)
+        (*next++)->ShowUnlockable();
+
+    ConnectGrid(_leaves, Columns);
+    LayOutNow();
+    _scrollView.JumpTo(0);
+}
+
+GamepadNavigationNode* CollectionPanel::EntryNode(bool left) {
+    if (_leaves.empty()) return &_middleNode;
+    return _leaves[left ? std::min(size_t(Columns), _leaves.size()) - 1 : 0];
+}
+
+} // namespace veyrun

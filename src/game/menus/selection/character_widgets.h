@@ -1,0 +1,49 @@
+/// How the choice of hero and guide shows them: small to pick from, and large with all that they bring.
+#pragma once
+
+#include "game/menus/menu_widgets.h"
+#include "game/ui/display_array.h"
+
+#include <span>
+
+namespace veyrun {
+
+class FigureView;
+
+/// A portrait with a name under it. The gamepad picks it by merely resting on it.
+class CharacterSelectionButton final : public HexTileButton {
+public:
+    explicit CharacterSelectionButton(float height);
+
+    /// `value` is the index of the hero or guide, which `onSelected` receives.
+    void Show(int value, std::string_view picture, PawnCardId card, bool available, HexButton::Callback onSelected);
+    void UpdateCurrent(int value) { Hex.HighlightSelected(value == Id() && Interactable()); }
+    void OnGamepadSelected(bool selected) override;
+
+private:
+    Label& _label;
+};
+
+/// A living figure over its name, its story, and tiles for its card, skills, talismans and starting cards. Its screen
+/// must have a `MenuDetails`.
+class CharacterPreviewPanel final : public Box {
+public:
+    CharacterPreviewPanel();
+
+    void Show(HeroId hero);
+    void Show(GuideId guide);
+
+private:
+    void ShowCharacter(PawnCardId card, std::span<const SkillId> skills, std::span<const EnhancementId> enhancements,
+                       std::span<const LeveledCardId> cards, std::function<void(CardDetailsPresenter&)> describe);
+    void ShowItem(HexTileButton& tile, ItemId item, std::function<void(CardDetailsPresenter&)> describe);
+
+    FigureView& _figure;
+    Label& _name;
+    Label& _description;
+    DisplayArray<HexTileButton> _specials;
+    DisplayArray<HexTileButton> _cards;
+    std::optional<PawnCardId> _shown;
+};
+
+} // namespace veyrun

@@ -1,0 +1,148 @@
+#include "core/data/static_data.h"
+#include "core/run/game_state.h"
+#include "core/run/run_init.h"
+#include "core/save/player_profile.h"
+#include "game/menus/ending_cinematic_screen.h"
+#include "game/menus/selection/character_selection_screen.h"
+#include "game/menus/unlock_panels.h"
+#include "pictures.h"
+#include "support/game/menus_driver.h"
+
+namespace veyrun {
+namespace {
+
+/// Walks through the menus on one kind of screen.
+class MenuTour {
+public:
+    MenuTour(const PictureJob& job, std::string prefix, const GameOptions& options)
+        : _job(job), _prefix(std::move(prefix)), _driver(options) {}
+
+    void Take() {
+        _driver.Game().MoveToIntro();
+        _driver.WaitForScene(SceneName::Intro);
+        Save("intro_logo");
+        _driver.Wait(2);
+        Save("intro_film");
+        _driver.WaitForScene(SceneName::MainMenu);
+        Save("title_newcomer");
+        PlayerProfile::Current().CompleteTutorial();
+        ShowSelection();
+        Save("selection_lesson");
+        _driver.Use("Lesson");
+        Save("selection_newcomer");
+
+        BecomeVeteran();
+        GameState::NormalRun = RoguelikeRunInit::CreateNormalRun(HeroId(), GuideId(), {}, 1);
+        _driver.OpenMainMenu();
+        Save("title");
+        TakeSharedMenus();
+        TakeProfile();
+        TakeSelection();
+        TakeCelebrations();
+    }
+
+private:
+    void Save(std::string_view name) {
+        _driver.Wait(0.6);
+        _job.Save(_driver, fmt::format("{}_{}", _prefix, name));
+        for (const std::string& problem : _driver.TextProblems())
+            fmt::print("{} {}: {}\n", _prefix, name, problem);
+    }
+
+    void UseAndSave(const std::string& control, std::string_view name) {
+        _driver.Use(control);
+        Save(name);
+    }
+
+    void ShowSelection() {
+        auto& screen = _driver.AddScreen<CharacterSelectionScreen>("Selection");
+        screen.Show(_driver.Controller(), {});
+        _driver.Controller().PushScreen(screen);
+    }
+
+    void TakeSharedMenus() {
+        UseAndSave("CreditsButton", "credits");
+        _driver.GoBack();
+        UseAndSave("SettingsButton", "pause");
+        if (_driver.Input == InputDevice::Mouse) {
+            UseAndSave("Feedback/Open", "feedback");
+            _driver.Use("Feedback/Close");
+        }
+        UseAndSave("OptionsButton", "options");
+        _driver.GoBack();
+        _driver.GoBack();
+        _driver.Controller().ShowRunPanel();
+        Save("run");
+        _driver.GoBack();
+    }
+
+    void TakeProfile() {
+        UseAndSave("ProfileButton", "achievements");
+        _driver.Use("Profile/Tabs/Tab1");
+        Save("glossary");
+        UseAndSave("Mechanics/Entry0", "glossary_page");
+        _driver.Use("Mechanic");
+        _driver.Use("Glossary/Tab1");
+        UseAndSave("Abilities/Entry4", "glossary_abilities");
+        _driver.Use("Profile/Tabs/Tab2");
+        _driver.Use("Collection/Tab2");
+        UseAndSave("Items/Item1", "collection");
+        _driver.GoBack();
+    }
+
+    void TakeSelection() {
+        ShowSelection();
+        _driver.Wait(0.3);
+        _driver.Use("Selection/Mastery6");
+        UseAndSave("Selection/Talent1", "selection");
+        UseAndSave("Selection/TalentScore", "talent_score");
+        _driver.GoBack();
+        _driver.Use("Hero/Change");
+        UseAndSave("Heroes/Choice1", "heroes");
+        _driver.Use("Heroes/Confirm");
+        _driver.Use("Guide/Change");
+        UseAndSave("Guides/Choice2", "guides");
+    }
+
+    void TakeCelebrations() {
+        UISceneController& controller = _driver.Controller();
+        auto& guide = _driver.AddScreen<GuideUnlockPanel>("GuideUnlock");
+        guide.Show(SpecificReferences::Load().Guides.Raiku, {});
+        controller.PushScreen(guide);
+        _driver.Wait(1);
+        Save("guide_unlock");
+
+        auto& hero = _driver.AddScreen<VuzoUnlockPanel>("HeroUnlock", SpecificReferences::Load().Heroes.Vuzo);
+        hero.Show({}, controller);
+        controller.PushScreen(hero);
+        _driver.Wait(1);
+        Save("hero_unlock");
+
+        auto& ending = _driver.AddScreen<EndingCinematicScreen>("Ending");
+        ending.Begin(controller, false, true, true);
+        controller.PushScreen(ending);
+        if (!_driver.WaitUntil([&] { return _driver.IsVisible("Ending/Choice2"); }, 60)) return;
+        _driver.Wait(0.5);
+        Save("ending_choice");
+        _driver.Use("Ending/Choice2");
+        _driver.Wait(2);
+        Save("ending_true");
+    }
+
+    const PictureJob& _job;
+    std::string _prefix;
+    MenusDriver _driver;
+};
+
+const PictureSet Menus("menus", [](const PictureJob& job) {
+    const std::pair<std::string, GameOptions> screens[] = {
+        {"desktop", {}},
+        {"phone", {.Input = InputDevice::Touch, .WindowSize = {2400, 1080}}},
+        {"square", {.WindowSize = {1024, 768}}},
+    };
+    for (const auto& [name, options] : screens)
+        if (job.Filter.empty() || job.Filter == name) MenuTour(job, "menus_" + name, options).Take();
+});
+
+} // namespace
+} // namespace veyrun

@@ -40,6 +40,11 @@ void DetailsCard::Hide() {
     Terms.ForceHide();
 }
 
+void DetailsCard::OpenTermsPanel() {
+    Terms.Open(_keywordsData.KwLockIds, _keywordsData.Factions, _keywordsData.FatigueStacks,
+               _keywordsData.DamageTakenStacks, true);
+}
+
 void DetailsCard::CloseTermsPanel() {
     Terms.Close();
 }
@@ -73,8 +78,7 @@ void DetailsCard::SwitchTapForDetailsDisplay() {
     if (!PlatformLayer::IsMobile()) return;
     InterruptClosing();
     if (Terms.Visible()) return Terms.Close();
-    Terms.Open(_keywordsData.KwLockIds, _keywordsData.Factions, _keywordsData.FatigueStacks,
-               _keywordsData.DamageTakenStacks, true);
+    OpenTermsPanel();
     Terms.ForceShow();
 }
 

@@ -27,6 +27,8 @@ public:
     bool ForceAlwaysShow = false;
 
     virtual void Hide();
+    /// Opens the shown item's terms again, without the delay.
+    void OpenTermsPanel();
     void CloseTermsPanel();
     /// Keeps the present tap from closing the view.
     void InterruptClosing() { _closingInterrupted = true; }

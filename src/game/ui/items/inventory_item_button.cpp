@@ -45,6 +45,12 @@ Box& AddTag(Widget& parent, std::string name, glm::vec2 point, Color color) {
     return tag;
 }
 
+void DrawPickMarker(Painter& painter, const Rect& area) {
+    const Rect seal = Rect::Around(area.At({0.04f, 0.5f}), HexSize(BadgeHeight(area.Height())));
+    painter.DrawBox(seal, theme::Badge(Color::Hex(0x3d9447)));
+    painter.DrawIcon("icon:check-mark", Rect::Around(seal.Center(), glm::vec2(seal.Height() * 0.52f)), theme::Ivory);
+}
+
 } // namespace
 
 InventoryItemButton::InventoryItemButton(float height, bool named)
@@ -65,6 +71,7 @@ InventoryItemButton::InventoryItemButton(float height, bool named)
                                             .GlowSize = 10})),
       _stacks(AddTag(Hex.Face, "Stacks", {0.84f, 0.8f}, theme::RaisedSlate)),
       _newMarker(AddTag(Hex.Face, "New", {0.86f, 0.22f}, theme::DeepGold)),
+      _pickMarker(Hex.Face.Add<Drawing>("Picked", Fill(), DrawPickMarker)),
       _price(Add<LumiLabel>("Price", At(Anchor::Bottom, {0, 6}).Pivoted(Anchor::Top), 24.0f)),
       _name(Add<Label>("Name", At(Anchor::Bottom, {0, 8}).Pivoted(Anchor::Top).Sized(height * 1.15f, NameHeight - 8),
                        theme::Text.Sized(20).ShrinkingTo(16).Centered().AtTop().Shadowed())),
@@ -83,7 +90,7 @@ void InventoryItemButton::Clear() {
     Hex.UpgradedHighlight(FrameType::None);
     HideStats();
     for (Widget* part :
-         std::initializer_list<Widget*>{&CostDisplay, &_orbMarker, &_stacks, &_newMarker, &_price, &_name})
+         std::initializer_list<Widget*>{&CostDisplay, &_orbMarker, &_stacks, &_newMarker, &_pickMarker, &_price, &_name})
         part->SetActive(false);
     _name.Place.Offset.y = 8;
     _level = _maxLevel = 0;
@@ -213,6 +220,11 @@ void InventoryItemButton::ShowPrice(int cost, bool affordable) {
 void InventoryItemButton::ShowStacks(int count) {
     _stacks.GetInChildren<Label>()->SetText(fmt::format("×{}", count));
     _stacks.SetActive(true);
+}
+
+void InventoryItemButton::SetPicked(bool picked) {
+    _pickMarker.SetActive(picked);
+    Highlight(picked);
 }
 
 void InventoryItemButton::HideName(bool permanent) {

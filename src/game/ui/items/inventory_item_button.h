@@ -55,6 +55,9 @@ public:
 
     void ShowPrice(int cost, bool affordable = true);
     void ShowStacks(int count);
+    /// Ticks the tile as one that the player has chosen, which unlike a highlight outlasts the pointer and the focus.
+    void SetPicked(bool picked);
+    bool IsPicked() const { return _pickMarker.IsActive(); }
     void SetNew() { _newMarker.SetActive(true); }
     /// Until the next card is shown.
     void HideLevels() { _maxLevel = 0; }
@@ -90,6 +93,7 @@ private:
     Widget& _orbMarker;
     Box& _stacks;
     Box& _newMarker;
+    Widget& _pickMarker;
     LumiLabel& _price;
     Label& _name;
     Term _nameTerm;

@@ -1,0 +1,257 @@
+#include "game/run_screens/deck_builder/deck_builder_presenter.h"
+
+#include "core/data/game_constants.h"
+#include "core/data/static_data.h"
+#include "core/util/arrays.h"
+#include "engine/canvas/scroll_view.h"
+#include "game/menus/profile/collection_3d_model_display.h"
+#include "game/presentation/effects/canvas_fx_renderer.h"
+#include "game/presentation/sfx_manager.h"
+#include "game/run_screens/deck_builder/deck_builder_drag_button.h"
+#include "game/run_screens/roguelike_map_controller.h"
+#include "game/run_screens/roguelike_state_panel.h"
+#include "game/ui/controls/tab_panel.h"
+#include "game/ui/items/card_details_presenter.h"
+#include "game/ui/popups/error_prompt.h"
+#include "game/ui/popups/yes_no_popup.h"
+
+namespace veyrun {
+namespace {
+
+/// Tiles in a grid, with room for their names. Each has a prompt, for when the gamepad must be held on it.
+std::function<InventoryItemButton&(size_t)> TileMaker(Widget& grid, std::string name, float height, bool named) {
+    return [&grid, name, height, named](size_t index) -> InventoryItemButton& {
+        auto& tile = grid.Add<InventoryItemButton>(name + std::to_string(index), Margins({0, 0, 0, named ? InventoryItemButton::NameHeight : 0}), height, named);
+        tile.Prompt();
+        return tile;
+    };
+}
+
+} // namespace
+
+DeckBuilderPresenter::DeckBuilderPresenter(RoguelikeMapController& controller) : RunSceneScreen(controller, false, true) {
+    AddComponent<AutoNavigation>();
+    AddVeil(*this, 0.75f);
+    Add("CloseAnywhere", Fill()).OnTap([this] {
+        // A tap that ends a drag, or puts a phone's details away, is spent on that.
+        const bool spent = _pressEndedDrag || (Details().Interactive && Details().IsActive());
+        if (!_lockedByTutorial && !spent) _controller.PopScreen();
+    });
+    // The details view takes the right edge.
+    Widget& frame = Add("Frame", At(Anchor::Center).Sized(1920, 1080), Row(16).Aligned(Align::Stretch).Padded({theme::Margin, theme::Margin, 428, theme::Margin}));
+    BuildCompanions(frame);
+    BuildDeck(frame);
+    BuildWorkbench(frame);
+    _effects = &Add<CanvasFXRenderer>("Effects", Fill());
+    _costMarker = &Add<LumiCostDisplay>("Cost");
+    _gainMarker = &Add<LumiGainDisplay>("Gain");
+    _errorPrompt = &Add<ErrorPrompt>("Error");
+    _replaceOrbPanel = &Add<YesNoPopup>("ReplaceOrb", UiTerm("UI_deckbuilder_replace_orb"));
+}
+
+void DeckBuilderPresenter::BuildCompanions(Widget& frame) {
+    Widget& column = frame.Add("Companions", Width(288), Column(16).Padded({0, 120, 0, 0}));
+    Box& panel = AddPanel(column, "Party", {}, Column(16).Padded({8, 28, 8, 20}));
+    Widget& pair = panel.Add("Pair", Row(22).Centered());
+    _heroTile = &pair.Add<InventoryItemButton>("Hero", 132.0f);
+    _guideTile = &pair.Add<InventoryItemButton>("Guide", 132.0f);
+    for (InventoryItemButton* tile : {_heroTile, _guideTile}) tile->Prompt();
+    _skillTiles.emplace(TileMaker(panel.Add("Skills", Grid(3, {Auto, 92})), "Skill", 88.0f, false));
+    _statePanel = &column.Add<RoguelikeStatePanel>("Purse", Details(), false);
+}
+
+void DeckBuilderPresenter::BuildDeck(Widget& frame) {
+    Box& panel = AddPanel(frame, "Deck", Grow(), Column(8).Padded({12, 16, 12, 12}));
+    AddScreenTitle(panel, UiTerm("UI_deckbuilder"), {});
+    auto& cards = panel.Add<ScrollView>("Cards", Grow(), Grid(4, {Auto, 216}).Padded({8, 24, 8, 0}));
+    _cardTiles.emplace(TileMaker(cards.Content, "Card", 144.0f, true));
+}
+
+void DeckBuilderPresenter::BuildWorkbench(Widget& frame) {
+    Widget& column = frame.Add("Workbench", Width(360), Column(16));
+    Box& shelf = AddPanel(column, "Shelf", Grow(), Column(8).Padded(12));
+    _tabPanel = &shelf.Add<TabPanel>("Tabs");
+    auto& orbs = shelf.Add<ScrollView>("Orbs", Grow(), Grid(2, {Auto, 188}).Padded({0, 12, 0, 0}));
+    _orbTiles.emplace(TileMaker(orbs.Content, "Orb", 120.0f, true));
+    _noOrbsNote = &orbs.Add<Label>("Note", At(Anchor::Center).Width(280), UiTerm("UI_deckbuilder_no_orbs"), theme::Quiet.Centered());
+    Widget& preview = shelf.Add("Preview", Grow());
+    _model = &preview.Add<Collection3DModelDisplay>("Model", Fill());
+    _tabPanel->AddTab(UiTerm("UI_deckbuilder_orbs"), &orbs);
+    _tabPanel->AddTab(UiTerm("UI_deckbuilder_preview"), &preview);
+    _tabPanel->Init([this](int, bool) { OnSwitchTab(); });
+
+    Box& bench = AddPanel(column, "Tools", {}, Column(40).Padded({12, 20, 12, 16}));
+    Widget& tools = bench.Add("Row", Row(26).Centered());
+    AddTool(tools, State::DraggingUpgrade, "Upgrade", "icon:upgrade", Color::Hex(0x2f78c4), "UI_deckbuilder_upgrade");
+    AddTool(tools, State::DraggingHealFatigue, "Heal", "icon:heart-plus", Color::Hex(0x3f9a6a), "UI_deckbuilder_heal");
+    AddTool(tools, State::DraggingDestroy, "Destroy", "icon:card-burn", theme::Health, "UI_deckbuilder_destroy");
+    bench.Add<Label>("Hint", UiTerm("UI_deckbuilder_hint"), theme::Quiet.Sized(20).Centered());
+    _undoButton = &Add<InventoryItemButton>("Undo", At(Anchor::BottomRight, {-170, -96}), 120.0f);
+    _undoButton->WithPrompt(ButtonType::Special).ForceUnselectable = true;
+    _undoButton->Add<Label>("Caption", At(Anchor::Bottom, {0, 8}).Pivoted(Anchor::Top), UiTerm("UI_deckbuilder_undo"), theme::Text.Shadowed());
+    _undoButton->Add<Image>("Arrow", At(Anchor::Center).Sized(56), "icon:anticlockwise-rotation", theme::BrightGold).Shadow = theme::Ink;
+}
+
+void DeckBuilderPresenter::AddTool(Widget& row, State state, std::string name, std::string_view icon, Color light, const std::string& textId) {
+    auto& tool = row.Add<DeckBuilderDragButton>(std::move(name), icon, light, textId);
+    tool.Init([this, state, &tool] { BeginDrag(state, tool, false); });
+    tool.On(PointerEvent::BeginDrag, [this, state, &tool] { BeginDrag(state, tool, true); });
+    tool.On(PointerEvent::EndDrag, [this] { Drop(); });
+    _tools.emplace_back(state, &tool);
+}
+
+DeckBuilderDragButton& DeckBuilderPresenter::ToolFor(State state) const {
+    return *std::ranges::find(_tools, state, &decltype(_tools)::value_type::first)->second;
+}
+
+void DeckBuilderPresenter::Show() {
+    const RoguelikeRunState& run = CurrentRun();
+    ToolFor(State::DraggingUpgrade).SetActive(!run.HasFlag(RoguelikeRunFlag::BlockedDeckUpgrades));
+    ToolFor(State::DraggingHealFatigue).SetActive(!run.HasFlag(RoguelikeRunFlag::BlockedDeckHeal));
+    ToolFor(State::DraggingDestroy).SetActive(!run.HasFlag(RoguelikeRunFlag::BlockedDeckDestroy));
+    _mousedOver.reset();
+    SetDestroyedCard(std::nullopt);
+    SetActive(true);
+    ShowTiles();
+    _tabPanel->SwitchTab(int(Tab::Orbs));
+}
+
+void DeckBuilderPresenter::Hide() {
+    _replaceOrbPanel->Hide();
+    EndDrag();
+    _model->StopDrawing();
+    SetActive(false);
+}
+
+HexButton::CallbackSet DeckBuilderPresenter::CallbacksFor(Target::Kind kind) {
+    HexButton::CallbackSet callbacks{.OnClick = [this, kind](int idx) { OnTileClick({kind, idx}); },
+                                     .OnMouseEnter = [this, kind](int idx) { if (!_offsetIsActive) Enter({kind, idx}); },
+                                     .OnMouseExit = [this, kind](int idx) { if (!_offsetIsActive) Leave({kind, idx}); },
+                                     .HighlightMask = HexStatus::Available | HexStatus::Exhausted};
+    if (kind == Target::Kind::Orb) {
+        callbacks.OnBeginDrag = [this](int idx) { BeginOrbDrag(idx, true); };
+        callbacks.OnEndDrag = [this](int) { Drop(); };
+    }
+    return callbacks;
+}
+
+void DeckBuilderPresenter::ShowTiles() {
+    const Inventory& inventory = CurrentRun().Inventory;
+    _cardTiles->PrepareDisplays(inventory.AvailableCards.size());
+    _skillTiles->PrepareDisplays(inventory.SkillsLocked ? 0 : inventory.Skills.size());
+    _guideTile->SetActive(inventory.HasCommander());
+    for (const Target target : Targets()) {
+        if (target.Type == Target::Kind::Card)
+            ShowSlot(target.Idx);
+        else
+            TileOf(target).ShowHeroSkill(inventory.Skills[size_t(target.Idx)], target.Idx, HexStatus::Available, CallbacksFor(target.Type));
+    }
+    const auto& orbs = _orbTiles->PrepareDisplays(inventory.Orbs.size());
+    for (size_t i = 0; i < orbs.size(); ++i) {
+        orbs[i]->ShowOrb(inventory.Orbs[i], int(i), HexStatus::Available, CallbacksFor(Target::Kind::Orb));
+        if (inventory.Orbs[i].Get().IsLumiGlobe()) orbs[i]->ShowStacks(inventory.LumiGlobes);
+    }
+    _noOrbsNote->SetActive(orbs.empty());
+    RefreshStatuses();
+}
+
+void DeckBuilderPresenter::ShowSlot(int slot) {
+    const RoguelikeRunState& run = CurrentRun();
+    InventoryItemButton& tile = GetDisplayContainerFor(slot);
+    tile.ShowCard(*run.Inventory.TryGetCardAtIdx(slot)->Get(), run.Inventory.GetUpgrades(slot), slot, HexStatus::Available, CallbacksFor(Target::Kind::Card));
+    const bool guideLevels = slot == Inventory::CommanderCardIdx && run.DifficultySettings.HasTalent(Talent::GuideCanLevelUp);
+    if (slot < 0 && !guideLevels) tile.HideLevels();
+}
+
+void DeckBuilderPresenter::RefreshStatuses() {
+    const bool dragging = _currentState != State::Normal;
+    for (const Target target : Targets()) {
+        InventoryItemButton& tile = TileOf(target);
+        tile.SetStatus(!dragging ? RestingStatus(target) : Accepts(_currentState, target) ? HexStatus::Available : HexStatus::Unavailable);
+        tile.SetRequireHold(dragging);
+    }
+    // During a drag the gamepad moves only between the targets.
+    for (InventoryItemButton* orb : OrbTiles()) orb->ForceUnselectable = dragging;
+    for (const auto& [state, tool] : _tools) {
+        tool->ForceUnselectable = dragging;
+        tool->Dragging = state == _currentState;
+    }
+    _statePanel->ForceTrinketUnselectable = dragging;
+}
+
+HexStatus DeckBuilderPresenter::RestingStatus(Target target) const {
+    const Inventory& inventory = CurrentRun().Inventory;
+    if (target.Type != Target::Kind::Card) return HexStatus::Available;
+    if (inventory.IsExhausted(target.Idx)) return HexStatus::Exhausted;
+    return OnPreviewTab() && inventory.TryGetCardAtIdx(target.Idx)->IsSpell() ? HexStatus::Unavailable : HexStatus::Available;
+}
+
+std::vector<DeckBuilderPresenter::Target> DeckBuilderPresenter::Targets() const {
+    std::vector<Target> targets;
+    for (int i = 0; i < Count(_cardTiles->ActiveDisplays); ++i) targets.push_back({Target::Kind::Card, i});
+    if (_guideTile->IsActive()) targets.push_back({Target::Kind::Card, Inventory::CommanderCardIdx});
+    targets.push_back({Target::Kind::Card, Inventory::HeroCardIdx});
+    for (int i = 0; i < Count(_skillTiles->ActiveDisplays); ++i) targets.push_back({Target::Kind::Skill, i});
+    return targets;
+}
+
+InventoryItemButton& DeckBuilderPresenter::GetDisplayContainerFor(int slot) const {
+    if (slot >= 0) return *_cardTiles->ActiveDisplays.at(size_t(slot));
+    return slot == Inventory::HeroCardIdx ? *_heroTile : *_guideTile;
+}
+
+InventoryItemButton& DeckBuilderPresenter::TileOf(Target target) const {
+    if (target.Type == Target::Kind::Card) return GetDisplayContainerFor(target.Idx);
+    return *(target.Type == Target::Kind::Skill ? _skillTiles : _orbTiles)->ActiveDisplays.at(size_t(target.Idx));
+}
+
+bool DeckBuilderPresenter::OnPreviewTab() const { return _tabPanel->CurrentTab() == int(Tab::Preview3D); }
+
+void DeckBuilderPresenter::OnSwitchTab() {
+    CancelDrag();
+    RefreshStatuses();
+    if (!OnPreviewTab()) return _model->StopDrawing();
+    const bool onCard = UISceneController::InGamepadMode() && _mousedOver && _mousedOver->Type == Target::Kind::Card;
+    PreviewModel(onCard ? _mousedOver->Idx : Inventory::HeroCardIdx);
+    // The focus may have been on an orb.
+    if (!onCard) _controller.TryMoveToNode(*_heroTile);
+}
+
+void DeckBuilderPresenter::PreviewModel(int slot) {
+    if (const auto unit = CurrentRun().Inventory.TryGetCardAtIdx(slot)->AsUnit())
+        _model->Draw(unit->Get());
+    else
+        _model->StopDrawing();
+}
+
+void DeckBuilderPresenter::OnTileClick(Target target) {
+    const bool gamepad = UISceneController::InGamepadMode();
+    if (target.Type == Target::Kind::Orb) {
+        BeginOrbDrag(target.Idx, false);
+    } else if (_currentState != State::Normal) {
+        if (gamepad) Drop();
+    } else if (OnPreviewTab() && target.Type == Target::Kind::Card) {
+        if (gamepad) return _model->TriggerAttackAnimation();
+        PreviewModel(target.Idx);
+        SFXManager::PostEvent("Play_Deckbuilder_cardselect");
+    }
+}
+
+bool DeckBuilderPresenter::BackButtonVisible() const { return !_lockedByTutorial && !_replaceOrbPanel->IsShown(); }
+
+bool DeckBuilderPresenter::HandleEscape() { return CancelDrag() || _lockedByTutorial; }
+
+GamepadNavigationNode* DeckBuilderPresenter::DefaultNavigationNode() {
+    for (const Target target : Targets())
+        if (TileOf(target).NavigationSelectable()) return &TileOf(target).Leaf();
+    return Screen::DefaultNavigationNode();
+}
+
+void DeckBuilderPresenter::UpdateGamepadInput(GamepadInputActions& input) {
+    if (_undoButton->IsActive()) _undoButton->UpdateInput(input.Special);
+    if (OnPreviewTab() && (input.TriggerRight.IsDown() || input.TriggerLeft.IsDown()))
+        _model->Drag(input.TriggerRight.IsDown() ? Config::ControllerPawnRotationSpeed : -Config::ControllerPawnRotationSpeed);
+    _tabPanel->UpdateGamepadInput(input.BumperLeft, input.BumperRight);
+}
+
+} // namespace veyrun

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/run/reward_set.h"
+#include "game/run_screens/rewards/reward_choice_screen.h"
+
+/// The two choices that are made from a row of cards: a reward, and what a spell becomes.
+namespace veyrun {
+
+class BattleRewardsPanel final : public RewardChoiceScreen {
+public:
+    explicit BattleRewardsPanel(RoguelikeMapController& controller) : RewardChoiceScreen(controller, true, false) {}
+
+    /// The set at the head of the run's queue. Its items count as discovered, taken or not.
+    void Show(const RewardSet& rewards);
+
+private:
+    void DisplayOption(int idx, CardDetailsPresenter& card) override;
+    void Submit(const std::vector<int>& taken) override;
+    void Finish() override;
+
+    RewardSet _displayedRewards;
+    std::vector<bool> _isNew;
+};
+
+/// Leaving it without a choice spends nothing.
+class SpellUpgradePanel final : public RewardChoiceScreen {
+public:
+    explicit SpellUpgradePanel(RoguelikeMapController& controller) : RewardChoiceScreen(controller, false, true) {}
+
+    /// False, after an error line, unless that deck card and all that it can become are spells.
+    bool Show(int idxInDeck);
+
+private:
+    void DisplayOption(int idx, CardDetailsPresenter& card) override;
+    void Submit(const std::vector<int>& taken) override;
+    void Finish() override;
+
+    int _idxInDeck = 0;
+    std::vector<CardId> _options;
+};
+
+} // namespace veyrun

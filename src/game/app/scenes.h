@@ -30,6 +30,8 @@ enum class RunSceneEntry { StartNew, ContinueFromMainMenu, AfterBattle };
 void OpenIntro(engine::Node& scene);
 void OpenMainMenu(engine::Node& scene);
 void OpenRunScene(engine::Node& scene, RunSceneEntry entry);
+/// Has the open run scene choose its screen again, after the run was changed from outside.
+void ContinueRunScene(engine::Node& scene);
 /// For the displayed battle. The scene owns the playback and updates it every frame.
 BattlePlayback& OpenBattleScene(engine::Node& scene, BattleContext& context, BattleResourceManager& resources);
 /// With the level that was being tested, or with a new one for an empty id.

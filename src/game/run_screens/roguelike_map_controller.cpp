@@ -40,16 +40,22 @@ void OpenRunScene(Node& scene, RunSceneEntry entry) {
     }
 }
 
+void ContinueRunScene(Node& scene) {
+    scene.GetInChildren<RoguelikeMapController>()->ContinueRunBasedOnState();
+}
+
 RoguelikeMapController::RoguelikeMapController()
     : _landscape(Add<ParallaxLandscape>("Landscape", Fill())), _screens(Add("Screens", Fill())),
       Details(Add<CardDetailsPresenter>("Details", At(Anchor::TopRight, {-theme::Margin, 136}))),
       Map(_screens.Add<RoguelikeMapPresenter>("Map", *this)),
       DeckBuilder(_screens.Add<DeckBuilderPresenter>("DeckBuilder", *this)),
-      StatePanel(_screens.Add<RoguelikeStatePanel>("StatePanel", At(Anchor::TopLeft, {theme::Margin, 152}), Details, true)),
+      StatePanel(
+          _screens.Add<RoguelikeStatePanel>("StatePanel", At(Anchor::TopLeft, {theme::Margin, 152}), Details, true)),
       _worldSelectScreen(_screens.Add<WorldSelectionScreen>("WorldSelection", *this)),
       _prepareScreen(_screens.Add<PrepareScreenPresenter>("Prepare", *this)),
-      _eventScreen(_screens.Add<EventScreen>("Event", *this)), _refugeScreen(_screens.Add<RefugeScreen>("Refuge", *this)),
-      _shopScreen(_screens.Add<ShopScreen>("Shop", *this)), _afterLossScreen(_screens.Add<AfterLossScreen>("AfterLoss", *this)),
+      _eventScreen(_screens.Add<EventScreen>("Event", *this)),
+      _refugeScreen(_screens.Add<RefugeScreen>("Refuge", *this)), _shopScreen(_screens.Add<ShopScreen>("Shop", *this)),
+      _afterLossScreen(_screens.Add<AfterLossScreen>("AfterLoss", *this)),
       _rewardsPanel(_screens.Add<BattleRewardsPanel>("Rewards", *this)),
       _spellUpgradePanel(_screens.Add<SpellUpgradePanel>("SpellUpgrade", *this)),
       _selectItemsScreen(_screens.Add<SelectItemScreen>("SelectItems", *this)),
@@ -77,11 +83,12 @@ void RoguelikeMapController::Init(bool isTutorial) {
 
 void RoguelikeMapController::StartNew() {
     Init(false);
-    Present(Add<CharacterSelectionScreen>("CharacterSelection"), *this, [this](HeroId hero, GuideId guide, const DifficultyInfo& difficulty) {
-        StartNormalRun(hero, guide, difficulty, FreshSeed() % uint32_t(std::numeric_limits<int32_t>::max()));
-        Game::Instance().RunResourceManager.BeginNewRun(CurrentRun().Inventory);
-        ContinueRunBasedOnState();
-    });
+    Present(Add<CharacterSelectionScreen>("CharacterSelection"), *this,
+            [this](HeroId hero, GuideId guide, const DifficultyInfo& difficulty) {
+                StartNormalRun(hero, guide, difficulty, FreshSeed() % uint32_t(std::numeric_limits<int32_t>::max()));
+                Game::Instance().RunResourceManager.BeginNewRun(CurrentRun().Inventory);
+                ContinueRunBasedOnState();
+            });
 }
 
 void RoguelikeMapController::ContinueFromMainMenu() {
@@ -119,7 +126,8 @@ void RoguelikeMapController::Open(const NextRunScreen& next) {
     case RunScreen::SelectItems: return Present(_selectItemsScreen, next.CountMin, next.CountMax, next.Items);
     case RunScreen::GuideUnlock: return Present(Add<GuideUnlockPanel>("GuideUnlock"), next.Guide, goOn);
     case RunScreen::Rewards: return ShowRewards();
-    case RunScreen::VuzoUnlock: return Present(Add<VuzoUnlockPanel>("VuzoUnlock", SpecificReferences::Load().Heroes.Vuzo), goOn, *this);
+    case RunScreen::VuzoUnlock:
+        return Present(Add<VuzoUnlockPanel>("VuzoUnlock", SpecificReferences::Load().Heroes.Vuzo), goOn, *this);
     case RunScreen::WorldSelect: return Present(_worldSelectScreen);
     case RunScreen::Map: return ShowMap();
     case RunScreen::PrepareBattle: return ShowBattlePreparation();
@@ -144,7 +152,8 @@ void RoguelikeMapController::ShowBattlePreparation() {
     const RoguelikeRunState& run = CurrentRun();
     auto battle = BattleContext::CreateRoguelikeContext(DescribePreparedBattle(run), run.AchievementCounters);
     if (!battle) return ShowMap();
-    Present(_prepareScreen, std::move(battle), run.HasFlag(RoguelikeRunFlag::ForceRunFirstNode), !run.HasFlag(RoguelikeRunFlag::NoDeckbuilder));
+    Present(_prepareScreen, std::move(battle), run.HasFlag(RoguelikeRunFlag::ForceRunFirstNode),
+            !run.HasFlag(RoguelikeRunFlag::NoDeckbuilder));
 }
 
 void RoguelikeMapController::FinishRun(RunVictoryState victory) {
@@ -158,14 +167,19 @@ void RoguelikeMapController::EnterNode(int node) {
     veyrun::EnterNode(run, node);
     const MapNodeType type = run.Map.CurrentNodeType();
     if (type == MapNodeType::Refuge) return Present(_refugeScreen);
-    if (type == MapNodeType::Event && !run.BattleToPrepare) return Present(_eventScreen, run.Map.CurrentChapter.EventAt(node));
+    if (type == MapNodeType::Event && !run.BattleToPrepare)
+        return Present(_eventScreen, run.Map.CurrentChapter.EventAt(node));
     if (type == MapNodeType::TutorialEnd && Tutorial) Tutorial->OnEndTutorialNodeClick();
     ContinueRunBasedOnState();
 }
 
-void RoguelikeMapController::ShowShop() { Present(_shopScreen); }
+void RoguelikeMapController::ShowShop() {
+    Present(_shopScreen);
+}
 
-void RoguelikeMapController::ShowRewards() { Present(_rewardsPanel, CurrentRun().RewardsQueue.front()); }
+void RoguelikeMapController::ShowRewards() {
+    Present(_rewardsPanel, CurrentRun().RewardsQueue.front());
+}
 
 void RoguelikeMapController::ShowUpgrades(int idxInDeck) {
     if (_spellUpgradePanel.Show(idxInDeck)) PushScreen(_spellUpgradePanel);
@@ -175,22 +189,32 @@ void RoguelikeMapController::ShowDeckbuilder() {
     if (!DeckBuilder.IsActive()) Present(DeckBuilder);
 }
 
-void RoguelikeMapController::ShowTitleCard() { Map.ShowChapterTitle(); }
+void RoguelikeMapController::ShowTitleCard() {
+    Map.ShowChapterTitle();
+}
 
-bool RoguelikeMapController::ShowingTitleCard() const { return Map.ShowingChapterTitle(); }
+bool RoguelikeMapController::ShowingTitleCard() const {
+    return Map.ShowingChapterTitle();
+}
 
-bool RoguelikeMapController::ShowingMap() const { return Map.IsActiveInTree(); }
+bool RoguelikeMapController::ShowingMap() const {
+    return Map.IsActiveInTree();
+}
 
 void RoguelikeMapController::ShowLadyUnlock() {
-    Present(Add<VuzoUnlockPanel>("LadyUnlock", SpecificReferences::Load().Heroes.Lady), [] { Game::Instance().CompleteTutorialGame(); }, *this);
+    Present(
+        Add<VuzoUnlockPanel>("LadyUnlock", SpecificReferences::Load().Heroes.Lady),
+        [] { Game::Instance().CompleteTutorialGame(); }, *this);
 }
 
 void RoguelikeMapController::UpdateBackgroundImages() {
     const RoguelikeMap& map = CurrentRun().Map;
     // A run's first choice of world comes before it has a chapter.
-    const WorldId world = map.CurrentChapterIdx < 0 ? StaticData::Load().Worlds.WorldsForChapters.at(0).Default : map.CurrentChapter.World;
+    const WorldId world = map.CurrentChapterIdx < 0 ? StaticData::Load().Worlds.WorldsForChapters.at(0).Default
+                                                    : map.CurrentChapter.World;
     std::array<std::string_view, 5> layers;
-    for (size_t i = 0; i < layers.size(); ++i) layers[i] = world->Background.GetBg(int(i));
+    for (size_t i = 0; i < layers.size(); ++i)
+        layers[i] = world->Background.GetBg(int(i));
     _landscape.SetLayers(layers);
 }
 
@@ -213,7 +237,8 @@ void RoguelikeMapController::AfterPop() {
 
 void RoguelikeMapController::HandleInput(GamepadInputActions& input) {
     if (Tutorial && Tutorial->UpdateInput(input)) return;
-    if (Tutorial && Tutorial->WaitsForDeckbuilder()) return StatePanel.UpdateSecondaryConfirmInput(input.SecondaryConfirm);
+    if (Tutorial && Tutorial->WaitsForDeckbuilder())
+        return StatePanel.UpdateSecondaryConfirmInput(input.SecondaryConfirm);
     UISceneController::HandleInput(input);
 }
 

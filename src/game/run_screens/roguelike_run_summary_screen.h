@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/ids.h"
+#include "game/ui/controls/mirel_button.h"
 #include "game/ui/display_array.h"
 #include "game/ui/screen.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/battle/sides.h"
+#include "game/ui/controls/mirel_button.h"
 #include "game/ui/screen.h"
 
 /// What the screens of a run have in common. They stand on the controller's landscape, between the status panel on the

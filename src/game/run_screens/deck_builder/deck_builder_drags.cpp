@@ -22,7 +22,7 @@ void DeckBuilderPresenter::Update() {
 
     glm::vec2 aim = PointerOnCanvas();
     if (_offsetIsActive) {
-        aim += glm::vec2(Config::Mobile::Offset.X, -Config::Mobile::Offset.Y);
+        aim += glm::vec2(Config::Mobile::Offset.x, -Config::Mobile::Offset.y);
         AimBesideFinger(aim);
     } else if (!pointer.IsPresent()) {
         aim = (_mousedOver ? TileOf(*_mousedOver) : *_dragSource).CanvasCenter();
@@ -67,7 +67,8 @@ void DeckBuilderPresenter::Describe(Target target) {
     const Inventory& inventory = CurrentRun().Inventory;
     HideCost();
     if (target.Type == Target::Kind::Card) return DescribeSlot(target.Idx);
-    if (target.Type == Target::Kind::Orb) return Details().DisplayOrb(inventory.Orbs[size_t(target.Idx)], RunFactions());
+    if (target.Type == Target::Kind::Orb)
+        return Details().DisplayOrb(inventory.Orbs[size_t(target.Idx)], RunFactions());
     const SkillId skill = inventory.Skills[size_t(target.Idx)];
     const UpgradesData& upgrades = StaticData::Load().CardUpgrades;
     if (_currentState == State::DraggingLumiGlobe && upgrades.CanBeUpgraded(skill))
@@ -81,7 +82,9 @@ void DeckBuilderPresenter::DescribeSlot(int slot) {
     const CardData& card = *run.Inventory.TryGetCardAtIdx(slot)->Get();
     const UpgradeSlots& slots = *run.Inventory.GetUpgrades(slot);
     const State preview = Accepts(_currentState, {Target::Kind::Card, slot}) ? _currentState : State::Normal;
-    const CardDisplayOptions options{.Exhausted = run.Inventory.IsExhausted(slot), .ChillMode = run.DifficultySettings.RelaxedMode, .UpgradeNote = preview == State::DraggingLumiGlobe};
+    const CardDisplayOptions options{.Exhausted = run.Inventory.IsExhausted(slot),
+                                     .ChillMode = run.DifficultySettings.RelaxedMode,
+                                     .UpgradeNote = preview == State::DraggingLumiGlobe};
 
     UpgradeSlots changed = slots;
     if (preview == State::DraggingUpgrade) ++changed.Level;
@@ -115,7 +118,8 @@ void DeckBuilderPresenter::HideCost() {
 bool DeckBuilderPresenter::Accepts(State state, Target target) const {
     const RoguelikeRunState& run = CurrentRun();
     if (target.Type != Target::Kind::Card)
-        return target.Type == Target::Kind::Skill && state == State::DraggingLumiGlobe && DeckBuilder::CanUpgradeSkill(run, target.Idx);
+        return target.Type == Target::Kind::Skill && state == State::DraggingLumiGlobe &&
+               DeckBuilder::CanUpgradeSkill(run, target.Idx);
     switch (state) {
     case State::DraggingOrb: return DeckBuilder::CanTakeOrb(run, target.Idx);
     case State::DraggingLumiGlobe: return DeckBuilder::CanUpgradeSpell(run, target.Idx);
@@ -132,7 +136,9 @@ ErrorPromptKind DeckBuilderPresenter::Refusal(State state) const {
     case State::DraggingLumiGlobe: return ErrorPromptKind::CantUpgradeSpell;
     case State::DraggingDestroy: return ErrorPromptKind::CantDestroy;
     case State::DraggingHealFatigue: return ErrorPromptKind::CantHeal;
-    case State::DraggingUpgrade: return DeckBuilder::CanUpgradeAnyCard(CurrentRun()) ? ErrorPromptKind::NotEnoughLumi : ErrorPromptKind::CantUpgrade;
+    case State::DraggingUpgrade:
+        return DeckBuilder::CanUpgradeAnyCard(CurrentRun()) ? ErrorPromptKind::NotEnoughLumi
+                                                            : ErrorPromptKind::CantUpgrade;
     default: return ErrorPromptKind::CantUpgrade;
     }
 }
@@ -203,7 +209,8 @@ void DeckBuilderPresenter::Apply(State state, Target target, Widget& source) {
 }
 
 void DeckBuilderPresenter::PlaceOrb(int orbIdx, int slot) {
-    _effects->TriggerProjectileFX(OrbTiles()[size_t(orbIdx)]->CanvasCenter(), GetDisplayContainerFor(slot).CanvasCenter());
+    _effects->TriggerProjectileFX(OrbTiles()[size_t(orbIdx)]->CanvasCenter(),
+                                  GetDisplayContainerFor(slot).CanvasCenter());
     PlayClickSound(ButtonKind::DeckBuilderUpgrade);
     DeckBuilder::PlaceOrb(CurrentRun(), orbIdx, slot);
     if (_mousedOver && _mousedOver->Type == Target::Kind::Orb) _mousedOver.reset();
@@ -241,7 +248,8 @@ void DeckBuilderPresenter::SetDestroyedCard(std::optional<DeckBuilder::Destroyed
         SetDestroyedCard(std::nullopt);
         _mousedOver.reset();
         ShowTiles();
-        if (const auto* focus = _controller.CurrentNavigationLeaf(); focus && !focus->Selectable()) ReturnFocusTo(nullptr);
+        if (const auto* focus = _controller.CurrentNavigationLeaf(); focus && !focus->Selectable())
+            ReturnFocusTo(nullptr);
     };
     _undoButton->ShowCard(*_destroyedCard->Card.Get(), nullptr, 0, HexStatus::Available, {.OnClick = undo});
     _undoButton->Hex.Icon.Tint = Color().Scaled(0.55f);

@@ -24,7 +24,8 @@ constexpr float TitleFadeSeconds = 0.4f;
 Widget& AddGraph(Widget& screen) {
     AddVeil(screen, 0.45f);
     // A pool of shade keeps the paths legible on a bright sky.
-    screen.Add<Drawing>("Shade", At(Anchor::Center).Sized(1700, 1700), [](Painter& painter, const Rect& area) { painter.DrawGlow(area, theme::Ink.WithAlpha(0.6f)); });
+    screen.Add<Drawing>("Shade", At(Anchor::Center).Sized(1700, 1700),
+                        [](Painter& painter, const Rect& area) { painter.DrawGlow(area, theme::Ink.WithAlpha(0.6f)); });
     return screen.Add("Graph", Between(Anchor::Top, Anchor::Bottom).Width(GraphWidth).Margins({0, 84, 0, 104}));
 }
 
@@ -32,19 +33,25 @@ Widget& AddGraph(Widget& screen) {
 void WriteChapterName(Widget& column, const TextStyle& subtitle, const TextStyle& title) {
     const RoguelikeRunState& run = CurrentRun();
     column.DestroyChildren();
-    column.Add<Label>("Subtitle", UiTerm(run.IsTutorial() ? "UI_chapter_prologue" : fmt::format("UI_chapter_{}", run.Map.CurrentChapterIdx)), subtitle.Shadowed());
+    column.Add<Label>(
+        "Subtitle",
+        UiTerm(run.IsTutorial() ? "UI_chapter_prologue" : fmt::format("UI_chapter_{}", run.Map.CurrentChapterIdx)),
+        subtitle.Shadowed());
     column.Add<Label>("Title", UiTerm("UI_" + run.Map.CurrentChapter.World->StringId), title.Shadowed());
 }
 
 /// Where each node lies, as parts of the graph: the first step at the top, the whole centred and spread to fit.
 std::vector<glm::vec2> FitPositions(const std::vector<Vector2>& positions) {
     std::vector<glm::vec2> points;
-    const float downwards = positions.back().Y < positions.front().Y ? -1.0f : 1.0f;
-    for (const Vector2& position : positions) points.emplace_back(position.X, position.Y * downwards);
+    const float downwards = positions.back().y < positions.front().y ? -1.0f : 1.0f;
+    for (const Vector2& position : positions)
+        points.emplace_back(position.x, position.y * downwards);
     Rect bounds{points.front(), points.front()};
-    for (const glm::vec2 point : points) bounds = {glm::min(bounds.Min, point), glm::max(bounds.Max, point)};
+    for (const glm::vec2 point : points)
+        bounds = {glm::min(bounds.Min, point), glm::max(bounds.Max, point)};
     const glm::vec2 spread = 1.0f / glm::max(bounds.Size(), 1.0f / WidestSpread);
-    for (glm::vec2& point : points) point = Anchor::Center + (point - bounds.Center()) * spread;
+    for (glm::vec2& point : points)
+        point = Anchor::Center + (point - bounds.Center()) * spread;
     return points;
 }
 
@@ -53,8 +60,9 @@ std::vector<glm::vec2> FitPositions(const std::vector<Vector2>& positions) {
 RoguelikeMapPresenter::RoguelikeMapPresenter(RoguelikeMapController& controller)
     : RunSceneScreen(controller, true, false), _graph(AddGraph(*this)),
       _caption(Add("Caption", At(Anchor::TopLeft, {theme::Margin + 4, theme::Margin}).Width(420), Column())),
-      _legend(Add<MapLegend>("Legend", At(Anchor::BottomRight, glm::vec2(-theme::Margin)))), _tooltip(Add<MapLegendTooltip>("Tooltip")),
-      _clickCatcher(Add("ClickCatcher", Fill())), _titleCard(_clickCatcher.Add("TitleCard", At(Anchor::Center, {0, -40}).Width(RunContentWidth), Column(8))) {
+      _legend(Add<MapLegend>("Legend", At(Anchor::BottomRight, glm::vec2(-theme::Margin)))),
+      _tooltip(Add<MapLegendTooltip>("Tooltip")), _clickCatcher(Add("ClickCatcher", Fill())),
+      _titleCard(_clickCatcher.Add("TitleCard", At(Anchor::Center, {0, -40}).Width(RunContentWidth), Column(8))) {
     _caption.AddComponent<Entrance>(glm::vec2(0.0f));
     _clickCatcher.OnTap([this] { ForceEndNodesAnimation(); });
     _clickCatcher.SetActive(false);
@@ -68,8 +76,10 @@ void RoguelikeMapPresenter::DisplayChapter() {
     BuildNodes(run.Map);
     LinkNodes(run.Map);
     UpdateButtonsState(run.Map);
-    if (run.Map.CurrentChapterAnimationShown) ForceEndNodesAnimation();
-    else ShowChapterTitle();
+    if (run.Map.CurrentChapterAnimationShown)
+        ForceEndNodesAnimation();
+    else
+        ShowChapterTitle();
 }
 
 void RoguelikeMapPresenter::BuildNodes(const RoguelikeMap& map) {
@@ -88,8 +98,10 @@ void RoguelikeMapPresenter::BuildNodes(const RoguelikeMap& map) {
     };
     for (const glm::vec2 point : FitPositions(nodes.Position)) {
         const int node = Count(_mapButtons);
-        auto& button = _graph.Add<MapButton>(fmt::format("Node{}", node), At(point).Pivoted(Anchor::Center), nodes.Type[size_t(node)]);
-        button.Init(node, [this](int clicked) { _controller.EnterNode(clicked); }, enter, leave);
+        auto& button = _graph.Add<MapButton>(fmt::format("Node{}", node), At(point).Pivoted(Anchor::Center),
+                                             nodes.Type[size_t(node)]);
+        button.Init(
+            node, [this](int clicked) { _controller.EnterNode(clicked); }, enter, leave);
         _mapButtons.push_back(&button);
     }
 }
@@ -98,7 +110,8 @@ void RoguelikeMapPresenter::LinkNodes(const RoguelikeMap& map) {
     const RoguelikeMap::Chapter& chapter = map.CurrentChapter;
     const auto leaf = [this](int node) { return &_mapButtons[size_t(node)]->Leaf(); };
     const auto length = [this](RoguelikeMap::Edge edge) {
-        return glm::distance(_mapButtons[size_t(edge.From)]->Place.AnchorMin, _mapButtons[size_t(edge.To)]->Place.AnchorMin);
+        return glm::distance(_mapButtons[size_t(edge.From)]->Place.AnchorMin,
+                             _mapButtons[size_t(edge.To)]->Place.AnchorMin);
     };
     // The shortest edge of a node is linked last, and so holds.
     std::vector<RoguelikeMap::Edge> edges = chapter.Edges;
@@ -120,7 +133,11 @@ void RoguelikeMapPresenter::UpdateButtonsState(const RoguelikeMap& map) {
     const std::vector<int> available = map.FindAvailableNodes();
     for (int node = 0; node < Count(_mapButtons); ++node) {
         using enum MapButton::State;
-        _mapButtons[size_t(node)]->SetState(node == current ? Current : completed.Contains(node) ? Completed : veyrun::Contains(available, node) ? Available : Inactive, map.CanEnter(node));
+        _mapButtons[size_t(node)]->SetState(node == current                     ? Current
+                                            : completed.Contains(node)          ? Completed
+                                            : veyrun::Contains(available, node) ? Available
+                                                                                : Inactive,
+                                            map.CanEnter(node));
     }
     _defaultNode = _mapButtons[size_t(available.empty() ? std::max(current, 0) : available.front())]->Leaf();
 
@@ -128,7 +145,10 @@ void RoguelikeMapPresenter::UpdateButtonsState(const RoguelikeMap& map) {
     for (const auto [from, to] : map.CurrentChapter.Edges) {
         using enum EdgeState;
         const bool walked = completed.Contains(from) && (to == current || completed.Contains(to));
-        _edgeDisplays.push_back({from, to, from == current && veyrun::Contains(available, to) ? Available : walked ? Completed : Unavailable});
+        _edgeDisplays.push_back({from, to,
+                                 from == current && veyrun::Contains(available, to) ? Available
+                                 : walked                                           ? Completed
+                                                                                    : Unavailable});
     }
 }
 
@@ -145,9 +165,12 @@ void RoguelikeMapPresenter::DrawEdges(Painter& painter) const {
         }
         // The dots of an open path march towards its end.
         const bool open = edge.State == EdgeState::Available;
-        const Color color = open ? theme::BrightGold.WithAlpha(second.Opacity) : theme::Ivory.WithAlpha(0.5f * second.Opacity);
-        for (float at = start + (open ? float(std::fmod(Time().RealNow * 20.0, DotSpacing)) : 6.0f); at < end; at += DotSpacing)
-            painter.DrawBox(Rect::Around(from + along * at, glm::vec2(open ? 9.0f : 6.0f)), {.Shape = BoxShape::Circle, .Fill = color});
+        const Color color =
+            open ? theme::BrightGold.WithAlpha(second.Opacity) : theme::Ivory.WithAlpha(0.5f * second.Opacity);
+        for (float at = start + (open ? float(std::fmod(Time().RealNow * 20.0, DotSpacing)) : 6.0f); at < end;
+             at += DotSpacing)
+            painter.DrawBox(Rect::Around(from + along * at, glm::vec2(open ? 9.0f : 6.0f)),
+                            {.Shape = BoxShape::Circle, .Fill = color});
     }
 }
 
@@ -161,7 +184,8 @@ void RoguelikeMapPresenter::ShowChapterTitle() {
     _legend.SetActive(false);
     _caption.SetActive(false);
     _clickCatcher.SetActive(true);
-    for (MapButton* button : _mapButtons) button->Opacity = 0.0f;
+    for (MapButton* button : _mapButtons)
+        button->Opacity = 0.0f;
     WriteChapterName(_titleCard, theme::Heading.Colored(theme::Ivory).Centered(), theme::Title.Sized(104).Centered());
     AddDivider(_titleCard, true);
     _titleCard.Opacity = 0.0f;
@@ -176,7 +200,8 @@ Task RoguelikeMapPresenter::PlayReveal() {
     _reveal = Reveal::Steps;
     const RoguelikeMap::Chapter& chapter = CurrentRun().Map.CurrentChapter;
     for (size_t node = 0; node < _mapButtons.size(); ++node) {
-        const float due = Config::MapRevealAnimationDuration * float(chapter.Nodes.StepIdx[node]) / float(chapter.TotalSteps);
+        const float due =
+            Config::MapRevealAnimationDuration * float(chapter.Nodes.StepIdx[node]) / float(chapter.TotalSteps);
         TweenTo(*this, _mapButtons[node]->Opacity, 1.0f, 0.2f).After(due);
     }
     co_await Delay(Config::MapRevealAnimationDuration);
@@ -186,7 +211,8 @@ Task RoguelikeMapPresenter::PlayReveal() {
 void RoguelikeMapPresenter::EndReveal() {
     KillTweens(*this);
     _reveal = Reveal::Done;
-    for (MapButton* button : _mapButtons) button->Opacity = 1.0f;
+    for (MapButton* button : _mapButtons)
+        button->Opacity = 1.0f;
     _clickCatcher.SetActive(false);
     _caption.SetActive(true);
     _legend.SetActive(!CurrentRun().IsTutorial());
@@ -205,7 +231,8 @@ void RoguelikeMapPresenter::Hide() {
 }
 
 bool RoguelikeMapPresenter::StatusPanelVisible() const {
-    return IsActive() && !ShowingChapterTitle() && GameState::CurrentRun && !CurrentRun().HasFlag(RoguelikeRunFlag::NoDeckbuilder);
+    return IsActive() && !ShowingChapterTitle() && GameState::CurrentRun &&
+           !CurrentRun().HasFlag(RoguelikeRunFlag::NoDeckbuilder);
 }
 
 void RoguelikeMapPresenter::UpdateGamepadInput(GamepadInputActions& input) {

@@ -17,17 +17,18 @@ constexpr std::string_view LinkOpening = "<link=\"";
 
 std::optional<ItemId> FindItem(std::string_view id) {
     const StaticData& data = StaticData::Load();
-    if (const auto card = data.Cards.TryFindById(id)) return *card;
-    if (const auto enhancement = data.Enhancements.TryFindById(id)) return *enhancement;
-    if (const auto orb = data.UpgradeOrbs.TryFindById(id)) return *orb;
-    if (const auto skill = data.Skills.TryFindById(id)) return *skill;
+    if (const auto card = data.Cards().TryFindById(id)) return *card;
+    if (const auto enhancement = data.Enhancements().TryFindById(id)) return *enhancement;
+    if (const auto orb = data.UpgradeOrbs().TryFindById(id)) return *orb;
+    if (const auto skill = data.Skills().TryFindById(id)) return *skill;
     return std::nullopt;
 }
 
 } // namespace
 
 EventChoiceButton::EventChoiceButton()
-    : MirelButton(theme::CardButton), ChoiceName(Add<Label>("Name", theme::Heading.Sized(28))), Gameplay(Add<Label>("Gameplay", theme::Text.Sized(22))),
+    : MirelButton(theme::CardButton), ChoiceName(Add<Label>("Name", theme::Heading.Sized(28))),
+      Gameplay(Add<Label>("Gameplay", theme::Text.Sized(22))),
       _lock(Add<Image>("Lock", At(Anchor::Right, {-20, 0}).Sized(32), "icon:padlock", theme::Mist)) {
     Flow = Column().Padded({24, 10, 64, 12});
     ChoiceName.Style.LinkColor = theme::Lumi;
@@ -49,7 +50,8 @@ EventScreen::EventScreen(RoguelikeMapController& controller) : RunSceneScreen(co
     _description = &panel.Add<Label>("Story", Margins({24, 0, 24, 8}), theme::Text.Sized(26).Centered());
     _choiceButtons.emplace(panel.Add("Choices", Column(10)), "Choice");
     const auto addButton = [&panel](std::string name, std::string_view caption) {
-        return &panel.Add<MirelButton>(std::move(name), Aligned(Align::Center), UiTerm(caption), theme::PrimaryButton).WithSound(ButtonKind::ContinueButton);
+        return &panel.Add<MirelButton>(std::move(name), Aligned(Align::Center), UiTerm(caption), theme::PrimaryButton)
+                    .WithSound(ButtonKind::ContinueButton);
     };
     _confirmButton = &addButton("Confirm", "UI_run_confirm")->Init([this] { ConfirmChoice(_selectedChoiceOnMobile); });
     _continueButton = &addButton("Continue", "UI_run_continue")->Init([this] { _controller.PopScreen(); });
@@ -78,7 +80,8 @@ void EventScreen::ShowInternal() {
     _title->SetText(LocalizationHelper::GetEventName(event.StringId));
     _description->SetText(LocalizationHelper::GetEventDescription(event.StringId));
     const auto& buttons = _choiceButtons->PrepareDisplays(event.Choices.size());
-    for (size_t i = 0; i < buttons.size(); ++i) ShowChoice(int(i), *buttons[i]);
+    for (size_t i = 0; i < buttons.size(); ++i)
+        ShowChoice(int(i), *buttons[i]);
     Mark(-1);
     _confirmButton->SetActive(PlatformLayer::IsMobile());
     _continueButton->SetActive(false);
@@ -88,14 +91,17 @@ void EventScreen::ShowChoice(int idx, EventChoiceButton& button) {
     const EventChoice& choice = _displayedEvent->Choices[size_t(idx)];
     const std::string text = LocalizationHelper::GetEventChoiceText(_displayedEvent->StringId, idx);
     const size_t lineBreak = text.find('\n');
-    if (lineBreak == std::string::npos) LogError("No newline in loc for event {} choice {}.", _displayedEvent->StringId, idx);
+    if (lineBreak == std::string::npos)
+        LogError("No newline in loc for event {} choice {}.", _displayedEvent->StringId, idx);
     const auto [hero, unit] = RunEvents::PreviewFatigue(choice, CurrentRun().DifficultySettings);
     const std::string gameplay = lineBreak == std::string::npos ? "" : text.substr(lineBreak + 1);
     button.ChoiceName.SetText(text.substr(0, lineBreak));
-    button.Gameplay.SetText(ReplaceAll(ReplaceAll(gameplay, "$Fatigue", std::to_string(hero)), "$PawnFatigue", std::to_string(unit)));
+    button.Gameplay.SetText(
+        ReplaceAll(ReplaceAll(gameplay, "$Fatigue", std::to_string(hero)), "$PawnFatigue", std::to_string(unit)));
     button.SetAvailable(RunEvents::RequirementsMet(CurrentRun(), choice));
-    button.Init(idx, [this](int clicked) { PlatformLayer::IsMobile() ? Mark(clicked) : ConfirmChoice(clicked); },
-                [this](int entered) { PreviewLinkedItem(entered); }, [this](int) { LeaveDetails(); });
+    button.Init(
+        idx, [this](int clicked) { PlatformLayer::IsMobile() ? Mark(clicked) : ConfirmChoice(clicked); },
+        [this](int entered) { PreviewLinkedItem(entered); }, [this](int) { LeaveDetails(); });
 }
 
 void EventScreen::PreviewLinkedItem(int idx) {
@@ -112,7 +118,8 @@ void EventScreen::PreviewLinkedItem(int idx) {
 
 void EventScreen::Mark(int idx) {
     _selectedChoiceOnMobile = idx;
-    for (EventChoiceButton* button : _choiceButtons->ActiveDisplays) button->Look = button->Id() == idx ? theme::ChosenButton : theme::CardButton;
+    for (EventChoiceButton* button : _choiceButtons->ActiveDisplays)
+        button->Look = button->Id() == idx ? theme::ChosenButton : theme::CardButton;
     _confirmButton->SetInteractable(idx >= 0);
 }
 

@@ -25,16 +25,19 @@ std::string WithoutProgress(std::string objective) {
     return objective;
 }
 
-PrepareScreenPresenter::PrepareScreenPresenter(RoguelikeMapController& controller) : RunSceneScreen(controller, true, true) {
+PrepareScreenPresenter::PrepareScreenPresenter(RoguelikeMapController& controller)
+    : RunSceneScreen(controller, true, true) {
     AddVeil(*this);
     _exitAnywhere = &Add("ExitAnywhere", Fill());
     _exitAnywhere->OnTap([this] {
         // On a phone a tap beside the panel is also how the details are put away.
         if (!Details().Interactive || !Details().IsActive()) _controller.PopScreen();
     });
-    _exitAnywhere->Add<Label>("Hint", At(Anchor::Bottom, {0, -20}), UiTerm("UI_prepare_leave"), theme::Quiet.Shadowed());
+    _exitAnywhere->Add<Label>("Hint", At(Anchor::Bottom, {0, -20}), UiTerm("UI_prepare_leave"),
+                              theme::Quiet.Shadowed());
 
-    Box& panel = AddPanel(*this, "Level", At(Anchor::Center, {0, 56}).Width(840).AtMost(840, 860), Column(12).Padded({48, 136, 48, 32}));
+    Box& panel = AddPanel(*this, "Level", At(Anchor::Center, {0, 56}).Width(840).AtMost(840, 860),
+                          Column(12).Padded({48, 136, 48, 32}));
     Widget& rivals = panel.Add("Rivals", At(Anchor::Top).Pivoted(Anchor::Center), Row(40));
     _avatarSocket = &rivals.Add<AvatarSocket>("Hero", Sized(HexSize(224).x, 224));
     _versus = &rivals.Add<Box>("Versus", Sized(HexSize(84).x, 84), theme::IconButton.Rest);
@@ -44,12 +47,15 @@ PrepareScreenPresenter::PrepareScreenPresenter(RoguelikeMapController& controlle
     _description = &panel.Add<Label>("Description", theme::Quiet.Sized(24).Italicized().Centered());
     _sideEnemies.emplace(panel.Add("SideEnemies", Margins({0, 8}), Row(24).Centered()), "Enemy", 116.0f);
     _objectives.emplace(panel.Add<Box>("Objectives", theme::Well, Column(8).Padded({24, 16})), "Objective");
-    _environmentLabel = &panel.Add<Label>("Environment", UiTerm("UI_prepare_environment"), theme::Heading.Sized(26).Centered());
+    _environmentLabel =
+        &panel.Add<Label>("Environment", UiTerm("UI_prepare_environment"), theme::Heading.Sized(26).Centered());
     _rules.emplace(panel.Add("Rules", Row(16).Centered()), "Rule");
-    _beginButton = &panel.Add<MirelButton>("Begin", Aligned(Align::Center).Margins({0, 12, 0, 0}), UiTerm("UI_prepare_begin"), theme::PrimaryButton);
+    _beginButton = &panel.Add<MirelButton>("Begin", Aligned(Align::Center).Margins({0, 12, 0, 0}),
+                                           UiTerm("UI_prepare_begin"), theme::PrimaryButton);
     _beginButton->Init([this] { Game::Instance().BeginBattle(*_battle); }).WithSound(ButtonKind::StartLevel);
 
-    Widget& explanation = Add("Explanation", At(Anchor::Right, {-theme::Margin, 0}).Width(KeywordDictionaryPanel::DefaultWidth), Column(8));
+    Widget& explanation = Add(
+        "Explanation", At(Anchor::Right, {-theme::Margin, 0}).Width(KeywordDictionaryPanel::DefaultWidth), Column(8));
     _ruleDescription = &explanation.Add<RuleDescriptionPresenter>("RuleDescription");
     _terms = &explanation.Add<KeywordDictionaryPanel>("Terms");
     _dialoguePresenter = &Add<DialoguePresenter>("Dialogue", Fill(), true);
@@ -95,25 +101,30 @@ void PrepareScreenPresenter::ShowEnemies(const InitLevelData& level) {
     show(*_mainEnemy, level.MainEnemyPreview);
     _versus->SetActive(_mainEnemy->IsActive());
     const auto& tiles = _sideEnemies->PrepareDisplays(level.SideEnemyPreview.size());
-    for (size_t i = 0; i < tiles.size(); ++i) show(*tiles[i], level.SideEnemyPreview[i]);
+    for (size_t i = 0; i < tiles.size(); ++i)
+        show(*tiles[i], level.SideEnemyPreview[i]);
 }
 
 void PrepareScreenPresenter::ShowObjectives(const InitLevelData& level, const MatchFactions& factions) {
     ObjectiveLocalization texts;
-    const auto getTemplate = [&](const std::string& id) { return DescriptionPreprocessor::GetObjectiveTemplate(id, factions); };
+    const auto getTemplate = [&](const std::string& id) {
+        return DescriptionPreprocessor::GetObjectiveTemplate(id, factions);
+    };
     if (!ObjectiveLocalization::TryPrepareLocalization(level.Objectives, getTemplate, texts)) {
         LogError("Failed parsing template {}", level.Id);
         return _objectives->Hide();
     }
-    const CountersArray counters = CountersArray::Create(level.Objectives);
+    const CountersArray counters(level.Objectives.CounterDefs.size(), 0);
     const size_t mainCount = texts.MainObjectives.size();
     const auto& toggles = _objectives->PrepareDisplays(mainCount + texts.SideObjectives.size());
     for (size_t i = 0; i < toggles.size(); ++i) {
         const bool bonus = i >= mainCount;
         const auto& text = bonus ? texts.SideObjectives[i - mainCount] : texts.MainObjectives[i];
-        const auto& binding = (bonus ? level.Objectives.SideObjectives : level.Objectives.MainObjectives)[size_t(text.ObjectiveIndex)];
+        const auto& binding =
+            (bonus ? level.Objectives.SideObjectives : level.Objectives.MainObjectives)[size_t(text.ObjectiveIndex)];
         toggles[i]->IsBonus = bonus;
-        toggles[i]->SetState(ObjectiveStatus::None, WithoutProgress(text.Evaluate(counters, binding.Args)), ObjectiveStatus::None);
+        toggles[i]->SetState(ObjectiveStatus::None, WithoutProgress(text.Evaluate(counters, binding.Args)),
+                             ObjectiveStatus::None);
     }
 }
 
@@ -126,7 +137,9 @@ void PrepareScreenPresenter::ShowRules(const InitLevelData& level, const MatchFa
         _terms->Open(terms, factions);
     };
     const auto& icons = _rules->PrepareDisplays(rules.size());
-    for (size_t i = 0; i < icons.size(); ++i) icons[i]->Display(rules[i], explain, [this] { HideRuleDescription(); }, factions);
+    for (size_t i = 0; i < icons.size(); ++i)
+        icons[i]->Display(
+            rules[i], explain, [this] { HideRuleDescription(); }, factions);
     _environmentLabel->SetActive(!rules.empty());
     HideRuleDescription();
 }

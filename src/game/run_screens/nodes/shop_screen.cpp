@@ -1,5 +1,6 @@
 #include "game/run_screens/nodes/shop_screen.h"
 
+#include "game/presentation/sfx_manager.h"
 #include "game/run_screens/roguelike_map_controller.h"
 #include "game/ui/items/card_details_presenter.h"
 
@@ -16,7 +17,9 @@ ShopScreen::ShopScreen(RoguelikeMapController& controller) : RunSceneScreen(cont
         return grid.Add<InventoryItemButton>(fmt::format("Offer{}", index), Margins({0, 0, 0, 112}), 176.0f, true);
     });
     Widget& buttons = panel.Add("Buttons", Row(32).Centered());
-    _hideButton = &buttons.Add<MirelButton>("Leave", UiTerm("UI_shop_leave")).WithSound(ButtonKind::Back).Init([this] { _controller.PopScreen(); });
+    _hideButton = &buttons.Add<MirelButton>("Leave", UiTerm("UI_shop_leave")).WithSound(ButtonKind::Back).Init([this] {
+        _controller.PopScreen();
+    });
     _continueButton = &buttons.Add<MirelButton>("Buy", UiTerm("UI_shop_buy"), theme::PrimaryButton);
     _continueButton->Init([this] { Complete(); }).WithSound(ButtonKind::ContinueButton).WithPrompt(ButtonType::Special);
 }
@@ -41,7 +44,14 @@ void ShopScreen::Show() {
 
 void ShopScreen::OnReturn() {
     SetActive(true);
+    SFXManager::PostEvent("Play_Shop");
     RefreshAvailability();
+}
+
+void ShopScreen::Hide() {
+    SetActive(false);
+    SFXManager::SetState("WorldMap", "Shop");
+    SFXManager::PostEvent("Play_Worldmap");
 }
 
 void ShopScreen::RefreshAvailability() {
@@ -59,7 +69,8 @@ void ShopScreen::RefreshAvailability() {
 
 void ShopScreen::Select(int idx) {
     _selected = idx;
-    for (InventoryItemButton* tile : _tiles->ActiveDisplays) tile->SetPicked(tile->Id() == idx);
+    for (InventoryItemButton* tile : _tiles->ActiveDisplays)
+        tile->SetPicked(tile->Id() == idx);
     _continueButton->SetInteractable(idx != NoOffer);
 }
 

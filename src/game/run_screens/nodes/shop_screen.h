@@ -15,6 +15,7 @@ public:
 
     void Show();
     void OnReturn() override;
+    void Hide() override;
     GamepadNavigationNode* DefaultNavigationNode() override;
     void UpdateGamepadInput(GamepadInputActions& input) override { _continueButton->UpdateInput(input.Special); }
 

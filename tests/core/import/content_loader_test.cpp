@@ -17,7 +17,9 @@ using testing::HasSubstr;
 
 TEST(ShippedContent, IsSoundAndLocked) {
     std::string errors;
-    EXPECT_TRUE(LoadContent(ContentFolder(), errors));
+    const auto data = LoadContent(ContentFolder(), errors);
+    ASSERT_TRUE(data) << errors;
+    ReportMissingTexts(*data, ContentFolder() / "text/en.toml", errors);
     ReportUnlockedIds(ContentFolder(), errors);
     EXPECT_EQ(errors, "");
 }

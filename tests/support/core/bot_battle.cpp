@@ -44,12 +44,15 @@ public:
         if (state.CurrentPlayerId() == PlayerId::Two)
             _turnMilliseconds.push_back(1000.0f * static_cast<float>(std::clock() - start) / CLOCKS_PER_SEC);
         _searchedState = DescribeState(searched);
+        _persistentEffects = state.PersistentEffects.size();
     }
 
     std::optional<CommandList> TryExecuteNextMove(BattleState& state) override {
         const AIMove move = std::move(_moves.at(0));
         _moves.pop_front();
-        if (move.Type == MoveType::EndTurn && DescribeState(state) != _searchedState)
+        // A permanent change to a card is made on the displayed state alone, so the search cannot have seen it.
+        const bool comparable = move.Type == MoveType::EndTurn && state.PersistentEffects.size() == _persistentEffects;
+        if (comparable && DescribeState(state) != _searchedState)
             throw std::runtime_error("The computer's moves replay to another state than its search reached");
         return ExecuteAudited(move, state);
     }
@@ -62,6 +65,7 @@ private:
     std::vector<float>& _turnMilliseconds;
     std::deque<AIMove> _moves;
     std::string _searchedState;
+    std::size_t _persistentEffects = 0;
 };
 
 void Play(HeadlessBattle& battle, int maxRounds) {

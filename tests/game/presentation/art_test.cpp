@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "core/data/static_data.h"
 #include "engine/assets/textures.h"
 #include "engine/audio/score.h"
 #include "engine/render/staging/timed_scene.h"
 #include "game/presentation/pictures.h"
 #include "game/presentation/stage/battle_skin.h"
 #include "support/engine/listening.h"
+#include "support/game/game_driver.h"
 #include "support/game/missing_assets.h"
 
 namespace veyrun {
@@ -61,6 +63,17 @@ TEST(Art, FiguresKeepToTheirTriangleBudgetAndLandTheirBlows) {
             if (const Clip* clip = model->FindClip(name)) {
                 EXPECT_EQ(std::ranges::count(clip->Events, "Hitted", &Clip::Event::Name), 1) << block->Name();
             }
+    }
+}
+
+TEST(Art, EveryUnitHasTheClipsThatABattleWaitsOn) {
+    const GameDriver game;
+    for (const PawnCardData& unit : StaticData::Load().Items.Cards.Units.Data) {
+        const auto model = FindAsset<Model>(unit.PrefabRef);
+        ASSERT_TRUE(model) << unit.PrefabRef;
+        for (const char* clip : {"summon", "idle", "idle1", "idle2", "walk", "attack", "counter", "hit", "backstab",
+                                 "cast", "release", "phase_out", "hidden", "phase_in"})
+            EXPECT_TRUE(model->FindClip(clip)) << unit.PrefabRef << " lacks " << clip;
     }
 }
 

@@ -28,7 +28,7 @@ void ManaSlot::Update() {
 void ManaSlot::Draw(Painter& painter) {
     const bool spending = State == Status::PredictedUsed;
     const float light = spending ? _light * (0.45f + 0.25f * float(std::sin(Time().RealNow * 7))) : _light;
-    const Color bright = spending ? theme::BrightGold : Lerp(_color, Color(), 0.5f);
+    const Color bright = spending ? theme::BrightGold : Lerp(_color.Scaled(1.2f), Color(), 0.35f);
     const Color empty = State == Status::Unavailable ? theme::Ink.WithAlpha(0.5f) : _color.Scaled(0.4f);
     painter.DrawBox(LocalRect(), {.Shape = BoxShape::Hexagon,
                                   .Fill = Lerp(empty, bright, light),
@@ -56,7 +56,7 @@ void ManaIndicator::Init(int startSlots, int maxSlots) {
     _slotRow.DestroyChildren();
     _slots.clear();
     for (int i = 0; i < maxSlots; ++i)
-        _slots.push_back(&_slotRow.Add<ManaSlot>("Slot" + std::to_string(i), Sized(23, 27), color));
+        _slots.push_back(&_slotRow.Add<ManaSlot>("Pip" + std::to_string(i), Sized(23, 27), color));
     UpdateStatus(startSlots, startSlots, startSlots, 0);
     SetActive(true);
 }

@@ -42,6 +42,7 @@ SkillButton::SkillButton(UIManager& ui)
 
 void SkillButton::SetData(SkillId skill) {
     Skill = skill;
+    if (IsVuzo(BattleState::DisplayedState()->Descriptor->Inventory.Hero)) Accent = theme::Attack;
     _cost.SetText(std::to_string(skill->Cost));
     const auto press = [this](int) { BeginDrag(); };
     Show(0, skill->Icon, GetInteractable() ? Status::Available : Status::UnavailableHand,

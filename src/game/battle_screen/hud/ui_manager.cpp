@@ -34,9 +34,10 @@ namespace veyrun {
 namespace {
 
 constexpr float LeftColumnWidth = 400;
+constexpr float BelowEnemyPortrait = 200;
 
 Placement DetailsPlace() {
-    return At(Anchor::TopRight, {-24, 232}).Width(352);
+    return At(Anchor::TopRight, {-24, 152}).Width(352);
 }
 
 } // namespace
@@ -85,6 +86,7 @@ void UIManager::Initialize(BattleContext& context, BattleScenePresenter& scene) 
     _context = context.shared_from_this();
     _battleGamepadInput = std::make_unique<BattleGamepadInput>(scene);
     EnemyPanel.Initialize(*context.InitLevelData);
+    if (EnemyPanel.IsShowingBoss) PawnDetails.Place.Offset.y = CardDetails.Place.Offset.y = BelowEnemyPortrait;
     DeckPreviewButton.Init([this] { OnDeckButtonClick(); });
 
     using Mode = ReturnToMenuPanel::PauseMenuMode;
@@ -276,6 +278,7 @@ void UIManager::OnDeckButtonClick() {
 void UIManager::Update() {
     if (!IsInitialized()) return;
     UISceneController::Update();
+    FadeTowards(_hud.Opacity, !ScreenExists());
     if (InGamepadMode()) GamepadInput().Update();
 }
 

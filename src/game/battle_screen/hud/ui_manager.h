@@ -59,7 +59,7 @@ protected:
 
 class UIManager final : public UISceneController, public IHudPresenter {
     // The containers come first because the panels are built into them.
-    /// All that stands around the board. It makes way for the end screen and for full screens.
+    /// All that stands around the board. It makes way for the end screen, and fades behind a full screen.
     Widget& _hud;
     Widget& _leftColumn;
     Widget& _bottomRightPanel;

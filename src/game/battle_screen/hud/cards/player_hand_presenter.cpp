@@ -23,7 +23,7 @@ bool IsUnstable(const BattleDeck& deck, const Card& card) {
 }
 
 MirelButton& BuildMulliganPanel(Widget& root) {
-    Box& panel = AddPanel(root, "Panel", Width(300), Column(10).Padded(20));
+    Box& panel = AddPanel(root, "Panel", Width(300), Column(6).Padded({20, 12, 20, 16}));
     panel.Add<Label>("Title", UiTerm("UI_mulligan_title"), theme::Heading.Sized(30).Centered());
     panel.Add<Label>("Hint", UiTerm("UI_mulligan_hint"), theme::Quiet.Centered());
     auto& button = panel.Add<MirelButton>("Confirm", UiTerm("UI_mulligan_keep"), theme::PrimaryButton);

@@ -25,7 +25,7 @@ constexpr float FlightArc = 90;
 constexpr float LiftHeight = 26;
 
 void DrawSwapMark(Painter& painter, const Rect& area) {
-    painter.DrawIcon("icon:card-exchange", Rect::Around(area.Center(), glm::vec2(76)), theme::BrightGold);
+    painter.DrawIcon("icon:cycle", Rect::Around(area.Center(), glm::vec2(76)), theme::BrightGold);
 }
 
 } // namespace
@@ -101,7 +101,11 @@ DragAction PlayerHandSlot::GetDragAction() {
 void PlayerHandSlot::BeginDragInternal() {
     if (!CanBeDrgged()) return;
     const Refusal refusal = PlayerChecks::CheckCard(*BattleState::DisplayedState(), *DisplayedCard);
-    if (!refusal) return _ui.Actions().BeginDrag(GetDragAction(), *this, true);
+    if (!refusal) {
+        _ui.Actions().BeginDrag(GetDragAction(), *this, true);
+        // A quick pointer has left the slot, and closed these, before its drag is noticed.
+        return _ui.ShowCardDetails(*DisplayedCard, ShowingUnstable);
+    }
     if (IsGuide()) return _ui.ErrorPrompt.Show(*refusal);
 
     // A card that cannot be played may still be taken to the deck.

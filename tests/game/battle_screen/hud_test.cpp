@@ -1,0 +1,297 @@
+#include "core/battle/player_checks.h"
+#include "core/commands/setup/init_level_data.h"
+#include "core/data/static_data.h"
+#include "core/run/game_state.h"
+#include "core/run/run_state.h"
+#include "core/save/player_profile.h"
+#include "game/battle_screen/battle_scene_presenter.h"
+#include "game/battle_screen/board/board_manager_presenter.h"
+#include "game/battle_screen/hud/cards/deck_preview_button.h"
+#include "game/battle_screen/hud/cards/player_hand_presenter.h"
+#include "game/battle_screen/hud/details/pawn_details_presenter.h"
+#include "game/battle_screen/hud/end_battle_screen.h"
+#include "game/battle_screen/hud/enemy_panel.h"
+#include "game/battle_screen/hud/mana_indicator.h"
+#include "game/battle_screen/hud/skill_buttons_panel.h"
+#include "game/battle_screen/hud/turn_buttons.h"
+#include "game/battle_screen/hud/tutorial_bubble.h"
+#include "game/battle_screen/input/actions_manager.h"
+#include "game/ui/items/inventory_item_button.h"
+#include "game/ui/popups/error_prompt.h"
+#include "support/game/hud_driver.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace veyrun {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+class HudTest : public testing::Test, public HudDriver {
+protected:
+    HudTest() { SilenceHints(); }
+
+    void Start(std::string_view level = "lv_meadow") {
+        Open(Describe(level));
+        KeepHand();
+    }
+    static Player& Human() { return State().HumanPlayer(); }
+    static glm::vec2 HeroPoint() { return UI().Scene().HexToCanvas(Human().Hero()->Coordinates); }
+    /// Plays a unit card on the state, ahead of the screen.
+    static void Spawn(const CardPtr& card) {
+        UI().Scene().Dispatcher().Dispatch(
+            State().Actions().Spawn(card, State().ValidFieldsFor().Spawn(*card).front()));
+    }
+    ErrorPromptKind Prompt() {
+        Wait(0.3);
+        return UI().ErrorPrompt.ShownKind();
+    }
+};
+
+TEST_F(HudTest, TheMulliganSwapsOnlyWhatIsPickedAndNoMoreThanTheDeckHolds) {
+    BattleDescriptor battle = Describe("lv_meadow");
+    battle.Inventory.AvailableCards.resize(6);
+    battle.Inventory.ExhaustedStart = 6;
+    Open(battle);
+    const BattleDeck::HandSlots before = Human().Hand();
+    EXPECT_FALSE(IsVisible("EndTurn"));
+
+    for (const char* slot : {"Slot0", "Slot1", "Slot2"})
+        Click(slot);
+    EXPECT_EQ(Prompt(), ErrorPromptKind::NotEnoughCardsForMulligan);
+    Click("Slot1");
+    Click("Slot3");
+    Click("Mulligan/Confirm");
+    Settle();
+
+    for (const int idx : {0, 1, 2, 3}) {
+        EXPECT_EQ(Human().Hand()[idx] == before[idx], idx == 1 || idx == 2) << idx;
+        EXPECT_EQ(UI().PlayerHand.GetSlot(idx).DisplayedCard, Human().Hand()[idx]) << idx;
+    }
+    EXPECT_TRUE(CanPress("EndTurn"));
+    EXPECT_THAT(TextProblems(), IsEmpty());
+}
+
+TEST_F(HudTest, ACardThatHasLeftTheHandCannotBePickedUpWhileItIsStillShown) {
+    Start();
+    for (PlayerHandSlot* slot : {&Give("fc_sprig"), &UI().PlayerHand.GetSlot(PlayerHandSlot::GuideIndex)}) {
+        ASSERT_TRUE(slot->CanBeDrgged());
+        // Never dispatched, so the screen stays behind.
+        State().Actions().Spawn(slot->DisplayedCard, State().ValidFieldsFor().Spawn(*slot->DisplayedCard).front());
+        Click(*slot);
+        EXPECT_TRUE(slot->IsDisplayingCard);
+        EXPECT_TRUE(UI().Actions().InDefaultState());
+    }
+}
+
+TEST_F(HudTest, ACardThatCannotBePaidForCanOnlyBeDiscardedAndOnlyOneATurn) {
+    Start();
+    PlayerHandSlot& first = Give("fc_old_oak");
+    PlayerHandSlot& second = Give("fc_old_oak");
+    Human().Mana = 0;
+    Step();
+    EXPECT_EQ(first.GetInChildren<InventoryItemButton>()->GetStatus(), HexStatus::UnavailableHand);
+
+    Drag(first, HeroPoint());
+    EXPECT_TRUE(first.HoldsCard());
+    Drag(first, "DeckButton");
+    EXPECT_FALSE(first.IsDisplayingCard);
+
+    Settle();
+    MouseDown(second);
+    MoveTo("DeckButton");
+    Wait(0.5);
+    EXPECT_THAT(VisibleText("DeckButton"), HasSubstr("can't discard"));
+    MouseUp();
+    EXPECT_EQ(Prompt(), ErrorPromptKind::CanOnlyDiscardOnce);
+    EXPECT_TRUE(second.HoldsCard());
+    EXPECT_FALSE(UI().ScreenExists());
+
+    Click("GuideSlot");
+    EXPECT_TRUE(UI().Actions().InDefaultState());
+}
+
+TEST_F(HudTest, UndoBringsBackThePlayedCard) {
+    Start();
+    EXPECT_FALSE(UI().UndoButton.Interactable());
+    PlayerHandSlot& guide = UI().PlayerHand.GetSlot(PlayerHandSlot::GuideIndex);
+    Spawn(guide.DisplayedCard);
+    Settle();
+    EXPECT_FALSE(guide.IsDisplayingCard);
+
+    Click("Undo");
+    Settle();
+    EXPECT_TRUE(guide.CanBeDrgged());
+    EXPECT_EQ(VisibleText("Mana/Value"), "7");
+    EXPECT_FALSE(UI().UndoButton.Interactable());
+}
+
+TEST_F(HudTest, PointingAtASpellShowsItsReachUntilThePointerLeaves) {
+    Start();
+    Hover(Give("sp_overgrow"));
+    EXPECT_EQ(UI().Scene().Board.ActiveHighlight(), FieldHighlightType::SpellPreview);
+    Hover("Objectives");
+    EXPECT_EQ(UI().Scene().Board.ActiveHighlight(), FieldHighlightType::None);
+}
+
+TEST_F(HudTest, ManaSlotsTellSpentFromAboutToBeSpent) {
+    Start();
+    Human().ManaSlots = 5;
+    Human().Mana = 3;
+    UI().ManaIndicator.ShowPrediction(1);
+    Step();
+
+    using enum ManaSlot::Status;
+    std::vector<ManaSlot::Status> states;
+    for (const ManaSlot* slot : UI().ManaIndicator.Slots())
+        states.push_back(slot->State);
+    EXPECT_THAT(states, ElementsAre(Available, PredictedUsed, PredictedUsed, Used, Used, Unavailable, Unavailable));
+    EXPECT_FALSE(IsVisible("Mana/Embers"));
+}
+
+TEST_F(HudTest, SkillsWaitForTheMulliganAndTheStickPicksThemByDirection) {
+    Open(Describe("lv_meadow"));
+    Human().Mana = Player::MaxMana;
+    Click("Skill0");
+    EXPECT_EQ(Prompt(), ErrorPromptKind::FinishMulliganBeforeUsingSkills);
+
+    KeepHand();
+    UseGamepad();
+    SetButton(PadButton::RightTrigger, true);
+    SetStick({0.7f, -0.7f});
+    Wait(0.2);
+    EXPECT_TRUE(UI().SkillButtons.GetButton(1)->IsHighlightedSelected());
+    EXPECT_FALSE(UI().SkillButtons.GetButton(0)->IsHighlightedSelected());
+}
+
+TEST_F(HudTest, TheGamepadPredictsTheTurnsEndWithAPressAndEndsItWithAHold) {
+    Start();
+    UseGamepad();
+    const int round = State().TurnCounter.RoundNumber;
+    Press(PadButton::North);
+    EXPECT_TRUE(UI().Actions().Prediction.IsShown());
+    EXPECT_EQ(State().CurrentPlayerId(), PlayerId::One);
+
+    Hold(PadButton::North, 0.6);
+    Settle();
+    EXPECT_EQ(State().TurnCounter.RoundNumber, round + 1);
+    EXPECT_FALSE(UI().Actions().Prediction.IsShown());
+}
+
+TEST_F(HudTest, TheDeckListsBothPilesAndOpensOnlyWhenThereIsSomethingToList) {
+    Start();
+    BattleDeck& deck = Human().Deck;
+    deck.DiscardPile = {deck.DrawOrder.back()};
+    deck.DrawOrder.pop_back();
+    Click("DeckButton");
+    EXPECT_EQ(Get("DrawPile").ChildCount(), int(deck.DrawOrder.size()));
+    EXPECT_EQ(Get("DiscardPile").ChildCount(), 1);
+    Press(Key::Escape);
+
+    deck.DrawOrder.clear();
+    deck.DiscardPile.clear();
+    Click("DeckButton");
+    EXPECT_FALSE(UI().ScreenExists());
+}
+
+TEST_F(HudTest, TheEnemyPanelEnlargesTheNextCardAndExplainsTheBoss) {
+    Start("lv_boss_stag");
+    const EnemyDeck& deck = State().EnemyDeck;
+    for (const int next : {0, 1}) {
+        UI().EnemyPanel.SetCurrentSkill(Card::Create(deck[next], {}, DeckPosition::Temporary, PlayerId::Two));
+        Wait(1);
+        EXPECT_EQ(Get("FirstCard").Size().y > Get("SecondCard").Size().y, next == 0);
+    }
+    Hover("EnemyPanel/Portrait");
+    ASSERT_TRUE(UI().PawnDetails.ShownPawnId());
+    EXPECT_EQ(State().FindPawn(*UI().PawnDetails.ShownPawnId())->Data->StringId, "bo_stag");
+}
+
+TEST_F(HudTest, PawnDetailsFollowAChangeOfThePawnThatIsShown) {
+    Start();
+    Pawn& hero = *Human().Hero();
+    UI().ShowPawnDetails(hero);
+    hero.ModifierStacks = {.Shield = 1, .Poison = 2};
+    UI().ShowPawnDetails(hero);
+    Wait(0.3);
+    EXPECT_EQ(VisibleText("PawnDetails/Modifiers"), "1\n2");
+}
+
+TEST_F(HudTest, AHexBoxCountsTheEmbersAndStaysClosedOnceClosed) {
+    Start();
+    UI().ShowEmberDetails(3);
+    Wait(0.3);
+    EXPECT_THAT(VisibleText("HexDetails"), HasSubstr("collect 3 embers"));
+
+    UI().ShowEmberDetails(1);
+    UI().ShowEmberDetails(0);
+    Wait(0.3);
+    EXPECT_EQ(VisibleText("HexDetails"), "");
+}
+
+TEST_F(HudTest, HintsQueueUpAndEachIsShownOnceToAProfile) {
+    Start();
+    PlayerProfile::Current().CompletedTutorialMask = TutorialPrompt::None;
+    for (const TutorialPrompt prompt : {TutorialPrompt::Push, TutorialPrompt::Shrine, TutorialPrompt::Push})
+        UI().ShowTutorialBubble({}, prompt, false);
+    Wait(0.3);
+    EXPECT_THAT(VisibleText("Hint"), HasSubstr("pushed"));
+    Click("Hint/Confirm");
+
+    UseGamepad();
+    Press(PadButton::South);
+    EXPECT_THAT(VisibleText("Hint"), HasSubstr("shrine")) << "the first press only completes the text";
+    Press(PadButton::South);
+    EXPECT_FALSE(UI().TutorialBubble.IsActive());
+}
+
+TEST_F(HudTest, ABattleWithoutARunEndsWithTheOutcomeAlone) {
+    Start();
+    Finish(true);
+    EXPECT_THAT(VisibleText("EndScreen"), HasSubstr("Victory"));
+    EXPECT_EQ(FindActive("EndScreen/Lumi"), nullptr);
+    Click("EndScreen/Continue");
+    WaitForScene(SceneName::MainMenu);
+}
+
+TEST_F(HudTest, AVictoryInARunIsPaidBeforeItIsConfirmedAndListsTheLostCards) {
+    OpenInRun();
+    KeepHand();
+    const int lumiBefore = GameState::CurrentRun->Inventory.Lumi;
+    Human().Deck.CardStates[0] = CardState::Exhausted;
+    Finish(true);
+    Wait(2);
+
+    EXPECT_GT(GameState::CurrentRun->Inventory.Lumi, lumiBefore);
+    EXPECT_EQ(Get<LumiGainPanel>("EndScreen/Lumi").CurrentTotal, GameState::CurrentRun->Inventory.Lumi);
+    EXPECT_EQ(Get<InventoryItemButton>("LostCards/Card0").GetStatus(), HexStatus::Exhausted);
+    EXPECT_TRUE(IsVisible("EndScreen/Objectives"));
+    EXPECT_FALSE(IsVisible("Slot0"));
+    EXPECT_THAT(TextProblems(), IsEmpty());
+}
+
+TEST(HudLayoutTest, NothingCoversAHexOfTheBoard) {
+    for (const GameOptions& options : {GameOptions{.WindowSize = {1280, 720}}, GameOptions{.WindowSize = {1440, 1080}},
+                                       GameOptions{InputDevice::Touch, {2400, 1080}}}) {
+        HudDriver driver(options);
+        HudDriver::SilenceHints();
+        driver.Open(HudDriver::Describe("lv_boss_stag"));
+        driver.KeepHand();
+        UIManager& ui = HudDriver::UI();
+        ui.ShowPawnDetails(*HudDriver::State().HumanPlayer().Hero());
+        driver.Wait(1);
+
+        for (const HexCoords hex : HudDriver::State().LevelData->AllFields) {
+            const Rect middle = Rect::Around(ui.Scene().HexToCanvas(hex), {90, 60});
+            for (const char* panel : {"Left", "EnemyPanel", "Skills", "Hand", "History", "DeckButton", "PawnDetails"})
+                EXPECT_FALSE(driver.Get(std::string("Hud/") + panel).CanvasRect().Overlaps(middle)) << panel;
+        }
+        EXPECT_THAT(driver.TextProblems(), IsEmpty());
+    }
+}
+
+} // namespace
+} // namespace veyrun

@@ -39,6 +39,11 @@ public:
         TakeProfile();
         TakeSelection();
         TakeCelebrations();
+
+        _driver.OpenMainMenu();
+        _driver.Use("Title/Continue");
+        _driver.WaitForScene(SceneName::RoguelikeMap);
+        UseAndSave("SettingsButton", "pause_in_run");
     }
 
 private:

@@ -4,7 +4,9 @@
 #include "engine/render/staging/video_player.h"
 #include "engine/text/label.h"
 #include "game/app/game.h"
+#include "game/menus/title/menu_background.h"
 #include "game/presentation/sfx_manager.h"
+#include "game/ui/theme.h"
 
 namespace veyrun {
 namespace {
@@ -15,6 +17,7 @@ constexpr float SkipAllWithin = 0.1f;
 constexpr float CrossFadeDuration = 0.4f;
 constexpr float ScreenDuration = 0.9f;
 constexpr float LongestVideo = 3;
+constexpr float DriftPerSecond = 0.015f;
 constexpr TextStyle LogoText{
     .Font = Font::Heading, .Size = 56, .Color = Color::Hex(0xf3ead7), .Horizontal = Align::Center, .Tracking = 0.12f};
 
@@ -53,8 +56,10 @@ private:
     Task ShowFor(Widget* picture, float seconds) {
         _skipped = false;
         for (float elapsed = 0; elapsed < seconds && !_skipped; elapsed += Time().RealDelta) {
-            if (picture)
+            if (picture) {
                 picture->Opacity = glm::smoothstep(0.0f, CrossFadeDuration, std::min(elapsed, seconds - elapsed));
+                picture->Scale = 1 + DriftPerSecond * elapsed;
+            }
             co_await NextFrame();
         }
         if (picture) picture->Destroy();
@@ -71,7 +76,9 @@ private:
         auto& film = Add<Image>("Film", Fill());
         film.Fit = Fit::Cover;
         film.SetTexture(_player.Picture());
-        film.Add<Label>("Title", At(Anchor::Top, {0, 120}), "VEYRUN", LogoText.Sized(150).Shadowed());
+        film.Add<Box>("Shade", Between(Anchor::TopLeft, Anchor::Right),
+                      Gradient(theme::Ink.WithAlpha(0.85f), theme::Ink.WithAlpha(0)));
+        AddWordmark(film.Add("Title", At(Anchor::Top, {0, 56}).Width(760), Column(12)), 124);
         return film;
     }
 

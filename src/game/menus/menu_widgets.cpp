@@ -54,6 +54,7 @@ void MenuTooltip::Show(Widget& subject, std::string_view text) {
     constexpr float RoomNeeded = 220;
     const bool above = subject.CanvasRect().Min.y > RoomNeeded;
     _subject = subject;
+    _shownInFrame = Time().Frame;
     Text.SetText(text);
     PlaceAt(At(Anchor::TopLeft, {0, above ? -Gap : Gap}).Pivoted(above ? Anchor::Bottom : Anchor::Top));
     Follows = [this, above] {
@@ -63,7 +64,14 @@ void MenuTooltip::Show(Widget& subject, std::string_view text) {
 }
 
 void MenuTooltip::HideFor(const Widget& subject) {
-    if (_subject == &subject) SetActive(false);
+    if (_subject == &subject && !GetInput().Pointer.IsTouch) SetActive(false);
+}
+
+void MenuTooltip::Update() {
+    const Pointer& pointer = GetInput().Pointer;
+    const bool touchedElsewhere =
+        pointer.IsTouch && pointer.WasPressed(MouseButton::Left) && _shownInFrame != Time().Frame;
+    if (touchedElsewhere || !_subject || !_subject->IsActiveInTree()) SetActive(false);
 }
 
 void MenuTooltip::Explain(Widget& subject, std::string textId) {
@@ -73,6 +81,7 @@ void MenuTooltip::Explain(Widget& subject, std::string textId) {
 
 MenuDetails::MenuDetails() {
     Layer = theme::ListLayer;
+    Panel.Style.Fill = {theme::RaisedSlate, theme::Ink};
 }
 
 CardDetailsPresenter& MenuDetails::Beside(Widget& subject) {
@@ -82,7 +91,7 @@ CardDetailsPresenter& MenuDetails::Beside(Widget& subject) {
     details._subject = subject;
     const Rect area = subject.CanvasRect();
     const bool right = area.Center().x < CanvasSize().x / 2;
-    const float top = std::clamp(area.Min.y - UsualHeight / 4, 4 * theme::Margin, CanvasSize().y - UsualHeight);
+    const float top = std::clamp(area.Center().y - UsualHeight / 3, 4 * theme::Margin, CanvasSize().y - UsualHeight);
     details.PlaceAt(At(Anchor::TopLeft, {right ? area.Max.x + Gap : area.Min.x - Gap - DefaultWidth, top}));
     return details;
 }

@@ -30,15 +30,17 @@ public:
 
     /// Above the widget, or below it where there is no room.
     void Show(Widget& subject, std::string_view text);
-    /// Leaves a tooltip alone that has moved on to another widget.
+    /// Leaves a tooltip alone that has moved on to another widget. After a tap it stays until the next touch.
     void HideFor(const Widget& subject);
     /// Shows an interface text whenever the pointer is on the widget.
     void Explain(Widget& subject, std::string textId);
 
 private:
+    void Update() override;
     void OnDisable() override { SetActive(false); }
 
     Handle<Widget> _subject;
+    uint64_t _shownInFrame = 0;
 };
 
 /// A menu screen's own details view, which opens beside whatever it describes. Add it to the screen.

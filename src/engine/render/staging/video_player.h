@@ -24,6 +24,7 @@ public:
 
     /// Stops what is playing.
     void SetClip(std::string address);
+    const std::string& Clip() const { return _clip; }
     /// Gets the clip ready by the next frame; `OnPrepared` is called then.
     void Prepare();
     bool IsPrepared() const { return _performance != nullptr; }

@@ -110,7 +110,7 @@ void CharacterSelectionScreen::BuildRoster(Roster& roster, State state, Widget& 
 
     roster.Page = &AddPage(*this, heroes ? "Heroes" : "Guides", heroes ? "UI_select_hero" : "UI_select_guide");
     Widget& body = roster.Page->Add("Body", Height(PreviewSize.y), Row(64));
-    Widget& rows = body.Add("Roster", Column(64).Centered());
+    Widget& rows = body.Add("Roster", Column(80).Centered());
     const size_t count = heroes ? StaticData::Load().Heroes.Data.size() : Config::Achievements::GuidesOrder.size();
     Widget* row = nullptr;
     for (size_t i = 0; i < count; ++i) {

@@ -30,7 +30,7 @@ FigureView& AddLitFigure(Widget& column) {
 
 CharacterSelectionButton::CharacterSelectionButton(float height)
     : HexTileButton(height),
-      _label(Add<Label>("Name", At(Anchor::Bottom, {0, 8}).Pivoted(Anchor::Top).Width(height * 1.05f),
+      _label(Add<Label>("Name", At(Anchor::Bottom, {0, height * 0.07f}).Pivoted(Anchor::Top).Width(height * 1.05f),
                         theme::Heading.Sized(30).Colored(theme::Ivory).Shadowed().Centered())) {}
 
 void CharacterSelectionButton::Show(int value, std::string_view picture, PawnCardId card, bool available,

@@ -68,6 +68,8 @@ DifficultyTree::DifficultyTree()
     _journeyModeButton = &AddMode(modes, false);
     _chillModeButton = &AddMode(modes, true);
 
+    _modeText = &Add<Label>("ModeText", Height(96), theme::Text.Centered());
+
     _talentsRoot = &Add("Talents", Column(6));
     _talentsCounter = &AddHeading(*_talentsRoot, "UI_talents", "UI_mode_talents_tooltip");
     std::map<int, Widget*> branches;
@@ -160,6 +162,7 @@ void DifficultyTree::AddMastery(Widget& tier, const DifficultyData& mod) {
 
 void DifficultyTree::Display(bool visualOnly) {
     _visualOnly = visualOnly;
+    _modeText->SetActive(false);
     _talentsRoot->SetActive(true);
     _masteriesRoot->SetActive(true);
     _chillModeTransitionState = PlayerProfile::Current().DifficultySettings.RelaxedMode ? 1 : 0;
@@ -174,6 +177,7 @@ void DifficultyTree::DisplayTalentsOnly() {
 void DifficultyTree::DisplayChillButtonOnly() {
     DisplayTalentsOnly();
     _talentsRoot->SetActive(false);
+    _modeText->SetActive(true);
 }
 
 void DifficultyTree::Change(const std::function<void(PlayerProfile&)>& change) {
@@ -195,6 +199,7 @@ void DifficultyTree::Refresh() {
         node.Show(true, IsAvailable(profile, mod.Id), chosen.HasDifficultyMod(mod.Id));
         node.ForceUnselectable = chosen.RelaxedMode;
     }
+    _modeText->SetTerm(UiTerm(chosen.RelaxedMode ? "UI_mode_modifier_chill" : "UI_mode_modifier_journey"));
     _talentsCounter->SetText(fmt::format("{} / {}", chosen.GetTalentCount(), profile.MaxTalentPoints()));
     _difficultyCounter->SetText(fmt::format("{} / {}", chosen.GetDifficultyModCount(), Points(profile)));
     ShowTransition();

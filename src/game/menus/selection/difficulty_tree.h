@@ -47,6 +47,8 @@ private:
     MenuTooltip& _tooltip;
     MirelToggle* _journeyModeButton;
     MirelToggle* _chillModeButton;
+    /// Says what the chosen mode is, while there is nothing else to choose.
+    Label* _modeText;
     Widget* _talentsRoot;
     Widget* _masteriesRoot;
     Label* _talentsCounter;

@@ -87,7 +87,8 @@ private:
         MirelButton& start = *_mainScreen.StartRunButton;
         start.SetActive(!saved || saved == GameState::NormalRun);
         start.Look = saved ? theme::Button : theme::PrimaryButton;
-        start.Place.Size.y = saved ? Auto : _mainScreen.ContinueRunButton->Place.Size.y;
+        start.Place.Size.y =
+            saved ? _mainScreen.CreditsButton->Place.MinSize.y : _mainScreen.ContinueRunButton->Place.Size.y;
         start.Caption().SetTerm(UiTerm(newcomer ? "UI_menu_begin" : "UI_menu_new_run"));
         start.Init([this, newcomer] { newcomer ? StartTutorial() : AskForNewRun(); });
 

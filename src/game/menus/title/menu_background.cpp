@@ -11,8 +11,8 @@
 namespace veyrun {
 namespace {
 
-constexpr glm::vec3 Eye{-6.4f, 6.2f, -27};
-constexpr glm::vec3 Target{-5.6f, 2.3f, 0};
+constexpr glm::vec3 Eye{-7.6f, 7, -34};
+constexpr glm::vec3 Target{-7, 2.6f, 0};
 
 struct Isle {
     BitBoard Hexes;
@@ -28,8 +28,8 @@ constexpr BitBoard One = BitBoard::Of({Middle});
 
 /// The first carries the hero; the others are stepping stones upstream.
 constexpr Isle Isles[] = {
-    {Ring, {0, 0, 0}, 12, false},     {One, {10.5f, 0.8f, 14}, 20, true}, {Three, {15, 2.5f, 42}, 70, true},
-    {One, {-5, -1.5f, 40}, 0, false}, {Three, {-2, 4, 85}, 10, true},     {One, {33, 8, 100}, 40, false},
+    {Ring, {0, 0, 0}, 12, false},     {One, {10.5f, -3, 20}, 20, true}, {Three, {27, 5, 70}, 70, true},
+    {One, {-6.5f, -5, 34}, 0, false}, {Three, {-3, 2, 95}, 10, true},   {One, {17, 10, 110}, 40, false},
 };
 
 void AddFigure(Node& isle, PawnCardId unit, glm::vec3 position, float yaw, float scale) {
@@ -49,8 +49,8 @@ MenuBackground::MenuBackground() : Stage("world:title") {
     }
     AddCompany(*_isles.front());
     AddRiver();
-    Camera.Lighting.FogStart = 32;
-    Camera.Lighting.FogEnd = 150;
+    Camera.Lighting.FogStart = 40;
+    Camera.Lighting.FogEnd = 190;
     Camera.LookAt(Eye, Target);
 }
 
@@ -59,8 +59,8 @@ void MenuBackground::AddCompany(Node& isle) {
     const PlayerProfile& profile = PlayerProfile::Current();
     const HeroId hero = profile.SelectedHero.Exists() ? profile.SelectedHero : HeroId();
     const GuideId guide = profile.SelectedGuide.Exists() ? profile.SelectedGuide : GuideId();
-    AddFigure(isle, hero->HeroCard, {-0.6f, 0, -1.2f}, 112, 1.45f);
-    AddFigure(isle, guide->GuideCard, {3.3f, 0, -1.6f}, 130, 1.05f);
+    AddFigure(isle, hero->HeroCard, {-0.6f, 0, -1.2f}, 116, 1.1f);
+    AddFigure(isle, guide->GuideCard, {2.9f, 0, -2.4f}, 134, 0.8f);
     isle.Add<ModelNode>("Scenery", "model:title_scenery");
 }
 
@@ -72,15 +72,13 @@ void MenuBackground::AddRiver() {
         const auto phase = float(strand);
         for (int step = 0; step <= Steps; ++step) {
             const float t = float(step) / Steps;
-            const float weave = strand == 0 ? 0 : 1.5f - t;
-            line.Points.emplace_back(-42 + 76 * t + 13 * std::sin(t * 6.5f),
-                                     19 - 13 * t + weave * std::sin(t * 11 + phase * 2.1f) + 2.5f * std::sin(t * 9),
-                                     34 + 70 * t);
+            const float weave = strand == 0 ? 0 : 1.7f * std::sin(t * (9 + phase) + phase * 2.1f);
+            line.Points.emplace_back(-70 + 135 * t, 13.5f + 3.4f * std::sin(t * 7.5f + 0.4f) + weave, 62);
         }
         const Color light = (strand % 3 == 2 ? theme::BrightGold : theme::Lumi).WithAlpha(strand == 0 ? 0.3f : 0.55f);
         line.Colors = {Paint{light.WithAlpha(0), true}, Paint{light, true}, Paint{light, true},
                        Paint{light.WithAlpha(0), true}};
-        line.Width = strand == 0 ? 9 : 0.3f + 0.12f * phase;
+        line.Width = strand == 0 ? 13 : 0.3f + 0.12f * phase;
         line.Flow = 0.1f + 0.04f * phase;
     }
 }

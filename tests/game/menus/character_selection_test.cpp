@@ -1,0 +1,96 @@
+#include "game/menus/selection/character_selection_screen.h"
+
+#include <gmock/gmock.h>
+
+#include "core/battle/sides.h"
+#include "core/data/static_data.h"
+#include "core/run/game_state.h"
+#include "core/run/run_init.h"
+#include "core/save/player_profile.h"
+#include "core/save/save_game_system.h"
+#include "game/menus/shared_menus.h"
+#include "support/game/menus_driver.h"
+
+namespace veyrun {
+namespace {
+
+void ShowSelection(MenusDriver& driver, CharacterSelectionScreen::Completion onComplete = {}) {
+    driver.OpenMainMenu();
+    auto& screen = driver.AddScreen<CharacterSelectionScreen>("Selection");
+    screen.Show(driver.Controller(), std::move(onComplete));
+    driver.Controller().PushScreen(screen);
+    driver.Wait(0.3);
+}
+
+class SelectionByDevice : public testing::TestWithParam<InputDevice> {};
+
+TEST_P(SelectionByDevice, HandsOverTheHeroTheirGuideAndTheDifficulty) {
+    MenusDriver driver({.Input = GetParam()});
+    BecomeVeteran();
+    std::string chosen;
+    ShowSelection(driver, [&](HeroId hero, GuideId guide, const DifficultyInfo& difficulty) {
+        chosen = fmt::format("{} {} {} {}", hero->StringId, guide->StringId, difficulty.GetTalentCount(),
+                             difficulty.GetLevel());
+    });
+    driver.Use("Guide/Change");
+    EXPECT_FALSE(driver.Get<MirelButton>("Guides/Choice6").Interactable());
+    driver.Use("Guides/Choice1");
+    driver.Use("Guides/Confirm", PadButton::North);
+    driver.Use("Hero/Change");
+    driver.Use("Heroes/Choice1");
+    driver.Use("Selection/Back", PadButton::East);
+    EXPECT_EQ(MenuFactions().Owner, Faction::Sands);
+    driver.Use("Selection/Talent1");
+    EXPECT_TRUE(driver.IsVisible("Selection/Tree/Tooltip"));
+    driver.Use("Selection/Tier0/WholeTier");
+    EXPECT_FALSE(driver.IsVisible("Selection/Tree/Tooltip"));
+    EXPECT_THAT(driver.TextProblems(), testing::IsEmpty());
+    driver.Use("Overview/Begin", PadButton::North);
+    EXPECT_EQ(chosen, "oh_vuzo fc_enju_vuzo 2 6");
+}
+
+INSTANTIATE_TEST_SUITE_P(, SelectionByDevice,
+                         testing::Values(InputDevice::Mouse, InputDevice::Touch, InputDevice::Gamepad));
+
+TEST(CharacterSelection, LessonsComeOnceAndADamagedChoiceIsMended) {
+    MenusDriver driver({.Input = InputDevice::Gamepad});
+    BecomeVeteran();
+    PlayerProfile& profile = PlayerProfile::Current();
+    profile.CompletedTutorialMask = {};
+    profile.DifficultySettings.RelaxedMode = true;
+    profile.SelectedHero = HeroId(9);
+    profile.SelectedGuide = GuideId(-1);
+    ShowSelection(driver);
+    EXPECT_TRUE(profile.SelectedHero.Exists() && profile.SelectedGuide.Exists());
+
+    int slides = 0;
+    for (; driver.FindActive("Lesson") && slides < 10; ++slides)
+        driver.Press(PadButton::South);
+    EXPECT_EQ(slides, 4);
+    EXPECT_FALSE(profile.DifficultySettings.RelaxedMode);
+    EXPECT_EQ(driver.Focused()->Name, "Begin");
+
+    ShowSelection(driver);
+    EXPECT_FALSE(driver.FindActive("Lesson"));
+}
+
+TEST(DifficultyTree, AWholeTierIsSavedButNothingChangesOnTheRunPanel) {
+    MenusDriver driver;
+    BecomeVeteran();
+    ShowSelection(driver);
+    SaveGameSystem::Flush();
+    driver.Use("Selection/Tier0/WholeTier");
+    SaveGameSystem::Flush();
+    const DifficultyInfo saved = SaveGameSystem::LoadPlayerProfile().DifficultySettings;
+    EXPECT_EQ(saved.GetDifficultyModCount(), 5);
+
+    GameState::NormalRun = RoguelikeRunInit::CreateNormalRun(HeroId(), GuideId(), {}, 1);
+    driver.Controller().ShowRunPanel();
+    for (const char* control :
+         {"RunPanel/Tier0/WholeTier", "RunPanel/Talent0", "RunPanel/Mastery0", "RunPanel/Relaxed"})
+        driver.Use(control);
+    EXPECT_EQ(PlayerProfile::Current().DifficultySettings, saved);
+}
+
+} // namespace
+} // namespace veyrun

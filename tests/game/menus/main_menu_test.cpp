@@ -1,0 +1,159 @@
+#include <gmock/gmock.h>
+
+#include "core/data/static_data.h"
+#include "core/run/game_state.h"
+#include "core/run/run_init.h"
+#include "core/run/run_state.h"
+#include "core/save/player_profile.h"
+#include "game/menus/feedback_window.h"
+#include "game/menus/return_to_menu_panel.h"
+#include "game/ui/popups/yes_no_popup.h"
+#include "support/game/menus_driver.h"
+
+namespace veyrun {
+namespace {
+
+using testing::IsEmpty;
+
+void SaveNormalRun() {
+    GameState::NormalRun = RoguelikeRunInit::CreateNormalRun(HeroId(), GuideId(), {}, 1);
+}
+
+TEST(MainMenu, OffersWhatTheSavesAllow) {
+    struct Case {
+        bool TutorialDone, TutorialSaved, RunSaved;
+        bool Start, Continue, Replay;
+    };
+    MenusDriver driver;
+    for (const Case& row : {Case{false, false, false, true, false, false}, Case{false, true, false, false, true, true},
+                            Case{true, true, false, true, false, true}, Case{true, false, true, true, true, true}}) {
+        PlayerProfile::Current().TutorialCompleted = row.TutorialDone;
+        GameState::TutorialRun = row.TutorialSaved ? RoguelikeRunInit::CreateTutorialRun() : nullptr;
+        if (row.RunSaved) SaveNormalRun();
+        driver.OpenMainMenu();
+        EXPECT_EQ(driver.IsVisible("Title/Start"), row.Start);
+        EXPECT_EQ(driver.IsVisible("Title/Continue"), row.Continue);
+        EXPECT_FALSE(driver.IsVisible("Title/Invite"));
+        driver.Use("SettingsButton");
+        EXPECT_EQ(driver.IsVisible("ReplayTutorial"), row.Replay);
+    }
+}
+
+TEST(MainMenu, LeadsANewcomerToTheTutorialAndAnyoneElseToANewRun) {
+    MenusDriver driver;
+    driver.OpenMainMenu();
+    driver.Use("Title/Start");
+    driver.WaitForScene(SceneName::RoguelikeMap);
+    EXPECT_TRUE(GameState::CurrentRun && GameState::CurrentRun->IsTutorial());
+
+    BecomeVeteran();
+    driver.OpenMainMenu();
+    driver.Use("Title/Start");
+    driver.WaitForScene(SceneName::RoguelikeMap);
+    driver.Use("Overview/Begin");
+    EXPECT_TRUE(GameState::NormalRun);
+}
+
+TEST(MainMenu, ANewRunEndsTheSavedOneEvenAfterAReplayedTutorial) {
+    MenusDriver driver;
+    BecomeVeteran();
+    ++PlayerProfile::Current().CurrentLevel;
+    SaveNormalRun();
+    const auto lasting = size_t(SpecificReferences::Load().AchievementCounter.TinkerSavedCounter.Idx);
+    GameState::NormalRun->AchievementCounters[lasting] = 3;
+    GameState::CurrentRun = GameState::TutorialRun = RoguelikeRunInit::CreateTutorialRun();
+    driver.OpenMainMenu();
+
+    driver.Use("Title/Start");
+    driver.Press(Key::Escape);
+    EXPECT_TRUE(GameState::NormalRun);
+
+    driver.Use("Title/Start");
+    driver.Click(driver.Get<YesNoPopup>("ConfirmNewRun").YesButton);
+    EXPECT_FALSE(GameState::NormalRun);
+    EXPECT_EQ(PlayerProfile::Current().AchievementCounters[lasting], 3);
+    EXPECT_EQ(driver.CurrentScreen(), "RunSummary") << "the level gained is shown before the run starts";
+}
+
+TEST(PauseMenu, SkippingAReplayedTutorialKeepsTheSavedRun) {
+    MenusDriver driver;
+    SaveNormalRun();
+    const auto saved = GameState::NormalRun;
+    GameState::CurrentRun = GameState::TutorialRun = RoguelikeRunInit::CreateTutorialRun();
+    driver.OpenMainMenu();
+    driver.Get<ReturnToMenuPanel>("PauseMenu")
+        .Init(ReturnToMenuPanel::PauseMenuMode::SkipTutorial, driver.Controller());
+
+    driver.Use("SettingsButton");
+    driver.Use("SkipTutorial");
+    driver.Click(driver.Get<YesNoPopup>("ConfirmSkip").YesButton);
+    driver.WaitForScene(SceneName::MainMenu);
+    EXPECT_TRUE(PlayerProfile::Current().TutorialCompleted);
+    EXPECT_EQ(GameState::NormalRun, saved);
+    EXPECT_FALSE(GameState::TutorialRun);
+}
+
+TEST(Feedback, TabWalksTheFieldsAndSendingEmptiesTheForm) {
+    MenusDriver driver;
+    driver.OpenMainMenu();
+    driver.Use("SettingsButton");
+    driver.Use("Feedback/Open");
+    for (const char* text : {"Ann", "Boars", "Too many"}) {
+        driver.Press(Key::Tab);
+        driver.Type(text);
+    }
+    driver.Use("Type/Story");
+    driver.Use("Opinion/Neutral");
+    const auto& form = driver.Get<FeedbackWindow>("Feedback");
+    const Telemetry::Feedback record = form.Record();
+    EXPECT_THAT(record, testing::FieldsAre("Ann", "Boars", "Too many", "Story", "Unspecified", std::nullopt));
+
+    driver.Use("Feedback/Send");
+    EXPECT_FALSE(form.IsOpen());
+    EXPECT_THAT(form.Record(), testing::FieldsAre("", "", "", "Other", "Neutral", std::nullopt));
+}
+
+class MenusByDevice : public testing::TestWithParam<InputDevice> {};
+
+TEST_P(MenusByDevice, EveryScreenIsReachedAndLeft) {
+    MenusDriver driver({.Input = GetParam(), .WindowSize = {1280, 720}});
+    BecomeVeteran();
+    driver.OpenMainMenu();
+    const auto expectAt = [&](const char* screen) {
+        EXPECT_EQ(driver.CurrentScreen(), screen);
+        EXPECT_THAT(driver.TextProblems(), IsEmpty()) << screen;
+    };
+
+    driver.Use("CreditsButton");
+    EXPECT_EQ(driver.CurrentScreen(), "Credits");
+    driver.Use("Credits/Close");
+    expectAt("Title");
+
+    driver.Use("SettingsButton", PadButton::Start);
+    driver.Use("OptionsButton");
+    expectAt("Options");
+    driver.GoBack();
+    expectAt("PauseMenu");
+    driver.GoBack();
+
+    driver.Use("ProfileButton", PadButton::Select);
+    driver.Use("Profile/TalentScore", PadButton::West);
+    expectAt("ProfileRewards");
+    driver.GoBack();
+    driver.Use("Profile/Tabs/Tab1", PadButton::RightShoulder);
+    driver.Use("Mechanics/Entry0");
+    EXPECT_TRUE(driver.IsVisible("Glossary/Mechanic"));
+    driver.Use("Glossary/Mechanic", PadButton::East);
+    EXPECT_FALSE(driver.IsVisible("Glossary/Mechanic"));
+    driver.Use("Profile/Tabs/Tab2", PadButton::RightShoulder);
+    EXPECT_TRUE(driver.IsVisible("Collection/Item0"));
+    expectAt("Profile");
+    driver.GoBack();
+    expectAt("Title");
+}
+
+INSTANTIATE_TEST_SUITE_P(, MenusByDevice,
+                         testing::Values(InputDevice::Mouse, InputDevice::Touch, InputDevice::Gamepad));
+
+} // namespace
+} // namespace veyrun

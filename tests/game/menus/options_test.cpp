@@ -1,0 +1,101 @@
+#include <gmock/gmock.h>
+
+#include "core/data/localization.h"
+#include "core/save/player_profile.h"
+#include "game/ui/font_manager.h"
+#include "game/ui/popups/yes_no_popup.h"
+#include "support/game/menus_driver.h"
+
+namespace veyrun {
+namespace {
+
+void OpenOptions(MenusDriver& driver) {
+    driver.OpenMainMenu();
+    driver.Controller().ShowOptionsMenu();
+    driver.Wait(0.3);
+}
+
+void Choose(MenusDriver& driver, const std::string& option, int value) {
+    driver.Use("Options/" + option);
+    driver.Use(fmt::format("Options/{}/Option{}", option, value));
+}
+
+TEST(Options, TakeEffectAtOnceAndAfterARestart) {
+    MenusDriver driver({.Input = InputDevice::Gamepad});
+    OpenOptions(driver);
+    const auto& scales = driver.Engine.Text.FontScales;
+    EXPECT_THAT(scales, testing::Each(1.0f));
+
+    Choose(driver, "BasicTextScale", 3);
+    Choose(driver, "NumbersScale", 0);
+    driver.Use("Options/TextSize");
+    driver.Use("Options/AnimationSpeed");
+    EXPECT_THAT(driver.TextProblems(), testing::IsEmpty());
+    Choose(driver, "Language", 2);
+    driver.FocusOn("MusicVolume");
+    driver.Press(PadButton::DpadLeft);
+
+    const auto expectApplied = [&] {
+        EXPECT_FLOAT_EQ(scales[size_t(Font::Body)], 1.3f / 1.2f);
+        EXPECT_FLOAT_EQ(scales[size_t(Font::Numbers)], 1 / 1.2f);
+        EXPECT_EQ(FontManager::CurrentFontSizeParams().Font, Font::Body);
+        EXPECT_EQ(Localization::CurrentLanguage(), 2);
+        EXPECT_EQ(PlayerProfile::Current().Settings.AnimationSpeed, 1);
+        EXPECT_FLOAT_EQ(PlayerProfile::Current().SoundSettings.MusicVolume, 90);
+    };
+    expectApplied();
+
+    driver.Wait(0.6);
+    driver.Engine.Text.FontScales.fill(1);
+    FontManager::SetFont({});
+    Localization::SetLanguage(0);
+    driver.Restart();
+    expectApplied();
+    Localization::SetLanguage(0);
+}
+
+TEST(Options, EscapeClosesAnOpenListFirst) {
+    MenusDriver driver;
+    OpenOptions(driver);
+    driver.Use("Options/Language");
+    driver.Press(Key::Escape);
+    EXPECT_FALSE(driver.IsVisible("Language/List"));
+    Choose(driver, "Mode", 2);
+    EXPECT_EQ(driver.Window.Mode(), WindowMode::Borderless);
+}
+
+TEST(Options, AResetKeepsOnlyTheAchievements) {
+    MenusDriver driver;
+    BecomeVeteran();
+    const auto achievements = PlayerProfile::Current().CompletedAchievements;
+    OpenOptions(driver);
+    driver.Use("ResetProfile");
+    driver.Click(driver.Get<YesNoPopup>("ConfirmReset").YesButton);
+    driver.WaitForScene(SceneName::MainMenu);
+    driver.Restart();
+    EXPECT_EQ(PlayerProfile::Current().CurrentLevel, 0);
+    EXPECT_TRUE(std::ranges::equal(PlayerProfile::Current().CompletedAchievements, achievements));
+}
+
+TEST(Options, ASlowPhoneLosesItsEffectsUntilThePlayerTakesThemBack) {
+    MenusDriver driver({.Input = InputDevice::Touch});
+    auto& settings = PlayerProfile::Current().Settings;
+    OpenOptions(driver);
+    EXPECT_FALSE(driver.FindActive("Options/Resolution"));
+    driver.Use("Options/FXAA");
+    driver.OpenMainMenu();
+
+    driver.Clock.FrameSeconds = 1.0 / 15;
+    driver.Wait(6);
+    EXPECT_TRUE(settings.Bloom);
+    driver.Wait(4);
+    EXPECT_FALSE(settings.Bloom || settings.IK || settings.GlobalFog);
+
+    driver.Tap(driver.Get<YesNoPopup>("GraphicsLowered").YesButton);
+    driver.Wait(10);
+    EXPECT_TRUE(settings.Bloom && settings.IK && settings.GlobalFog);
+    EXPECT_FALSE(settings.FXAA);
+}
+
+} // namespace
+} // namespace veyrun

@@ -1,0 +1,179 @@
+#include <gmock/gmock.h>
+
+#include "core/data/localization.h"
+#include "core/data/static_data.h"
+#include "core/run/game_state.h"
+#include "core/run/run_init.h"
+#include "core/save/player_profile.h"
+#include "engine/render/staging/video_player.h"
+#include "game/menus/ending_cinematic_screen.h"
+#include "game/menus/experience_panel.h"
+#include "game/menus/profile/collection_3d_model_display.h"
+#include "game/menus/unlock_panels.h"
+#include "game/presentation/stage/pawn_animation_controller.h"
+#include "support/game/menus_driver.h"
+
+namespace veyrun {
+namespace {
+
+using testing::HasSubstr;
+
+TEST(Profile, TheGuidesRowsFollowTheHeroThatIsClicked) {
+    MenusDriver driver;
+    BecomeVeteran();
+    driver.OpenMainMenu();
+    driver.Use("ProfileButton");
+    EXPECT_EQ(driver.Get<Label>("fc_aya/Mastery").Text(), "6");
+    driver.Use("Achievements/Vuzo");
+    EXPECT_EQ(driver.Get<Label>("fc_aya/Mastery").Text(), "");
+    EXPECT_TRUE(IsLady(PlayerProfile::Current().SelectedHero));
+}
+
+TEST(Profile, MovingOffTheSideOfAGridTurnsTheTab) {
+    MenusDriver driver({.Input = InputDevice::Gamepad});
+    driver.OpenMainMenu();
+    driver.Press(PadButton::Select);
+    driver.Press(PadButton::RightShoulder);
+    driver.Press(PadButton::DpadLeft);
+    EXPECT_EQ(driver.Focused(), &driver.Get("Abilities/Entry2"));
+
+    driver.Press(PadButton::RightShoulder);
+    PlayerProfile::Current().UnlockedItems.assign(PlayerProfile::Current().UnlockedItems.size(), false);
+    driver.Press(PadButton::DpadLeft);
+    EXPECT_EQ(driver.Focused()->Name, "Items") << "with nothing unlocked, no tile takes the focus";
+    PlayerProfile::Current().UnlockedItems.flip();
+    driver.Press(PadButton::DpadRight);
+    EXPECT_EQ(driver.Focused()->Name, "Item0");
+    EXPECT_TRUE(driver.FindActive("Profile/Details"));
+}
+
+TEST(AchievementPopup, ShowsOnlyToDevelopersAndOneAtATime) {
+    MenusDriver driver;
+    PlayerProfile::Current().CompleteAchievement(AchievementId(0));
+    EXPECT_FALSE(driver.FindActive("Notice"));
+    driver.Game().DebugMode = true;
+    for (const int achievement : {1, 2})
+        PlayerProfile::Current().CompleteAchievement(AchievementId(achievement));
+    for (const int achievement : {1, 2}) {
+        driver.Wait(3);
+        EXPECT_EQ(driver.Get<Label>("Notice/Name").Text(),
+                  LocalizationHelper::GetAchievementName(AchievementId(achievement)->StringId));
+    }
+}
+
+TEST(ExperiencePanel, FillsOnceForEachLevelGained) {
+    MenusDriver driver;
+    auto& panel = driver.Root().Add<ExperiencePanel>("Experience");
+    panel.HideAfterTimeout = true;
+    panel.Show(0, 0, 500, 2, 10);
+    const float& fill = panel.GetInChildren<ProgressBar>()->Bar.FillAmount;
+    int refills = 0;
+    float previous = 0;
+    EXPECT_TRUE(driver.WaitUntil(
+        [&] {
+            refills += std::exchange(previous, fill) > fill;
+            return !panel.IsActive();
+        },
+        15));
+    EXPECT_EQ(refills, 2);
+    EXPECT_FLOAT_EQ(fill, StaticData::Load().Unlocks.GetLevelProgress(2, 10));
+}
+
+TEST(GuideUnlockPanel, TheBackdropContinuesExceptOnAPhone) {
+    for (const InputDevice device : {InputDevice::Mouse, InputDevice::Touch}) {
+        MenusDriver driver({.Input = device});
+        driver.OpenMainMenu();
+        int completions = 0;
+        auto& panel = driver.AddScreen<GuideUnlockPanel>("Unlock");
+        panel.Show(SpecificReferences::Load().Guides.Raiku, [&] { ++completions; });
+        driver.Controller().PushScreen(panel);
+        driver.Click(glm::vec2(100, 900));
+        EXPECT_EQ(completions, device == InputDevice::Mouse ? 1 : 0);
+        if (panel.IsActive()) driver.Use("Unlock/Continue");
+        EXPECT_EQ(completions, 1);
+    }
+}
+
+TEST(ModelDisplay, SpinsOnAfterADragAndAttacksOnlyAtAShortClick) {
+    MenusDriver driver;
+    auto& display = driver.Root().Add<Collection3DModelDisplay>("Model");
+    display.Place = Fill();
+    display.Draw(SpecificReferences::Load().Lady.Get());
+    driver.Wait(3);
+    const auto& animation = *display.Figure()->Get<PawnAnimationController>();
+    driver.MouseDown(display);
+    driver.Wait(0.3);
+    driver.MouseUp();
+    driver.Step(3);
+    EXPECT_TRUE(animation.IsIdle());
+    driver.Click(display);
+    driver.Step(3);
+    EXPECT_FALSE(animation.IsIdle());
+
+    driver.Drag(glm::vec2(900, 500), glm::vec2(1000, 500));
+    const glm::quat released = display.Figure()->Transform.Rotation;
+    driver.Step(5);
+    EXPECT_NE(display.Figure()->Transform.Rotation, released);
+}
+
+class Ending : public testing::Test {
+protected:
+    /// Skips to the choice.
+    void Begin(bool trueEnding) {
+        GameState::CurrentRun = GameState::NormalRun = RoguelikeRunInit::CreateNormalRun(HeroId(), GuideId(), {}, 1);
+        _driver.OpenMainMenu();
+        auto& screen = _driver.AddScreen<EndingCinematicScreen>("Ending");
+        screen.Begin(_driver.Controller(), false, trueEnding, true);
+        _driver.Controller().PushScreen(screen);
+        _driver.Wait(1.1);
+        for (const PadButton button : {PadButton::West, PadButton::North, PadButton::North}) {
+            EXPECT_FALSE(_driver.FindActive("Ending/Choices"));
+            _driver.Press(button);
+        }
+        _driver.Wait(0.3);
+        ASSERT_TRUE(_driver.FindActive("Ending/Choices"));
+    }
+
+    const std::string& Film() { return _driver.Get<VideoPlayer>("Ending/Player").Clip(); }
+
+    void ExpectOneSummary() {
+        ASSERT_TRUE(_driver.WaitUntil([&] { return _driver.CurrentScreen() == "RunSummary"; }, 60));
+        EXPECT_FALSE(GameState::NormalRun);
+        _driver.Wait(30);
+        _driver.Controller().PopScreen();
+        EXPECT_EQ(_driver.CurrentScreen(), "Ending");
+    }
+
+    MenusDriver _driver{{.Input = InputDevice::Gamepad}};
+};
+
+TEST_F(Ending, TheFirstChoicePlaysTheOrdinaryFilmThoughTheTrueOneIsOpen) {
+    Begin(true);
+    _driver.Use("Ending/Choice1");
+    _driver.Wait(1.5);
+    EXPECT_EQ(Film(), "scene:ending_outro_lady");
+    ExpectOneSummary();
+}
+
+TEST_F(Ending, SkippingTheTrueEndingFinishesItOnce) {
+    Begin(true);
+    _driver.Use("Ending/Choice2");
+    _driver.Wait(1);
+    EXPECT_EQ(Film(), "scene:ending_true");
+    _driver.Press(PadButton::South);
+    _driver.Press(PadButton::South);
+    _driver.Wait(2);
+    EXPECT_EQ(_driver.CurrentScreen(), "RunSummary");
+    ExpectOneSummary();
+}
+
+TEST_F(Ending, TheSecondChoiceMustBeEarned) {
+    Begin(false);
+    _driver.FocusOn("Ending/Choice2");
+    _driver.Press(PadButton::South);
+    _driver.Wait(2);
+    EXPECT_THAT(Film(), HasSubstr("choice"));
+}
+
+} // namespace
+} // namespace veyrun

@@ -42,9 +42,9 @@ void SaveAndGoOnFromTheFile() {
     GameState::CurrentRun = GameState::NormalRun = loaded;
 }
 
-class RunPlayer {
+class HeadlessRun {
 public:
-    explicit RunPlayer(uint32_t seed) : _bot(seed) {}
+    explicit HeadlessRun(uint32_t seed) : _bot(seed) {}
 
     BotRunReport Play() {
         using Phase = RoguelikeRunState::RunPhase;
@@ -151,7 +151,7 @@ private:
 } // namespace
 
 BotRunReport PlayBotRun(uint32_t botSeed) {
-    return RunPlayer(botSeed).Play();
+    return HeadlessRun(botSeed).Play();
 }
 
 void UnlockEverything() {

@@ -1,0 +1,114 @@
+#include "core/data/static_data.h"
+#include "game/run_screens/deck_builder/deck_builder_presenter.h"
+#include "game/run_screens/roguelike_map_controller.h"
+#include "game/ui/items/inventory_item_button.h"
+#include "support/game/run_player.h"
+
+#include <gtest/gtest.h>
+
+namespace veyrun {
+namespace {
+
+class DeckBuilderScreen : public testing::TestWithParam<InputDevice> {
+protected:
+    DeckBuilderScreen() {
+        Deck.AvailableCards = {Deck.Hero->GetUnit(), Deck.Hero->GetSpell(), Deck.Hero->GetUnit()};
+        Deck.Upgrades.assign(3, {});
+        Deck.ExhaustedStart = 3;
+    }
+    void Open() {
+        Player.Open();
+        Player.OpenDeckBuilder();
+    }
+    void Answer(bool yes) {
+        if (GetParam() == InputDevice::Gamepad) Driver.Press(yes ? PadButton::South : PadButton::East);
+        else Player.Press(yes ? "ReplaceOrb/Yes" : "ReplaceOrb/No");
+        Driver.Wait(0.3);
+    }
+    DeckBuilderPresenter& Builder() { return Player.Controller().DeckBuilder; }
+
+    GameDriver Driver{{.Input = GetParam()}};
+    RunPlayer Player{Driver};
+    Inventory& Deck = RunPlayer::Prepare().Inventory;
+};
+
+INSTANTIATE_TEST_SUITE_P(EachDevice, DeckBuilderScreen, testing::Values(InputDevice::Mouse, InputDevice::Touch, InputDevice::Gamepad));
+
+TEST_P(DeckBuilderScreen, ToolsChangeTheDeckAndADestroyCanBeUndoneUntilLumiIsSpent) {
+    Deck.Lumi = 16;
+    Deck.HeroModifiers.Fatigue = 2;
+    Open();
+    Player.Apply("Tools/Destroy", "Cards/Card1");
+    EXPECT_EQ(Deck.CardCount(), 2);
+    GetParam() == InputDevice::Gamepad ? Driver.Press(PadButton::North) : Player.Press("DeckBuilder/Undo");
+    EXPECT_TRUE(Deck.AvailableCards.at(2).IsSpell());
+    EXPECT_EQ(Deck.Lumi, 16);
+
+    Player.Apply("Tools/Destroy", "Cards/Card2");
+    Player.Apply("Tools/Heal", "Pair/Hero");
+    EXPECT_FALSE(Builder().Tutorial_GetDestroyDone());
+    Player.Apply("Tools/Upgrade", "Cards/Card1");
+    EXPECT_EQ(Deck.HeroModifiers.Fatigue, 1);
+    EXPECT_EQ(Deck.GetLevel(1), 1);
+}
+
+TEST_P(DeckBuilderScreen, EscapeEndsADragFirstAndLeavesAnExhaustedGuideExhausted) {
+    Deck.CommanderExhausted = true;
+    Open();
+    Player.Press("Tools/Destroy");
+    EXPECT_EQ(Builder().CurrentState(), DeckBuilderPresenter::State::DraggingDestroy);
+    Driver.Press(Key::Escape);
+    EXPECT_EQ(Driver.Get<InventoryItemButton>("Pair/Guide").GetStatus(), HexStatus::Exhausted);
+
+    Builder().LockForTutorial(true);
+    Driver.Press(Key::Escape);
+    EXPECT_EQ(Player.CurrentScreen(), "DeckBuilder");
+    Builder().LockForTutorial(false);
+    Driver.Press(Key::Escape);
+    EXPECT_EQ(Player.CurrentScreen(), "Map");
+}
+
+TEST_P(DeckBuilderScreen, ASecondOrbAsksBeforeItReplacesTheFirst) {
+    const UpgradeOrbId orb = SpecificReferences::Load().TutorialOrb;
+    Deck.Orbs = {{orb, 1, 0}, {orb, 0, 1}};
+    Open();
+    Player.Apply("Orbs/Orb0", "Cards/Card2");
+    Player.Apply("Orbs/Orb0", "Cards/Card2");
+    Answer(false);
+    EXPECT_EQ(Deck.Upgrades[2].OrbSlot, (OrbInstance{orb, 1, 0}));
+    Player.Apply("Orbs/Orb0", "Cards/Card2");
+    Answer(true);
+    EXPECT_EQ(Deck.Upgrades[2].OrbSlot, (OrbInstance{orb, 0, 1}));
+    EXPECT_TRUE(Deck.Orbs.empty());
+}
+
+TEST_P(DeckBuilderScreen, GlobesAreSpentOnlyOnAChosenSpellOrASkill) {
+    const CardId spell = Deck.AvailableCards[1];
+    Deck.AddLumiGlobe(3);
+    Open();
+    Player.Apply("Orbs/Orb0", "Cards/Card1");
+    Player.GoBack();
+    EXPECT_EQ(Deck.LumiGlobes, 3);
+    Player.Apply("Orbs/Orb0", "Cards/Card1");
+    Player.TakeReward("SpellUpgrade", 0);
+    Driver.Wait(1);
+    EXPECT_EQ(Deck.AvailableCards[1], StaticData::Load().CardUpgrades.GetUpgradeOptions(spell).front());
+
+    Player.Apply("Orbs/Orb0", "Skill0");
+    EXPECT_EQ(Deck.LumiGlobes, 0);
+    EXPECT_EQ(Player.CurrentScreen(), "Rewards");
+}
+
+TEST_P(DeckBuilderScreen, ADraggedToolLandsWhereItAims) {
+    Deck.Lumi = 12;
+    Open();
+    const glm::vec2 card = Driver.Get("Cards/Card2").CanvasCenter();
+    if (GetParam() == InputDevice::Mouse) Driver.Drag("Tools/Upgrade", card);
+    else if (GetParam() == InputDevice::Touch) Driver.Swipe("Tools/Upgrade", card + glm::vec2(165, 132));
+    else Player.Apply("Tools/Upgrade", "Cards/Card2");
+    EXPECT_EQ(Deck.GetLevel(2), 1);
+    EXPECT_EQ(Builder().CurrentState(), DeckBuilderPresenter::State::Normal);
+}
+
+} // namespace
+} // namespace veyrun

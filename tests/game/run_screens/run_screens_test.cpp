@@ -1,0 +1,161 @@
+#include "core/data/static_data.h"
+#include "core/run/game_state.h"
+#include "core/save/player_profile.h"
+#include "core/save/save_game_system.h"
+#include "game/app/scenes.h"
+#include "game/run_screens/map/roguelike_map_presenter.h"
+#include "game/run_screens/nodes/prepare_screen_presenter.h"
+#include "game/run_screens/roguelike_map_controller.h"
+#include "game/ui/items/inventory_item_button.h"
+#include "support/game/run_player.h"
+
+#include <gmock/gmock.h>
+
+namespace veyrun {
+namespace {
+
+using testing::HasSubstr;
+
+class RunScreens : public testing::TestWithParam<InputDevice> {
+protected:
+    static RewardSet ThreeCards(int choices) {
+        RewardSet set = RewardSet::Create(choices);
+        for (int unit = 0; unit < 3; ++unit) set.AddCard(CurrentRun().Inventory.AvailableCards[size_t(unit)]);
+        return set;
+    }
+    bool Enabled(std::string_view path) { return Driver.Get<MirelButton>(path).Interactable(); }
+
+    GameDriver Driver{{.Input = GetParam()}};
+    RunPlayer Player{Driver};
+    RoguelikeRunState& Run = RunPlayer::Prepare();
+};
+
+INSTANTIATE_TEST_SUITE_P(EachDevice, RunScreens, testing::Values(InputDevice::Mouse, InputDevice::Touch, InputDevice::Gamepad));
+
+TEST_P(RunScreens, TheMapIsRevealedOnceAndOnlyReachableNodesOpen) {
+    Player.Open();
+    EXPECT_TRUE(Player.Controller().ShowingTitleCard());
+    EXPECT_FALSE(Driver.IsVisible("StatePanel"));
+    Player.Visit(MapNodeType::BattleStandard);
+    EXPECT_EQ(Player.CurrentScreen(), "Prepare");
+
+    Player.GoBack();
+    EXPECT_FALSE(Player.Controller().Map.IsRevealing());
+    EXPECT_TRUE(Driver.IsVisible("StatePanel"));
+    for (int node = 0; node < Run.Map.CurrentChapter.NodeCount(); ++node)
+        EXPECT_EQ(Enabled(fmt::format("Graph/Node{}", node)), node == 0) << node;
+}
+
+TEST_P(RunScreens, EachRewardIsTakenOnceAndAShortOrEmptySetStillCloses) {
+    const int cards = Run.Inventory.CardCount();
+    Run.BeginShowingRewards({ThreeCards(2)});
+    Run.RewardsQueue.push_back(ThreeCards(0));
+    Player.Open();
+    Player.TakeReward("Rewards", 1);
+    EXPECT_FALSE(Enabled("Rewards/Slot1"));
+    EXPECT_FALSE(Enabled("Rewards/Confirm"));
+    EXPECT_EQ(Run.Inventory.CardCount(), cards);
+
+    // The pause menu covers the panel while it fades, and the run goes on from the return.
+    Player.TakeReward("Rewards", 2);
+    Driver.Press(Key::Escape);
+    Driver.Wait(1);
+    Driver.Press(Key::Escape);
+    Driver.Wait(0.5);
+    Player.Press("Rewards/Continue");
+    Driver.Wait(1);
+    EXPECT_EQ(Run.Inventory.CardCount(), cards + 2);
+    EXPECT_EQ(Player.CurrentScreen(), "Map");
+}
+
+TEST_P(RunScreens, GoingBackFromAnEventAfterTheChoiceRunsItsEffects) {
+    Run.Map.CurrentChapter.Nodes.ConfigIdx[0] = 0;
+    Run.Map.CurrentChapter.EventConfigs = {StaticData::Load().Events.TryFindById("ev_stranded_ferry").value()};
+    Player.Open();
+    Player.Visit(MapNodeType::Event);
+    Player.GoBack();
+    EXPECT_FALSE(Run.Map.CanMoveOn());
+
+    Player.EnterNode(0);
+    Player.Press("Event/Choice0");
+    if (GetParam() == InputDevice::Touch) Player.Press("Event/Confirm");
+    Player.Controller().ShowPauseMenu();
+    Player.Controller().PopScreen();
+    EXPECT_FALSE(Driver.FindActive("Event/Choice0"));
+    Driver.Wait(0.5);
+    Player.GoBack();
+    EXPECT_EQ(Player.CurrentScreen(), "Rewards");
+}
+
+TEST_P(RunScreens, TheShopKeepsItsOffersOverARestartAndDropsOneThatCannotBePaid) {
+    Run.Inventory.Lumi = 500;
+    Player.Open();
+    Player.Visit(MapNodeType::Refuge);
+    const auto firstOffer = [&] {
+        Player.Press("Refuge/Shape");
+        Player.Press("Shop/Offer0");
+        return Driver.Get<InventoryItemButton>("Shop/Offer0").ItemName();
+    };
+    const std::string offer = firstOffer();
+    Driver.Restart();
+    Player.Open();
+    Player.EnterNode(0);
+    EXPECT_EQ(firstOffer(), offer);
+    EXPECT_TRUE(Enabled("Shop/Buy"));
+
+    Player.OpenDeckBuilder();
+    CurrentRun().Inventory.Lumi = 0;
+    Player.GoBack();
+    EXPECT_EQ(Player.CurrentScreen(), "Shop");
+    EXPECT_FALSE(Enabled("Shop/Buy"));
+}
+
+TEST_P(RunScreens, ASelectionKeepsBetweenItsLimits) {
+    const std::vector<CardId> cards = Run.Inventory.AvailableCards;
+    Run.SelectRequest = SelectItemRequest{.ItemFilter = ItemKind::AnyCard, .CountMin = 1, .CountMax = 2};
+    Player.Open();
+    EXPECT_FALSE(Enabled("SelectItems/Continue"));
+    for (const int item : {0, 3, 1, 3, 1}) Player.Press(fmt::format("SelectItems/Item{}", item));
+    Player.Press("SelectItems/Continue");
+    EXPECT_EQ(Run.Inventory.AvailableCards, std::vector(cards.begin() + 2, cards.end()));
+}
+
+TEST_P(RunScreens, ALossOffersOneMoreTryAndThenEndsTheRun) {
+    Player.Open();
+    Player.Visit(MapNodeType::BattleStandard);
+    Run.FinishBattleLose();
+    Player.Open();
+    Player.Press("AfterLoss/Continue");
+    EXPECT_EQ(Player.CurrentScreen(), "Prepare");
+
+    Run.FinishBattleLose();
+    PlayerProfile::Current().CurrentLevel = 1;
+    Player.Controller().ContinueRunBasedOnState();
+    EXPECT_FALSE(GameState::NormalRun);
+    Driver.Wait(7);
+    EXPECT_TRUE(Driver.IsVisible("Summary/Item0"));
+    Player.Press("Summary/NewRun");
+    Driver.WaitForScene(SceneName::RoguelikeMap);
+    EXPECT_EQ(Player.CurrentScreen(), "CharacterSelection");
+}
+
+TEST_P(RunScreens, ARestartWithoutItsSaveKeepsTheRun) {
+    RoguelikeRunState& run = RunPlayer::Prepare({.RelaxedMode = true});
+    Player.Open();
+    Player.Visit(MapNodeType::BattleStandard);
+    run.ContinueAvailable = false;
+    run.FinishBattleLose();
+    SaveGameSystem::DeleteStartOfChapter();
+    Player.Open();
+    Player.Press("AfterLoss/RestartChapter");
+    EXPECT_EQ(GameState::CurrentRun.get(), &run);
+    EXPECT_THAT(Driver.VisibleText("AfterLoss"), HasSubstr("Restart chapter"));
+}
+
+TEST(PrepareScreen, ObjectivesLoseOnlyATrailingProgress) {
+    const std::pair<const char*, const char*> cases[] = {{"Win (0/3).", "Win."}, {"Win (0/3)", "Win"}, {"勝つ(0/3)。", "勝つ。"}, {"Win (soon) here.", "Win (soon) here."}};
+    for (const auto& [text, shown] : cases) EXPECT_EQ(WithoutProgress(text), shown);
+}
+
+} // namespace
+} // namespace veyrun

@@ -1,0 +1,138 @@
+#include "core/data/static_data.h"
+#include "core/save/player_profile.h"
+#include "game/run_screens/roguelike_map_controller.h"
+#include "game/run_screens/run_scene_screen.h"
+#include "pictures.h"
+#include "support/game/run_player.h"
+
+namespace veyrun {
+namespace {
+
+/// Walks one run through every screen of the run scene, and photographs each.
+class RunTour {
+public:
+    RunTour(const PictureJob& job, std::string prefix, const GameOptions& options) : _job(job), _prefix(std::move(prefix)), _driver(options) {}
+
+    void Take() {
+        Furnish(RunPlayer::Prepare());
+        _player.Open();
+        Save("title");
+        _driver.Wait(4);
+        ShowNodes();
+        ShowDeckBuilder();
+        ShowChoices();
+        ShowEnd();
+    }
+
+private:
+    static void Furnish(RoguelikeRunState& run) {
+        Inventory& inventory = run.Inventory;
+        inventory.Lumi = 30;
+        inventory.AddLumiGlobe(2);
+        for (const RewardSet& set : run.GenerateChapterRewards(0, run.Map.CurrentChapter.World)) {
+            for (const CardId card : set.Cards) inventory.AddCard(card);
+            for (const EnhancementId enhancement : set.Enhancements) inventory.AddEnhancement(enhancement);
+        }
+        inventory.AddOrb({SpecificReferences::Load().TutorialOrb, 1, 0});
+        inventory.Upgrades[0] = {.OrbSlot = inventory.Orbs.back(), .Level = 1, .Fatigue = 1};
+        inventory.HeroModifiers.Fatigue = 2;
+    }
+
+    void Save(std::string_view name) {
+        _driver.Wait(0.6);
+        for (const std::string& problem : _driver.TextProblems()) fmt::print(stderr, "{}{}: {}\n", _prefix, name, problem);
+        _job.Save(_driver, _prefix + std::string(name));
+    }
+
+    void Point(const char* path) {
+        if (_driver.Input == InputDevice::Gamepad) _driver.FocusOn(path);
+        else if (_driver.Input == InputDevice::Mouse) _driver.Hover(path);
+    }
+
+    void Reopen() {
+        _player.Controller().ContinueRunBasedOnState();
+        _driver.Wait(0.3);
+    }
+
+    void EnterNext(MapNodeType type) {
+        RoguelikeMap& map = CurrentRun().Map;
+        const int node = map.FindAvailableNodes().front();
+        map.CurrentChapter.Nodes.Type[size_t(node)] = type;
+        _player.EnterNode(node);
+    }
+
+    void ShowNodes() {
+        EnterNext(MapNodeType::Refuge);
+        Save("refuge");
+        _player.Press("Refuge/Shape");
+        _player.Press("Shop/Offer0");
+        Save("shop");
+        _player.GoBack();
+        _player.Press("Refuge/Search");
+        Point("Rewards/Slot1");
+        Save("rewards");
+        _player.TakeReward("Rewards", 0);
+        _driver.Wait(1);
+        EnterNext(MapNodeType::Event);
+        Save("event");
+        CurrentRun().CompleteCurrentNode();
+        Reopen();
+        Point("Graph/Node6");
+        Save("map");
+        EnterNext(MapNodeType::BattleElite);
+        Point("Prepare/MainEnemy");
+        Save("prepare");
+    }
+
+    void ShowDeckBuilder() {
+        CurrentRun().Inventory.ExhaustedStart -= 1;
+        _player.OpenDeckBuilder();
+        _player.Apply("Tools/Destroy", "Cards/Card2");
+        _player.Press("Tools/Upgrade");
+        Point("Cards/Card1");
+        Save("deck_builder");
+        _driver.Press(Key::Escape);
+        const auto& cards = CurrentRun().Inventory.AvailableCards;
+        _player.Apply("Orbs/Orb0", fmt::format("Cards/Card{}", std::ranges::find_if(cards, &CardId::IsSpell) - cards.begin()));
+        Save("spell_upgrade");
+    }
+
+    void ShowChoices() {
+        RoguelikeRunState& run = CurrentRun();
+        run.SelectRequest = SelectItemRequest{.ItemFilter = ItemKind::AnyCard, .CountMin = 1, .CountMax = 2};
+        Reopen();
+        _player.Press("SelectItems/Item1");
+        Save("select_items");
+        run.SelectRequest.reset();
+        run.PendingWorldSelect = true;
+        Reopen();
+        Point("World0/Trinket");
+        Save("worlds");
+        run.PendingWorldSelect = false;
+    }
+
+    void ShowEnd() {
+        CurrentRun().FinishBattleLose();
+        PlayerProfile::Current().CurrentLevel = 1;
+        Reopen();
+        Save("after_loss");
+        _player.Press("AfterLoss/Quit");
+        Save("summary");
+        _driver.Wait(7);
+        Save("unlocks");
+    }
+
+    const PictureJob& _job;
+    std::string _prefix;
+    GameDriver _driver;
+    RunPlayer _player{_driver};
+};
+
+const PictureSet RunScreens("run", [](const PictureJob& job) {
+    const std::pair<const char*, GameOptions> devices[] = {{"desktop", {}}, {"phone", {InputDevice::Touch, {2400, 1080}}}, {"gamepad", {InputDevice::Gamepad, {1024, 768}}}};
+    for (const auto& [name, options] : devices)
+        if (job.Filter.empty() || job.Filter == name) RunTour(job, fmt::format("run_{}_", name), options).Take();
+});
+
+} // namespace
+} // namespace veyrun

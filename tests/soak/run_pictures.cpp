@@ -65,7 +65,7 @@ private:
         EnterNext(MapNodeType::Refuge);
         Save("refuge");
         _player.Press("Refuge/Shape");
-        _player.Press("Shop/Offer0");
+        _player.Press("Shop/Offer1");
         Save("shop");
         _player.GoBack();
         _player.Press("Refuge/Search");

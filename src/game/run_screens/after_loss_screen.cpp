@@ -8,7 +8,7 @@ namespace veyrun {
 
 AfterLossScreen::AfterLossScreen(RoguelikeMapController& controller) : RunSceneScreen(controller, false, false) {
     Chrome = {.Terms = true};
-    AddVeil(*this, 0.92f);
+    AddVeil(*this, 0.85f);
     Widget& column = Add("Column", At(Anchor::Center).Width(900), Column(24));
     _picture = &AddFramedPicture(column, Sized(416, 480), BoxShape::Hexagon);
     _picture->Saturation = 0.4f;

@@ -29,7 +29,7 @@ Widget& AddUnlockGrid(Box& panel) {
 Image& AddBackground(Widget& screen) {
     Image& background = screen.Add<Image>("Background", Fill());
     background.Fit = Fit::Cover;
-    AddVeil(screen, 0.85f);
+    AddVeil(screen, 0.7f);
     return background;
 }
 

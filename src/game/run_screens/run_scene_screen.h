@@ -20,7 +20,7 @@ RoguelikeRunState& CurrentRun();
 MatchFactions RunFactions();
 
 /// Darkens the landscape, most towards the edges.
-void AddVeil(Widget& screen, float strength = 0.6f);
+void AddVeil(Widget& screen, float strength = 0.5f);
 /// A picture in a gold frame; it asks for no room.
 Image& AddFramedPicture(Widget& parent, Placement place, BoxShape shape = BoxShape::CutCorners);
 /// A title over an ornate rule, at the top of a screen or in a column.

@@ -1,5 +1,6 @@
 #include "support/game/run_player.h"
 
+#include "core/battle/battle_state.h"
 #include "core/commands/setup/battle_context.h"
 #include "core/data/static_data.h"
 #include "core/run/game_state.h"

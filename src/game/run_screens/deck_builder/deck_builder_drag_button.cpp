@@ -39,7 +39,7 @@ DeckBuilderDragButton::DeckBuilderDragButton(std::string_view icon, Color light,
 void DeckBuilderDragButton::LateUpdate() {
     MirelButton::LateUpdate();
     Look.Rest.Glow = Dragging ? theme::BrightGold.WithAlpha(0.7f) : Transparent;
-    const bool pointedAt = IsHovered() || IsSelected();
+    const bool pointedAt = IsHovered() || IsSelected() || (Dragging && PlatformLayer::IsMobile());
     if (!pointedAt) _pointerEnterTime = Time().RealNow;
     const bool explains = pointedAt && (PlatformLayer::IsMobile() || Time().RealNow - _pointerEnterTime >= TooltipDelay);
     if (explains && !_tooltip.IsActive()) _tooltip.Text.SetText(WithPrices(LocalizationHelper::Get(_tooltipTerm.Key)));

@@ -8,7 +8,7 @@
 namespace veyrun {
 
 WorldSelectionScreen::WorldSelectionScreen(RoguelikeMapController& controller) : RunSceneScreen(controller, false, false) {
-    AddVeil(*this, 0.8f);
+    AddVeil(*this, 0.65f);
     AddScreenTitle(*this, UiTerm("UI_choose_world"));
     Widget& row = Add("Worlds", At(Anchor::Center, {0, 64}), Row(48));
     const auto choose = [this](int chosen) {

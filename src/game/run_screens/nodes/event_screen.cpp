@@ -43,7 +43,7 @@ void EventChoiceButton::SetAvailable(bool available) {
 }
 
 EventScreen::EventScreen(RoguelikeMapController& controller) : RunSceneScreen(controller, false, true) {
-    AddVeil(*this, 0.8f);
+    AddVeil(*this, 0.65f);
     Box& panel = AddPanel(*this, "Panel", At(Anchor::Center).Sized(RunContentWidth, 1016), Column(14).Padded(24));
     _eventImage = &AddFramedPicture(panel, Grow());
     _title = &AddScreenTitle(panel, {}, {});

@@ -49,8 +49,8 @@ void BattleRewardSlot::LateUpdate() {
 }
 
 RewardChoiceScreen::RewardChoiceScreen(RoguelikeMapController& controller, bool statusPanel, bool back) : RunSceneScreen(controller, statusPanel, back) {
-    AddVeil(*this, 0.7f);
-    _content = &Add("Content", At(Anchor::Center).Sized(RowRoom, 1080));
+    AddVeil(*this, 0.55f);
+    _content = &Add("Content", Between(Anchor::Left, Anchor::Right).Height(1080));
     _header = &AddScreenTitle(*_content, {}, At(Anchor::Top, {0, 88}).Width(RunContentWidth));
     _row = &_content->Add("Slots", At(Anchor::Top, {0, 248}), Row(SlotGap).Aligned(Align::Stretch));
     _slots.emplace(*_row, "Slot");
@@ -58,6 +58,8 @@ RewardChoiceScreen::RewardChoiceScreen(RoguelikeMapController& controller, bool 
         return &_content->Add<MirelButton>(std::move(name), At(Anchor::Bottom, {0, -48}), UiTerm(caption), theme::PrimaryButton).WithSound(ButtonKind::ContinueButton);
     };
     _confirmSelection = &addButton("Confirm", "UI_run_confirm")->Init([this] { Take(_marked.value()); });
+    // The marked item's terms hang below it.
+    _confirmSelection->PlaceAt(At(Anchor::BottomRight, glm::vec2(-48)));
     _continueButton = &addButton("Continue", "UI_run_continue")->Init([this] { SubmitAndClose(); });
 }
 

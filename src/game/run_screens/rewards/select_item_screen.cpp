@@ -23,7 +23,7 @@ std::string_view TitleOf(SelectItemRequest::Kind purpose) {
 } // namespace
 
 SelectItemScreen::SelectItemScreen(RoguelikeMapController& controller) : RunSceneScreen(controller, false, false) {
-    AddVeil(*this, 0.7f);
+    AddVeil(*this, 0.55f);
     Box& panel = AddPanel(*this, "Panel", At(Anchor::Center).Width(RunContentWidth));
     _purpose = &AddScreenTitle(panel, {}, {});
     _choicesLeft = &panel.Add<Label>("ChoicesLeft", theme::Text.Centered());

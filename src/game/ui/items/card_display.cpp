@@ -3,6 +3,8 @@
 #include "core/data/specific_references.h"
 #include "core/util/arrays.h"
 #include "game/ui/description_preprocessor.h"
+#include "game/ui/theme.h"
+#include "game/ui/ui_utility.h"
 
 #include <algorithm>
 
@@ -84,6 +86,13 @@ std::vector<std::string> EvaluateTerms(std::span<const DisplayedKeyword> entries
     for (const DisplayedKeyword& entry : entries)
         if (entry.Keyword) add(entry.Keyword->Get().RelatedTerms);
     return terms;
+}
+
+std::string WithGoldName(std::string_view text) {
+    const size_t end = text.starts_with("<b>") ? text.find("</b>") : std::string_view::npos;
+    if (end == std::string_view::npos) return std::string(text);
+    const size_t rest = end + std::string_view("</b>").size();
+    return Colored(text.substr(0, rest), theme::Gold).append(text.substr(rest));
 }
 
 } // namespace veyrun::CardDisplay

@@ -58,5 +58,8 @@ std::vector<DisplayedKeyword> EvaluateSpellDiff(std::span<const std::string> old
 std::vector<std::string> EvaluateTerms(std::span<const DisplayedKeyword> entries,
                                        std::span<const std::string> otherTerms = {});
 
+/// Turns the bold name that a keyword's or a term's text begins with to gold.
+std::string WithGoldName(std::string_view text);
+
 } // namespace CardDisplay
 } // namespace veyrun

@@ -1,0 +1,173 @@
+#include "core/battle/battle_state.h"
+#include "core/commands/flow/game_manager.h"
+#include "game/battle_screen/board/board_manager_presenter.h"
+#include "game/battle_screen/board/pawns_manager_presenter.h"
+#include "game/battle_screen/hud/cards/deck_preview_button.h"
+#include "game/battle_screen/hud/cards/player_hand_presenter.h"
+#include "game/battle_screen/hud/details/pawn_details_presenter.h"
+#include "game/battle_screen/hud/enemy_panel.h"
+#include "game/battle_screen/hud/ui_manager.h"
+#include "game/battle_screen/input/actions_manager.h"
+#include "game/battle_screen/input/battle_gamepad_input.h"
+#include "game/ui/popups/error_prompt.h"
+#include "support/core/battle_audit.h"
+#include "support/game/open_battle.h"
+
+namespace veyrun {
+namespace {
+
+using PadState = BattleGamepadInput::State;
+
+TEST(BoardGeometry, PointsBelongToTheHexThatIsDrawnThere) {
+    const std::pair<glm::vec2, std::optional<HexCoords>> cases[] = {
+        {{2.1f, 0}, {{4, 3}}}, {{0, 2.1f}, {{3, 3}}}, {{1.9f, 0}, {{3, 3}}}, {{0.2f, -2.3f}, {{3, 4}}}, {{14, 0}, {}}};
+    for (const auto& [point, hex] : cases)
+        EXPECT_EQ(TryGetCoords(point, BitBoard::Valid), hex) << point.x << ", " << point.y;
+}
+
+TEST(BoardGeometry, AFacingIsChosenInARingAroundTheCentre) {
+    constexpr Direction Offered[] = {Direction::Dir2, Direction::Dir3};
+    const std::pair<glm::vec2, std::optional<Direction>> cases[] = {{{0.2f, 0}, Direction::None},
+                                                                    {{3.3f, 0}, Direction::Dir3},
+                                                                    {{1, 0.7f}, Direction::Dir2},
+                                                                    {{3.4f, 0}, {}},
+                                                                    {{-1, 0}, {}}};
+    for (const auto& [offset, facing] : cases)
+        EXPECT_EQ(PointInFieldDirectionRange(offset, Offered), facing) << offset.x << ", " << offset.y;
+}
+
+class PointerInput : public OpenBattleTest<> {};
+
+TEST_F(PointerInput, HoverShowsAPawnsReachAndDetailsButNeverReplacesADragsTargets) {
+    Game.Hover(At(Foe().Coordinates));
+    EXPECT_EQ(Scene().Board.ActiveHighlight(), FieldHighlightType::Los);
+    EXPECT_TRUE(Scene().UI.PawnDetails.IsActive());
+    Game.Hover(At(FreeHexBeside(Hero())));
+    EXPECT_EQ(Scene().Board.ActiveHighlight(), FieldHighlightType::None);
+    EXPECT_FALSE(Scene().UI.PawnDetails.IsActive());
+
+    Game.Click(At(Hero().Coordinates));
+    Game.MoveTo(At(Foe().Coordinates));
+    Scene().Board.HighlightFields({Foe().Coordinates}, FieldHighlightType::Los);
+    Scene().Board.StopFieldsHighlight(FieldHighlightType::SpellPreview);
+    EXPECT_EQ(Scene().Board.ActiveHighlight(), FieldHighlightType::Action);
+    Game.Click(PointerOnCanvas(), MouseButton::Right);
+    EXPECT_NE(Scene().Board.ActiveHighlight(), FieldHighlightType::Action);
+}
+
+TEST_F(PointerInput, ARefusalSaysWhyAndChangesNothing) {
+    const std::string before = DescribeState(State());
+    Game.Click(At(Foe().Coordinates));
+    EXPECT_EQ(Scene().UI.ErrorPrompt.ShownKind(), ErrorPromptKind::ThisIsEnemy);
+    Game.Wait(4);
+    Game.Drag(At(Hero().Coordinates), At(FreeHexBeside(Hero())));
+    EXPECT_EQ(Scene().UI.ErrorPrompt.ShownKind(), ErrorPromptKind::NoDirectionChosen);
+    EXPECT_EQ(DescribeState(State()), before);
+}
+
+TEST_F(PointerInput, NothingIsDispatchedOutOfTurnDuringAnUndoOrAfterTheEnd) {
+    const std::pair<const char*, std::function<void(bool)>> obstacles[] = {
+        {"turn", [&](bool on) { State().GameStateManager.CurrentPlayerId = on ? PlayerId::Two : PlayerId::One; }},
+        {"undo", [](bool on) { GameManager::Instance.ExecutingUndo = on; }},
+        {"end", [&](bool on) { State().GameFinished = on; }},
+    };
+    const HexCoords home = Hero().Coordinates;
+    const HexTarget step{FreeHexBeside(Hero()), Direction::Dir2};
+    for (const auto& [name, set] : obstacles) {
+        SCOPED_TRACE(name);
+        Player.Aim(AIMove::Move(Hero(), step));
+        set(true);
+        EXPECT_FALSE(Scene().Actions.Dispatch(step));
+        Game.MouseUp();
+        for (const HexCoords hex : {home, Foe().Coordinates}) {
+            Game.Click(At(hex));
+            EXPECT_TRUE(Scene().Actions.InDefaultState());
+        }
+        EXPECT_EQ(Hero().Coordinates, home);
+        set(false);
+    }
+}
+
+TEST_F(PointerInput, ACardThatHasLeftTheHandIsNotDiscarded) {
+    const CardPtr card = State().HumanPlayer().Hand()[0];
+    State().HumanPlayer().RemoveCard(*card);
+    EXPECT_FALSE(Scene().Actions.TryDiscardCardFromHand(card));
+    EXPECT_TRUE(State().HumanPlayer().Deck.CanDiscardThisTurn);
+    EXPECT_EQ(Scene().UI.ErrorPrompt.ShownKind(), ErrorPromptKind::None);
+}
+
+class PadInput : public OpenBattleTest<InputDevice::Gamepad> {
+protected:
+    BattleGamepadInput& Pad() { return Scene().UI.GamepadInput(); }
+    void HoldDiscard() { Game.Hold(PadButton::West, 0.6); }
+};
+
+TEST_F(PadInput, CancelTakesAnActionBackStepByStep) {
+    const HexCoords hex = FreeHexBeside(Hero());
+    Player.Aim(AIMove::Move(Hero(), {hex, Direction::Dir3}));
+    EXPECT_EQ(Pad().SelectedDirection(), Direction::Dir3);
+    Game.Press(PadButton::East);
+    EXPECT_EQ(Pad().CurrentState(), PadState::ActiveAction);
+    Game.Press(PadButton::East);
+    EXPECT_EQ(Pad().CurrentState(), PadState::CursorDefault);
+    EXPECT_TRUE(Scene().Actions.InDefaultState());
+    EXPECT_NE(Hero().Coordinates, hex);
+}
+
+TEST_F(PadInput, OnlyAFacingThatIsOfferedCanBeSelected) {
+    Game.Press(PadButton::South);
+    // The hero's action, narrowed as a spell's facing filter would narrow it.
+    DragAction action = *Scene().Actions.ActiveAction();
+    std::erase_if(action.Targets, [](HexTarget target) { return target.Direction < Direction::Dir4; });
+    Scene().Actions.BeginDrag(action, Scene(), false);
+    Game.Press(PadButton::South);
+    EXPECT_EQ(Pad().SelectedDirection(), Direction::Dir4);
+    Game.Press(PadButton::DpadRight);
+    Game.Press(PadButton::South);
+    EXPECT_EQ(Hero().Direction, Direction::Dir4);
+}
+
+TEST_F(PadInput, NeitherConfirmNorDiscardWorksWhileActionsAreNotAllowed) {
+    Scene().Actions.SetAllowActions(false);
+    Game.Press(PadButton::South);
+    EXPECT_EQ(Pad().CurrentState(), PadState::CursorDefault);
+    Player.FocusCard(*State().HumanPlayer().Hand()[0]);
+    Game.Press(PadButton::South);
+    EXPECT_EQ(Pad().CurrentState(), PadState::HandSelected);
+    HoldDiscard();
+    EXPECT_TRUE(State().HumanPlayer().Hand()[0]);
+}
+
+TEST_F(PadInput, ACardThatHasLeftTheHandIsNotPlayedAgain) {
+    const CardPtr card = State().HumanPlayer().Hand()[0];
+    Player.FocusCard(*card);
+    State().HumanPlayer().RemoveCard(*card);
+    Game.Press(PadButton::South);
+    EXPECT_TRUE(Scene().Actions.InDefaultState());
+}
+
+TEST_F(PadInput, AHoldDiscardsUnlessALessonHasHiddenTheDeck) {
+    Player.FocusCard(*State().HumanPlayer().Hand()[0]);
+    Scene().UI.DeckPreviewButton.SetActive(false);
+    HoldDiscard();
+    EXPECT_TRUE(State().HumanPlayer().Hand()[0]);
+    Scene().UI.DeckPreviewButton.SetActive(true);
+    HoldDiscard();
+    EXPECT_FALSE(State().HumanPlayer().Hand()[0]);
+}
+
+TEST_F(PadInput, TheFocusLeavesTheBoardAndComesBack) {
+    Game.Press(PadButton::RightStick);
+    EXPECT_TRUE(Scene().UI.EnemyPanel.IsSelected);
+    Game.Press(PadButton::DpadDown);
+    EXPECT_FALSE(Scene().UI.EnemyPanel.IsSelected);
+    for (int row = 0; row < 8; ++row)
+        Game.Press(PadButton::DpadDown);
+    EXPECT_EQ(Pad().CurrentState(), PadState::HandSelected);
+    Game.Press(PadButton::DpadUp);
+    EXPECT_EQ(Pad().CurrentState(), PadState::CursorDefault);
+    EXPECT_EQ(Pad().SelectedPosition(), Hero().Coordinates);
+}
+
+} // namespace
+} // namespace veyrun

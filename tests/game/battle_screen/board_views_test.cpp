@@ -1,0 +1,138 @@
+#include "game/battle_screen/board/boss_presenter.h"
+#include "game/battle_screen/board/pawn_stats_manager_presenter.h"
+#include "game/battle_screen/board/pawns_manager_presenter.h"
+#include "game/battle_screen/input/actions_manager.h"
+#include "support/game/open_battle.h"
+
+#include <gmock/gmock.h>
+
+namespace veyrun {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+class BoardViews : public OpenBattleTest<> {
+protected:
+    PawnStatsPresenter& Bar(const Pawn& pawn) const { return *Scene().PawnStats.Find(pawn); }
+    /// On one line.
+    std::string TextOf(Widget& widget) {
+        std::string text = Game.VisibleText(widget);
+        std::ranges::replace(text, '\n', ' ');
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    }
+};
+
+TEST_F(BoardViews, ABarKeepsItsNumbersUntilTheBlowHasBeenShown) {
+    const int health = Foe().Health;
+    Scene().Dispatcher().Dispatch(State().Actions().Attack(Hero(), Foe()));
+    Game.Step(3);
+    ASSERT_LT(Foe().Health, health);
+    EXPECT_EQ(Bar(Foe()).DisplayedSnapshot().Health, health);
+    ASSERT_TRUE(Game.WaitUntil([&] { return Scene().Dispatcher().IsIdle(); }));
+    Game.Wait(0.2);
+    EXPECT_EQ(Bar(Foe()).DisplayedSnapshot().Health, Foe().Health);
+    EXPECT_THAT(TextOf(Bar(Foe())), HasSubstr(std::to_string(Foe().Health - health)));
+}
+
+TEST_F(BoardViews, ChangesAreAnnouncedInTurnUnlessOneEffectTookThemBack) {
+    PawnStatsManagerPresenter& bars = Scene().PawnStats;
+    const PawnStatusSnapshot now = Hero().Snapshot();
+    bars.ShowStatChange(Hero(), -2, 0, 7, now);
+    bars.ShowStatChange(Hero(), 1, -3, 8, now);
+    bars.ShowStatChange(Hero(), 2, 0, 7, now);
+    bars.ShowPermanentBuff(Hero(), 0, 4, 9, now);
+    bars.ResolveBuffs();
+    Game.Wait(0.3);
+    EXPECT_THAT(TextOf(Bar(Hero())), AllOf(HasSubstr("+0/+4"), Not(HasSubstr("("))));
+    Game.Wait(0.7);
+    EXPECT_THAT(TextOf(Bar(Hero())), AllOf(HasSubstr("(+1/-3)"), Not(HasSubstr("2/+0"))));
+}
+
+TEST_F(BoardViews, APredictionSumsDamageAndHealing) {
+    const std::pair<PawnPrediction, const char*> cases[] = {
+        {{.Damage = 3, .Heal = 1}, "-2 -3 +1"},
+        {{.Heal = 2}, "+2"},
+        {{.Damage = 2, .Heal = 2}, "0 -2 +2"},
+        {{.ForceShowHeal = true}, "+0"},
+        {{.ForceShowHeal = true, .BrokenShield = true}, ""},
+        {{.AttackChange = 1, .ModifierChanges = {0, 2}}, "(+1/+0) 2"},
+    };
+    for (const auto& [prediction, text] : cases) {
+        Bar(Hero()).Prediction.Show(prediction);
+        EXPECT_EQ(TextOf(Bar(Hero()).Prediction), text);
+    }
+}
+
+TEST_F(BoardViews, EachPredictionReplacesTheLastAndSparesPawnsThatAreNotShownYet) {
+    const Pawn& unshown = Player.Summon(PlayerId::Two, "wu_tusker", FreeHexBeside(Hero()));
+    ASSERT_FALSE(Scene().PawnStats.Find(unshown));
+    auto copy = State().CopyForPrediction();
+    copy->PredictionLog->Pushes = {{Foe().Handle, {3, 3}, {4, 3}}, {unshown.Handle, {3, 3}, {4, 3}}};
+    copy->PredictionLog->DeathsToDamage = {unshown.Handle};
+    copy->RemovePawn(unshown.Handle.With(*copy));
+    Scene().Actions.ShowPrediction(*copy, false);
+    EXPECT_TRUE(Bar(Foe()).Find("Push")->IsActive());
+
+    copy = State().CopyForPrediction();
+    Pawn arrival(PlayerId::One);
+    arrival.Data = unshown.Data;
+    arrival.Coordinates = {3, 3};
+    arrival.Attack = 2;
+    copy->AddPawn(arrival);
+    Scene().Actions.ShowPrediction(*copy, false);
+    EXPECT_FALSE(Bar(Foe()).Find("Push")->IsActive());
+    EXPECT_EQ(TextOf(Scene().PawnStats.PredictionPresenter), "(+2/+0)");
+}
+
+TEST_F(BoardViews, EveryMotionCallsBackEvenWhenTheNextCutsItShort) {
+    PawnPresenter& view = *Scene().Pawns.TryGetPawnPresenter(Hero());
+    const HexCoords home = Hero().Coordinates;
+    const HexCoords away = FreeHexBeside(Hero());
+    std::string calls;
+    const auto note = [&](char letter) { return [&calls, letter] { calls += letter; }; };
+    view.OnPawnAnimateMove(home, Hero().Direction, home, Hero().Direction, note('a'));
+    EXPECT_EQ(calls, "a");
+    view.AnimatePushUp(note('b'), note('c'));
+    view.AnimateCollision(away, note('d'));
+    view.AnimatePush(away, note('e'));
+    view.OnPawnAnimateMove(away, Direction::Dir1, home, Hero().Direction, note('f'));
+    view.StonificateOutIn(note('g'), note('h'));
+    Game.Wait(2);
+    EXPECT_EQ(calls, "abcdefgh");
+    EXPECT_EQ(Player.FindViewMismatch(), "");
+}
+
+class BossView : public OpenBattleTest<> {
+protected:
+    BossView() : OpenBattleTest("lv_boss_shama") {}
+
+    BossContext::IdleState Pose() const { return static_cast<BossPresenter*>(Scene().Pawns.BossPresenter())->Pose(); }
+
+    /// Has the hero, from wherever it stands, kill the boss's pawn on the hex of one of its parts.
+    void Slay(int part) {
+        Pawn& victim = *State().PawnsManager.TryGetPawn(State().TryGetBossContext()->GetBossPartPositions()[part]);
+        Hero().Attack = Hero().Health = 999;
+        Scene().Dispatcher().Dispatch(State().Actions().Attack(Hero(), victim));
+        Player.Settle();
+    }
+};
+
+TEST_F(BossView, FollowsTheBossThroughBothPhasesAndAnUndo) {
+    using enum BossContext::IdleState;
+    Slay(1);
+    EXPECT_EQ(Pose(), P1LeftBroken);
+    Player.Undo();
+    EXPECT_EQ(Pose(), P1Base);
+    Slay(0);
+    EXPECT_EQ(Pose(), P1RightBroken);
+    Slay(1);
+    EXPECT_EQ(Pose(), Stunned);
+    Player.EndTurn();
+    EXPECT_EQ(Pose(), P2);
+    Slay(0);
+    EXPECT_TRUE(State().GameWonByPlayer1);
+}
+
+} // namespace
+} // namespace veyrun

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/ai/ai_move.h"
+#include "core/battle/battle_descriptor.h"
+#include "game/battle_screen/battle_scene_presenter.h"
+#include "support/game/game_driver.h"
+
+namespace veyrun {
+
+/// A battle outside any run, with one of the content's inventory presets.
+BattleDescriptor DescribeBattle(std::string_view level, std::string_view preset, uint32_t seed);
+
+/// Plays the displayed battle through the driver's input device, as a player's hands would. Whatever does not go as
+/// the rules say it should is thrown as an error.
+class BattlePlayer {
+public:
+    explicit BattlePlayer(GameDriver& driver) : _driver(driver) {}
+
+    /// With the mouse: click to pick up and click to drop, rather than hold.
+    bool Clicks = false;
+    /// Called when an action is aimed, just before it is let go.
+    std::function<void(const AIMove&)> OnAimed;
+
+    BattleScenePresenter& Scene() const;
+    BattleState& State() const;
+
+    /// Opens a battle outside any run and waits for its mulligan or first turn.
+    void Begin(const BattleDescriptor& battle);
+    /// Steps until everything has been shown and it is the player's move, or the battle is over. It reads past hints
+    /// and dialogues.
+    void Settle();
+    /// Makes the bot's exchange, if the mulligan is open.
+    void Mulligan();
+    /// Picks the move's pawn, card or skill up and aims it.
+    void Aim(const AIMove& move);
+    /// Makes the move, checks that the battle changed accordingly, and settles.
+    void Play(const AIMove& move);
+    void EndTurn();
+    void Undo();
+    /// The bot's moves for this turn, and the end of it.
+    void PlayTurn();
+    /// From the mulligan until the end screen or the ending shows; true for a victory.
+    bool PlayToEnd(int maxRounds = 60);
+    /// Presses the end screen's button.
+    void Leave();
+
+    /// Sets a position up: puts a unit on the board and hands its arrival to the display, which has yet to show it.
+    Pawn& Summon(PlayerId owner, std::string_view unit, HexCoords coords, Direction facing = Direction::Dir1);
+
+    /// How the pawns' views, their bars or the board differ from the displayed state; empty when they do not.
+    std::string FindViewMismatch() const;
+
+    // With the gamepad.
+    void WalkCursorTo(HexCoords coords);
+    void FocusCard(const Card& card);
+
+private:
+    bool UsesGamepad() const { return _driver.Input == InputDevice::Gamepad; }
+    bool IsOver() const;
+    bool DismissMessage();
+    void Press(const engine::Aim& aim, PadButton button);
+    void Flick(glm::vec2 direction);
+    glm::vec2 StickTowards(HexCoords from, HexCoords to) const;
+    HexTarget TargetOf(const AIMove& move) const;
+    Widget* SourceOf(const AIMove& move) const;
+    void AimWithPointer(const AIMove& move);
+    void AimWithGamepad(const AIMove& move);
+    void ChooseSkill(const Widget& button);
+    void Release();
+
+    GameDriver& _driver;
+};
+
+} // namespace veyrun

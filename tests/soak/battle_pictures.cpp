@@ -6,6 +6,7 @@
 #include "game/battle_screen/battle_scene_presenter.h"
 #include "game/battle_screen/hud/cards/player_hand_presenter.h"
 #include "game/battle_screen/hud/turn_buttons.h"
+#include "game/battle_screen/input/actions_manager.h"
 #include "pictures.h"
 #include "support/game/hud_driver.h"
 
@@ -47,7 +48,8 @@ void AimedSpell(HudDriver& driver, const Snap& snap) {
     PlayerHandSlot& slot = driver.Give("sp_impale");
     const HexTargetList targets = PlayerChecks::CardTargets(HudDriver::State(), *slot.DisplayedCard);
     driver.Input == InputDevice::Touch ? driver.TouchDown(slot) : driver.MouseDown(slot);
-    if (!targets.empty()) driver.MoveTo(HudDriver::UI().Scene().HexToCanvas(targets.front().Coords));
+    if (!targets.empty())
+        driver.MoveTo(HudDriver::UI().Scene().HexToCanvas(targets.front().Coords) - ActionsManager::HoldOffset());
     driver.Wait(1);
     snap("aimed_spell");
 }

@@ -328,7 +328,8 @@ std::string BattlePlayer::FindViewMismatch() const {
         if (!view->IsActive()) continue;
         if (glm::distance(view->Transform.Position, HexPosition(pawn->Coordinates)) > 0.01f)
             return pawn->ToString() + " is shown on another hex";
-        if (glm::distance(view->Transform.Rotation * glm::vec3(1, 0, 0), ToVec3(ToWorldDirection3D(pawn->Direction))) > 0.01f)
+        if (glm::distance(view->Transform.Rotation * glm::vec3(1, 0, 0), ToVec3(ToWorldDirection3D(pawn->Direction))) >
+            0.01f)
             return pawn->ToString() + " is shown facing another way";
         const PawnStatusSnapshot& shown = bar->DisplayedSnapshot();
         const PawnStatusSnapshot real = pawn->Snapshot();
@@ -342,7 +343,8 @@ std::string BattlePlayer::FindViewMismatch() const {
     const BoardManager& board = State().BoardManager;
     for (const HexCoords hex : board.Exists) {
         const FieldPresenter& field = *Scene().Board.TryGetFieldPresenter(hex);
-        const auto shape = board.IsShaped(hex) ? std::optional(State().GetPlayer(board.GetShape(hex)).Faction) : std::nullopt;
+        const auto shape =
+            board.IsShaped(hex) ? std::optional(State().GetPlayer(board.GetShape(hex)).Faction) : std::nullopt;
         if (field.ShownShape() != shape || field.EmberCount() != board.Embers[Board::CoordsToIdx(hex)])
             return field.Name + " shows another shape or other embers";
     }

@@ -20,30 +20,28 @@ namespace {
 constexpr float PanelWidth = 560;
 
 /// Slowly turning shafts of light.
-void DrawRays(Painter& painter, const Rect& area, Color light) {
+void DrawRays(Painter& painter, const Rect& area) {
     constexpr int Count = 14;
     const glm::vec2 center = area.Center();
     const auto rim = [&](float turns) {
         const float angle = 2 * std::numbers::pi_v<float> * turns;
         return center + glm::vec2(std::cos(angle), std::sin(angle)) * area.Size() * 0.5f;
     };
-    painter.DrawGlow(area, light.WithAlpha(0.5f));
+    painter.DrawGlow(area, theme::BrightGold.WithAlpha(0.5f));
     for (int ray = 0; ray < Count; ++ray) {
         const float turns = float(ray) / Count + float(std::fmod(Time().RealNow * 0.012, 1.0));
         const glm::vec2 tip = rim(turns), side = (rim(turns + 0.02f) - rim(turns - 0.02f)) * 0.12f;
         const glm::vec2 waist = glm::mix(center, tip, ray % 2 ? 0.4f : 0.55f);
         const glm::vec2 shaft[] = {center, waist - side, glm::mix(center, tip, ray % 2 ? 0.75f : 1.0f), waist + side};
-        painter.DrawPolygon(shaft, light.WithAlpha(0.22f));
+        painter.DrawPolygon(shaft, theme::BrightGold.WithAlpha(0.22f));
     }
 }
 
 /// The hero's picture over the word that tells the outcome.
 void AddOutcome(Widget& parent, bool victory, const BattleState& state) {
     Widget& column = parent.Add("Outcome", Width(620), Column(12).Centered());
-    const Color light = victory ? theme::BrightGold : Color::Hex(0x7a86a8);
     Widget& emblem = column.Add("Emblem", Sized(400));
-    emblem.Add<Drawing>("Rays", At(Anchor::Center).Sized(victory ? 760 : 600),
-                        [light](Painter& painter, const Rect& area) { DrawRays(painter, area, light); });
+    if (victory) emblem.Add<Drawing>("Rays", At(Anchor::Center).Sized(760), DrawRays);
 
     const Inventory& inventory = state.Descriptor->Inventory;
     const SpriteRefs::PerHeroSprites& art = StaticData::Load().Sprites.ForHero(inventory.Hero);
@@ -133,9 +131,10 @@ void EndBattleScreen::AddLostCards(Widget& column, const BattleSummary& summary,
     const bool forGood = state.DifficultyInfo().HasDifficultyMod(DifficultyMod::ExhaustedCardsCantBeRestored);
     Box& panel = column.Add<Box>("LostCards", theme::Panel, Column(8).Padded({32, 20}));
     panel.Add<Label>("Title", UiTerm("UI_lost_cards"), theme::Heading.Sized(28).Centered());
-    auto& list = panel.Add<ScrollView>("Cards", Aligned(Align::Center).AtMost(PanelWidth - 64), Row(20).Padded(16));
+    auto& list = panel.Add<ScrollView>("Cards", Aligned(Align::Center).AtMost(PanelWidth - 64),
+                                       Row(64).Padded({32, 16, 32, InventoryItemButton::NameHeight}));
     for (int idx = 0; const CardId card : summary.LostCards) {
-        list.Content.Add<InventoryItemButton>("Card" + std::to_string(idx), 112.0f)
+        list.Content.Add<InventoryItemButton>("Card" + std::to_string(idx), 112.0f, true)
             .ShowCard(*card.Get(), CardUpgrades(), false, idx, forGood ? HexStatus::Shattered : HexStatus::Exhausted);
         ++idx;
     }

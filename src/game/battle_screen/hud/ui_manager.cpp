@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "core/battle/battle_state.h"
 #include "core/commands/setup/battle_context.h"
+#include "core/platform/platform_layer.h"
 #include "core/run/rules/battle_outcome.h"
 #include "game/battle_screen/battle_scene_presenter.h"
 #include "game/battle_screen/hud/cards/battle_deck_preview.h"
@@ -34,10 +35,10 @@ namespace veyrun {
 namespace {
 
 constexpr float LeftColumnWidth = 400;
-constexpr float BelowEnemyPortrait = 200;
+constexpr float BelowEnemyPortrait = 216;
 
 Placement DetailsPlace() {
-    return At(Anchor::TopRight, {-24, 152}).Width(352);
+    return At(Anchor::TopRight, {-24, PlatformLayer::IsMobile() ? 184 : 152}).Width(352);
 }
 
 } // namespace

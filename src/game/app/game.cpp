@@ -45,6 +45,11 @@ void LeaveBattle() {
     BattleContext::ClearCurrent();
 }
 
+/// The editor's test battles are played with a stand-in for the player's profile.
+void EndTestPlay() {
+    PlayerProfile::SetStandIn(std::nullopt);
+}
+
 } // namespace
 
 Game::Game() : ScenesManager(Add<CustomSceneManager>("Scenes")), _logCapture(CopyFirstErrorToMoveLog) {
@@ -97,6 +102,7 @@ void Game::MoveToIntro() {
 
 void Game::ReturnToMainMenu() {
     ScenesManager.ChangeScene(SceneName::MainMenu, [](Node& scene) {
+        EndTestPlay();
         OpenMainMenu(scene);
         SFXManager::PostEvent("Play_Menu");
     });
@@ -136,8 +142,11 @@ void Game::CompleteTutorialGame() {
 }
 
 void Game::ReturnToLevelEditor(std::string_view levelId) {
-    ScenesManager.ChangeScene(SceneName::LevelEditor,
-                              [id = std::string(levelId)](Node& scene) { OpenLevelEditor(scene, id); });
+    ScenesManager.ChangeScene(SceneName::LevelEditor, [id = std::string(levelId)](Node& scene) {
+        EndTestPlay();
+        SFXManager::PostEvent("Stop_Music_All");
+        OpenLevelEditor(scene, id);
+    });
 }
 
 void Game::BeginBattle(BattleContext& context, std::function<void()> onStarted) {

@@ -1,0 +1,48 @@
+#include "game/editor/level_editor_scene.h"
+
+#include "base/strings.h"
+#include "game/app/scenes.h"
+#include "game/editor/level_editor_panel.h"
+
+namespace veyrun {
+namespace LevelEditor {
+
+LevelEditorUIManager::LevelEditorUIManager(std::string_view levelId)
+    : Board(Add<EditorBoardPresenter>("Board", Fill(), Editor)), _panels(Add<UiPanelGroup>("Panels", Fill())),
+      _notice(Add<Box>("Notice", At(Anchor::Top, {0, 120}).AtMost(1200), theme::Panel)), _noticeText(_notice.Add<Label>("Text", theme::Text)),
+      _subscription([this](LogKind kind, std::string_view message) {
+          const std::scoped_lock lock(_mutex);
+          if (kind != LogKind::Info || message.starts_with("Exported")) _logged += std::string(message) + "\n";
+      }) {
+    _notice.Flow = Stack(18);
+    _notice.Interactive = false;
+    _notice.SetActive(false);
+    _panels.PushPanel(_panels.Add<LevelEditorPanel>("Main", _panels, Editor, [this] { Board.LoadLevel(); }));
+    if (!levelId.empty()) Editor.LoadLevelById(levelId);
+    Board.LoadLevel();
+}
+
+void LevelEditorUIManager::Update() {
+    constexpr double NoticeSeconds = 7;
+    if (GetInput().Keys.WasPressed(Key::Escape))
+        if (auto* dialog = dynamic_cast<DialogPanel*>(_panels.CurrentPanel())) dialog->Close();
+
+    std::string logged;
+    {
+        const std::scoped_lock lock(_mutex);
+        logged.swap(_logged);
+    }
+    if (!logged.empty()) {
+        _noticeText.SetPlainText(Trim(logged));
+        _noticeEnd = Time().RealNow + NoticeSeconds;
+    }
+    _notice.SetActive(Time().RealNow < _noticeEnd);
+}
+
+} // namespace LevelEditor
+
+void OpenLevelEditor(Node& scene, std::string_view levelId) {
+    scene.Add<LevelEditor::LevelEditorUIManager>("Editor", levelId).Place = Fill();
+}
+
+} // namespace veyrun

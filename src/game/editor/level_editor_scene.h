@@ -1,0 +1,33 @@
+#pragma once
+
+#include "base/log.h"
+#include "game/editor/editor_board_presenter.h"
+#include "game/editor/ui_panel.h"
+
+#include <mutex>
+
+namespace veyrun::LevelEditor {
+
+/// The editor's scene: the model, its board and its panels, and a notice that repeats what is logged.
+class LevelEditorUIManager final : public Widget {
+public:
+    /// With that level, or a new one for an empty id.
+    explicit LevelEditorUIManager(std::string_view levelId);
+
+    LevelEditorManager Editor;
+    EditorBoardPresenter& Board;
+
+private:
+    void Update() override;
+
+    UiPanelGroup& _panels;
+    Box& _notice;
+    Label& _noticeText;
+    double _noticeEnd = 0;
+    /// Any thread may log.
+    std::mutex _mutex;
+    std::string _logged;
+    LogSubscription _subscription;
+};
+
+} // namespace veyrun::LevelEditor

@@ -1,0 +1,81 @@
+#pragma once
+
+/// The panels that edit the level as a whole. Those with a confirm button write to it only then.
+
+#include "game/editor/ui_panel.h"
+
+namespace veyrun::LevelEditor {
+
+/// Offers the objectives or the environmental rules, over the settings panel.
+class ObjectivesAndEnviroListPanel final : public DialogPanel {
+public:
+    ObjectivesAndEnviroListPanel(UiPanelGroup& group, LevelEditorManager& editor);
+
+    void LoadObjectives(std::function<void(std::string_view text)> choose);
+    void LoadEnviro(std::function<void(EnviroRuleId)> choose);
+
+private:
+    void AddEntry(std::string name, std::string_view label, std::function<void()> choose);
+
+    Widget& _entries;
+};
+
+/// Only the rules reach the level. The texts and objectives are the designer's own notes.
+class SettingsPanel final : public DialogPanel {
+public:
+    SettingsPanel(UiPanelGroup& group, LevelEditorManager& editor, ObjectivesAndEnviroListPanel& list);
+
+private:
+    void OnShow() override;
+    void AddObjectiveButton(std::string_view caption);
+
+    ObjectivesAndEnviroListPanel& _list;
+    Widget* _chips = nullptr;
+};
+
+class ShrinesPanel final : public DialogPanel {
+public:
+    ShrinesPanel(UiPanelGroup& group, LevelEditorManager& editor);
+
+private:
+    void OnShow() override;
+    bool Confirm();
+
+    /// The first is the chance of no shrine.
+    std::vector<SpecialHexId> _shrines{SpecialHexId()};
+    std::vector<InputField*> _weights;
+    MirelToggle* _auto = nullptr;
+};
+
+class LumiPanel final : public DialogPanel {
+public:
+    LumiPanel(UiPanelGroup& group, LevelEditorManager& editor);
+
+private:
+    void OnShow() override;
+    void ShowKinds();
+    bool Confirm();
+
+    InputField& _search;
+    Widget& _kinds;
+    std::vector<InputField*> _weights;
+    MirelToggle* _auto = nullptr;
+    LumiObjectType _selected;
+};
+
+class LoadPanel final : public DialogPanel {
+public:
+    LoadPanel(UiPanelGroup& group, LevelEditorManager& editor, std::function<void()> onLoaded);
+};
+
+class SavePanel final : public DialogPanel {
+public:
+    SavePanel(UiPanelGroup& group, LevelEditorManager& editor);
+
+private:
+    void OnShow() override;
+
+    InputField& _name;
+};
+
+} // namespace veyrun::LevelEditor

@@ -8,6 +8,7 @@
 #include "engine/render/gl_device.h"
 #include "game/app/game.h"
 #include "game/app/window_settings.h"
+#include "game/devtools/photobooth.h"
 
 namespace veyrun {
 namespace {
@@ -18,6 +19,16 @@ void OpenDataFolder(const std::filesystem::path& chosen) {
     std::filesystem::create_directories(PersistentDataFolder(), ignored);
     if (!SetLogFile(PersistentDataFolder() / "log.txt"))
         LogWarning("Cannot write to {}: progress will not be saved", PersistentDataFolder().string());
+}
+
+int RunPhotobooth(engine::Engine& engine) {
+    int status = EXIT_FAILURE;
+    engine.Root().Add<Photobooth>("Photobooth", engine.Device).RunHexes([&](bool written) {
+        if (written) status = EXIT_SUCCESS;
+        engine.Quit();
+    });
+    engine.Run();
+    return status;
 }
 
 } // namespace
@@ -32,6 +43,7 @@ int RunApplication(const LaunchOptions& options) try {
     engine::GlDevice device;
     engine::SystemClock clock;
     engine::Engine engine(*window, clock, device);
+    if (options.Photobooth) return RunPhotobooth(engine);
     Game& game = engine.Root().Add<Game>("Game");
     if (options.Editor)
         game.ReturnToLevelEditor({});

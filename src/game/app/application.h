@@ -9,6 +9,8 @@ struct LaunchOptions {
     std::filesystem::path DataFolder;
     bool Phone = false;
     bool Editor = false;
+    /// Only renders the special hexes' pictures.
+    bool Photobooth = false;
 };
 
 /// Opens the window and plays until it is closed. Yields the process's exit code.

@@ -12,6 +12,7 @@
 #include "core/save/player_profile.h"
 #include "core/save/save_game_system.h"
 #include "engine/input/input.h"
+#include "game/devtools/dev_console.h"
 #include "game/menus/profile/achievement_popup.h"
 #include "game/presentation/pictures.h"
 #include "game/presentation/sfx_manager.h"
@@ -61,6 +62,7 @@ Game::Game() : ScenesManager(Add<CustomSceneManager>("Scenes")), _logCapture(Cop
     GameState::NormalRun = SaveGameSystem::LoadGameNormalRun();
     GameState::TutorialRun = SaveGameSystem::LoadTutorialRun();
     ApplyProfileSettings();
+    Add<DevConsole>("Console", *this);
 
     auto& popup = Add<AchievementPopup>("AchievementPopup");
     PlayerProfile::OnAchievementCompleted = [this, &popup](AchievementId achievement) {

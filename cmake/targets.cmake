@@ -13,13 +13,35 @@ function(veyrun_link_folder folder link)
     file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${PROJECT_BINARY_DIR}/${link} SYMBOLIC)
 endfunction()
 
-# A target of the given kind (STATIC or OBJECT) made of every source under `folder`.
+option(VEYRUN_UNITY "Compile each folder as one translation unit, which is several times quicker" ON)
+
+# Replaces the sources listed in `variable` by one generated source for each of their folders. CMake's own unity build
+# would write absolute paths into them, which keeps checkouts from sharing a compiler cache.
+function(veyrun_merge_by_folder variable)
+    set(merged "")
+    foreach(source IN LISTS ${variable})
+        cmake_path(RELATIVE_PATH source BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE name)
+        cmake_path(GET name PARENT_PATH folder)
+        string(MAKE_C_IDENTIFIER ${folder} unit)
+        cmake_path(RELATIVE_PATH source BASE_DIRECTORY ${PROJECT_BINARY_DIR}/unity)
+        string(APPEND text_of_${unit} "#include \"${source}\"\n")
+        list(APPEND merged ${unit})
+    endforeach()
+    list(REMOVE_DUPLICATES merged)
+    foreach(unit IN LISTS merged)
+        file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/unity/${unit}.cpp CONTENT "${text_of_${unit}}")
+    endforeach()
+    list(TRANSFORM merged REPLACE ".+" "${PROJECT_BINARY_DIR}/unity/\\0.cpp")
+    set(${variable} ${merged} PARENT_SCOPE)
+endfunction()
+
+# A target of the given kind (STATIC or OBJECT) made of every source under `folder`. SEPARATE sources are never
+# compiled together.
 function(veyrun_folder_target target kind folder)
-    cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE;PRECOMPILE" ${ARGN})
+    cmake_parse_arguments(ARG "SEPARATE" "" "PUBLIC;PRIVATE;PRECOMPILE" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
-    if(NOT sources)
-        set(sources ${PROJECT_BINARY_DIR}/empty.cpp)
-        file(CONFIGURE OUTPUT ${sources} CONTENT "")
+    if(VEYRUN_UNITY AND NOT ARG_SEPARATE)
+        veyrun_merge_by_folder(sources)
     endif()
     add_library(${target} ${kind} ${sources})
     target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})

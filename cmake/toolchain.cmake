@@ -13,6 +13,8 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # When optimising, g++ 12 reports these inside std::string, std::optional and small_vector on correct code.
     add_compile_options(-Wno-restrict -Wno-maybe-uninitialized -Wno-stringop-overread -Wno-stringop-overflow
                         -Wno-array-bounds)
+    # A source that is compiled together with its neighbours is taken for a header by this one.
+    add_compile_options(-Wno-subobject-linkage)
 endif()
 
 set(VEYRUN_SANITIZERS "" CACHE STRING "Value for -fsanitize, or empty")

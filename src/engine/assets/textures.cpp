@@ -76,17 +76,17 @@ ByName<TextureProvider>& Providers() {
     return providers;
 }
 
-ByName<TexturePtr> loaded;
+ByName<TexturePtr> loadedTextures;
 
 } // namespace
 
 TexturePtr FindTexture(std::string_view address) {
-    if (const auto known = loaded.find(address); known != loaded.end()) return known->second;
+    if (const auto known = loadedTextures.find(address); known != loadedTextures.end()) return known->second;
     const size_t colon = address.find(':');
     const auto provider = Providers().find(address.substr(0, colon));
     if (colon == std::string_view::npos || provider == Providers().end()) return nullptr;
     TexturePtr texture = provider->second(address.substr(colon + 1));
-    if (texture) loaded.emplace(address, texture);
+    if (texture) loadedTextures.emplace(address, texture);
     return texture;
 }
 
@@ -126,7 +126,7 @@ void RegisterTextureKind(std::string kind, TextureProvider provider) {
 }
 
 void ReleaseUnusedTextures() {
-    std::erase_if(loaded, [](const auto& entry) { return entry.second.use_count() == 1; });
+    std::erase_if(loadedTextures, [](const auto& entry) { return entry.second.use_count() == 1; });
 }
 
 } // namespace veyrun::engine

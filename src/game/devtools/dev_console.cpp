@@ -1,5 +1,6 @@
 #include "game/devtools/dev_console.h"
 
+#include "core/battle/battle_state.h"
 #include "core/console/battle_replay.h"
 #include "engine/canvas/scroll_view.h"
 #include "engine/input/input.h"
@@ -92,10 +93,10 @@ void DevConsole::ShowHoveredPawn() {
     const Pawn* pawn = HoveredPawn();
     _mouseOverInfo.SetActive(pawn != nullptr);
     if (!pawn) return;
-    _mouseOverInfo.SetPlainText(fmt::format("Idx {} : {}", pawn->Id, pawn->ToString()));
+    _mouseOverInfo.SetPlainText(fmt::format("Idx {} : {}", pawn->Handle.Id, pawn->ToString()));
     if (!GetInput().Keys.WasPressed(Key::Tab)) return;
     const std::string& typed = _inputField.Text();
-    _inputField.SetText(fmt::format("{}{}{}", typed, typed.ends_with(' ') ? "" : " ", pawn->Id));
+    _inputField.SetText(fmt::format("{}{}{}", typed, typed.ends_with(' ') ? "" : " ", pawn->Handle.Id));
 }
 
 BattlePlayback* DevConsole::Playback() {

@@ -24,7 +24,7 @@ void Photobooth::RunHexes(std::function<void(bool)> onDone) {
 Task Photobooth::Shoot(std::function<void(bool)> onDone) {
     int left = TestRun5Hexes ? 5 : std::numeric_limits<int>::max();
     bool written = true;
-    for (const SpecialHexData& hex : StaticData::Load().SpecialHexes) {
+    for (const SpecialHexData& hex : StaticData::Load().SpecialHexes.Data) {
         if (hex.Prefab.empty() || (!SpecificHexes.empty() && !Contains(SpecificHexes, hex.StringId))) continue;
         _mainHex.SetActive(hex.HasHex && hex.ReplacementHexPrefab.empty());
         _root.Add<ModelNode>("Hex", hex.Prefab);

@@ -13,7 +13,7 @@ using testing::ElementsAre;
 using Counter = CounterDefinition;
 using Condition = LevelObjectiveDefinition::Condition;
 using RunKind = RoguelikeCommand::Kind;
-using enum ObjectiveStatus;
+using Status = ObjectiveStatus;
 
 LogicalNode AtLeast(FormulaArgument value, FormulaArgument least) {
     return {.Eval = {ComparisonOp::GreaterEqual, value, least}};
@@ -80,12 +80,12 @@ TEST_F(Objectives, EachObjectiveReadsItsOwnCountersAndArguments) {
 
     Game.SetCounter(Counter::CustomCounterStart, 3);
     Game.UpdateObjectives();
-    EXPECT_THAT(Game.SideObjectiveStatus, ElementsAre(None));
+    EXPECT_THAT(Game.SideObjectiveStatus, ElementsAre(Status::None));
     EXPECT_FLOAT_EQ(Game.CalculateObjectiveProgress(), 0.75f);
 
     Game.SetCounter(Counter::CustomCounterStart + 1, 1);
     Game.UpdateObjectives();
-    EXPECT_THAT(Game.SideObjectiveStatus, ElementsAre(Completed));
+    EXPECT_THAT(Game.SideObjectiveStatus, ElementsAre(Status::Completed));
     EXPECT_FALSE(State.GameFinished);
 
     Game.IncrementCounter(Counter::CustomCounterStart);
@@ -98,7 +98,7 @@ TEST_F(Objectives, FailureOverridesCompletionInEitherOrder) {
     SetObjectives({}, {{Db.AddObjective({.InLevelConditions = {complete, fail}})},
                        {Db.AddObjective({.InLevelConditions = {fail, complete}})}});
     Game.UpdateObjectives();
-    EXPECT_THAT(Game.SideObjectiveStatus, ElementsAre(Failed, Failed));
+    EXPECT_THAT(Game.SideObjectiveStatus, ElementsAre(Status::Failed, Status::Failed));
 }
 
 TEST_F(Objectives, WinningAsTheHeroFallsIsALoss) {
@@ -121,8 +121,8 @@ TEST_F(Objectives, FinishingSettlesTheRewardsOnce) {
     const RoguelikeCommand flag{RunKind::SetFlag, {1}}, loot{RunKind::AddLoot};
     const ObjectiveId unscathed =
         Db.AddObjective({.AfterLevelConditions = {Always(ConditionEffect::None, {{RunKind::ModifyLumi, {3}}, flag})},
-                         .EndLevelDefaultStatus = Completed});
-    const ObjectiveId missed = Db.AddObjective({.EndLevelDefaultStatus = Failed});
+                         .EndLevelDefaultStatus = Status::Completed});
+    const ObjectiveId missed = Db.AddObjective({.EndLevelDefaultStatus = Status::Failed});
     SetObjectives({}, {{.Obj = unscathed, .Rewards = {{RunKind::ModifyLumi, {2}}, {RunKind::AddExp, {5}}, loot}},
                        {.Obj = missed, .Rewards = {loot}}});
     Descriptor->DifficultySettings.SetTalent(Talent::MoreLumiDustGained);
@@ -131,7 +131,7 @@ TEST_F(Objectives, FinishingSettlesTheRewardsOnce) {
     Game.FinishBattle(true, false);
     Game.FinishBattle(false, true);
     EXPECT_TRUE(State.GameWonByPlayer1);
-    EXPECT_THAT(Game.SideObjectiveStatus, ElementsAre(Completed, Failed));
+    EXPECT_THAT(Game.SideObjectiveStatus, ElementsAre(Status::Completed, Status::Failed));
     EXPECT_THAT(State.MapEffects, ElementsAre(flag, loot));
 
     const ScopedProgress progress;

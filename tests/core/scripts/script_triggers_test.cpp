@@ -15,7 +15,7 @@ constexpr const char* Recorder = "set_hex_flag(target, custom_1); set_hex_flag(s
                                  "set_hex_flag(self, custom_3); add_atk_only_bonus(coords(5,3), value);"
                                  "add_spellpower(neutral, 1);";
 
-struct Scene : ScriptBattle {
+struct TriggerScene : ScriptBattle {
     const KeywordId Brave = Db.AddKeyword("brave");
 
     int Runs() const { return State.NeutralPlayer().SpellPower; }
@@ -45,35 +45,35 @@ struct Scene : ScriptBattle {
     }
 };
 
-using Event = std::function<void(Scene&)>;
+using Event = std::function<void(TriggerScene&)>;
 
 Event Casting(std::string script) {
-    return [script](Scene& scene) { scene.CastAtFoe(script); };
+    return [script](TriggerScene& scene) { scene.CastAtFoe(script); };
 }
 
 Event Then(Event first, Event second) {
-    return [=](Scene& scene) {
+    return [=](TriggerScene& scene) {
         first(scene);
         second(scene);
     };
 }
 
-const Event Nothing = [](Scene&) {};
-const Event Melee = [](Scene& s) { s.State.Actions().Attack(s.Ally, s.Foe); };
+const Event Nothing = [](TriggerScene&) {};
+const Event Melee = [](TriggerScene& s) { s.State.Actions().Attack(s.Ally, s.Foe); };
 const Event Shot = Casting("attack(self, coords(3,1), true);");
 const Event Blow = Casting("attack(front(self), target, true);");
 const Event Slay = Then(Casting("mod_stats(target, 0, -4);"), Blow);
-const Event Walk = [](Scene& s) { s.State.Actions().Move(s.Ally, {2, 4}, Direction::Dir1); };
-const Event Turn = [](Scene& s) { s.State.Actions().Move(s.Ally, {3, 4}, Direction::Dir2); };
+const Event Walk = [](TriggerScene& s) { s.State.Actions().Move(s.Ally, {2, 4}, Direction::Dir1); };
+const Event Turn = [](TriggerScene& s) { s.State.Actions().Move(s.Ally, {3, 4}, Direction::Dir2); };
 const Event Shove = Casting("push(target, away);");
 const Event Summoning = Casting("summon(dummy, coords(2,2), dir1);");
-const Event PlayUnit = [](Scene& s) { s.State.Actions().Spawn(s.GiveCard(PlayerId::One, s.Db.Dummy), {2, 5}); };
-const Event Passing = [](Scene& s) { s.State.Actions().EndTurn(); };
+const Event PlayUnit = [](TriggerScene& s) { s.State.Actions().Spawn(s.GiveCard(PlayerId::One, s.Db.Dummy), {2, 5}); };
+const Event Passing = [](TriggerScene& s) { s.State.Actions().EndTurn(); };
 const Event Heal = Casting("damage(target, 2); heal(target, 3);");
 const Event Shield = Casting("add_stacks(target, str, 1); add_stacks(target, shd, 3); remove_stacks(target, shd, 3);");
 const Event Collect = Casting("create_embers(front(self), 2);");
 const Event Trample = Casting("create_embers(target, 2);");
-const Event BothSkills = [](Scene& s) {
+const Event BothSkills = [](TriggerScene& s) {
     const SkillId first = s.Db.AddSkill("wave", "");
     const SkillId last = s.Db.AddSkill("bow", "");
     s.GiveSkill(PlayerId::One, first);
@@ -83,42 +83,42 @@ const Event BothSkills = [](Scene& s) {
 };
 
 Event Spell(PlayerId side) {
-    return [side](Scene& s) {
+    return [side](TriggerScene& s) {
         s.SetTurn(side);
         if (side == PlayerId::Two) s.PlaceHero(side, {5, 1});
         s.State.Actions().AttackCard(s.GiveCard(side, s.Db.AddSpell("wave", "")), {2, 2});
     };
 }
 
-struct Case {
+struct TriggerCase {
     Kind When;
     /// The pawn whose keyword holds the script; null for a rule.
-    Pawn& (*Holder)(Scene&);
+    Pawn& (*Holder)(TriggerScene&);
     Event Happening;
     const char* Seen;
     TargetMask Mask = TargetMask::Any;
 };
 
 constexpr std::nullptr_t Rule = nullptr;
-Pawn& Hero(Scene& scene) {
+Pawn& Hero(TriggerScene& scene) {
     return scene.Hero;
 }
-Pawn& Ally(Scene& scene) {
+Pawn& Ally(TriggerScene& scene) {
     return scene.Ally;
 }
-Pawn& Foe(Scene& scene) {
+Pawn& Foe(TriggerScene& scene) {
     return scene.Foe;
 }
-Pawn& Far(Scene& scene) {
+Pawn& Far(TriggerScene& scene) {
     return scene.Far;
 }
-Pawn& Stray(Scene& scene) {
+Pawn& Stray(TriggerScene& scene) {
     return scene.Stray;
 }
 
-void ExpectSeen(std::initializer_list<Case> cases) {
-    for (const Case& test : cases) {
-        Scene scene;
+void ExpectSeen(std::initializer_list<TriggerCase> cases) {
+    for (const TriggerCase& test : cases) {
+        TriggerScene scene;
         const TriggerText trigger{test.When, Recorder, test.Mask, Modifier::Kind::Shield, scene.Brave};
         test.Holder ? scene.AddKeyword(test.Holder(scene), {trigger}) : scene.AddRule({trigger});
         test.Happening(scene);
@@ -177,7 +177,7 @@ TEST(ScriptTriggers, TurnsCardsAndPawns) {
         {Kind::Summoned, Rule, Summoning, "2,2 - 2,2 0"},
         {Kind::AfterSummoned, Rule, Summoning, "2,2 - 2,2 0"},
         {Kind::Summoned, Rule,
-         [](Scene& s) {
+         [](TriggerScene& s) {
              s.PlaceHero(PlayerId::Two, {2, 2});
          },
          ""},
@@ -186,7 +186,7 @@ TEST(ScriptTriggers, TurnsCardsAndPawns) {
         {Kind::UnitCast, Far, PlayUnit, "2,5 - 3,1 0"},
         {Kind::UnitCast, Rule,
          Then(
-             [](Scene& s) {
+             [](TriggerScene& s) {
                  s.AddRule({{Kind::UnitCreated, "kill(target);"}});
              },
              PlayUnit),
@@ -218,7 +218,7 @@ TEST(ScriptTriggers, Ground) {
     const Event shapeAndMove = Then(Casting("shape(area([2-3:4]), ally);"), Walk);
     const Event convert = Casting("shape(target, ally); shape(target, enemy);");
     const Event consume = Casting("shape(target, ally); cast(target, wipe);");
-    const Event clear = Then([](Scene& s) { s.Db.AddEffect("wipe", "clear_shape(target);"); }, consume);
+    const Event clear = Then([](TriggerScene& s) { s.Db.AddEffect("wipe", "clear_shape(target);"); }, consume);
     ExpectSeen({
         {Kind::EnterAllyHex, Ally, shapeAndMove, "3,4 - 3,4 0"},
         {Kind::LeaveAllyHex, Ally, shapeAndMove, ""},
@@ -277,7 +277,7 @@ TEST(ScriptTriggers, SpecialHexesAndTotems) {
         {EndTurnEnemy, Field, {2, 2}, Passing, ""},
     };
     for (const HexCase& test : cases) {
-        Scene scene;
+        TriggerScene scene;
         const SpecialHexId hex = scene.Db.AddSpecialHex(
             "ours", {.Slots = {{test.When, TargetMask::Friendly, scene.Db.Compile(Recorder)}}, .Type = test.Type});
         scene.Run<CreateSpecialHexCommand>(hex, test.At);
@@ -287,7 +287,7 @@ TEST(ScriptTriggers, SpecialHexesAndTotems) {
 }
 
 TEST(ScriptTriggers, ScriptsOfOneEventHandTheValueOnFromRulesToKeywords) {
-    Scene scene;
+    TriggerScene scene;
     scene.AddKeyword(scene.Far, {{Kind::DamageTaken, "set_value(value * 3);"}});
     scene.AddRule({{Kind::DamageTaken, "set_value(value + 1);"}});
     scene.CastAtFoe("damage(coords(3,1), 1);");
@@ -295,7 +295,7 @@ TEST(ScriptTriggers, ScriptsOfOneEventHandTheValueOnFromRulesToKeywords) {
 }
 
 TEST(ScriptTriggers, KeywordsRunForTheirOwnerAndRulesForThePlayer) {
-    Scene scene;
+    TriggerScene scene;
     scene.AddKeyword(scene.Foe, {{Kind::Death, "summon(dummy, coords(2,2), dir1);"}});
     scene.AddRule({{Kind::Death, "summon(dummy, coords(4,4), dir1);"}});
     scene.CastAtFoe("kill(target);");
@@ -305,7 +305,7 @@ TEST(ScriptTriggers, KeywordsRunForTheirOwnerAndRulesForThePlayer) {
 }
 
 TEST(ScriptTriggers, APreventedAttackDealsNothingAndFiresNothingMore) {
-    Scene scene;
+    TriggerScene scene;
     scene.AddKeyword(scene.Foe, {{Kind::BeforeAttacked, "if (is_attack()) { prevent(); }"}});
     scene.AddKeyword(scene.Ally, {{Kind::Attack, Recorder}, {Kind::AnyAction, Recorder}});
     Blow(scene);
@@ -314,7 +314,7 @@ TEST(ScriptTriggers, APreventedAttackDealsNothingAndFiresNothingMore) {
 }
 
 TEST(ScriptTriggers, ACopyKeepsItsOwnRulesAndAPredictionRecordsHighlights) {
-    Scene scene;
+    TriggerScene scene;
     const EnviroRuleId rule = scene.Db.AddRule("armour", {{Kind::DamageTaken, "set_value(1); highlight();"}});
     const EnhancementId quiet = scene.Db.AddEnhancement("quiet", {{Kind::DamageTaken, Recorder}});
     scene.State.GameStateManager.AddRule(rule);
@@ -334,7 +334,7 @@ TEST(ScriptTriggers, ACopyKeepsItsOwnRulesAndAPredictionRecordsHighlights) {
 }
 
 TEST(DelayedEffects, CountTheEnemysTurnsAndFireForTheEnemyLastPlacedFirst) {
-    Scene scene;
+    TriggerScene scene;
     scene.Db.AddDelayedEffect("seed", "summon(dummy, coords(2,2), dir1);");
     scene.Db.AddDelayedEffect("egg", "summon(soldier, coords(2,2), dir1); damage(target, 1);");
     scene.CastAtFoe("spawn_delayed(self, seed, 2); spawn_delayed(target, egg, 2);");

@@ -9,8 +9,8 @@
 namespace veyrun {
 namespace {
 
-struct Scene : ScriptBattle {
-    explicit Scene(std::string_view setup = "") {
+struct ValueScene : ScriptBattle {
+    explicit ValueScene(std::string_view setup = "") {
         Db.AddKeyword("brave");
         Db.AddRule("storm");
         Db.AddSpecialHex("moss");
@@ -40,7 +40,7 @@ struct Scene : ScriptBattle {
 };
 
 template <class Result>
-struct Case {
+struct ValueCase {
     const char* Text;
     Result Expected;
     const char* Setup = "";
@@ -48,7 +48,7 @@ struct Case {
 
 TEST(ScriptSelectors, YieldTheirHexesInOrder) {
     constexpr const char* Shapes = "shape(coords(2,2), ally); shape(coords(4,4), enemy);";
-    const Case<const char*> cases[] = {
+    const ValueCase<const char*> cases[] = {
         {"sum(sum(target, source), sum(player_hero, enemy_hero))", "3,3 3,4 3,5"},
         {"area([1-2:3; 1:3])", "1,3 2,3 1,3"},
         {"sub(area([1-3:3; 1:3]), target)", "1,3 2,3"},
@@ -107,18 +107,18 @@ TEST(ScriptSelectors, YieldTheirHexesInOrder) {
          "builtin_boss_shama(coords(3,1), 0); builtin_boss_shama(target, 1);"},
     };
     for (const auto& [selector, hexes, setup] : cases)
-        EXPECT_EQ(Scene(setup).Select(selector), hexes) << selector;
+        EXPECT_EQ(ValueScene(setup).Select(selector), hexes) << selector;
 }
 
 TEST(ScriptSelectors, RelativeSidesFollowTheScriptsOwnerAndFixedOnesDoNot) {
-    Scene scene("shape(coords(2,2), ally); shape(coords(4,4), enemy);");
+    ValueScene scene("shape(coords(2,2), ally); shape(coords(4,4), enemy);");
     EXPECT_EQ(scene.Select("pawns(board, ally)", PlayerId::Two), "3,1 3,3");
     EXPECT_EQ(scene.Select("hexes(board, ally)", PlayerId::Two), "4,4");
     EXPECT_EQ(scene.Select("shaped_for(board, ally)", PlayerId::Two), "2,2");
 }
 
 TEST(ScriptSelectors, RandomDrawsAlikeWhateverItKeepsAndEvenInAnUntakenBranch) {
-    Scene scene;
+    ValueScene scene;
     const Random start = scene.State.Rand;
     const std::string all = scene.Select("random(adjacent(target), 99)");
     const Random afterDraws = scene.State.Rand;
@@ -134,7 +134,7 @@ TEST(ScriptSelectors, RandomDrawsAlikeWhateverItKeepsAndEvenInAnUntakenBranch) {
 }
 
 TEST(ScriptSelectors, SpellTargetsHonourReachAndRequirements) {
-    Scene scene;
+    ValueScene scene;
     SpellEffect effect{.TargetSelector = scene.Db.CompileSelector("front(self)"),
                        .ReachTargetSelector = scene.Db.CompileSelector("front_line(self, 2)"),
                        .Requirements = SpellEffect::RequirementKind::HeroMovable};
@@ -153,7 +153,7 @@ TEST(ScriptSelectors, SpellTargetsHonourReachAndRequirements) {
 
 TEST(ScriptIntegers, ComputeTheirValues) {
     constexpr int Min = std::numeric_limits<int>::min();
-    const Case<int> cases[] = {
+    const ValueCase<int> cases[] = {
         {"1 + 2 * 3", 9},
         {"2 * 3 + 4", 14},
         {"10 - 4 - 3", 9},
@@ -191,14 +191,14 @@ TEST(ScriptIntegers, ComputeTheirValues) {
         {"get_hp(area([2:3; 4:3]))", 5, "summon_attachment(area([2:3; 4:3]), dummy, target, dir1);"},
     };
     for (const auto& [expression, value, setup] : cases)
-        EXPECT_EQ(Scene(setup).Compute(expression), value) << expression;
+        EXPECT_EQ(ValueScene(setup).Compute(expression), value) << expression;
 }
 
 TEST(ScriptIntegers, ALongChainOfNamesDoesNotExhaustTheStack) {
     std::string definitions = "int n0 = 0;";
     for (int i = 1; i <= 30'000; ++i)
         definitions += fmt::format("int n{} = n{} + 1;", i, i - 1);
-    EXPECT_EQ(Scene().Compute("count(random(board, n30000))", definitions), 37);
+    EXPECT_EQ(ValueScene().Compute("count(random(board, n30000))", definitions), 37);
 }
 
 } // namespace

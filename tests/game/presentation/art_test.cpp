@@ -37,6 +37,11 @@ TEST(Art, EveryAssetLoads) {
     ExpectAllToLoad<Model, Effect, Backdrop, BattleSkin, TimedScene, Score>();
 }
 
+TEST(Art, EverythingThatARecordOrTheCodeNamesExists) {
+    const ShippedGameData shipped;
+    EXPECT_EQ(FindMissingAssets(StaticData::Load()), std::set<std::string>());
+}
+
 TEST(Art, EverySoundThatTheCodePostsIsMapped) {
     const std::set<std::string> posted = NamesInCode("(?:Play|Stop|Pause|Resume)_\\w+");
     EXPECT_GT(posted.size(), 50u);

@@ -17,6 +17,10 @@ namespace veyrun {
 
 using SheetData = CSV::Table;
 
+/// Whether the cells of a column may be blank.
+inline constexpr bool Required = false;
+inline constexpr bool Optional = true;
+
 template <class T>
 using ParseFunction = std::function<std::optional<T>(std::string_view cell, std::string& error)>;
 

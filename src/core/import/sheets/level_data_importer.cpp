@@ -17,10 +17,8 @@ using RewardBlocks = std::vector<std::vector<RoguelikeCommand>>;
 using Texts = std::vector<std::string>;
 
 constexpr int LabelRow = LevelDataImporter::HeaderRows - 1;
-constexpr bool Required = false;
-constexpr bool Optional = true;
 
-std::nullopt_t FailImport(std::string& error, std::string_view message) {
+std::nullopt_t FailLevels(std::string& error, std::string_view message) {
     return Fail(error, "Error importing Level Data:\n{}", message);
 }
 
@@ -139,7 +137,7 @@ public:
 private:
     template <class... Args>
     bool Refuse(fmt::format_string<Args...> format, Args&&... args) {
-        FailImport(_error, fmt::vformat(format, fmt::make_format_args(args...)));
+        FailLevels(_error, fmt::vformat(format, fmt::make_format_args(args...)));
         return false;
     }
 
@@ -320,20 +318,20 @@ LevelDataImporter::~LevelDataImporter() = default;
 std::optional<LevelDataImporter> LevelDataImporter::Preimport(const DataImporter& importer, IdAllocator& ids,
                                                               std::string& error) {
     auto reader = importer.TryReadSheet(SheetName, HeaderRows);
-    if (!reader) return FailImport(error, "Could not read Level Data");
+    if (!reader) return FailLevels(error, "Could not read Level Data");
 
     auto ctx = std::make_unique<Ctx>(std::move(reader), ids);
-    if (!ctx->Reader->Preprocess(&ctx->ID)) return FailImport(error, ctx->Reader->Error);
+    if (!ctx->Reader->Preprocess(&ctx->ID)) return FailLevels(error, ctx->Reader->Error);
     for (const auto& id : ctx->ID.Results)
         ids.Levels.Add(*id);
     return LevelDataImporter(std::move(ctx));
 }
 
 std::optional<std::vector<LevelData>> LevelDataImporter::Import(const SpawnersData& spawners, std::string& error) {
-    if (!_ctx->Reader->Process()) return FailImport(error, _ctx->Reader->Error);
+    if (!_ctx->Reader->Process()) return FailLevels(error, _ctx->Reader->Error);
     const auto lady = _ctx->Ids.Heroes.TryGet("fh_lady");
     const auto vuzo = _ctx->Ids.Heroes.TryGet("oh_vuzo");
-    if (!lady || !vuzo) return FailImport(error, fmt::format("Failed to find hero '{}'", lady ? "oh_vuzo" : "fh_lady"));
+    if (!lady || !vuzo) return FailLevels(error, fmt::format("Failed to find hero '{}'", lady ? "oh_vuzo" : "fh_lady"));
 
     std::vector<LevelData> levels;
     for (int row = 0; row < _ctx->Reader->RowCount(); ++row) {

@@ -17,14 +17,12 @@ using Condition = LevelObjectiveDefinition::Condition;
 using ParseFunctions::ReadString;
 
 constexpr int HeaderRow = 0;
-constexpr bool Required = false;
-constexpr bool Optional = true;
 
 constexpr Word<Argument::Kind> ArgumentTypes[] = {{"INT", Argument::Kind::Int}, {"UNIT", Argument::Kind::Unit}};
 constexpr Word<ConditionEffect> EffectWords[] = {
     {"complete", ConditionEffect::Complete}, {"fail", ConditionEffect::Fail}, {"progress", ConditionEffect::Progress}};
 
-std::nullopt_t FailImport(std::string& error, std::string_view message) {
+std::nullopt_t FailObjectives(std::string& error, std::string_view message) {
     return Fail(error, "Error importing Objectives:\n{}", message);
 }
 
@@ -99,10 +97,10 @@ ObjectivesImporter::ObjectivesImporter(std::unique_ptr<DataReader> reader, const
 std::optional<ObjectivesImporter> ObjectivesImporter::Preimport(const DataImporter& importer, IdAllocator& ids,
                                                                 std::string& error) {
     auto reader = importer.TryReadSheet(SheetName, HeaderRow + 1);
-    if (!reader) return FailImport(error, "Could not read Objectives");
+    if (!reader) return FailObjectives(error, "Could not read Objectives");
 
     ObjectivesImporter sheet(std::move(reader), ids);
-    if (!sheet._reader->Preprocess(&sheet._id)) return FailImport(error, sheet._reader->Error);
+    if (!sheet._reader->Preprocess(&sheet._id)) return FailObjectives(error, sheet._reader->Error);
     for (const auto& id : sheet._id.Results)
         ids.Objectives.Add(*id);
     return sheet;
@@ -121,7 +119,7 @@ std::optional<LevelObjectiveDefinition> ObjectivesImporter::ImportRow(int row, s
 }
 
 std::optional<Table<LevelObjectiveDefinition>> ObjectivesImporter::Import(std::string& error) {
-    if (!_reader->Process()) return FailImport(error, _reader->Error);
+    if (!_reader->Process()) return FailObjectives(error, _reader->Error);
 
     Table<LevelObjectiveDefinition> table;
     table.Data.resize(_ids.Objectives.AllIds.size());

@@ -75,7 +75,7 @@ void HideEnemyPanel(ScriptRun& run, const ActionArgs& /*args*/) {
     run.Add<HideEnemyPanelCommand>();
 }
 
-constexpr ActionHandler Handlers[] = {
+constexpr ActionHandler BattleHandlers[] = {
     {ActionType::SetValue, SetValue},
     {ActionType::Prevent, Raise<&ScriptContext::Prevent>},
     {ActionType::Highlight, Raise<&ScriptContext::Highlight>},
@@ -99,7 +99,7 @@ constexpr ActionHandler Handlers[] = {
 } // namespace
 
 std::span<const ActionHandler> BattleActions() {
-    return Handlers;
+    return BattleHandlers;
 }
 
 } // namespace veyrun

@@ -74,7 +74,7 @@ void ChangeRule(ScriptRun& run, const ActionArgs& args) {
     run.AddFirst<Command>(EnviroRuleId(args.Arg1));
 }
 
-constexpr ActionHandler Handlers[] = {
+constexpr ActionHandler BoardHandlers[] = {
     {ActionType::SpawnDelayed, EachCell<SpawnDelayed>},
     {ActionType::RemoveDelayed, EachCell<RemoveDelayed>},
     {ActionType::Shape, EachCell<Shape>},
@@ -93,7 +93,7 @@ constexpr ActionHandler Handlers[] = {
 } // namespace
 
 std::span<const ActionHandler> BoardActions() {
-    return Handlers;
+    return BoardHandlers;
 }
 
 } // namespace veyrun

@@ -72,7 +72,7 @@ void SwampBossHunt(ScriptRun& run, const ActionArgs& args) {
 
 void DoNothing(ScriptRun& /*run*/, const ActionArgs& /*args*/) {}
 
-constexpr ActionHandler Handlers[] = {
+constexpr ActionHandler BossHandlers[] = {
     {ActionType::MarkBossSing, MarkBossSing},
     {ActionType::Builtin_Sing, Sing},
     {ActionType::Builtin_LFlame, LivingFlame},
@@ -88,7 +88,7 @@ constexpr ActionHandler Handlers[] = {
 } // namespace
 
 std::span<const ActionHandler> BossActions() {
-    return Handlers;
+    return BossHandlers;
 }
 
 } // namespace veyrun

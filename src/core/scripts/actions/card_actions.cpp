@@ -116,7 +116,7 @@ void ClearUnstableOnSpellsInHand(ScriptRun& run, const ActionArgs& /*args*/) {
     run.Add<RefreshUnstableStatesCommand>(deck);
 }
 
-constexpr ActionHandler Handlers[] = {
+constexpr ActionHandler CardHandlers[] = {
     {ActionType::ModSpellCostPermanent, ModSpellCostPermanent},
     {ActionType::AddMana, AddMana},
     {ActionType::AddSpellPower, AddSpellPower},
@@ -134,7 +134,7 @@ constexpr ActionHandler Handlers[] = {
 } // namespace
 
 std::span<const ActionHandler> CardActions() {
-    return Handlers;
+    return CardHandlers;
 }
 
 } // namespace veyrun

@@ -76,7 +76,7 @@ void Heal(ScriptRun& run, const ActionArgs& args) {
         run.Commands.Main.push_back(HealPawnCommand::Create(*pawn, run.Int(args.Arg1)));
 }
 
-constexpr ActionHandler Handlers[] = {
+constexpr ActionHandler CombatHandlers[] = {
     {ActionType::Damage, DamageFromSource<DamageFlags::None>},
     {ActionType::DamageAndApply, DamageFromSource<DamageFlags::ApplySpellEffect>},
     {ActionType::DamageAndIfKillCast, DamageFromSource<DamageFlags::ApplySpellEffectOnKill>},
@@ -95,7 +95,7 @@ constexpr ActionHandler Handlers[] = {
 } // namespace
 
 std::span<const ActionHandler> CombatActions() {
-    return Handlers;
+    return CombatHandlers;
 }
 
 } // namespace veyrun

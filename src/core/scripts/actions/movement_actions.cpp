@@ -232,7 +232,7 @@ void PhaseOut(ScriptRun& run, const ActionArgs& args) {
     }
 }
 
-constexpr ActionHandler Handlers[] = {
+constexpr ActionHandler MovementHandlers[] = {
     {ActionType::Push, PushEach<PushOnce>},
     {ActionType::PushUntilCollide, PushEach<PushUntilCollide>},
     {ActionType::PushUntilBlocked, PushEach<PushUntilBlocked>},
@@ -257,7 +257,7 @@ constexpr ActionHandler Handlers[] = {
 } // namespace
 
 std::span<const ActionHandler> MovementActions() {
-    return Handlers;
+    return MovementHandlers;
 }
 
 } // namespace veyrun

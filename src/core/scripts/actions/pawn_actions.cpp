@@ -148,7 +148,7 @@ void Activate(ScriptRun& run, const ActionArgs& args, Pawn& pawn) {
     }
 }
 
-constexpr ActionHandler Handlers[] = {
+constexpr ActionHandler PawnHandlers[] = {
     {ActionType::Summon, Summon<Side::Own>},
     {ActionType::SummonForce, Summon<Side::Own, true>},
     {ActionType::SummonNeutral, Summon<Side::Neutral>},
@@ -175,7 +175,7 @@ constexpr ActionHandler Handlers[] = {
 } // namespace
 
 std::span<const ActionHandler> PawnActions() {
-    return Handlers;
+    return PawnHandlers;
 }
 
 } // namespace veyrun

@@ -8,7 +8,7 @@
 namespace veyrun {
 namespace {
 
-using Kind = DirectionDefinition::Kind;
+using DirectionKind = DirectionDefinition::Kind;
 
 /// What a push falls back on when the pawn whose facing it follows is not there.
 constexpr HexCoords FallbackOffset{1, 0};
@@ -26,17 +26,17 @@ std::optional<Direction> RequiredFacingAt(HexCoords hex, std::string_view role, 
     return facing;
 }
 
-bool IsFixed(Kind kind) {
-    return kind >= Kind::Dir1;
+bool IsFixed(DirectionKind kind) {
+    return kind >= DirectionKind::Dir1;
 }
 
-Direction FixedDirection(Kind kind) {
-    return static_cast<Direction>(static_cast<int>(kind) - static_cast<int>(Kind::Dir1));
+Direction FixedDirection(DirectionKind kind) {
+    return static_cast<Direction>(static_cast<int>(kind) - static_cast<int>(DirectionKind::Dir1));
 }
 
-void LogInvalid(Kind kind) {
-    LogError("Invalid direction definition {}", kind == Kind::Free      ? "Free"
-                                                : kind == Kind::Optimal ? "Optimal"
+void LogInvalid(DirectionKind kind) {
+    LogError("Invalid direction definition {}", kind == DirectionKind::Free      ? "Free"
+                                                : kind == DirectionKind::Optimal ? "Optimal"
                                                                         : "FromTarget");
 }
 
@@ -47,17 +47,17 @@ Direction GetDirection(DirectionDefinition definition, const SelectorContextValu
         return FixedDirection(definition.Type);
     }
     switch (definition.Type) {
-    case Kind::Select: return points.Direction;
-    case Kind::Away: return GetEDirectionBetweenCoordinates(points.Self, points.Target);
-    case Kind::Towards: return GetEDirectionBetweenCoordinates(points.Target, points.Self);
-    case Kind::SameAsTarget: return RequiredFacingAt(points.Target, "target", state).value_or(Direction::Dir1);
-    case Kind::SameAsSource: return RequiredFacingAt(points.Source, "source", state).value_or(Direction::Dir1);
-    case Kind::Self: return FacingAt(points.Self, state).value_or(Direction::Dir1);
-    case Kind::OppositeSelf: {
+    case DirectionKind::Select: return points.Direction;
+    case DirectionKind::Away: return GetEDirectionBetweenCoordinates(points.Self, points.Target);
+    case DirectionKind::Towards: return GetEDirectionBetweenCoordinates(points.Target, points.Self);
+    case DirectionKind::SameAsTarget: return RequiredFacingAt(points.Target, "target", state).value_or(Direction::Dir1);
+    case DirectionKind::SameAsSource: return RequiredFacingAt(points.Source, "source", state).value_or(Direction::Dir1);
+    case DirectionKind::Self: return FacingAt(points.Self, state).value_or(Direction::Dir1);
+    case DirectionKind::OppositeSelf: {
         const Direction facing = FacingAt(points.Self, state).value_or(Direction::None);
         return facing == Direction::None ? Direction::Dir1 : Opposite(facing);
     }
-    case Kind::Optimal: return BoardManager::FindOptimalEnemyDirection(state, points.Target);
+    case DirectionKind::Optimal: return BoardManager::FindOptimalEnemyDirection(state, points.Target);
     default: LogInvalid(definition.Type); return Direction::Dir1;
     }
 }
@@ -69,17 +69,17 @@ HexCoords GetPushOffset(DirectionDefinition definition, const SelectorContextVal
     }
     const auto alongFacing = [&](HexCoords hex, std::string_view role) {
         const auto facing = RequiredFacingAt(hex, role, state);
-        return facing ? ToOffset(definition.Type == Kind::OppositeSelf ? Opposite(*facing) : *facing) : FallbackOffset;
+        return facing ? ToOffset(definition.Type == DirectionKind::OppositeSelf ? Opposite(*facing) : *facing) : FallbackOffset;
     };
     switch (definition.Type) {
-    case Kind::Select: return ToOffset(points.Direction);
-    case Kind::Away: return GetDirectionBetweenCoordinates(points.Self, pushed);
-    case Kind::FromTarget: return GetDirectionBetweenCoordinates(points.Target, pushed);
-    case Kind::Towards: return GetDirectionBetweenCoordinates(pushed, points.Self);
-    case Kind::SameAsTarget: return alongFacing(points.Target, "target");
-    case Kind::SameAsSource: return alongFacing(points.Source, "source");
-    case Kind::Self:
-    case Kind::OppositeSelf: return alongFacing(points.Self, "self");
+    case DirectionKind::Select: return ToOffset(points.Direction);
+    case DirectionKind::Away: return GetDirectionBetweenCoordinates(points.Self, pushed);
+    case DirectionKind::FromTarget: return GetDirectionBetweenCoordinates(points.Target, pushed);
+    case DirectionKind::Towards: return GetDirectionBetweenCoordinates(pushed, points.Self);
+    case DirectionKind::SameAsTarget: return alongFacing(points.Target, "target");
+    case DirectionKind::SameAsSource: return alongFacing(points.Source, "source");
+    case DirectionKind::Self:
+    case DirectionKind::OppositeSelf: return alongFacing(points.Self, "self");
     default: LogInvalid(definition.Type); return {0, 0};
     }
 }

@@ -7,6 +7,7 @@
 #include "core/data/game_constants.h"
 #include "core/platform/platform_layer.h"
 #include "engine/engine.h"
+#include "game/battle_screen/displayed.h"
 #include "game/battle_screen/battle_scene_presenter.h"
 #include "game/battle_screen/board/board_manager_presenter.h"
 #include "game/battle_screen/board/pawns_manager_presenter.h"
@@ -31,10 +32,6 @@ constexpr float ClickDistance = 50;
 constexpr double ClickSeconds = 0.2;
 constexpr float MobileDragDistance = 30;
 constexpr glm::vec2 FarPoint(-1000);
-
-BattleState& Displayed() {
-    return *BattleState::DisplayedState();
-}
 
 glm::vec2 BoardPoint(const Stage& stage, glm::vec2 canvasPoint) {
     const auto ground = stage.CanvasToGround(canvasPoint);

@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "core/battle/battle_state.h"
 #include "core/battle/player_checks.h"
+#include "game/battle_screen/displayed.h"
 #include "game/battle_screen/battle_scene_presenter.h"
 #include "game/battle_screen/board/board_manager_presenter.h"
 #include "game/battle_screen/board/pawns_manager_presenter.h"
@@ -24,10 +25,6 @@ namespace {
 
 using enum BattleGamepadInput::State;
 using DiscardState = DeckPreviewButton::CardDiscardState;
-
-BattleState& Displayed() {
-    return *BattleState::DisplayedState();
-}
 
 bool IsSelectable(HexCoords coords) {
     const BoardManager& board = Displayed().BoardManager;

@@ -14,7 +14,7 @@
 namespace veyrun {
 namespace {
 
-constexpr float TileHeight = 88;
+constexpr float RowHeight = 88;
 
 /// Shows what `describe` puts into the details view while the tile is pointed at.
 void BindDetails(HexTileButton& tile, std::function<void(CardDetailsPresenter&)> describe,
@@ -63,14 +63,14 @@ private:
 class GuideAchievementCompletionDisplay final : public Widget {
 public:
     explicit GuideAchievementCompletionDisplay(MenuTooltip& tooltip)
-        : Widget(Row(12)), _guide(Add<HexTileButton>("Guide", TileHeight)),
+        : Widget(Row(12)), _guide(Add<HexTileButton>("Guide", RowHeight)),
           _victory(Add("Victory", Sized(150, 56), Row(4).Padded({8, 0}))),
           _stars{&_victory.Add<Image>("Star1", Sized(38), "icon:round-star"),
                  &_victory.Add<Image>("Star2", Sized(38), "icon:round-star")},
           _masteryLevel(_victory.Add<Label>("Mastery", Grow(), theme::Number.Colored(theme::BrightGold))) {
         tooltip.Explain(_victory, "UI_unlock_win_with_guide");
         for (size_t i = 0; i < _frames.size(); ++i)
-            _frames[i] = &Add<AchievementFrame>(fmt::format("Frame{}", i), TileHeight - 4);
+            _frames[i] = &Add<AchievementFrame>(fmt::format("Frame{}", i), RowHeight - 4);
     }
 
     /// `bestCompleted` is -1 without a victory.

@@ -13,7 +13,7 @@ namespace veyrun {
 namespace {
 
 /// By inner tab: mechanics, abilities.
-constexpr std::array Columns{2, 3};
+constexpr std::array TabColumns{2, 3};
 
 std::string Paragraphs(const std::vector<std::string>& terms) {
     std::string text;
@@ -85,13 +85,13 @@ private:
 
 GlossaryTab::GlossaryTab(UISceneController& controller) : TabbedGrids(controller) {
     auto& mechanics =
-        Add<ScrollView>("Mechanics", Grow(), Grid(Columns[0], glm::vec2(Auto), {20, 16}).Padded({12, 12, 28, 12}));
+        Add<ScrollView>("Mechanics", Grow(), Grid(TabColumns[0], glm::vec2(Auto), {20, 16}).Padded({12, 12, 28, 12}));
     auto& abilities =
-        Add<ScrollView>("Abilities", Grow(), Grid(Columns[1], glm::vec2(Auto), {20, 14}).Padded({12, 12, 28, 12}));
+        Add<ScrollView>("Abilities", Grow(), Grid(TabColumns[1], glm::vec2(Auto), {20, 14}).Padded({12, 12, 28, 12}));
     AddMechanics(mechanics.Content);
     AddAbilities(abilities.Content);
     for (size_t tab = 0; tab < _entries.size(); ++tab)
-        ConnectGrid(_entries[tab], Columns[tab]);
+        ConnectGrid(_entries[tab], TabColumns[tab]);
 
     _details = &Add<GlossaryGameMechanicDetailsDisplay>("Mechanic", Fill({-40, -24}));
     _details->OnTap([this] { HandleEscape(); });
@@ -126,7 +126,7 @@ GamepadNavigationNode* GlossaryTab::EntryNode(bool left) {
     if (_details->IsActive()) return &_details->Leaf;
     const auto tab = size_t(_tabs.CurrentTab());
     const GamepadNavigation::Nodes& entries = _entries[tab];
-    return entries.empty() ? nullptr : entries[left ? std::min(size_t(Columns[tab]), entries.size()) - 1 : 0];
+    return entries.empty() ? nullptr : entries[left ? std::min(size_t(TabColumns[tab]), entries.size()) - 1 : 0];
 }
 
 bool GlossaryTab::HandleEscape() {

@@ -11,7 +11,8 @@ LevelStruct::Variant ExtractVariant(const LevelData::Variant& source) {
     variant.PlayerShapedHexes = BitBoard(source.PlayerShapedHexes);
     variant.EnemyShapedHexes = BitBoard(source.EnemyShapedHexes);
     variant.ShrinePositions = BitBoard(source.ShrinePositions.Fields);
-    variant.Spawners.assign(source.Spawners.begin(), source.Spawners.begin() + std::min(Count(source.Spawners), SpawnersLimit));
+    variant.Spawners.assign(source.Spawners.begin(),
+                            source.Spawners.begin() + std::min(Count(source.Spawners), SpawnersLimit));
     if (source.HasEnemyHero) variant.EnemyHero = source.EnemyHero;
     return variant;
 }
@@ -74,7 +75,8 @@ SpecialHexChances LevelStruct::Fill(const SpecialHexChances& chances) {
     SpecialHexChances filled{world->ShrineStandardChances.Object, {}};
     if (filled.Object.empty()) filled.Object.emplace_back();
     for (int i = 1; i < Count(chances.Object); ++i)
-        if (!Contains(std::span(filled.Object).subspan(1), chances.Object[i])) filled.Object.push_back(chances.Object[i]);
+        if (!Contains(std::span(filled.Object).subspan(1), chances.Object[i]))
+            filled.Object.push_back(chances.Object[i]);
     filled.Weights.Add(0, chances.ChanceNone());
     for (int i = 1; i < Count(filled.Object); ++i)
         filled.Weights.Add(i, WeightOf(chances, filled.Object[i]));

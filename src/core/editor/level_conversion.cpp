@@ -31,7 +31,8 @@ public:
         variant.PlayerShapedHexes = source.PlayerShapedHexes.ToCoordsList();
         variant.EnemyShapedHexes = source.EnemyShapedHexes.ToCoordsList();
         for (const auto& [toolId, hexes] : source.SpecialHexes)
-            if (!hexes.IsEmpty()) variant.SpecialHexes.push_back({_editor.Tools.SpecialHexOf(toolId).Chances, {hexes.ToCoordsList()}});
+            if (!hexes.IsEmpty())
+                variant.SpecialHexes.push_back({_editor.Tools.SpecialHexOf(toolId).Chances, {hexes.ToCoordsList()}});
         if (_editor.Level.ShrineObjectType.Weights.IsValid())
             variant.ShrinePositions = OnBoard(source.ShrinePositions & ~BitBoard(source.Spawners));
         if (source.EnemyHero) {
@@ -90,7 +91,8 @@ std::string FindFaults(LevelData level, const StaticData& data) {
     std::string faults;
     const BitBoard board(level.Layout);
     const auto any = [&](auto fault) { return std::ranges::any_of(level.Variants, fault); };
-    if (any([&](auto& variant) { return !board[variant.PlayerHeroPosition]; })) Fail(faults, "the hero is not on the board");
+    if (any([&](auto& variant) { return !board[variant.PlayerHeroPosition]; }))
+        Fail(faults, "the hero is not on the board");
     if (any([&](auto& variant) { return BitBoard(variant.EnemyHero.Position.Fields).Compare(~board); }))
         Fail(faults, "the enemy hero is not on the board");
     if (any([&](auto& variant) { return variant.Spawners.size() != level.Variants.front().Spawners.size(); }))
@@ -110,7 +112,8 @@ Inventory TestDeck(PawnCardId hero) {
 
 } // namespace
 
-LevelData LevelEditorManager::ToLevelData(std::string id, SpawnersData& spawners, std::optional<int> selectedVariant) const {
+LevelData LevelEditorManager::ToLevelData(std::string id, SpawnersData& spawners,
+                                          std::optional<int> selectedVariant) const {
     LevelData level;
     level.StringId = std::move(id);
     level.Layout = Level.Board.ToCoordsList();
@@ -148,7 +151,8 @@ bool LevelEditorManager::SaveLevelByName(std::string_view name) const {
     StaticData data = StaticData::Load();
     const LevelData level = ToLevelData(std::string(LevelNamePrefix) + std::string(name), data.Spawners);
     if (!LevelDataExporter::Export({&level, 1}, level.StringId, data.Spawners)) return false;
-    if (const std::string faults = FindFaults(level, data); !faults.empty()) LogWarning("Saved, but the level cannot be played yet: {}", faults);
+    if (const std::string faults = FindFaults(level, data); !faults.empty())
+        LogWarning("Saved, but the level cannot be played yet: {}", faults);
     return true;
 }
 
@@ -159,14 +163,16 @@ std::shared_ptr<BattleContext> LevelEditorManager::PrepareTestBattle() const {
         LogError("The level cannot be played yet: {}", faults);
         return nullptr;
     }
-    Localization::RegisterTerm(fmt::format("Objectives/loc_{}", TestLevelId), "<victory><obj_+:-+(kill_enemies)>Defeat all enemies.</obj>");
+    Localization::RegisterTerm(fmt::format("Objectives/loc_{}", TestLevelId),
+                               "<victory><obj_+:-+(kill_enemies)>Defeat all enemies.</obj>");
     const LevelId id = data.Levels.TryFindById(TestLevelId).value_or(LevelId(Count(data.Levels.Data)));
     data.Levels.Data.resize(std::max(data.Levels.Data.size(), size_t(id.Idx) + 1));
     data.Levels.Data[size_t(id.Idx)] = std::move(level);
     StaticData::Install(std::move(data));
 
     PlayerProfile::SetStandIn(PlayerProfile::CreateDefault());
-    auto context = BattleContext::CreateEditorContext(BattleDescriptor::Create(TestDeck(HeroId), {}, id, TestSeed, BattleType::Standard, {}));
+    auto context = BattleContext::CreateEditorContext(
+        BattleDescriptor::Create(TestDeck(HeroId), {}, id, TestSeed, BattleType::Standard, {}));
     if (!context) PlayerProfile::SetStandIn(std::nullopt);
     return context;
 }

@@ -39,7 +39,8 @@ std::string WholeNumber(float weight) {
 }
 
 std::string WriteAreaBlock(std::span<const HexCoords> hexes) {
-    return hexes.empty() ? "" : "[" + List(hexes, [](HexCoords hex) { return fmt::format("{}:{}", hex.x, hex.y); }) + "]";
+    return hexes.empty() ? ""
+                         : "[" + List(hexes, [](HexCoords hex) { return fmt::format("{}:{}", hex.x, hex.y); }) + "]";
 }
 
 std::string WriteCard(const LeveledCardId& card) {
@@ -65,14 +66,16 @@ std::string WriteChances(const SpecialHexChances& chances, std::string (&number)
 }
 
 std::string WriteWeights(const RandomIntWithWeights& weights) {
-    return List(std::views::iota(0, weights.MaxPossibleValue() + 1), [&](int value) { return Number(weights.WeightOf(value)); });
+    return List(std::views::iota(0, weights.MaxPossibleValue() + 1),
+                [&](int value) { return Number(weights.WeightOf(value)); });
 }
 
 std::string WriteSpecialHexConfig(const LevelData::Variant& variant) {
     const std::string special = List(variant.SpecialHexes, [](const SpecialHexPlacement& placement) {
         const SpecialHexChances& chances = placement.Chances;
         const bool certain = chances.OnlyOneObject() && !chances.CanBeNone();
-        return WriteAreaBlock(placement.Coords.Fields) + ":" + (certain ? chances.Object[1]->StringId : WriteChances(chances, WholeNumber));
+        return WriteAreaBlock(placement.Coords.Fields) + ":" +
+               (certain ? chances.Object[1]->StringId : WriteChances(chances, WholeNumber));
     });
     std::string cell = fmt::format("special {{{}}}\nplayer_shaped {{{}}}\nenemy_shaped {{{}}}", special,
                                    WriteAreaBlock(variant.PlayerShapedHexes), WriteAreaBlock(variant.EnemyShapedHexes));
@@ -180,13 +183,15 @@ SheetRow WriteLevel(const LevelData& level, const SpawnersData& spawners) {
     row.Add("Lumi Count Weights Expert", WriteWeights(level.LumiObjectCountDeadlyEnvironment));
     row.Add("Lumi Area", WriteAreaBlock(level.LumiArea.Fields));
     row.BeginGroup("Unit positions");
-    row.AddPerVariant("Unit Positions Config", level, [&](auto& variant) { return WriteUnitPositionsConfig(variant, spawners); });
+    row.AddPerVariant("Unit Positions Config", level,
+                      [&](auto& variant) { return WriteUnitPositionsConfig(variant, spawners); });
     row.Add("Environmental Rule Overwrite", IdList(level.EnvRuleOverride));
     row.Add("Environmental Rule Overwrite Hard", IdList(level.EnvRuleOverrideHard));
     row.AddEmpty({"World Enviro Rule", "Level Enviro Rule", "Level Enviro Rule Hard", "Spawner Sequence Overwrite"});
     row.Add("Description", "LevelDescription");
-    row.AddEmpty({"Enemy Deck", "Enemy Deck Hard", "Enemy Portrait", "Side Objective", "Main Objective Hard", "Side Objective Hard",
-                  "Main Reward", "Side Reward", "Vuzo Dialogue ID", "Vuzo Prepare Screen Dialogue ID"});
+    row.AddEmpty({"Enemy Deck", "Enemy Deck Hard", "Enemy Portrait", "Side Objective", "Main Objective Hard",
+                  "Side Objective Hard", "Main Reward", "Side Reward", "Vuzo Dialogue ID",
+                  "Vuzo Prepare Screen Dialogue ID"});
     row.BeginGroup("END");
     row.Labels.emplace_back("END");
     return row;
@@ -195,8 +200,10 @@ SheetRow WriteLevel(const LevelData& level, const SpawnersData& spawners) {
 std::string WriteTurn(const SpawnerSequences& plan, int turn) {
     std::vector<std::string> entries;
     for (int spawner = 0; spawner < Count(plan.Spawners); ++spawner)
-        if (const auto& events = plan.Spawners[spawner].SpawnerEvents; IsValidIndex(events, turn) && events[turn].Count != 0)
-            entries.push_back(fmt::format("{}:#{}({})", spawner + 1, events[turn].Pawn.SlotIdx + 1, events[turn].Count));
+        if (const auto& events = plan.Spawners[spawner].SpawnerEvents;
+            IsValidIndex(events, turn) && events[turn].Count != 0)
+            entries.push_back(
+                fmt::format("{}:#{}({})", spawner + 1, events[turn].Pawn.SlotIdx + 1, events[turn].Count));
     return fmt::format("{}", fmt::join(entries, ";"));
 }
 
@@ -208,8 +215,11 @@ bool Write(const std::filesystem::path& path, std::string_view text) {
 
 } // namespace
 
-bool LevelDataExporter::Export(std::span<const LevelData> levels, std::string_view modName, const SpawnersData& spawners) {
-    const auto allowed = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; };
+bool LevelDataExporter::Export(std::span<const LevelData> levels, std::string_view modName,
+                               const SpawnersData& spawners) {
+    const auto allowed = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    };
     if (modName.empty() || !std::ranges::all_of(modName, allowed)) {
         LogError("A level's name may hold only letters, digits and _");
         return false;
@@ -220,7 +230,8 @@ bool LevelDataExporter::Export(std::span<const LevelData> levels, std::string_vi
         table.push_back(WriteLevel(level, spawners).Cells);
 
     const auto folder = ModLoader::ModsRootPath() / modName;
-    const std::string description = fmt::format("Name: {0};\nDescription: exported level;\nLevels: {{\n{0}: world_crown encounter 10000 10000;\n}}\n", modName);
+    const std::string description = fmt::format(
+        "Name: {0};\nDescription: exported level;\nLevels: {{\n{0}: world_crown encounter 10000 10000;\n}}\n", modName);
     if (!Write(folder / "levels.csv", CSV::Write(table)) || !Write(folder / "mod.txt", description)) return false;
     LogInfo("Exported to {}", (folder / "levels.csv").string());
     return true;
@@ -235,7 +246,8 @@ bool SpawnersConfigExporter::Export(std::string_view levelId, std::span<const Le
             CSV::Row cells(CellCount);
             cells[0] = fmt::format("{}_sp_config_v{}_seq{}", levelId, v, m);
             for (int turn = 0; turn < TurnsLimit; ++turn)
-                cells[FirstTurnCell + size_t(turn)] = WriteTurn(spawners.Data.at(size_t(variants[v].SpawnerSequences[m].Idx)), turn + 1);
+                cells[FirstTurnCell + size_t(turn)] =
+                    WriteTurn(spawners.Data.at(size_t(variants[v].SpawnerSequences[m].Idx)), turn + 1);
             sheet += fmt::format("{}\n", fmt::join(cells, ","));
         }
     }

@@ -31,7 +31,9 @@ public:
     void LoadLevel(const LevelData& level);
     /// Logs an error for an id that no level has.
     bool LoadLevelById(std::string_view levelId);
-    bool LoadLevelByName(std::string_view name) { return LoadLevelById(std::string(LevelNamePrefix) + std::string(name)); }
+    bool LoadLevelByName(std::string_view name) {
+        return LoadLevelById(std::string(LevelNamePrefix) + std::string(name));
+    }
     /// Writes the mod "ed_<name>", and warns of whatever will keep the game from loading it.
     bool SaveLevelByName(std::string_view name) const;
 

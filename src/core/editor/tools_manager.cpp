@@ -15,7 +15,8 @@ public:
     UnitLoader(LevelEditorManager& editor, const LevelData& level) : _editor(editor) {
         for (size_t k = 0; k < level.UnitSlotsBasic.size(); ++k) {
             const auto at = [k](const auto& slots) { return k < slots.size() ? slots[k] : LevelData::CardSlot(); };
-            const UnitSlots slots{at(level.UnitSlotsBasic), at(level.UnitSlotsHollow), at(level.UnitSlotsHollowPlus), at(level.UnitSlotsElite)};
+            const UnitSlots slots{at(level.UnitSlotsBasic), at(level.UnitSlotsHollow), at(level.UnitSlotsHollowPlus),
+                                  at(level.UnitSlotsElite)};
             _slotTools.push_back(&editor.Tools.AddUnitTool(slots, PlayerId::Two));
         }
     }
@@ -30,7 +31,8 @@ public:
     void Place(LevelStruct::Variant& variant, const InitialUnitPosition& unit, PlayerId owner) {
         UnitTool& root = OwnedBy(ToolFor(unit.Pawn), owner);
         std::vector<PlacedTool*>& placed = _placedTools[root.Id];
-        const auto unused = std::ranges::find_if(placed, [&](const Tool* tool) { return !variant.FindPlacement(tool->Id); });
+        const auto unused =
+            std::ranges::find_if(placed, [&](const Tool* tool) { return !variant.FindPlacement(tool->Id); });
         const Tool& tool = unused != placed.end() ? **unused : *placed.emplace_back(&_editor.Tools.AddPlacedTool(root));
         _editor.AddToPlacement(variant, tool, BitBoard(unit.Position.Fields));
     }
@@ -141,7 +143,8 @@ void ToolsManager::ApplyEditedUnitTool(int toolId, const UnitSlots& slots, Playe
     for (const Tool* tool : All()) {
         if (tool->Parent != &edited) continue;
         for (LevelStruct::Variant& variant : _editor.Level.Variants)
-            if (auto placement = variant.UnitsOf(former).extract(tool->Id)) variant.UnitsOf(owner).insert(std::move(placement));
+            if (auto placement = variant.UnitsOf(former).extract(tool->Id))
+                variant.UnitsOf(owner).insert(std::move(placement));
     }
 }
 
@@ -160,7 +163,8 @@ void ToolsManager::RemoveCurrent() {
     SelectTool(nullptr);
     if (isRoot) return RemoveRoot(id);
     _editor.CurrentVariant().RemovePlacement(id);
-    if (std::ranges::none_of(_editor.Level.Variants, [id](auto& variant) { return variant.FindPlacement(id); })) _tools.erase(id);
+    if (std::ranges::none_of(_editor.Level.Variants, [id](auto& variant) { return variant.FindPlacement(id); }))
+        _tools.erase(id);
 }
 
 void ToolsManager::RemoveRoot(int toolId) {
@@ -187,7 +191,9 @@ void ToolsManager::LoadLevel(const LevelData& level) {
     const size_t count = std::min(variants.size(), level.Variants.size());
     for (size_t v = 0; v < count; ++v) {
         const LevelData::Variant& source = level.Variants[v];
-        for (const auto& [placed, owner] : {std::pair{&source.EnemyUnits, PlayerId::Two}, {&source.NeutralUnits, PlayerId::Neutral}, {&source.PlayerUnits, PlayerId::One}})
+        for (const auto& [placed, owner] : {std::pair{&source.EnemyUnits, PlayerId::Two},
+                                            {&source.NeutralUnits, PlayerId::Neutral},
+                                            {&source.PlayerUnits, PlayerId::One}})
             for (const InitialUnitPosition& unit : *placed)
                 units.Place(variants[v], unit, owner);
     }

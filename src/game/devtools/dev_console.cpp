@@ -39,9 +39,12 @@ const Pawn* HoveredPawn() {
 
 DevConsole::DevConsole(Game& game)
     : _game(game), _counterDisplay(Add<DebugCounterDisplay>("Counters", At(Anchor::Left, {24, 0}))),
-      _window(Add<Box>("Window", Between(Anchor::TopLeft, Anchor::TopRight), BoxStyle{.Fill = theme::Ink.WithAlpha(0.94f)})),
-      _scroll(_window.Add<ScrollView>("History", Grow())), _historyText(_scroll.Content.Add<Label>("Text", ConsoleText)),
-      _mouseOverInfo(_window.Add<Label>("MouseOver", At(Anchor::TopRight, {-32, 12}), ConsoleText.Colored(theme::Gold))),
+      _window(Add<Box>("Window", Between(Anchor::TopLeft, Anchor::TopRight),
+                       BoxStyle{.Fill = theme::Ink.WithAlpha(0.94f)})),
+      _scroll(_window.Add<ScrollView>("History", Grow())),
+      _historyText(_scroll.Content.Add<Label>("Text", ConsoleText)),
+      _mouseOverInfo(
+          _window.Add<Label>("MouseOver", At(Anchor::TopRight, {-32, 12}), ConsoleText.Colored(theme::Gold))),
       _inputField(AddCommandLine(_window, *this)) {
     Place = Fill();
     Layer = ConsoleLayer;

@@ -90,7 +90,8 @@ void FreeCam::Update() {
     const auto axis = [&](Key more, Key less) { return float(input.Keys.IsDown(more) - input.Keys.IsDown(less)); };
     const float seconds = Time().Delta;
     auto& pose = Owner().Transform;
-    if (const glm::vec3 heading{axis(Key::D, Key::A), axis(Key::R, Key::F), axis(Key::W, Key::S)}; heading != glm::vec3(0))
+    if (const glm::vec3 heading{axis(Key::D, Key::A), axis(Key::R, Key::F), axis(Key::W, Key::S)};
+        heading != glm::vec3(0))
         pose.Position += pose.Rotation * glm::normalize(heading) * MoveSpeed * seconds;
     const glm::vec2 turn = input.Pointer.Delta / MouseUnit * RotationSpeed * seconds;
     pose.Rotation = Yaw(turn.x) * pose.Rotation * Euler({turn.y, 0, 0});

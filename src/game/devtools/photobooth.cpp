@@ -31,7 +31,8 @@ Task Photobooth::Shoot(std::function<void(bool)> onDone) {
         if (!hex.ReplacementHexPrefab.empty()) _root.Add<ModelNode>("Replacement", hex.ReplacementHexPrefab);
         co_await Delay(float(Warmup) / 1000);
 
-        const TexturePtr picture = Texture::Painted(glm::ivec2(ResultSize), [this](RenderDevice& device) { PaintSmoothly(device, _camera); });
+        const TexturePtr picture =
+            Texture::Painted(glm::ivec2(ResultSize), [this](RenderDevice& device) { PaintSmoothly(device, _camera); });
         written = SavePng(_device.ReadPixels(*picture), Folder / (hex.StringId + ".png"));
         _root.DestroyChildren();
         if (!written || --left == 0) break;

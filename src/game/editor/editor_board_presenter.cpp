@@ -40,7 +40,8 @@ void Dismiss(Node& view) {
 EditorBoardPresenter::EditorBoardPresenter(LevelEditorManager& editor)
     : Stage(EditorSkin()), _editor(editor), _boardCamera(Camera.AddComponent<BoardCamera>()) {
     for (const HexCoords coords : BitBoard::Valid)
-        _fields.push_back(&World.Add<FieldPresenter>(fmt::format("Field [{},{}]", coords.x, coords.y), coords, *Skin(), IsAtEdge(BitBoard::Valid, coords)));
+        _fields.push_back(&World.Add<FieldPresenter>(fmt::format("Field [{},{}]", coords.x, coords.y), coords, *Skin(),
+                                                     IsAtEdge(BitBoard::Valid, coords)));
     for (FieldPresenter* field : _fields)
         field->Add<Decal>("Ghost", "picture:board/hex_outline", 4.3f, theme::Ivory.WithAlpha(0.45f));
 
@@ -67,7 +68,8 @@ std::optional<HexCoords> EditorBoardPresenter::ShownAt(int toolId) const {
 void EditorBoardPresenter::Update() {
     Stage::Update();
     HandlePointer();
-    if (_fitted != std::pair(ShownHexes(), glm::vec2(_editor.Level.CenterOffset.x, _editor.Level.CenterOffset.y))) FitCamera(false);
+    if (_fitted != std::pair(ShownHexes(), glm::vec2(_editor.Level.CenterOffset.x, _editor.Level.CenterOffset.y)))
+        FitCamera(false);
     ShowFields();
     ShowPieces(WantedPieces());
 }
@@ -145,7 +147,8 @@ void EditorBoardPresenter::Provide(Pieces& wanted, const Placements& placements,
     for (const auto& [toolId, hexes] : placements)
         if (const auto stood = ShownAt(toolId); stood && (hexes & ~taken)[*stood]) put(toolId, *stood);
     for (const auto& [toolId, hexes] : placements)
-        if (const BitBoard free = hexes & ~taken; !wanted.contains(toolId) && !free.IsEmpty()) put(toolId, *free.begin());
+        if (const BitBoard free = hexes & ~taken; !wanted.contains(toolId) && !free.IsEmpty())
+            put(toolId, *free.begin());
 }
 
 EditorBoardPresenter::Piece EditorBoardPresenter::PieceOf(int toolId, HexCoords coords) const {
@@ -154,7 +157,11 @@ EditorBoardPresenter::Piece EditorBoardPresenter::PieceOf(int toolId, HexCoords 
         return {coords, ModelOf(unit.Card()), unit.Owner};
     }
     const auto hex = _editor.Tools.SpecialHexOf(toolId).ShownHex();
-    return {coords, !hex ? "" : hex->Get().Prefab.empty() ? hex->Get().ReplacementHexPrefab : hex->Get().Prefab, std::nullopt};
+    return {coords,
+            !hex                        ? ""
+            : hex->Get().Prefab.empty() ? hex->Get().ReplacementHexPrefab
+                                        : hex->Get().Prefab,
+            std::nullopt};
 }
 
 void EditorBoardPresenter::ShowPieces(const Pieces& wanted) {

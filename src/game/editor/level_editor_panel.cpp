@@ -20,16 +20,22 @@ struct ToolLook {
 };
 
 ToolLook LookOf(const Tool& tool, const LevelEditorManager& editor) {
-    const std::string_view placing = tool.SelfParent() ? "Drag over the hexes on which it may start; the battle picks one."
-                                                       : "Add or erase hexes. Click the tool again for its menu.";
+    const std::string_view placing = tool.SelfParent()
+                                         ? "Drag over the hexes on which it may start; the battle picks one."
+                                         : "Add or erase hexes. Click the tool again for its menu.";
     switch (tool.Kind) {
     case ToolKind::Hex: return {"icon:honeycomb", "Board", "Drag to add hexes, or start on one to erase."};
-    case ToolKind::PlayerShaped: return {"icon:oak-leaf", "Player ground", "Paint the hexes that start shaped for the player."};
-    case ToolKind::EnemyShaped: return {"icon:claw-slashes", "Enemy ground", "Paint the hexes that start shaped for the enemy."};
-    case ToolKind::Shrines: return {"icon:obelisk", "Shrines", "Paint where a shrine may stand. Click the tool again for the chances."};
-    case ToolKind::Lumi: return {"icon:crystal-cluster", "Lumi", "Paint where lumi may lie. Click the tool again for how much."};
+    case ToolKind::PlayerShaped:
+        return {"icon:oak-leaf", "Player ground", "Paint the hexes that start shaped for the player."};
+    case ToolKind::EnemyShaped:
+        return {"icon:claw-slashes", "Enemy ground", "Paint the hexes that start shaped for the enemy."};
+    case ToolKind::Shrines:
+        return {"icon:obelisk", "Shrines", "Paint where a shrine may stand. Click the tool again for the chances."};
+    case ToolKind::Lumi:
+        return {"icon:crystal-cluster", "Lumi", "Paint where lumi may lie. Click the tool again for how much."};
     case ToolKind::Hero: return {PictureOf(editor.HeroId), "Hero", "Click where the hero starts."};
-    case ToolKind::Spawner: return {"icon:magic-portal", "Spawners", "Place up to six. Click the tool again to plan their turns."};
+    case ToolKind::Spawner:
+        return {"icon:magic-portal", "Spawners", "Place up to six. Click the tool again to plan their turns."};
     case ToolKind::Unit:
     case ToolKind::PlacedUnit: {
         const UnitTool& unit = editor.Tools.UnitOf(tool.Id);
@@ -53,12 +59,13 @@ Panel& LevelEditorPanel::AddDialog(std::string name, Args&&... args) {
 }
 
 LevelEditorPanel::LevelEditorPanel(UiPanelGroup& group, LevelEditorManager& editor, std::function<void()> onLoaded)
-    : UiPanel(group, editor), _addUnitPanel(AddDialog<AddUnitUiPanel>("UnitPanel")), _addHexPanel(AddDialog<AddHexUiPanel>("HexPanel")),
+    : UiPanel(group, editor), _addUnitPanel(AddDialog<AddUnitUiPanel>("UnitPanel")),
+      _addHexPanel(AddDialog<AddHexUiPanel>("HexPanel")),
       _toolPanels{{ToolKind::Shrines, &AddDialog<ShrinesPanel>("ShrinesPanel")},
                   {ToolKind::Lumi, &AddDialog<LumiPanel>("LumiPanel")},
                   {ToolKind::Spawner, &AddDialog<SpawnersPanel>("SpawnersPanel")}},
-      _variants(AddPanel(*this, "Variants", At(Anchor::TopRight, {-24, 24}), Row(10).Padded(12))), _addTool(Add<PopAndHide>("AddToolMenu")),
-      _toolMenu(Add<PopAndHide>("ToolMenu")) {
+      _variants(AddPanel(*this, "Variants", At(Anchor::TopRight, {-24, 24}), Row(10).Padded(12))),
+      _addTool(Add<PopAndHide>("AddToolMenu")), _toolMenu(Add<PopAndHide>("ToolMenu")) {
     AddCommands(std::move(onLoaded));
     AddToolBar();
     AddButton(_addTool, "Unit", [this] { Open(_addUnitPanel); });
@@ -67,21 +74,26 @@ LevelEditorPanel::LevelEditorPanel(UiPanelGroup& group, LevelEditorManager& edit
         if (const Tool* tool = _editor.Tools.CurrentTool()) EditTool(*tool->Parent);
     });
     AddButton(_toolMenu, "Duplicate", [this] { _editor.Tools.DuplicateCurrent(); });
-    AddButton(_toolMenu, "Remove", [this] { _editor.Tools.RemoveCurrent(); }, theme::DangerButton);
+    AddButton(
+        _toolMenu, "Remove", [this] { _editor.Tools.RemoveCurrent(); }, theme::DangerButton);
 }
 
 void LevelEditorPanel::AddCommands(std::function<void()> onLoaded) {
     Box& bar = AddPanel(*this, "Commands", At(Anchor::TopLeft, {24, 24}), Row(10).Padded(12));
-    const auto opens = [&](std::string_view caption, UiPanel& panel) { AddButton(bar, caption, [this, &panel] { Open(panel); }); };
+    const auto opens = [&](std::string_view caption, UiPanel& panel) {
+        AddButton(bar, caption, [this, &panel] { Open(panel); });
+    };
     AddIconButton(bar, "Leave", "icon:exit-door", [] { Game::Instance().ReturnToMainMenu(); });
     opens("Load", AddDialog<LoadPanel>("LoadPanel", std::move(onLoaded)));
     opens("Save", AddDialog<SavePanel>("SavePanel"));
     opens("Settings", AddDialog<SettingsPanel>("SettingsPanel", AddDialog<ObjectivesAndEnviroListPanel>("ListPanel")));
-    AddButton(bar, "Test", [this] { Test(); }, theme::PrimaryButton);
+    AddButton(
+        bar, "Test", [this] { Test(); }, theme::PrimaryButton);
 }
 
 void LevelEditorPanel::AddToolBar() {
-    Box& bar = AddPanel(*this, "ToolBar", Between(Anchor::BottomLeft, Anchor::BottomRight).Margins(16), Column(4).Padded(12));
+    Box& bar =
+        AddPanel(*this, "ToolBar", Between(Anchor::BottomLeft, Anchor::BottomRight).Margins(16), Column(4).Padded(12));
     Widget& header = bar.Add("Header", Row(24));
     _tabs = &header.Add<TabPanel>("Tabs");
     _tabs->AddTab({}).Caption().SetPlainText("Tools");
@@ -125,15 +137,18 @@ void LevelEditorPanel::Update() {
 std::vector<Tool*> LevelEditorPanel::ListedTools() const {
     std::vector<Tool*> tools = _editor.Tools.All();
     std::erase_if(tools, [this](const Tool* tool) {
-        return _tabs->CurrentTab() == ToolsTab ? !tool->SelfParent() : !_editor.CurrentVariant().FindPlacement(tool->Id);
+        return _tabs->CurrentTab() == ToolsTab ? !tool->SelfParent()
+                                               : !_editor.CurrentVariant().FindPlacement(tool->Id);
     });
     return tools;
 }
 
 std::string LevelEditorPanel::Signature() const {
-    std::string signature = fmt::format("{} {} {}", _editor.CurrentVariantIndex(), _editor.Level.Variants.size(), _tabs->CurrentTab());
+    std::string signature =
+        fmt::format("{} {} {}", _editor.CurrentVariantIndex(), _editor.Level.Variants.size(), _tabs->CurrentTab());
     for (const Tool* tool : ListedTools())
-        signature += fmt::format(";{} {} {}", tool->Id, tool == _editor.Tools.CurrentTool(), LookOf(*tool, _editor).Caption);
+        signature +=
+            fmt::format(";{} {} {}", tool->Id, tool == _editor.Tools.CurrentTool(), LookOf(*tool, _editor).Caption);
     return signature;
 }
 
@@ -143,15 +158,22 @@ void LevelEditorPanel::ShowVariants() {
     const int count = Count(_editor.Level.Variants);
     for (int v = 0; v < count; ++v) {
         const bool isCurrent = v == _editor.CurrentVariantIndex();
-        AddButton(_variants, std::to_string(v + 1), [this, v] { _editor.SetVariant(v); }, isCurrent ? theme::PrimaryButton : theme::Button);
-        if (count > 1) AddIconButton(_variants, fmt::format("Remove{}", v + 1), "icon:cross-mark", [this, v] { _editor.RemoveVariant(v); }, 30);
+        AddButton(
+            _variants, std::to_string(v + 1), [this, v] { _editor.SetVariant(v); },
+            isCurrent ? theme::PrimaryButton : theme::Button);
+        if (count > 1)
+            AddIconButton(
+                _variants, fmt::format("Remove{}", v + 1), "icon:cross-mark", [this, v] { _editor.RemoveVariant(v); },
+                30);
     }
     if (count < MaxVariants) AddIconButton(_variants, "Add", "icon:health-normal", [this] { _editor.AddVariant(); });
 }
 
 void LevelEditorPanel::ShowTools() {
     const Tool* current = _editor.Tools.CurrentTool();
-    _hint->SetText(current ? LookOf(*current, _editor).Hint : _editor.Level.Board.IsEmpty() ? "Begin with the board." : "Choose a tool.");
+    _hint->SetText(current                         ? LookOf(*current, _editor).Hint
+                   : _editor.Level.Board.IsEmpty() ? "Begin with the board."
+                                                   : "Choose a tool.");
     _tools->DestroyChildren();
     for (Tool* tool : ListedTools()) {
         const ToolLook look = LookOf(*tool, _editor);

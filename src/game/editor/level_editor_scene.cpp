@@ -9,7 +9,8 @@ namespace LevelEditor {
 
 LevelEditorUIManager::LevelEditorUIManager(std::string_view levelId)
     : Board(Add<EditorBoardPresenter>("Board", Fill(), Editor)), _panels(Add<UiPanelGroup>("Panels", Fill())),
-      _notice(Add<Box>("Notice", At(Anchor::Top, {0, 120}).AtMost(1200), theme::Panel)), _noticeText(_notice.Add<Label>("Text", theme::Text)),
+      _notice(Add<Box>("Notice", At(Anchor::Top, {0, 120}).AtMost(1200), theme::Panel)),
+      _noticeText(_notice.Add<Label>("Text", theme::Text)),
       _subscription([this](LogKind kind, std::string_view message) {
           const std::scoped_lock lock(_mutex);
           if (kind != LogKind::Info || message.starts_with("Exported")) _logged += std::string(message) + "\n";

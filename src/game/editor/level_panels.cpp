@@ -27,7 +27,8 @@ std::string NameOf(EnviroRuleId rule) {
 } // namespace
 
 ObjectivesAndEnviroListPanel::ObjectivesAndEnviroListPanel(UiPanelGroup& group, LevelEditorManager& editor)
-    : DialogPanel(group, editor, "Choose", 620), _entries(_body.Add<ScrollView>("List", Placement().AtMost(1e6f, 720), Column(6)).Content) {}
+    : DialogPanel(group, editor, "Choose", 620),
+      _entries(_body.Add<ScrollView>("List", Placement().AtMost(1e6f, 720), Column(6)).Content) {}
 
 void ObjectivesAndEnviroListPanel::AddEntry(std::string name, std::string_view label, std::function<void()> choose) {
     const auto onClick = [this, choose = std::move(choose)] {
@@ -94,13 +95,17 @@ void SettingsPanel::OnShow() {
     }
 }
 
-ShrinesPanel::ShrinesPanel(UiPanelGroup& group, LevelEditorManager& editor) : DialogPanel(group, editor, "Shrine chances", 620) {
+ShrinesPanel::ShrinesPanel(UiPanelGroup& group, LevelEditorManager& editor)
+    : DialogPanel(group, editor, "Shrine chances", 620) {
     _weights.push_back(&AddField(_body, "none", 160));
     for (SpecialHexId hex; hex.Exists(); ++hex.Idx) {
-        if (hex->Type != SpecialHexType::Totem || Matches(hex->StringId, "test") || Matches(hex->StringId, "used")) continue;
+        if (hex->Type != SpecialHexType::Totem || Matches(hex->StringId, "test") || Matches(hex->StringId, "used"))
+            continue;
         _shrines.push_back(hex);
         _weights.push_back(&AddField(_body, LabelOf(hex->StringId), 160));
-        static_cast<Widget*>(_weights.back()->Parent())->Add<Image>("Picture", Sized(56), PictureOf(hex)).SetSiblingIndex(0);
+        static_cast<Widget*>(_weights.back()->Parent())
+            ->Add<Image>("Picture", Sized(56), PictureOf(hex))
+            .SetSiblingIndex(0);
     }
     _auto = &AddToggle(_body, AutoCaption);
     AddConfirmButton("Confirm", [this] { return Confirm(); });
@@ -126,7 +131,8 @@ bool ShrinesPanel::Confirm() {
 }
 
 LumiPanel::LumiPanel(UiPanelGroup& group, LevelEditorManager& editor)
-    : DialogPanel(group, editor, "Lumi", 620), _search(AddField(_body, "Search")), _kinds(_body.Add("Kinds", Grid(4, TileSize, {10, 10}))) {
+    : DialogPanel(group, editor, "Lumi", 620), _search(AddField(_body, "Search")),
+      _kinds(_body.Add("Kinds", Grid(4, TileSize, {10, 10}))) {
     _search.OnChange = [this](const std::string&) { ShowKinds(); };
     for (size_t crystals = 0; crystals < editor.Level.LumiWeights.size(); ++crystals)
         _weights.push_back(&AddField(_body, fmt::format("Weight of {}", crystals), 160));

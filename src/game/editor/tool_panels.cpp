@@ -13,9 +13,10 @@ constexpr float PanelWidth = 1290;
 constexpr size_t MaxHexEntries = 6;
 constexpr size_t EliteSlot = 3;
 constexpr const char* SlotNames[] = {"Basic", "Hollow", "Hollow+", "Elite"};
-constexpr std::pair<PlayerId, const char*> Owners[] = {{PlayerId::One, "Ally"}, {PlayerId::Two, "Enemy"}, {PlayerId::Neutral, "Neutral"}};
+constexpr std::pair<PlayerId, const char*> Owners[] = {
+    {PlayerId::One, "Ally"}, {PlayerId::Two, "Enemy"}, {PlayerId::Neutral, "Neutral"}};
 constexpr std::pair<UnitTier, const char*> UnitTabs[] = {
-    {UnitTier::Wild, "Wild"}, {UnitTier::Hollow, "Hollow"}, {UnitTier::Elite | UnitTier::Boss, "Leaders"},
+    {UnitTier::Wild, "Wild"},    {UnitTier::Hollow, "Hollow"},  {UnitTier::Elite | UnitTier::Boss, "Leaders"},
     {UnitTier::Any, "Player's"}, {UnitTier::Object, "Objects"}, {UnitTier::None, "All"}};
 
 } // namespace
@@ -39,11 +40,13 @@ void Catalogue::OpenFirstTab() {
 void Catalogue::FillTiles() {
     _tiles.DestroyChildren();
     for (const Entry& entry : _lists.at(size_t(_tabs.CurrentTab())))
-        if (Matches(entry.StringId, _search.Text())) AddTile(_tiles, entry.StringId, entry.Picture, LabelOf(entry.StringId), entry.Choose);
+        if (Matches(entry.StringId, _search.Text()))
+            AddTile(_tiles, entry.StringId, entry.Picture, LabelOf(entry.StringId), entry.Choose);
 }
 
 AddUnitUiPanel::AddUnitUiPanel(UiPanelGroup& group, LevelEditorManager& editor)
-    : DialogPanel(group, editor, "Unit", PanelWidth), _choice(_body.Add("Choice", Row(12))), _catalogue(_body.Add<Catalogue>("Catalogue")) {
+    : DialogPanel(group, editor, "Unit", PanelWidth), _choice(_body.Add("Choice", Row(12))),
+      _catalogue(_body.Add<Catalogue>("Catalogue")) {
     for (const auto& [tier, caption] : UnitTabs) {
         std::vector<Catalogue::Entry> entries;
         for (PawnCardId unit; unit.Exists(); ++unit.Idx)
@@ -107,7 +110,8 @@ void AddUnitUiPanel::ShowChoice() {
         const auto& [card, active] = _units[slot];
         const std::string picture = _opened[slot] ? PictureOf(active ? card.Card : CardId()) : "icon:health-normal";
         const std::string caption = active ? fmt::format("{}, level {}", SlotNames[slot], card.Level) : SlotNames[slot];
-        AddTile(_choice, SlotNames[slot], picture, caption, [this, slot] { SelectSlot(slot); }, slot == _selectedSlot);
+        AddTile(
+            _choice, SlotNames[slot], picture, caption, [this, slot] { SelectSlot(slot); }, slot == _selectedSlot);
     }
     int& level = _units[_selectedSlot].Card.Level;
     const auto changeLevel = [this, &level](int step) {
@@ -143,8 +147,10 @@ bool AddUnitUiPanel::Confirm() {
 }
 
 AddHexUiPanel::AddHexUiPanel(UiPanelGroup& group, LevelEditorManager& editor)
-    : DialogPanel(group, editor, "Special hex", PanelWidth), _rows(_body.Add("Entries", Row(12))), _catalogue(_body.Add<Catalogue>("Catalogue")) {
-    for (const auto& [type, caption] : {std::pair{SpecialHexType::Field, "Fields"}, {SpecialHexType::Totem, "Totems"}}) {
+    : DialogPanel(group, editor, "Special hex", PanelWidth), _rows(_body.Add("Entries", Row(12))),
+      _catalogue(_body.Add<Catalogue>("Catalogue")) {
+    for (const auto& [type, caption] :
+         {std::pair{SpecialHexType::Field, "Fields"}, {SpecialHexType::Totem, "Totems"}}) {
         std::vector<Catalogue::Entry> entries;
         for (SpecialHexId hex; hex.Exists(); ++hex.Idx) {
             const auto choose = [this, hex] {
@@ -186,8 +192,9 @@ void AddHexUiPanel::ShowEntries() {
     for (size_t i = 0; i < _entries.size(); ++i) {
         const auto hex = _entries[i].Hex;
         Widget& column = _rows.Add(fmt::format("Entry{}", i), Column(6));
-        MirelButton& tile = AddTile(column, "Choose", hex ? PictureOf(*hex) : "icon:cancel", hex ? LabelOf(hex->Get().StringId) : "none",
-                                    std::bind_front(select, i), i == _selected);
+        MirelButton& tile =
+            AddTile(column, "Choose", hex ? PictureOf(*hex) : "icon:cancel",
+                    hex ? LabelOf(hex->Get().StringId) : "none", std::bind_front(select, i), i == _selected);
         auto& weight = column.Add<InputField>("Weight", Width(TileSize.x));
         weight.SetText(_entries[i].Weight);
         weight.OnChange = [this, i](const std::string& text) { _entries[i].Weight = text; };

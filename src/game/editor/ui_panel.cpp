@@ -80,26 +80,31 @@ void PopAndHide::LateUpdate() {
     if (std::exchange(_armed, true) && GetInput().Pointer.WasReleased(MouseButton::Left)) SetActive(false);
 }
 
-MirelButton& AddButton(Widget& parent, std::string_view caption, std::function<void()> onClick, const ButtonLook& look) {
+MirelButton& AddButton(Widget& parent, std::string_view caption, std::function<void()> onClick,
+                       const ButtonLook& look) {
     auto& button = parent.Add<MirelButton>(std::string(caption), Term(), look);
     button.Place.MinSize = {64, 52};
     button.Caption().SetPlainText(caption);
     return button.Init(std::move(onClick));
 }
 
-MirelButton& AddIconButton(Widget& parent, std::string name, std::string_view icon, std::function<void()> onClick, float size) {
+MirelButton& AddIconButton(Widget& parent, std::string name, std::string_view icon, std::function<void()> onClick,
+                           float size) {
     auto& button = parent.Add<MirelButton>(std::move(name), icon);
     button.Place = Sized(size);
     button.Glyph().Place = Sized(size / 2);
     return button.Init(std::move(onClick));
 }
 
-MirelButton& AddTile(Widget& parent, std::string name, std::string_view picture, std::string_view caption, std::function<void()> onClick, bool chosen) {
-    auto& tile = parent.Add<MirelButton>(std::move(name), Sized(TileSize.x, TileSize.y), chosen ? theme::ChosenButton : theme::CardButton);
+MirelButton& AddTile(Widget& parent, std::string name, std::string_view picture, std::string_view caption,
+                     std::function<void()> onClick, bool chosen) {
+    auto& tile = parent.Add<MirelButton>(std::move(name), Sized(TileSize.x, TileSize.y),
+                                         chosen ? theme::ChosenButton : theme::CardButton);
     tile.Flow = Column(2).Padded(6).Centered();
     const bool isIcon = picture.starts_with("icon:");
     tile.Add<Image>("Picture", isIcon ? Sized(64).Margins(12) : Sized(88), picture, isIcon ? theme::Gold : Color());
-    tile.Add<Label>("Caption", Sized(TileSize.x - 10, 38), theme::Text.Sized(17).ShrinkingTo(11).Centered()).SetPlainText(caption);
+    tile.Add<Label>("Caption", Sized(TileSize.x - 10, 38), theme::Text.Sized(17).ShrinkingTo(11).Centered())
+        .SetPlainText(caption);
     return tile.Init(std::move(onClick));
 }
 

@@ -73,10 +73,13 @@ private:
 };
 
 /// The button is named after its caption.
-MirelButton& AddButton(Widget& parent, std::string_view caption, std::function<void()> onClick, const ButtonLook& look = theme::Button);
-MirelButton& AddIconButton(Widget& parent, std::string name, std::string_view icon, std::function<void()> onClick, float size = 52);
+MirelButton& AddButton(Widget& parent, std::string_view caption, std::function<void()> onClick,
+                       const ButtonLook& look = theme::Button);
+MirelButton& AddIconButton(Widget& parent, std::string name, std::string_view icon, std::function<void()> onClick,
+                           float size = 52);
 /// A picture over a caption.
-MirelButton& AddTile(Widget& parent, std::string name, std::string_view picture, std::string_view caption, std::function<void()> onClick, bool chosen = false);
+MirelButton& AddTile(Widget& parent, std::string name, std::string_view picture, std::string_view caption,
+                     std::function<void()> onClick, bool chosen = false);
 /// In a row of its own, after its caption, which is also its name.
 InputField& AddField(Widget& parent, std::string_view caption, float width = 320);
 MirelToggle& AddToggle(Widget& parent, std::string_view caption);

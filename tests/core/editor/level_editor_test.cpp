@@ -40,7 +40,9 @@ struct EditorTest : testing::Test {
     static LevelData::CardSlot Slot(std::string_view unit, int level = 0) {
         return {{*StaticData::Load().Cards().TryFindById(unit), level}, true};
     }
-    UnitTool* Unit(std::string_view unit, PlayerId owner = PlayerId::Two) { return &Tools.AddUnitTool({Slot(unit)}, owner); }
+    UnitTool* Unit(std::string_view unit, PlayerId owner = PlayerId::Two) {
+        return &Tools.AddUnitTool({Slot(unit)}, owner);
+    }
 
     LevelData Converted() const {
         SpawnersData spawners;
@@ -61,7 +63,8 @@ std::multiset<std::string> UnitsOf(const LevelData& level, size_t v) {
     const auto add = [&](std::string_view side, std::span<const InitialUnitPosition> placed) {
         for (const InitialUnitPosition& unit : placed) {
             const LeveledCardId card = level.GetUnitFromReference(unit.Pawn, {});
-            units.insert(fmt::format("{} {}@{} {:x}", side, card.Card->StringId, card.Level, BitBoard(unit.Position.Fields).Bits()));
+            units.insert(fmt::format("{} {}@{} {:x}", side, card.Card->StringId, card.Level,
+                                     BitBoard(unit.Position.Fields).Bits()));
         }
     };
     const LevelData::Variant& variant = level.Variants.at(v);
@@ -148,7 +151,8 @@ TEST_F(EditorTest, VariantsAndTurnsCloseUpWhenOneIsRemoved) {
     turns[0] = {1, 1}, turns[1] = {1, 2}, turns[12] = {1, 3};
     Editor.RemoveTurn(0);
     EXPECT_EQ(Editor.CurrentVariant().Turns, 12);
-    EXPECT_THAT((std::array{turns[0].Count, turns[1].Count, turns[11].Count, turns[12].Count}), ElementsAre(2, 0, 3, 0));
+    EXPECT_THAT((std::array{turns[0].Count, turns[1].Count, turns[11].Count, turns[12].Count}),
+                ElementsAre(2, 0, 3, 0));
 }
 
 TEST_F(EditorTest, LoadingKeepsUnitsOfOneKindApartAndOnTheirSides) {
@@ -165,7 +169,8 @@ TEST_F(EditorTest, LoadingKeepsUnitsOfOneKindApartAndOnTheirSides) {
 }
 
 TEST_F(EditorTest, WhatIsSavedIsWhatTheGameLoads) {
-    Stroke(&Tools.AddUnitTool({Slot("fc_sprig", 1), Slot("hu_husk"), {Slot("hu_hulk").Card, false}}, PlayerId::One), {{2, 5}});
+    Stroke(&Tools.AddUnitTool({Slot("fc_sprig", 1), Slot("hu_husk"), {Slot("hu_hulk").Card, false}}, PlayerId::One),
+           {{2, 5}});
     Stroke(Unit("wu_tusker"), {{3, 1}, {4, 1}});
     const SpecialHexId mire = *Data->SpecialHexes.TryFindById("hex_mire");
     Stroke(&Tools.AddSpecialHexTool({{SpecialHexId(), mire}, {1, 3}}), {{2, 2}});
@@ -187,7 +192,8 @@ TEST_F(EditorTest, WhatIsSavedIsWhatTheGameLoads) {
     EXPECT_EQ(id->LumiObjectCount, edited.LumiObjectCount);
     EXPECT_EQ(id->ShrineType.Weights, edited.ShrineType.Weights);
     EXPECT_EQ(id->CenterOffset.x, 0.5f);
-    const auto battle = BattleDescriptor::Create(MapGenConfig::Load().DebugPlayerDeck.ToInventory(), {}, id, 1, BattleType::Standard, {});
+    const auto battle = BattleDescriptor::Create(MapGenConfig::Load().DebugPlayerDeck.ToInventory(), {}, id, 1,
+                                                 BattleType::Standard, {});
     EXPECT_THAT(PlayBotBattle(BattleContext::CreateDebugContext(battle)).Faults, IsEmpty());
 }
 
@@ -204,7 +210,8 @@ TEST_F(EditorTest, EveryShippedLevelSurvivesTheRoundTrip) {
         for (size_t v = 0; v < level.Variants.size(); ++v)
             EXPECT_EQ(UnitsOf(modded.Levels.Get(*saved), v), UnitsOf(level, v)) << level.StringId;
         for (int i = 1; i < Count(level.ShrineType.Object); ++i)
-            EXPECT_EQ(WeightOf(modded.Levels.Get(*saved).ShrineType, level.ShrineType.Object[i]), level.ShrineType.Weights.WeightOf(i));
+            EXPECT_EQ(WeightOf(modded.Levels.Get(*saved).ShrineType, level.ShrineType.Object[i]),
+                      level.ShrineType.Weights.WeightOf(i));
     }
     EXPECT_THAT(log.Errors(), IsEmpty());
     EXPECT_TRUE(log.Contains("cannot hold a spawner plan"));
@@ -241,7 +248,8 @@ TEST_F(EditorTest, TestPlayUsesTheShownVariantAndItsSpawnerPlan) {
 
     const auto sheet = Progress.Folder.Path / "spawners.csv";
     ASSERT_TRUE(SpawnersConfigExporter::Export("lvl", tested.Variants, StaticData::Load().Spawners, sheet));
-    EXPECT_EQ(ReadFile(sheet), "lvl_sp_config_v0_seq0" + std::string(87, ',') + "\nlvl_sp_config_v1_seq0,,,,,,,,,1:#1(2)" + std::string(78, ',') + "\n");
+    EXPECT_EQ(ReadFile(sheet), "lvl_sp_config_v0_seq0" + std::string(87, ',') +
+                                   "\nlvl_sp_config_v1_seq0,,,,,,,,,1:#1(2)" + std::string(78, ',') + "\n");
 }
 
 TEST_F(EditorTest, ALevelThatCannotBePlayedIsNotTested) {

@@ -37,7 +37,7 @@ Direction FixedDirection(DirectionKind kind) {
 void LogInvalid(DirectionKind kind) {
     LogError("Invalid direction definition {}", kind == DirectionKind::Free      ? "Free"
                                                 : kind == DirectionKind::Optimal ? "Optimal"
-                                                                        : "FromTarget");
+                                                                                 : "FromTarget");
 }
 
 } // namespace
@@ -69,7 +69,8 @@ HexCoords GetPushOffset(DirectionDefinition definition, const SelectorContextVal
     }
     const auto alongFacing = [&](HexCoords hex, std::string_view role) {
         const auto facing = RequiredFacingAt(hex, role, state);
-        return facing ? ToOffset(definition.Type == DirectionKind::OppositeSelf ? Opposite(*facing) : *facing) : FallbackOffset;
+        return facing ? ToOffset(definition.Type == DirectionKind::OppositeSelf ? Opposite(*facing) : *facing)
+                      : FallbackOffset;
     };
     switch (definition.Type) {
     case DirectionKind::Select: return ToOffset(points.Direction);

@@ -1,5 +1,6 @@
 #include "core/battle/battle_state.h"
 #include "core/commands/setup/battle_context.h"
+#include "core/mods/mod_loader.h"
 #include "core/save/player_profile.h"
 #include "game/devtools/dev_console.h"
 #include "game/editor/level_editor_scene.h"
@@ -163,7 +164,11 @@ TEST_F(EditorScreen, ALevelIsBuiltWithTheMouseTestedSavedAndPlayed) {
     Click("SavePanel/Confirm");
     EXPECT_THAT(VisibleText(), HasSubstr("Exported to"));
     auto& console = *Root().GetInChildren<DevConsole>();
-    console.OnCommandEntered("mods");
+    {
+        const LogCapture progress; // The loader reports its progress as errors.
+        console.OnCommandEntered("mods");
+    }
+    EXPECT_FALSE(std::filesystem::exists(ModLoader::ModsLogsFile()));
     console.OnCommandEntered("battle ed_ridge");
     WaitForScene(SceneName::RoguelikeBattle);
     EXPECT_EQ(BattleContext::Current()->BattleDescriptor.LevelData->StringId, "ed_ridge");

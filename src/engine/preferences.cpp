@@ -22,7 +22,9 @@ Preferences::Preferences() : _file(PersistentDataFolder() / "preferences.toml") 
     }
 }
 
-int Preferences::GetInt(std::string_view key, int fallback) const { return ParseInt(GetString(key)).value_or(fallback); }
+int Preferences::GetInt(std::string_view key, int fallback) const {
+    return ParseInt(GetString(key)).value_or(fallback);
+}
 
 std::string Preferences::GetString(std::string_view key, std::string_view fallback) const {
     const auto found = _values.find(key);
@@ -31,8 +33,17 @@ std::string Preferences::GetString(std::string_view key, std::string_view fallba
 
 void Preferences::SetString(std::string key, std::string value) {
     _values[std::move(key)] = std::move(value);
+    Write();
+}
+
+void Preferences::Remove(const std::string& key) {
+    if (_values.erase(key) > 0) Write();
+}
+
+void Preferences::Write() const {
     toml::table table;
-    for (const auto& [name, text] : _values) table.insert(name, text);
+    for (const auto& [name, text] : _values)
+        table.insert(name, text);
     std::ostringstream text;
     text << table << '\n';
 

@@ -19,8 +19,11 @@ public:
     std::string GetString(std::string_view key, std::string_view fallback = {}) const;
     void SetInt(std::string key, int value) { SetString(std::move(key), std::to_string(value)); }
     void SetString(std::string key, std::string value);
+    void Remove(const std::string& key);
 
 private:
+    void Write() const;
+
     std::filesystem::path _file;
     std::map<std::string, std::string, std::less<>> _values;
 };

@@ -12,6 +12,7 @@
 #include "core/commands/pawns/spawn_commands.h"
 #include "core/console/handlers.h"
 #include "core/data/static_data.h"
+#include "core/platform/platform_layer.h"
 #include "core/save/player_profile.h"
 
 #include <fmt/chrono.h>
@@ -19,18 +20,22 @@
 namespace veyrun::console {
 namespace {
 
-const std::string PawnIdxInfo = "\nMouse over a pawn to display its index (press Tab to insert it into the command line)";
+const std::string PawnIdxInfo =
+    "\nMouse over a pawn to display its index (press Tab to insert it into the command line)";
 const std::string CoordsInfo = "\nUse the coords command to display hex coords";
 const std::string ValidDirInfo = "\nValid directions are Dir1, Dir2, Dir3, Dir4, Dir5, Dir6";
 const std::string BadCoords = "<x>,<y> must be a pair of numbers" + CoordsInfo;
 const std::string ModifierInfo = "modifier id should be one of: mod_strength, mod_shield, mod_regen, mod_fatigue";
 
-BattleState& State() { return *BattleState::DisplayedState(); }
+BattleState& State() {
+    return *BattleState::DisplayedState();
+}
 
 /// The computer searches on a copy, so a change during its turn would leave it with moves that no longer fit.
 BattlePlayback& ChangeableBattle(IConsoleHost& host) {
     BattlePlayback* playback = host.Playback();
-    Require(playback && !playback->EndTurnLogic.IsRunning() && !GameManager::Instance.ExecutingUndo, "The battle is busy");
+    Require(playback && !playback->EndTurnLogic.IsRunning() && !GameManager::Instance.ExecutingUndo,
+            "The battle is busy");
     Require(!State().GameFinished, "The battle is over");
     return *playback;
 }
@@ -49,9 +54,13 @@ Pawn& FindPawn(const std::string& idx, const std::string& hint = {}) {
     return *pawn;
 }
 
-std::string Text(HexCoords hex) { return fmt::format("({}, {})", hex.x, hex.y); }
+std::string Text(HexCoords hex) {
+    return fmt::format("({}, {})", hex.x, hex.y);
+}
 
-void RequireOnBoard(bool isOnBoard, HexCoords hex) { Require(isOnBoard, "Position " + Text(hex) + " is not on the board" + CoordsInfo); }
+void RequireOnBoard(bool isOnBoard, HexCoords hex) {
+    Require(isOnBoard, "Position " + Text(hex) + " is not on the board" + CoordsInfo);
+}
 
 bool OnOrOff(Args args, const std::string& usage) {
     Require(Single(args, usage) == "on" || args[0] == "off", usage);
@@ -87,8 +96,10 @@ std::string SpawnUnit(IConsoleHost& host, Args args) {
     const HexCoords hex = Require(parser.TryReadCoords(), BadCoords);
     RequireOnBoard(State().BoardManager.FieldExists(hex), hex);
     const std::string word = Require(parser.TryReadString(), usage);
-    const Direction facing = Require(TryParseDirection(word), "<direction> must be a valid direction " + ValidDirInfo + "\n" + word + " given");
-    Execute(host, MakeCommand<SpawnPawnCommand>(SpawnRequest{.Owner = State().CurrentPlayerId(), .Unit = &unit.Get(), .Coords = hex, .Facing = facing}));
+    const Direction facing = Require(TryParseDirection(word),
+                                     "<direction> must be a valid direction " + ValidDirInfo + "\n" + word + " given");
+    Execute(host, MakeCommand<SpawnPawnCommand>(SpawnRequest{
+                      .Owner = State().CurrentPlayerId(), .Unit = &unit.Get(), .Coords = hex, .Facing = facing}));
     return fmt::format("Spawned {} at {} : {}", unit->StringId, Text(hex), ToString(facing));
 }
 
@@ -99,8 +110,10 @@ std::string ShapeHex(IConsoleHost& host, Args args) {
     const std::string side = parser.TryReadString().value_or("");
     Require(side == "player" || side == "enemy" || side == "none", "second argument has to be player, enemy or none");
     RequireOnBoard(Board::CoordsValid(hex), hex);
-    if (side == "none") Execute(host, MakeCommand<RemoveLandshapedCommand>(hex, /*incConsumeCounter=*/false));
-    else Execute(host, MakeCommand<CreateLandshapedFieldCommand>(hex, side == "player" ? PlayerId::One : PlayerId::Two));
+    if (side == "none")
+        Execute(host, MakeCommand<RemoveLandshapedCommand>(hex, /*incConsumeCounter=*/false));
+    else
+        Execute(host, MakeCommand<CreateLandshapedFieldCommand>(hex, side == "player" ? PlayerId::One : PlayerId::Two));
     return fmt::format("Shaping {} for {}", Text(hex), side);
 }
 
@@ -123,7 +136,8 @@ std::string HealUnit(IConsoleHost& host, Args args) {
 
 std::string KillUnit(IConsoleHost& host, Args args) {
     Pawn& pawn = FindPawn(Single(args, "Usage: killUnit <pawn idx>" + PawnIdxInfo));
-    Execute(host, MakeCommand<KillPawnCommand>(pawn, DamageInstance(&pawn, pawn.Health, PlayerId::Neutral), DeathReason::Damage));
+    Execute(host, MakeCommand<KillPawnCommand>(pawn, DamageInstance(&pawn, pawn.Health, PlayerId::Neutral),
+                                               DeathReason::Damage));
     return "Killed " + pawn.ToString();
 }
 
@@ -175,7 +189,9 @@ std::string ShowCoords(IConsoleHost& host, Args args) {
     return "Coords display toggled";
 }
 
-std::string LevelInfo(IConsoleHost&, Args) { return State().LevelData->Id; }
+std::string LevelInfo(IConsoleHost&, Args) {
+    return State().LevelData->Id;
+}
 
 std::string FreeCam(IConsoleHost& host, Args args) {
     const bool on = OnOrOff(args, "Usage: freeCam [On/Off]");
@@ -185,7 +201,8 @@ std::string FreeCam(IConsoleHost& host, Args args) {
 
 std::string SaveLog(IConsoleHost&, Args args) {
     Require(args.size() <= 1, "Usage: saveLog <filename (optional)>");
-    const auto path = BattleLogPath(args.empty() ? fmt::format("{:%y_%m_%d_%H_%M_%S}", fmt::localtime(std::time(nullptr))) : args[0]);
+    const auto path =
+        BattleLogPath(args.empty() ? fmt::format("{:%y_%m_%d_%H_%M_%S}", fmt::localtime(std::time(nullptr))) : args[0]);
     if (WriteFile(path, State().DEBUG_LogToString() + "\n")) return "Log written to " + path.string();
     const std::string failure = "Saving log failed with error:\nCannot write " + path.string();
     LogError("{}", failure);
@@ -224,6 +241,7 @@ std::string Defeat(IConsoleHost& host, Args) {
 }
 
 std::string ClearAllAchievements(IConsoleHost&, Args) {
+    PlatformLayer::DEBUG_ClearAchievements();
     PlayerProfile::Current().CompletedAchievements.Clear();
     return "Clearing steam achievements";
 }
@@ -240,13 +258,37 @@ std::string SetGameSpeed(IConsoleHost& host, Args) {
 
 std::span<const Command> BattleCommands() {
     static constexpr Command Commands[] = {
-        {"addcard", AddCard}, {"addmana", AddMana}, {"spawn", SpawnUnit}, {"spawnunit", SpawnUnit}, {"shape", ShapeHex},
-        {"damage", DamageUnit}, {"damageunit", DamageUnit}, {"heal", HealUnit}, {"healunit", HealUnit}, {"kill:", KillUnit},
-        {"killunit", KillUnit}, {"addkeyword", AddKeyword}, {"spawnspecial", SpawnSpecialHex}, {"createspecial", SpawnSpecialHex},
-        {"addenv", AddEnviroRule}, {"addstacks", AddStacks}, {"listcards", ListCards}, {"coords", ShowCoords}, {"level", LevelInfo},
-        {"levelinfo", LevelInfo}, {"freecam", FreeCam}, {"savelog", SaveLog}, {"log", SaveLog}, {"battlelog", SaveLog}, {"ai", SetAI},
-        {"restart", Restart}, {"victory", Victory}, {"win", Victory}, {"defeat", Defeat},
-        {"steamclearachievements", ClearAllAchievements}, {"fast", SetGameSpeed},
+        {"addcard", AddCard},
+        {"addmana", AddMana},
+        {"spawn", SpawnUnit},
+        {"spawnunit", SpawnUnit},
+        {"shape", ShapeHex},
+        {"damage", DamageUnit},
+        {"damageunit", DamageUnit},
+        {"heal", HealUnit},
+        {"healunit", HealUnit},
+        {"kill:", KillUnit},
+        {"killunit", KillUnit},
+        {"addkeyword", AddKeyword},
+        {"spawnspecial", SpawnSpecialHex},
+        {"createspecial", SpawnSpecialHex},
+        {"addenv", AddEnviroRule},
+        {"addstacks", AddStacks},
+        {"listcards", ListCards},
+        {"coords", ShowCoords},
+        {"level", LevelInfo},
+        {"levelinfo", LevelInfo},
+        {"freecam", FreeCam},
+        {"savelog", SaveLog},
+        {"log", SaveLog},
+        {"battlelog", SaveLog},
+        {"ai", SetAI},
+        {"restart", Restart},
+        {"victory", Victory},
+        {"win", Victory},
+        {"defeat", Defeat},
+        {"steamclearachievements", ClearAllAchievements},
+        {"fast", SetGameSpeed},
     };
     return Commands;
 }

@@ -45,6 +45,12 @@ void SelectBackend(Backend backend);
 void Init();
 bool InitDone();
 
+/// Where a store's own services would hear from the game. Neither backend has any.
+inline void Update() {}
+inline void Shutdown() {}
+inline void UnlockAchievement(AchievementId) {}
+inline void DEBUG_ClearAchievements() {}
+
 bool IsMobile();
 bool IsSmallScreen();
 GamepadHandling GamepadMode();

@@ -47,6 +47,12 @@ struct Feedback {
 
 using Record = std::variant<BattleLog, RewardChoice, EventChoice, SpellUpgrade, WorldSelected, Feedback>;
 
+/// The envelope in which a record would travel.
+struct TelemetryWrapper {
+    std::string Version, Timestamp, PlayerId, SessionId, RunId, SessionTime, IsDemo;
+    Record Body;
+};
+
 void Send(std::string_view name, const Record& body);
 
 void MarkBattleStart();

@@ -31,7 +31,8 @@ void ModifyStats(UpgradeSlots& upgrades, int attack, int health, int cost, int f
 class CommandRunner {
 public:
     CommandRunner(RoguelikeRunState& run, const RoguelikeCommand& command, Random& batchRng)
-        : _run(run), _inventory(run.Inventory), _kind(command.Type), _args(command.IntArguments), _loot(command.Loot), _batchRng(batchRng) {}
+        : _run(run), _inventory(run.Inventory), _kind(command.Type), _args(command.IntArguments), _loot(command.Loot),
+          _batchRng(batchRng) {}
 
     /// Whether the commands behind it must wait for the player.
     bool Run() {
@@ -44,12 +45,15 @@ private:
     bool ChangeItems() {
         switch (_kind) {
         case Kind::AddLoot:
-            _run.RewardsQueue.push_back(SampleLoot(_loot, _args.Arg1, _args.Arg0, _run.AllowedItems, _run.Rng, _run.DifficultySettings, _run.BonusLootTable()));
+            _run.RewardsQueue.push_back(SampleLoot(_loot, _args.Arg1, _args.Arg0, _run.AllowedItems, _run.Rng,
+                                                   _run.DifficultySettings, _run.BonusLootTable()));
             _stops = true;
             break;
         case Kind::RemoveLoot:
-            if (_loot.IsTable()) Request({.Purpose = Purpose::Destroy, .CountMin = _args.Arg0, .CountMax = _args.Arg0}, _loot);
-            else Remove(_loot.SpecificItem(), _args.Arg0);
+            if (_loot.IsTable())
+                Request({.Purpose = Purpose::Destroy, .CountMin = _args.Arg0, .CountMax = _args.Arg0}, _loot);
+            else
+                Remove(_loot.SpecificItem(), _args.Arg0);
             _stops = true;
             break;
         case Kind::RemoveLootAll:
@@ -58,7 +62,8 @@ private:
             break;
         case Kind::ModifyLumi:
         case Kind::FindLumi:
-            _inventory.Lumi += _args.Arg0 + (_args.Arg0 >= 1 && _run.DifficultySettings.HasTalent(Talent::MoreLumiDustGained));
+            _inventory.Lumi +=
+                _args.Arg0 + (_args.Arg0 >= 1 && _run.DifficultySettings.HasTalent(Talent::MoreLumiDustGained));
             break;
         case Kind::AddEnhancement: _run.AddEnhancement(EnhancementId(_args.Arg0)); break;
         case Kind::SetFlag: _inventory.SetFlag(PlayerFlags(_args.Arg0)); break;
@@ -77,7 +82,9 @@ private:
         case Kind::DisableHeroSkills: _inventory.SkillsLocked = true; break;
         case Kind::AddHeroKeyword: TryAdd(hero.Keywords, KeywordId(_args.Arg0)); break;
         case Kind::RemoveHeroKeyword: TryRemove(hero.Keywords, KeywordId(_args.Arg0)); break;
-        case Kind::ModifyHeroStats: ModifyByArguments(hero, _inventory.HasFlag(PlayerFlags::CannotGetFatigue) ? 0 : _args.Arg2); break;
+        case Kind::ModifyHeroStats:
+            ModifyByArguments(hero, _inventory.HasFlag(PlayerFlags::CannotGetFatigue) ? 0 : _args.Arg2);
+            break;
         case Kind::SetHeroStats: {
             const PawnStatsPair& base = _inventory.HeroCard->StatsAt(hero.Level);
             if (_args.Arg0 != 0) hero.AttackMod = _args.Arg0 - base.Attack;
@@ -88,7 +95,8 @@ private:
             if (_inventory.HasCommander()) ModifyByArguments(_inventory.CommanderModifiers, _args.Arg2);
             break;
         case Kind::UpgradeGuideKeyword:
-            if (_inventory.HasCommander()) _inventory.CommanderModifiers.OverrideKeywords = _run.InitialGuide->ImprovedKeywords;
+            if (_inventory.HasCommander())
+                _inventory.CommanderModifiers.OverrideKeywords = _run.InitialGuide->ImprovedKeywords;
             break;
         default: return false;
         }
@@ -98,14 +106,30 @@ private:
     bool RequestSelection() {
         const auto [arg0, arg1, arg2, arg3, arg4, unused] = _args;
         const auto changeUnits = [&](Purpose purpose, int least) {
-            Request({ItemKind::UnitCard, {}, purpose, least, _args.Arg4, _args.Arg0, _args.Arg1, _args.Arg2, _args.Arg3 + ExtraFatigue()}, _loot);
+            Request({ItemKind::UnitCard,
+                     {},
+                     purpose,
+                     least,
+                     _args.Arg4,
+                     _args.Arg0,
+                     _args.Arg1,
+                     _args.Arg2,
+                     _args.Arg3 + ExtraFatigue()},
+                    _loot);
         };
         const auto changeSpells = [&](int least) {
-            Request({.ItemFilter = ItemKind::SpellCard, .Purpose = Purpose::ModifySpell, .CountMin = least, .CountMax = _args.Arg1, .CostMod = _args.Arg0}, _loot);
+            Request({.ItemFilter = ItemKind::SpellCard,
+                     .Purpose = Purpose::ModifySpell,
+                     .CountMin = least,
+                     .CountMax = _args.Arg1,
+                     .CostMod = _args.Arg0},
+                    _loot);
         };
         switch (_kind) {
         case Kind::DisableHeroSkill: Request({ItemKind::HeroSkill, {}, Purpose::Destroy, arg0, arg0}); break;
-        case Kind::ModifyUnitStats: Request({ItemKind::UnitCard, {}, Purpose::ModifyStats_Old, arg3, 0, arg0, arg1}); break;
+        case Kind::ModifyUnitStats:
+            Request({ItemKind::UnitCard, {}, Purpose::ModifyStats_Old, arg3, 0, arg0, arg1});
+            break;
         case Kind::ModifyUnitsUpTo: changeUnits(Purpose::ModifyStats, 0); break;
         case Kind::ModifyUnits: changeUnits(Purpose::ModifyStats, arg4); break;
         case Kind::UpgradeWithStatChangeUpTo: changeUnits(Purpose::Upgrade, 0); break;
@@ -122,9 +146,9 @@ private:
 
     bool Travel() {
         switch (_kind) {
-        case Kind::StartEncounter: StartBattle(DrawEncounter()); break;
+        case Kind::StartEncounter:
         case Kind::StartBattle:
-        case Kind::StartDuel: StartBattle(LevelId(_args.Arg0)); break;
+        case Kind::StartDuel: StartBattle(); break;
         case Kind::NextLevelChosenAtRandom:
         case Kind::NextLevelChosenFromAny: LeaveThePath(); break;
         default: return false;
@@ -168,11 +192,10 @@ private:
     }
 
     void Remove(ItemId item, int count) {
-        // Only the removal that ends a stack of globes reports success, so all but one are taken beforehand.
-        if (item == SpecificReferences::Load().LumiGlobe) {
-            count = std::min(count, _inventory.LumiGlobes);
-            if (count > 1) _inventory.RemoveLumiGlobe(count - 1);
-            count = std::min(count, 1);
+        // Taking one globe off a stack reports failure, which would end the loop below.
+        if (item == SpecificReferences::Load().LumiGlobe && _inventory.LumiGlobes > 1) {
+            _inventory.RemoveLumiGlobe(count);
+            return;
         }
         for (; count > 0; --count) {
             std::vector<RoguelikeCommand> released;
@@ -192,15 +215,19 @@ private:
     }
 
     LevelId DrawEncounter() {
-        const RoguelikeMap& map = _run.Map;
-        const WorldPart& part = map.CurrentNodeIdx < 0 ? map.CurrentChapter.World->Part0 : map.CurrentChapter.GetWorldPart(map.CurrentNodeIdx).Get();
-        const LevelId level = part.EncounterWeights.SampleExcept(_batchRng, _run.EncounterHistory, StaticData::Load().Worlds.EncounterLevels);
+        const WorldPart& part = _run.Map.CurrentChapter.GetWorldPart(_run.Map.CurrentNodeIdx).Get();
+        const LevelId level = part.EncounterWeights.SampleExcept(_batchRng, _run.EncounterHistory,
+                                                                 StaticData::Load().Worlds.EncounterLevels);
         _run.EncounterHistory.push_back(level);
         return level;
     }
 
-    void StartBattle(LevelId level) {
-        _run.BeginBattlePrep({.Level = level, .Seed = _batchRng.NextUInt(), .IsEvent = true, .IsDuel = _kind == Kind::StartDuel});
+    void StartBattle() {
+        // A boss's rewards are carried out in the next chapter, where there is no node to fight on yet.
+        if (_run.Map.CurrentNodeIdx < 0) return LogError("A battle cannot start before the first node of a chapter");
+        const LevelId level = _kind == Kind::StartEncounter ? DrawEncounter() : LevelId(_args.Arg0);
+        _run.BeginBattlePrep(
+            {.Level = level, .Seed = _batchRng.NextUInt(), .IsEvent = true, .IsDuel = _kind == Kind::StartDuel});
         _stops = true;
     }
 
@@ -210,15 +237,18 @@ private:
         if (map.CurrentNodeIdx < 0 || map.CurrentNodeIdx == chapter.FinalNode()) return;
         chapter.CompletedNodes.Add(map.CurrentNodeIdx);
         const int nextStep = chapter.Nodes.StepIdx[map.CurrentNodeIdx] + 1;
-        if (_kind == Kind::NextLevelChosenFromAny) map.AnyNodeAvailableInStep = nextStep;
-        else _run.MoveToNode(RngHelpers::Select(_batchRng, chapter.NodesOfStep(nextStep)));
+        if (_kind == Kind::NextLevelChosenFromAny)
+            map.AnyNodeAvailableInStep = nextStep;
+        else
+            _run.MoveToNode(RngHelpers::Select(_batchRng, chapter.NodesOfStep(nextStep)));
     }
 
     void MarkTinkerSaved() {
         const SpecificReferences& references = SpecificReferences::Load();
         int& places = _run.AchievementCounters.at(references.AchievementCounter.TinkerSavedCounter.Idx);
         places |= 1 << (_args.Arg0 & 31);
-        if (std::popcount(unsigned(places)) >= TinkersToSave) PlayerProfile::Current().CompleteAchievement(references.Achievement.SaveTinker);
+        if (std::popcount(unsigned(places)) >= TinkersToSave)
+            PlayerProfile::Current().CompleteAchievement(references.Achievement.SaveTinker);
         SaveGameSystem::SaveGame();
     }
 
@@ -232,10 +262,14 @@ private:
 };
 
 void CopyItem(RoguelikeRunState& run, const ItemInstance& item) {
-    if (const auto card = item.AsCard()) run.Inventory.AddCard(*card, run.Inventory.Upgrades.at(item.DeckIdx));
-    else if (const auto orb = item.AsOrb()) run.AddOrb(*orb);
-    else if (const auto enhancement = item.AsEnhancement()) run.AddEnhancement(*enhancement);
-    else LogError("Invalid copy command - cannot copy {}", item.ToString());
+    if (const auto card = item.AsCard())
+        run.Inventory.AddCard(*card, run.Inventory.Upgrades.at(item.DeckIdx));
+    else if (const auto orb = item.AsOrb())
+        run.AddOrb(*orb);
+    else if (const auto enhancement = item.AsEnhancement())
+        run.AddEnhancement(*enhancement);
+    else
+        LogError("Invalid copy command - cannot copy {}", item.ToString());
 }
 
 /// Turns a card into its first upgrade, and yields a set that shows them all.
@@ -281,9 +315,13 @@ void RoguelikeRunState::CompleteSelectionRequest(const std::vector<ItemInstance>
         switch (request.Purpose) {
         case Purpose::ModifyStats:
         case Purpose::ModifyStats_Old:
-        case Purpose::ModifySpell:
             // An explicit filter can also offer orbs and enhancements, whose positions are not the deck's.
-            if (item.Id.IsCard()) Inventory.ModifyPawnStats(item.DeckIdx, request.AtkMod, request.MaxHpMod, request.CostMod, request.Fatigue);
+            if (item.Id.IsCard())
+                Inventory.ModifyPawnStats(item.DeckIdx, request.AtkMod, request.MaxHpMod, request.CostMod,
+                                          request.Fatigue);
+            break;
+        case Purpose::ModifySpell:
+            if (item.Id.IsCard()) Inventory.ModifySpellCost(item.DeckIdx, request.CostMod);
             break;
         case Purpose::Copy: CopyItem(*this, item); break;
         case Purpose::Upgrade: upgraded.push_back(UpgradeItem(Inventory, item, request)); break;

@@ -1,25 +1,18 @@
 #include "core/run/run_init.h"
 
 #include "base/log.h"
+#include "core/data/game_constants.h"
 #include "core/data/static_data.h"
 #include "core/run/loot.h"
 #include "core/run/map/map_generator.h"
-#include "core/data/game_constants.h"
 #include "core/save/player_profile.h"
+#include "core/util/guid.h"
 
 namespace veyrun {
 namespace {
 
-std::array<uint8_t, 16> NewGuid() {
-    std::array<uint8_t, 16> guid;
-    for (uint8_t& byte : guid)
-        byte = uint8_t(FreshSeed());
-    guid[7] = (guid[7] & 0x0F) | 0x40;
-    guid[8] = (guid[8] & 0x3F) | 0x80;
-    return guid;
-}
-
-std::shared_ptr<RoguelikeRunState> CreateBaseRun(RoguelikeRunLog log, RoguelikeMap map, Inventory inventory, Random& rng) {
+std::shared_ptr<RoguelikeRunState> CreateBaseRun(RoguelikeRunLog log, RoguelikeMap map, Inventory inventory,
+                                                 Random& rng) {
     auto run = std::make_shared<RoguelikeRunState>();
     run->InitialGuide = log.GuideId;
     run->DifficultySettings = log.Difficulty;
@@ -75,41 +68,51 @@ void QueueTalentRewards(RoguelikeRunState& run, Random& rng) {
         {Talent::GainTrinketAtStart, references.TalentInitialTrinket},
     };
     for (const auto& [talent, table] : grants)
-        if (run.DifficultySettings.HasTalent(talent)) run.RewardsQueue.push_back(SampleLoot(table, 3, 1, run.AllowedItems, rng));
+        if (run.DifficultySettings.HasTalent(talent))
+            run.RewardsQueue.push_back(SampleLoot(table, 3, 1, run.AllowedItems, rng));
 }
 
 } // namespace
 
-std::shared_ptr<RoguelikeRunState> RoguelikeRunInit::CreateNormalRun(HeroId hero, GuideId guide, const DifficultyInfo& difficulty, uint32_t seed) {
+std::shared_ptr<RoguelikeRunState> RoguelikeRunInit::CreateNormalRun(HeroId hero, GuideId guide,
+                                                                     const DifficultyInfo& difficulty, uint32_t seed) {
     LogInfo("Using Seed {}", seed);
     const StaticData& data = StaticData::Load();
     Random rng(seed);
     RoguelikeMap map = MapGenerator::Generate(data.MapGeneration, rng);
     const auto& preset = data.LocalSettings.InventoryOverride;
-    auto [inventory, startCommands] = preset ? preset->ToInventory() : InitialDeckGenerator::Generate(hero, guide, difficulty);
+    auto [inventory, startCommands] =
+        preset ? preset->ToInventory() : InitialDeckGenerator::Generate(hero, guide, difficulty);
 
     auto run = CreateBaseRun({seed, hero, guide, difficulty}, std::move(map), std::move(inventory), rng);
     GatherPools(*run, hero.Get());
     run->EnqueueCommands(startCommands, rng);
     QueueTalentRewards(*run, rng);
-    if (PlayerProfile::Current().WasChapterCompleted(0)) run->PendingWorldSelect = true;
-    else run->SelectWorld(data.Worlds.WorldsForChapters.at(0).Default);
+    if (PlayerProfile::Current().WasChapterCompleted(0))
+        run->PendingWorldSelect = true;
+    else
+        run->SelectWorld(data.Worlds.WorldsForChapters.at(0).Default);
     return run;
 }
 
 std::shared_ptr<RoguelikeRunState> RoguelikeRunInit::CreateTutorialRun() {
     Random rng = Random::FromState(0x13D2D77F);
-    auto run = CreateBaseRun({}, MapGenerator::GenerateTutorialMap(), MapGenConfig::Load().TutorialDeck.ToInventory(), rng);
+    auto run =
+        CreateBaseRun({}, MapGenerator::GenerateTutorialMap(), MapGenConfig::Load().TutorialDeck.ToInventory(), rng);
     run->SetFlag(RoguelikeRunFlag::All);
     run->AllowedItems.Add(SpecificReferences::Load().LumiGlobe);
     return run;
 }
 
-std::shared_ptr<RoguelikeRunState> RoguelikeRunInit::CreateTestRun(std::optional<GuideId> guide, const DifficultyInfo& difficulty, RoguelikeMap map, Inventory inventory, Random& rng) {
-    return CreateBaseRun({.GuideId = guide.value_or(GuideId{}), .Difficulty = difficulty}, std::move(map), std::move(inventory), rng);
+std::shared_ptr<RoguelikeRunState> RoguelikeRunInit::CreateTestRun(std::optional<GuideId> guide,
+                                                                   const DifficultyInfo& difficulty, RoguelikeMap map,
+                                                                   Inventory inventory, Random& rng) {
+    return CreateBaseRun({.GuideId = guide.value_or(GuideId{}), .Difficulty = difficulty}, std::move(map),
+                         std::move(inventory), rng);
 }
 
-std::pair<Inventory, std::vector<RoguelikeCommand>> InitialDeckGenerator::Generate(HeroId hero, GuideId guide, const DifficultyInfo& difficulty) {
+std::pair<Inventory, std::vector<RoguelikeCommand>> InitialDeckGenerator::Generate(HeroId hero, GuideId guide,
+                                                                                   const DifficultyInfo& difficulty) {
     Inventory inventory;
     std::vector<RoguelikeCommand> commands;
     inventory.Hero = hero;
@@ -127,7 +130,8 @@ std::pair<Inventory, std::vector<RoguelikeCommand>> InitialDeckGenerator::Genera
         Append(commands, inventory.AddEnhancement(enhancement));
 
     if (difficulty.HasTalent(Talent::StartingLumiGlobe)) inventory.AddLumiGlobe(1);
-    if (difficulty.HasTalent(Talent::HeroHas3Hp)) inventory.HeroModifiers.HealthMod += Config::GameRules::Talents::HeroHpFromBonusHp;
+    if (difficulty.HasTalent(Talent::HeroHas3Hp))
+        inventory.HeroModifiers.HealthMod += Config::GameRules::Talents::HeroHpFromBonusHp;
     if (difficulty.RelaxedMode) {
         inventory.HeroModifiers.HealthMod += hero->RelaxedHpBonus;
         inventory.HeroModifiers.AttackMod += hero->RelaxedAtkBonus;

@@ -16,7 +16,9 @@ namespace {
 PlayerProfile realProfile;
 std::optional<PlayerProfile> standInProfile;
 
-void Lengthen(std::vector<int>& values, size_t size) { values.resize(std::max(values.size(), size)); }
+void Lengthen(std::vector<int>& values, size_t size) {
+    values.resize(std::max(values.size(), size));
+}
 
 /// The index of the last of the ascending thresholds that the score reaches.
 int LastReached(std::span<const int> thresholds, int score) {
@@ -30,9 +32,15 @@ float PlayerProfile::SettingsStruct::BattleTimeScale() const {
     return IsValidIndex(Scales, AnimationSpeed) ? Scales[AnimationSpeed] : 1.0f;
 }
 
-PlayerProfile& PlayerProfile::Current() { return standInProfile ? *standInProfile : realProfile; }
-PlayerProfile& PlayerProfile::Real() { return realProfile; }
-void PlayerProfile::SetStandIn(std::optional<PlayerProfile> standIn) { standInProfile = std::move(standIn); }
+PlayerProfile& PlayerProfile::Current() {
+    return standInProfile ? *standInProfile : realProfile;
+}
+PlayerProfile& PlayerProfile::Real() {
+    return realProfile;
+}
+void PlayerProfile::SetStandIn(std::optional<PlayerProfile> standIn) {
+    standInProfile = std::move(standIn);
+}
 
 PlayerProfile PlayerProfile::CreateDefault() {
     PlayerProfile profile;
@@ -58,7 +66,9 @@ void PlayerProfile::PostLoadProcess() {
         EnsureGuideItemsUnlocked(guide);
 }
 
-bool PlayerProfile::IsUnlocked(ItemId item) const { return UnlockedItems.at(StaticData::Load().Items.GetGlobalIndex(item)); }
+bool PlayerProfile::IsUnlocked(ItemId item) const {
+    return UnlockedItems.at(StaticData::Load().Items.GetGlobalIndex(item));
+}
 
 bool PlayerProfile::EnsureUnlocked(ItemId item) {
     if (!TryAdd(DiscoveredItems, item)) return false;
@@ -95,6 +105,7 @@ void PlayerProfile::CompleteTutorial() {
 void PlayerProfile::CompleteAchievement(AchievementId achievement) {
     if (!CompletedAchievements.Add(achievement)) return;
     LogInfo("Achievement unlocked: {}", achievement->StringId);
+    PlatformLayer::UnlockAchievement(achievement);
     SaveGameSystem::SavePlayerProfile();
     if (OnAchievementCompleted) OnAchievementCompleted(achievement);
 }
@@ -118,7 +129,8 @@ void PlayerProfile::SaveIfDirty() const {
 }
 
 void PlayerProfile::AddExp(int exp) {
-    const UnlockData::Progress progress = StaticData::Load().Unlocks.IncreaseLevel(CurrentLevel, ExperienceOnCurrentLevel, exp);
+    const UnlockData::Progress progress =
+        StaticData::Load().Unlocks.IncreaseLevel(CurrentLevel, ExperienceOnCurrentLevel, exp);
     CurrentLevel = progress.Level;
     ExperienceOnCurrentLevel = progress.Exp;
     Dirty = true;
@@ -148,8 +160,12 @@ int PlayerProfile::CalcTalentScore() const {
     return score;
 }
 
-int PlayerProfile::MaxTalentPoints() const { return LastReached(Config::Talents::TalentPointUnlockRequirements, CalcTalentScore()); }
+int PlayerProfile::MaxTalentPoints() const {
+    return LastReached(Config::Talents::TalentPointUnlockRequirements, CalcTalentScore());
+}
 
-int PlayerProfile::UnlockedTalentsOrder() const { return LastReached(Config::Talents::UnlockRequirements, CalcTalentScore()); }
+int PlayerProfile::UnlockedTalentsOrder() const {
+    return LastReached(Config::Talents::UnlockRequirements, CalcTalentScore());
+}
 
 } // namespace veyrun

@@ -6,7 +6,8 @@
 namespace veyrun {
 
 static void Serialize(ISerializer& s, PlayerProfile::SettingsStruct& settings) {
-    s.Ref(settings.AutoShowTermsPanel, settings.AnimationSpeed, settings.Language, settings.TextSize, settings.Telemetry);
+    s.Ref(settings.AutoShowTermsPanel, settings.AnimationSpeed, settings.Language, settings.TextSize,
+          settings.Telemetry);
     s.RefBoolAsInt(settings.EnableMods);
     s.Ref(settings.Bloom, settings.IK, settings.FXAA, settings.GlobalFog);
     s.Ref(settings.IgnoreLowerGraphicsSettings, settings.BasicTextScale, settings.NumbersScale);
@@ -21,10 +22,14 @@ namespace {
 
 void FinishReading(PlayerProfile& profile) {
     const auto exists = [](auto id) { return id.Exists(); };
-    const bool sound = std::ranges::all_of(profile.UnlockedGuides, exists) && std::ranges::all_of(profile.DiscoveredItems, exists) &&
-                       profile.CurrentLevel >= 0 && profile.LastShownUnlockLevel >= 0 && profile.ExperienceOnCurrentLevel >= 0;
+    const bool sound = std::ranges::all_of(profile.UnlockedGuides, exists) && profile.CurrentLevel >= 0 &&
+                       profile.LastShownUnlockLevel >= 0 && profile.ExperienceOnCurrentLevel >= 0;
     if (!sound) throw DamagedData("An id or a level is out of range");
-    // The last picks are not worth losing a profile over.
+    // A discovery or one of the last picks is not worth losing a profile over.
+    std::erase_if(profile.DiscoveredItems, [](ItemId item) {
+        if (!item.Exists()) LogError("Invalid item {}", item.GetId());
+        return !item.Exists();
+    });
     if (!profile.SelectedGuide.Exists()) profile.SelectedGuide = {};
     if (!profile.SelectedHero.Exists()) profile.SelectedHero = {};
     profile.PostLoadProcess();
@@ -97,19 +102,24 @@ void ReadVersion6Progress(Deserializer& reader, PlayerProfile& profile) {
     ForEachElement(reader, [&] {
         const std::string id = reader.ReadString();
         const int value = reader.Read<int>();
-        if (const auto counter = StaticData::Load().Achievements.TryFindCounterById(id)) profile.AchievementCounters[counter->Idx] = value;
-        else LogError("Tried to deserialize counter {} which is not defined", id);
+        if (const auto counter = StaticData::Load().Achievements.TryFindCounterById(id))
+            profile.AchievementCounters[counter->Idx] = value;
+        else
+            LogError("Tried to deserialize counter {} which is not defined", id);
     });
 }
 
 } // namespace
 
 void Serialize(ISerializer& s, PlayerProfile& profile) {
-    s.Ref(profile.Settings, profile.SoundSettings, profile.DifficultySettings, profile.SelectedGuide, profile.SelectedHero);
-    s.Ref(profile.UnlockedGuides, profile.DiscoveredItems, profile.CompletedTutorialMask, profile.PS5Activity, profile.TutorialCompleted);
+    s.Ref(profile.Settings, profile.SoundSettings, profile.DifficultySettings, profile.SelectedGuide,
+          profile.SelectedHero);
+    s.Ref(profile.UnlockedGuides, profile.DiscoveredItems, profile.CompletedTutorialMask, profile.PS5Activity,
+          profile.TutorialCompleted);
     s.Ref(profile.CurrentLevel, profile.ExperienceOnCurrentLevel, profile.LastShownUnlockLevel);
     s.Ref(profile.BestVictoryForGuideLady, profile.AchievementCounters, profile.CompletedAchievements);
-    s.Ref(profile.AvailableDifficultyPoints, profile.HighestCompletedChapter, profile.HighestSeenChapter, profile.VisitedWorlds);
+    s.Ref(profile.AvailableDifficultyPoints, profile.HighestCompletedChapter, profile.HighestSeenChapter,
+          profile.VisitedWorlds);
     s.RefBoolAsInt(profile.VuzoUnlocked);
     s.Ref(profile.BestVictoryForGuideVuzo);
     s.Placeholders(2);

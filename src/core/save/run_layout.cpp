@@ -7,10 +7,18 @@ namespace veyrun {
 
 // These are found by argument-dependent look-up, which does not see into an unnamed namespace.
 
-static void Serialize(ISerializer& s, Vector2& v) { s.Ref(v.x, v.y); }
-static void Serialize(ISerializer& s, Random& rng) { s.Ref(rng.State); }
-static void Serialize(ISerializer& s, OrbInstance& orb) { s.Ref(orb.Id, orb.AttackUpgrade, orb.HealthUpgrade); }
-static void Serialize(ISerializer& s, RoguelikeMap::Edge& edge) { s.Ref(edge.From, edge.To); }
+static void Serialize(ISerializer& s, Vector2& v) {
+    s.Ref(v.x, v.y);
+}
+static void Serialize(ISerializer& s, Random& rng) {
+    s.Ref(rng.State);
+}
+static void Serialize(ISerializer& s, OrbInstance& orb) {
+    s.Ref(orb.Id, orb.AttackUpgrade, orb.HealthUpgrade);
+}
+static void Serialize(ISerializer& s, RoguelikeMap::Edge& edge) {
+    s.Ref(edge.From, edge.To);
+}
 
 static void Serialize(ISerializer& s, UpgradeSlots& slots) {
     s.Ref(slots.OrbSlot, slots.HealthMod, slots.AttackMod, slots.CostMod, slots.Level, slots.Keywords, slots.Fatigue);
@@ -27,14 +35,17 @@ static void Serialize(ISerializer& s, RoguelikeMap::Chapter& chapter) {
 static void Serialize(ISerializer& s, RoguelikeMap& map) {
     s.Ref(map.ChapterSeeds, map.FinalChapterSeed, map.CurrentChapterIdx);
     if (map.CurrentChapterIdx >= 0)
-        s.Ref(map.CurrentNodeIdx, map.CurrentChapter, map.CurrentChapterAnimationShown, map.AnyNodeAvailableInStep, map.GuideUnlockVisited);
+        s.Ref(map.CurrentNodeIdx, map.CurrentChapter, map.CurrentChapterAnimationShown, map.AnyNodeAvailableInStep,
+              map.GuideUnlockVisited);
     s.Placeholders(4);
 }
 
 static void Serialize(ISerializer& s, Inventory& inventory) {
     s.Ref(inventory.Faction, inventory.AvailableCards, inventory.Upgrades, inventory.Orbs, inventory.Lumi);
-    s.Ref(inventory.CommanderCard, inventory.CommanderModifiers, inventory.Hero, inventory.HeroCard, inventory.HeroModifiers);
-    s.Ref(inventory.Enhancements, inventory.Skills, inventory.SkillsLocked, inventory.LumiGlobes, inventory.ExhaustedStart);
+    s.Ref(inventory.CommanderCard, inventory.CommanderModifiers, inventory.Hero, inventory.HeroCard,
+          inventory.HeroModifiers);
+    s.Ref(inventory.Enhancements, inventory.Skills, inventory.SkillsLocked, inventory.LumiGlobes,
+          inventory.ExhaustedStart);
     s.Ref(inventory.CommanderModifiers.OverrideKeywords);
     if (!inventory.CommanderModifiers.OverrideKeywords) s.Placeholders(1);
     s.Ref(inventory.LumiSpentOnHealing, inventory.LumiSpentOnUpgrades);
@@ -52,7 +63,8 @@ static void Serialize(ISerializer& s, SelectItemRequest& request) {
     bool hasFilter = request.ItemFilter == ItemKind::Explicit || !request.ExplicitFilter.empty();
     s.Ref(request.ItemFilter, hasFilter);
     if (hasFilter) s.Ref(request.ExplicitFilter);
-    s.Ref(request.Purpose, request.CountMin, request.CountMax, request.AtkMod, request.MaxHpMod, request.CostMod, request.Fatigue);
+    s.Ref(request.Purpose, request.CountMin, request.CountMax, request.AtkMod, request.MaxHpMod, request.CostMod,
+          request.Fatigue);
 }
 
 static void Serialize(ISerializer& s, RoguelikeCommand& command) {
@@ -60,7 +72,9 @@ static void Serialize(ISerializer& s, RoguelikeCommand& command) {
     s.Ref(command.Type, args.Arg0, args.Arg1, args.Arg2, args.Arg3, args.Arg4, args.Arg5, command.Loot);
 }
 
-static void Serialize(ISerializer& s, RoguelikeRunState::EventEffectBatch& batch) { s.Ref(batch.Commands, batch.Rng); }
+static void Serialize(ISerializer& s, RoguelikeRunState::EventEffectBatch& batch) {
+    s.Ref(batch.Commands, batch.Rng);
+}
 
 /// A field that the data ends in the middle of keeps the value that it had.
 template <class T>
@@ -104,9 +118,12 @@ void Serialize(ISerializer& s, RoguelikeRunState& run) {
     SerializeOptionalTail(s, run);
     if (!s.IsDeserializing()) return;
 
+    // Without a chapter there is no other way on, and a file may end before it says so.
+    if (run.Map.CurrentChapterIdx < 0) run.PendingWorldSelect = true;
     ValidateRun(run);
     Inventory& inventory = run.Inventory;
-    inventory.CommanderExhausted = inventory.CommanderCard && (*inventory.CommanderCard)->GetHealth(inventory.CommanderModifiers.Evaluate()) <= 0;
+    inventory.CommanderExhausted =
+        inventory.CommanderCard && (*inventory.CommanderCard)->GetHealth(inventory.CommanderModifiers.Evaluate()) <= 0;
 }
 
 bool RoguelikeRunLog::SaveToFile(const std::filesystem::path& path) const {

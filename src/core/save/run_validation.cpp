@@ -22,8 +22,12 @@ void CheckAmounts(std::initializer_list<int> amounts) {
         Require(amount >= -LargestAmount && amount <= LargestAmount);
 }
 
-void Check(IDataId auto id) { Require(id.Exists()); }
-void Check(LevelId level) { Require(level.Idx >= FirstModLevel || level.Exists()); }
+void Check(IDataId auto id) {
+    Require(id.Exists());
+}
+void Check(LevelId level) {
+    Require(level.Idx >= FirstModLevel || level.Exists());
+}
 
 void Check(const OrbInstance& orb) {
     Check(orb.Id);
@@ -91,8 +95,10 @@ void CheckNode(const RoguelikeMap::Chapter& chapter, int node, bool entered) {
     const int step = nodes.StepIdx[node];
     Require(node == 0 ? step == 0 : step == nodes.StepIdx[node - 1] || step == nodes.StepIdx[node - 1] + 1);
     if (nodes.ConfigIdx[node] == -1 && !entered) return;
-    if (nodes.Type[node] == MapNodeType::Event) Require(IsValidIndex(chapter.EventConfigs, nodes.ConfigIdx[node]));
-    else if (IsBattle(nodes.Type[node])) Require(IsValidIndex(chapter.Battles.LevelData, nodes.ConfigIdx[node]));
+    if (nodes.Type[node] == MapNodeType::Event)
+        Require(IsValidIndex(chapter.EventConfigs, nodes.ConfigIdx[node]));
+    else if (IsBattle(nodes.Type[node]))
+        Require(IsValidIndex(chapter.Battles.LevelData, nodes.ConfigIdx[node]));
 }
 
 void CheckChapter(const RoguelikeMap::Chapter& chapter, int currentNode) {
@@ -115,7 +121,8 @@ void CheckChapter(const RoguelikeMap::Chapter& chapter, int currentNode) {
 void CheckMap(const RoguelikeRunState& run) {
     const RoguelikeMap& map = run.Map;
     Require(map.ChapterSeeds.size() <= MapGenConfig::Load().Chapters.size());
-    Require(map.CurrentChapterIdx >= -1 && map.CurrentChapterIdx <= map.ChapterCount() - run.PendingWorldSelect);
+    Require(map.CurrentChapterIdx >= -1 && map.CurrentChapterIdx <= map.ChapterCount());
+    Require(!run.PendingWorldSelect || map.CurrentChapterIdx + 1 < map.ChapterCount());
     Require(!run.BattleToPrepare || map.CurrentNodeIdx >= 0);
     if (map.CurrentChapterIdx >= 0) CheckChapter(map.CurrentChapter, map.CurrentNodeIdx);
     if (map.AnyNodeAvailableInStep) Require(!map.CurrentChapter.NodesOfStep(*map.AnyNodeAvailableInStep).empty());

@@ -11,6 +11,8 @@
 #include "core/run/run_init.h"
 #include "core/save/player_profile.h"
 #include "core/save/save_game_system.h"
+#include "core/util/guid.h"
+#include "engine/engine.h"
 #include "engine/input/input.h"
 #include "game/devtools/dev_console.h"
 #include "game/menus/profile/achievement_popup.h"
@@ -53,7 +55,9 @@ void EndTestPlay() {
 
 } // namespace
 
-Game::Game() : ScenesManager(Add<CustomSceneManager>("Scenes")), _logCapture(CopyFirstErrorToMoveLog) {
+Game::Game()
+    : ScenesManager(Add<CustomSceneManager>("Scenes")), SessionId(GuidToString(NewGuid())),
+      _logCapture(CopyFirstErrorToMoveLog) {
     instance = this;
     PlatformLayer::Init();
     RegisterGamePictures();
@@ -77,6 +81,7 @@ Game::Game() : ScenesManager(Add<CustomSceneManager>("Scenes")), _logCapture(Cop
 Game::~Game() {
     LeaveBattle();
     SaveGameSystem::Flush();
+    PlatformLayer::Shutdown();
     PlayerProfile::OnAchievementCompleted = nullptr;
     instance = nullptr;
 }
@@ -85,8 +90,19 @@ Game& Game::Instance() {
     return *instance;
 }
 
+std::string Game::PlayerId() {
+    engine::Preferences& preferences = engine::Engine::Get().Preferences;
+    if (!preferences.Has("PlayerId")) preferences.SetString("PlayerId", GuidToString(NewGuid()));
+    return preferences.GetString("PlayerId");
+}
+
+std::string Game::RunId() {
+    return GameState::CurrentRun ? GuidToString(GameState::CurrentRun->RunId) : "";
+}
+
 void Game::Update() {
     CountDebugKey();
+    PlatformLayer::Update();
     SaveGameSystem::Update(engine::Time().RealNow);
 }
 
@@ -98,7 +114,23 @@ void Game::CountDebugKey() {
     if (++_debugKeyPresses >= DebugKeyPresses) DebugMode = true;
 }
 
+void Game::PS5GameIntentActivityStarted() {
+    GameIntentActivityStart = false;
+    const PlayerProfile& profile = PlayerProfile::Current();
+    // A new player has no run to enter, and must not be left without a scene.
+    if (profile.PS5Activity != 1 || (!profile.TutorialCompleted && !GameState::TutorialRun)) {
+        if (!ScenesManager.CurrentScene() || ScenesManager.IsIn(SceneName::Intro)) ReturnToMainMenu();
+    } else if (GameState::NormalRun) {
+        ContinueRoguelikeRun(GameState::NormalRun);
+    } else if (profile.TutorialCompleted) {
+        StartNewRoguelikeRun();
+    } else {
+        ContinueRoguelikeRun(GameState::TutorialRun);
+    }
+}
+
 void Game::MoveToIntro() {
+    if (GameIntentActivityStart) return PS5GameIntentActivityStarted();
     ScenesManager.ChangeScene(SceneName::Intro, OpenIntro);
 }
 

@@ -23,8 +23,17 @@ public:
     RoguelikeRunResourceManager RunResourceManager;
     /// Opens the developer console to use. Pressing F12 five times in a row switches it on.
     bool DebugMode = false;
+    /// A console asks to enter the game through one of its activities. No desktop or phone does.
+    bool GameIntentActivityStart = false;
+
+    /// What a report names its sender by: this start of the game, this installation, and the current run if any.
+    const std::string SessionId;
+    static std::string PlayerId();
+    static std::string RunId();
 
     void MoveToIntro();
+    /// Answers `GameIntentActivityStart`: straight into a run if the profile has the activity, else to the menu.
+    void PS5GameIntentActivityStarted();
     void ReturnToMainMenu() override;
     /// Opens the choice of hero and guide.
     void StartNewRoguelikeRun();

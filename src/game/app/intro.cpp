@@ -35,8 +35,8 @@ private:
 
     void Update() override {
         const Input& input = GetInput();
-        _skipped |=
-            input.Pointer.WasPressed(MouseButton::Left) || input.Gamepad.AnyPressed() || input.Keys.AnyPressed();
+        _skipped |= input.Pointer.WasPressed(MouseButton::Left) || input.Gamepad.AnyPressed() ||
+                    input.Keys.AnyPressed() || Game::Instance().GameIntentActivityStart;
     }
 
     Task PlayIntros() {
@@ -50,7 +50,11 @@ private:
             SFXManager::PostEvent("Play_Mirel_Logo");
             co_await ShowFor(&film, std::min(LongestVideo, _player.Length()));
         }
-        Game::Instance().ReturnToMainMenu();
+        Game& game = Game::Instance();
+        if (game.GameIntentActivityStart)
+            game.PS5GameIntentActivityStarted();
+        else
+            game.ReturnToMainMenu();
     }
 
     Task ShowFor(Widget* picture, float seconds) {

@@ -132,6 +132,8 @@ TEST_F(ContentEditTest, EveryFaultNamesItsFileLineAndRecord) {
         {"loot.toml", "[\"en_keepsake\", \"en_whetstone\", \"orb_lumi_globe\"]", "\"en_whetstone\"",
          "loot_trinkets: fh_lady finds nothing"},
         {"loot.toml", "price = 40", "", "loot_shop: the shop holds only tables with a price"},
+        {"loot.toml", "\"fs_mend\"]", "\"fh_lady\"]", "loot_spells: holds an item that is in no hero's sets"},
+        {"run.toml", "loot_keepsakes", "loot_cards", "run.toml:[0-9]+: run: boss: a choice of worlds needs"},
         {"events.toml", "1, 2);", "1, 4);", "ev_cairn: add_loot must offer 1 to 3"},
         {"guides.toml", "fc_kusta_vuzo", "fc_kusta_alt", "fc_kusta: fc_kusta_vuzo is not defined"},
         {"worlds.toml", ", lv_ford = 1", "", "world_crown: standard: each half needs 2 simple levels"},

@@ -99,6 +99,7 @@ TEST_F(ModLoaderTest, ABrokenLevelIsReportedAndLeavesTheGameAndOtherModsAlone) {
 
 TEST_F(ModLoaderTest, AnOddLevelThatLoadsCanBePlayed) {
     const std::string units = "1 player_hero [0:3] enemy {[5:3]:#1}";
+    const auto many = [](const std::string& piece) { return fmt::to_string(fmt::join(std::vector(300, piece), ";")); };
     const CellsByLabel cases[] = {
         {},
         {{"Special Hex Config 1", "special {[0:3]:hex_rock; [7:7]:hex_spring}"}},
@@ -107,6 +108,11 @@ TEST_F(ModLoaderTest, AnOddLevelThatLoadsCanBePlayed) {
         {{"Unit Positions Config 1", units + " neutral {[7:0]:nu_tinker@99} player {[0:3]:#1} enemy_hero {[5:3]:#1}"}},
         {{"Enemy Deck", "alternating(fc_sprig, fs_gust)"}, {"Main Enemy ID", "fs_gust"}, {"Lumi Area", "[7:7]"}},
         {{"Enemy Deck", "single(fs_gust)"}, {"Unit Positions Config 1", units + " enemy_hero {[6:3]:#1}"}},
+        {{"Board Layout", "[" + many("0-7:0-7") + "]"}, {"Lumi Area", "[" + many("3:3") + "]"}},
+        {{"Board Layout", "[0:3]"}, {"Unit Positions Config 1", "1 player_hero [0:3]"}},
+        {{"Unit Positions Config 1", units + " neutral {" + many("[0-7:0-7]:nu_tinker") + "}"}},
+        {{"Special Hex Config 1", "special {" + many("[1-4:3]:hex_spring") + "} spawners {[0-7:4-7]}"}},
+        {{"Lumi Count Weights", many("0") + ";1"}, {"Side Objective", many("obj_protect(#1)") + ";"}},
     };
     for (const CellsByLabel& cells : cases) {
         AddMod("odd", "lv_tinkers_ridge: world_crown elite 1 1;", cells);

@@ -33,6 +33,7 @@ TEST_F(PlatformServices, ThePlatformStartsTheOtherServicesAndQuittingStopsThem) 
     saves.SaveProviderReady.Subscribe(this, [&] { ++ready; });
     saves.Update();
     EXPECT_EQ(ready, 0);
+    Manager.Setup();
     Manager.Start();
     saves.Update();
     saves.Update();

@@ -1,5 +1,6 @@
 #include "core/run/map/chapter_layout.h"
 #include "core/save/player_profile.h"
+#include "support/core/shipped_battle.h"
 #include "support/core/test_run.h"
 
 #include <gmock/gmock.h>
@@ -11,9 +12,20 @@ using namespace MapGenerator;
 using enum MapNodeType;
 using MapTest = RunTest;
 
-Chapter ChapterOfSeed(uint32_t seed, UnlockNodes unlocks = {}) {
+Chapter ChapterOfSeed(uint32_t seed, UnlockNodes unlocks = {}, int chapterIdx = 0) {
     Random rng(seed * 2654435761u);
-    return GenerateChapter({}, 0, unlocks, rng);
+    return GenerateChapter({}, chapterIdx, unlocks, rng);
+}
+
+/// As they are drawn, after the layout has been relaxed.
+bool Cross(const Chapter& chapter, RoguelikeMap::Edge first, RoguelikeMap::Edge second) {
+    const auto& at = chapter.Nodes.Position;
+    const auto separates = [&](RoguelikeMap::Edge line, RoguelikeMap::Edge ends) {
+        const Vector2 along = at[line.To] - at[line.From], a = at[ends.From] - at[line.From],
+                      b = at[ends.To] - at[line.From];
+        return (along.x * a.y - along.y * a.x) * (along.x * b.y - along.y * b.x) < 0;
+    };
+    return separates(first, second) && separates(second, first);
 }
 
 void ExpectWellFormed(const Chapter& chapter, const MapGenConfig& config) {
@@ -34,17 +46,20 @@ void ExpectWellFormed(const Chapter& chapter, const MapGenConfig& config) {
         EXPECT_FALSE(types[from] == types[to] && HasAny(types[from], BattleElite | Refuge | Event));
         EXPECT_FALSE(chapter.Nodes.StepIdx[from] < config.FirstEliteAndRefugeStep &&
                      HasAny(types[from], BattleElite | Refuge));
-        // Nodes are numbered from left to right, so two edges cross when their ends are in opposite orders.
         for (const auto other : chapter.Edges)
-            EXPECT_FALSE(from < other.From && to > other.To)
+            EXPECT_FALSE(Cross(chapter, {from, to}, other))
                 << from << "-" << to << " and " << other.From << "-" << other.To;
     }
 }
 
-TEST_F(MapTest, EveryChapterIsConnectedUncrossedAndWithinItsLimits) {
+TEST(ShippedMaps, EveryChapterIsConnectedUncrossedAndWithinItsLimits) {
+    const ScopedStaticData shipped(ShippedData());
+    const ScopedProgress progress;
+    const MapGenConfig& config = ShippedData().MapGeneration;
     for (uint32_t seed = 1; seed <= 1000 && !HasFailure(); ++seed) {
         SCOPED_TRACE(seed);
-        ExpectWellFormed(ChapterOfSeed(seed), Db.Data().MapGeneration);
+        for (int chapter = 0; chapter < Count(config.Chapters); ++chapter)
+            ExpectWellFormed(ChapterOfSeed(seed, {}, chapter), config);
     }
 }
 
@@ -92,6 +107,9 @@ TEST_F(MapTest, OnlyTheSuccessorsOfAFinishedNodeCanBeEntered) {
     Run().ProcessCommands();
     ASSERT_EQ(map.FindAvailableNodes(), map.CurrentChapter.NodesOfStep(1));
     Run().MoveToNode(map.FindAvailableNodes().back());
+    EXPECT_FALSE(map.AnyNodeAvailableInStep);
+    map.AnyNodeAvailableInStep = 2;
+    Run().SelectWorld({});
     EXPECT_FALSE(map.AnyNodeAvailableInStep);
 }
 

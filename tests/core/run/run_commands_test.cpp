@@ -1,5 +1,6 @@
 #include "core/run/rules/run_flow.h"
 #include "core/save/player_profile.h"
+#include "support/base/log_capture.h"
 #include "support/core/test_run.h"
 
 #include <gmock/gmock.h>
@@ -57,7 +58,10 @@ TEST_F(RunCommandsTest, RemovingLumiGlobesTakesAsManyAsAskedAndTheRestOfTheBatch
     EXPECT_EQ(Offer({{Kind::RemoveLoot, {2}, globe}, {Kind::ModifyLumi, {9}}}).Screen, RunScreen::Map);
     EXPECT_EQ(Inventory().LumiGlobes, 3);
     EXPECT_EQ(Inventory().Lumi, 9);
-    Offer({{Kind::RemoveLootAll, {}, globe}});
+    Run().EnqueueCommands(std::array{RoguelikeCommand{Kind::RemoveLootAll, {}, globe}}, Run().Rng);
+    const Random before = Run().Rng;
+    Run().ProcessCommands();
+    EXPECT_EQ(Run().Rng, before);
     EXPECT_THAT(Inventory().Orbs, testing::ElementsAre(OrbInstance{Db.Wisp}));
 }
 
@@ -92,6 +96,10 @@ TEST_F(RunCommandsTest, CopiesAreGrantedAndSelectionsCanAlwaysBeFinished) {
     Run().CompleteSelectionRequest(copy.Items);
     EXPECT_EQ(Inventory().CountItems(Db.Spark), 2);
     EXPECT_EQ(Inventory().CountItems(Db.Wisp), 2);
+    Inventory().AddEnhancement(Db.Charm);
+    Run().CompleteSelectionRequest(Offer({{Kind::Copy, {.Arg0 = ToBits(ItemKind::Enhancement), .Arg2 = 1}}}).Items);
+    EXPECT_EQ(Inventory().CountItems(Db.Charm), 2);
+    EXPECT_EQ(Inventory().Lumi, 5) << "what gaining the copy asks for";
     EXPECT_EQ(Offer({{Kind::DisableHeroSkill, {1}}}).Screen, RunScreen::Map) << "there is no skill to choose";
 }
 
@@ -110,6 +118,24 @@ TEST_F(RunCommandsTest, ARandomStepAfterAnEventBattleDoesNotCompleteTheNodeItLan
     Win();
     EXPECT_EQ(Run().Map.CurrentChapter.Nodes.StepIdx[Run().Map.CurrentNodeIdx], 1);
     EXPECT_FALSE(Run().Map.CanMoveOn());
+}
+
+TEST_F(RunCommandsTest, ABattleBehindADestroySelectionStaysPrepared) {
+    StandOn(MapNodeType::Event);
+    Do("remove_loot(trinkets, 1); start_battle(skirmish);");
+    Run().CompleteSelectionRequest({});
+    EXPECT_EQ(Run().CurrentPhase, RoguelikeRunState::RunPhase::PreparingBattle);
+}
+
+TEST_F(RunCommandsTest, ABattleWithoutANodeIsSkippedAndOneOfAMissingModIsNoticed) {
+    const LogCapture log;
+    Do("start_encounter(); start_duel(skirmish); add_exp(3);");
+    EXPECT_FALSE(Run().BattleToPrepare);
+    EXPECT_EQ(Run().UnclaimedExp, 3);
+    EXPECT_EQ(log.Errors().size(), 2u);
+
+    Run().EnqueueCommands(std::array{RoguelikeCommand{Kind::StartBattle, {4096}}}, Run().Rng);
+    EXPECT_FALSE(HasAllLevels(Run()));
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
+
 namespace veyrun {
 namespace {
 
@@ -41,8 +43,11 @@ std::string Text(const std::string& text) {
 struct SaveTest : RunTest {
     SaveTest() { Reset(); }
 
+    /// Without flushing to disk, which thousands of files would wait for.
     static void Put(std::string_view file, const std::string& content) {
-        ASSERT_TRUE(WriteFile(SaveFileNameToPath(file), Gzip::Compress(content)));
+        std::filesystem::remove(SaveFileNameToPath(file));
+        std::filesystem::create_directories(SaveFileNameToPath(""));
+        ASSERT_TRUE(std::ofstream(SaveFileNameToPath(file), std::ios::binary) << Gzip::Compress(content));
     }
     static std::string Get(std::string_view file) {
         return Gzip::Decompress(PlatformLayer::ReadSaveFile(file).value_or("")).value_or("");
@@ -115,6 +120,57 @@ TEST_F(SaveTest, ACutRunLoadsOnlyWhenTheCutIsInItsTail) {
         ASSERT_EQ(log.Contains("Failed to load game: Deserialization error."), !inTail);
         ASSERT_TRUE(PlatformLayer::SaveFileExists(RunFilename));
     }
+}
+
+TEST_F(SaveTest, ACutProfileOrACutFileIsRefused) {
+    const std::string profile = ProfileBytes(), file = Gzip::Compress(RunBytes());
+    for (size_t length = 0; length < profile.size(); ++length) {
+        const LogCapture log;
+        std::filesystem::remove_all(SaveFileNameToPath(""));
+        Put(ProfileFilename, profile.substr(0, length));
+        ASSERT_EQ(LoadPlayerProfile().CurrentLevel, 0) << length;
+        ASSERT_TRUE(log.Contains("Player profile load failed: "));
+    }
+    for (size_t length = 0; length < file.size(); ++length)
+        ASSERT_FALSE(Gzip::Decompress(file.substr(0, length))) << length;
+}
+
+TEST_F(SaveTest, ARunThatReachesOutsideItsTablesIsRefusedAndKept) {
+    using Damage = void (*)(RoguelikeRunState&);
+    const Damage cases[] = {
+        [](auto& run) { run.Inventory.AvailableCards[0] = PawnCardId(999); },
+        [](auto& run) { run.Inventory.Upgrades.pop_back(); },
+        [](auto& run) { run.Inventory.ExhaustedStart = 6; },
+        [](auto& run) { run.Map.CurrentNodeIdx = 999; },
+        [](auto& run) { run.Map.CurrentChapter.Nodes.RngSeed.pop_back(); },
+        [](auto& run) { run.Map.CurrentChapter.Edges[0].To = -1; },
+        [](auto& run) { run.LevelHistory.emplace_back(4095); },
+        [](auto& run) {
+            run.CommandBatches.push_back({{{RoguelikeCommand::Kind::AddEnhancement, {999}}}});
+        },
+        [](auto& run) { run.Map.CurrentChapterIdx = 2, run.PendingWorldSelect = true; },
+    };
+    for (const Damage& damage : cases) {
+        const LogCapture log;
+        Start({});
+        damage(Run());
+        SaveGame();
+        Flush();
+        EXPECT_FALSE(LoadGameNormalRun()) << &damage - cases;
+        EXPECT_TRUE(log.Contains("Deserialization error.") && PlatformLayer::SaveFileExists(RunFilename));
+    }
+}
+
+TEST_F(SaveTest, WhatCanBeMendedLoads) {
+    const LogCapture log;
+    PlayerProfile::Current().DiscoveredItems = {SkillId(999), Db.Dummy};
+    Run().Map.CurrentChapterIdx = -1;
+    SavePlayerProfile();
+    SaveGame();
+    Flush();
+    Progress.Restart();
+    EXPECT_THAT(PlayerProfile::Current().DiscoveredItems, testing::ElementsAre(ItemId(Db.Dummy)));
+    EXPECT_TRUE(GameState::NormalRun->PendingWorldSelect);
 }
 
 TEST_F(SaveTest, AnyChangedByteLoadsOrIsRefused) {

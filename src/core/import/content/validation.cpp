@@ -143,8 +143,8 @@ private:
         }
     }
 
-    /// What a hero's first run can find.
-    std::vector<ItemId> FirstRunItems(const HeroData& hero) const {
+    /// What a hero's runs can find.
+    std::vector<ItemId> ItemsOfSets(const HeroData& hero) const {
         std::vector<ItemId> items;
         const auto add = [&](const auto& sets, const std::vector<std::string>& names) {
             for (const std::string& name : names)
@@ -154,7 +154,6 @@ private:
         add(_data.SpellSets, hero.SpellSets);
         add(_data.EnhancementSets, hero.EnhancementSets);
         add(_data.UpgradeOrbSets, hero.OrbSets);
-        std::erase_if(items, [&](ItemId item) { return _data.Items.IsUnlockable(item); });
         items.push_back(_data.References.LumiGlobe);
         return items;
     }
@@ -201,12 +200,27 @@ private:
         for (const LootId entry : shop.Items) {
             Require(Contains(_data.Shop.Options, entry), _source.Record("loot", shop.StringId),
                     "the shop holds only tables with a price");
+            Require(!YieldsAny(entry, ItemKind::HeroSkill), _source.Record("loot", shop.StringId),
+                    "the shop cannot sell skills");
+        }
+    }
+
+    /// Sampling offers only what is in the run's hero's sets, so anything else would never be seen.
+    void CheckLootIsInSomeSet() {
+        std::vector<ItemId> inSets;
+        for (const HeroData& hero : _data.Heroes.Data)
+            Append(inSets, ItemsOfSets(hero));
+        for (const LootId loot : _drawn) {
+            for (const LootId entry : TableOf(loot).Items)
+                Require(entry.IsTable() || Contains(inSets, entry.SpecificItem()),
+                        _source.Record("loot", TableOf(loot).StringId), "holds an item that is in no hero's sets");
         }
     }
 
     void CheckLootIsDrawable() {
         for (const HeroData& hero : _data.Heroes.Data) {
-            const std::vector<ItemId> available = FirstRunItems(hero);
+            std::vector<ItemId> available = ItemsOfSets(hero);
+            std::erase_if(available, [&](ItemId item) { return _data.Items.IsUnlockable(item); });
             for (const LootId loot : _drawn) {
                 const LootTable& table = TableOf(loot);
                 bool drawable = false;
@@ -323,6 +337,19 @@ private:
         }
     }
 
+    bool YieldsAny(LootId loot, ItemKind kinds) const {
+        if (!loot.IsTable()) return HasAny(loot.SpecificItem().Type(), kinds);
+        return std::ranges::any_of(TableOf(loot).Items, [&](LootId entry) { return YieldsAny(entry, kinds); });
+    }
+
+    /// The choice between two worlds shows one item and one enhancement of each boss's rewards.
+    void CheckPreviewedRewards(const MapGenConfig::BattleLootDefinition& boss, const Field& at) const {
+        const auto& sets = boss.Commands;
+        Require(sets.size() >= 2 && !YieldsAny(_ids.Loot[sets[0].LootId], ItemKind::HeroSkill) &&
+                    !YieldsAny(_ids.Loot[sets[1].LootId], ItemKind::AnyCard | ItemKind::Orb | ItemKind::HeroSkill),
+                at, "a choice of worlds needs one reward without skills and then one of enhancements only");
+    }
+
     void CheckChapters() {
         const MapGenConfig& config = _data.MapGeneration;
         const std::vector<Field> chapters = _run["chapter"].Items();
@@ -340,7 +367,9 @@ private:
             Require(i > 0 || worlds.HasAlternativeWorld, chapters[i], "the first chapter needs an alternative world");
             CheckRewards(chapter, chapters[i]);
             CheckWorld(worlds.Default, chapter.Steps);
-            if (worlds.HasAlternativeWorld) CheckWorld(worlds.Alternative, chapter.Steps);
+            if (!worlds.HasAlternativeWorld) continue;
+            CheckWorld(worlds.Alternative, chapter.Steps);
+            CheckPreviewedRewards(chapter.Boss, chapters[i]["boss"]);
         }
 
         const WorldsForChapter& last = _data.Worlds.WorldsForChapters.back();
@@ -351,6 +380,7 @@ private:
         CheckEvents(world.Part0, 1, at);
         CheckRewards(config.FinalChapter, _run["final"]);
         CheckLootIsDrawable();
+        CheckLootIsInSomeSet();
     }
 
     /// The level editor takes its list of shrines from the second world.

@@ -48,12 +48,16 @@ void AbstractAchievementManager::UnlockAchievement(Achievement& achievement) {
     if (!achievement.Unlock) Unlock(achievement);
 }
 
-void PlatformServicesManager::Start() {
+void PlatformServicesManager::Setup() {
     if (!CurrentPlatformScript) return;
+    CurrentPlatformScript->Setup(*this);
     if (CurrentSaveManager) CurrentSaveManager->Setup(*CurrentPlatformScript);
     if (CurrentAchievementManager)
         CurrentAchievementManager->Setup(*CurrentPlatformScript, AchievementsDB, AchivementsEnabled);
-    if (AutoInit) CurrentPlatformScript->Init();
+}
+
+void PlatformServicesManager::Start() {
+    if (AutoInit && CurrentPlatformScript) CurrentPlatformScript->Init();
 }
 
 void PlatformServicesManager::OnApplicationQuit(PlayerPrefs& preferences) {

@@ -4,10 +4,13 @@
 #include "core/platform/services/service_data.h"
 
 #include <memory>
+#include <optional>
 
 /// Users, saves and achievements as stores and consoles offer them. The layer is dormant in the desktop and phone
-/// builds, which use `PlatformLayer`; a build for such a platform fills in a `PlatformServicesManager`.
+/// builds, which use `PlatformLayer`; a build for such a platform names its services in a `PlatformDef`.
 namespace veyrun::Corvask {
+
+struct PlatformServicesManager;
 
 class AbstractPlatform {
 public:
@@ -18,6 +21,8 @@ public:
     bool VibrationEnabled = true;
 
     virtual ~AbstractPlatform() = default;
+
+    virtual void Setup(PlatformServicesManager& manager) { _platformManager = &manager; }
 
     virtual void Init() = 0;
     virtual void Stop() = 0;
@@ -34,6 +39,9 @@ public:
 
     std::string UserName() const { return UserByIndex(0).UserName; }
     uint64_t UserId() const { return UserByIndex(0).ServiceId; }
+
+protected:
+    PlatformServicesManager* _platformManager = nullptr;
 };
 
 /// Named saves in the platform's storage. Operations without a name work on `FileName`.
@@ -44,6 +52,8 @@ public:
     Event<> SaveProviderReady, CurrentUserSaveLoaded, CurrentUserSaveSaved;
     Event<std::string_view> CurrentUserSaveFileExistChecked;
     bool SaveExist = false;
+    /// For managers that can write over several frames, or keep all saves in one file.
+    bool CourtineSave = false, OneFileSave = false;
     Corvask::State State = Corvask::State::Unitialized;
 
     virtual ~AbstractSaveManager() = default;
@@ -102,17 +112,21 @@ struct PlatformServicesManager {
     static inline PlatformServicesManager* Instance = nullptr;
 
     bool AchivementsEnabled = true;
+    static constexpr bool LeaderboardEnabled = false;
     bool AutoInit = false;
     bool PlayerprefSaveEnabled = false;
     Corvask::AchievementsDB AchievementsDB;
     Corvask::VibrationFilesDB VibrationFilesDB;
     std::vector<ServiceServerDef> ServiceServerDefs;
     std::vector<PlatformDef> PlatformDefs;
+    std::optional<PlatformDef> CurrentPlatformDef;
     std::unique_ptr<AbstractPlatform> CurrentPlatformScript;
     std::unique_ptr<AbstractAchievementManager> CurrentAchievementManager;
     std::unique_ptr<AbstractSaveManager> CurrentSaveManager;
 
-    /// Connects the services to each other and, with `AutoInit`, starts the platform.
+    /// Connects the services to each other.
+    void Setup();
+    /// With `AutoInit`, starts the platform, whose events start the other two.
     void Start();
     /// Stops the services once the preferences have been saved.
     void OnApplicationQuit(PlayerPrefs& preferences);

@@ -90,6 +90,8 @@ struct VibrationFile {
     float Duration = 0;
     float PS4LeftMotor = 0, PS4RightMotor = 0;
     float XboxLeftMotor = 0, XboxRightMotor = 0, XboxLeftTriggerMotor = 0, XboxRightTriggerMotor = 0;
+
+    const std::string& ToString() const { return VibrationName; }
 };
 
 template <class Entry>
@@ -97,6 +99,8 @@ struct EntryList {
     std::vector<Entry> Entries;
 
     int Count() const { return static_cast<int>(Entries.size()); }
+    auto begin() { return Entries.begin(); }
+    auto end() { return Entries.end(); }
 
     Entry& operator[](int index) {
         if (index < 0 || index >= Count()) throw std::out_of_range("Index not present in the list");
@@ -119,7 +123,12 @@ struct AchievementsDB : EntryList<Achievement> {
 };
 
 struct VibrationFilesDB : EntryList<VibrationFile> {
-    VibrationFile* GetByButtonName(std::string_view name) { return Find(&VibrationFile::VibrationName, name); }
+    /// What the last look-up found.
+    VibrationFile* TempVibrationFile = nullptr;
+
+    VibrationFile* GetByButtonName(std::string_view name) {
+        return TempVibrationFile = Find(&VibrationFile::VibrationName, name);
+    }
 };
 
 } // namespace veyrun::Corvask

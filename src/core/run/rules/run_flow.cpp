@@ -59,7 +59,8 @@ NextRunScreen Choose(RoguelikeRunState& run) {
         const int least = std::min(request->CountMin, Count(items));
         return {RunScreen::SelectItems, std::move(items), least, std::max(request->CountMax, request->CountMin)};
     }
-    if (const auto guide = std::exchange(run.GuideToUnlock, std::nullopt)) return {.Screen = RunScreen::GuideUnlock, .Guide = *guide};
+    if (const auto guide = std::exchange(run.GuideToUnlock, std::nullopt))
+        return {.Screen = RunScreen::GuideUnlock, .Guide = *guide};
     if (!run.RewardsQueue.empty()) return {RunScreen::Rewards};
     if (std::exchange(run.UnlockVuzo, false)) return {RunScreen::VuzoUnlock};
 
@@ -97,14 +98,18 @@ BattleDescriptor DescribePreparedBattle(const RoguelikeRunState& run) {
     const auto& prepared = run.BattleToPrepare.value();
     const auto& tutorials = data.MapGeneration.Tutorials;
     const int lesson = FindFirstIndexOf(data.References.TutorialLevels, prepared.Level);
-    BattleDescriptor battle = BattleDescriptor::Create(run.Inventory, run.DifficultySettings, prepared.Level, prepared.Seed, AsBattleType(run.Map.CurrentNodeType()), run.Map.CurrentChapter.World, IsValidIndex(tutorials, lesson) ? &tutorials[lesson] : nullptr);
+    BattleDescriptor battle = BattleDescriptor::Create(
+        run.Inventory, run.DifficultySettings, prepared.Level, prepared.Seed, AsBattleType(run.Map.CurrentNodeType()),
+        run.Map.CurrentChapter.World, IsValidIndex(tutorials, lesson) ? &tutorials[lesson] : nullptr);
     battle.IsEvent = prepared.IsEvent;
     battle.IsDuel = prepared.IsDuel;
     battle.IsFinalBoss = prepared.IsFinalBoss;
     return battle;
 }
 
-bool CanGoOnAfterLoss(const RoguelikeRunState& run) { return run.ContinueAvailable || run.DifficultySettings.RelaxedMode; }
+bool CanGoOnAfterLoss(const RoguelikeRunState& run) {
+    return run.ContinueAvailable || run.DifficultySettings.RelaxedMode;
+}
 
 bool RestartChapter() {
     SaveGameSystem::Flush();
@@ -117,7 +122,16 @@ bool RestartChapter() {
 
 bool HasAllLevels(const RoguelikeRunState& run) {
     const auto loaded = [](LevelId level) { return level.Exists() && !level->StringId.empty(); };
-    return std::ranges::all_of(run.Map.CurrentChapter.Battles.LevelData, loaded) && (!run.BattleToPrepare || loaded(run.BattleToPrepare->Level));
+    for (const auto& batch : run.CommandBatches) {
+        for (const RoguelikeCommand& command : batch.Commands) {
+            using enum RoguelikeCommand::Kind;
+            if ((command.Type == StartBattle || command.Type == StartDuel) &&
+                !loaded(LevelId(command.IntArguments.Arg0)))
+                return false;
+        }
+    }
+    return std::ranges::all_of(run.Map.CurrentChapter.Battles.LevelData, loaded) &&
+           (!run.BattleToPrepare || loaded(run.BattleToPrepare->Level));
 }
 
 ExperienceGain GainExperience(int exp) {
@@ -141,7 +155,8 @@ std::vector<ItemId> ClaimLevelUnlocks(RoguelikeRunState* finishedRun) {
     for (const ItemId item : items)
         profile.UnlockedItems.at(data.Items.GetGlobalIndex(item)) = true;
     profile.LastShownUnlockLevel = profile.CurrentLevel;
-    if (profile.CurrentLevel == data.Unlocks.MaxLevel()) profile.CompleteAchievement(data.References.Achievement.UnlockAll);
+    if (profile.CurrentLevel == data.Unlocks.MaxLevel())
+        profile.CompleteAchievement(data.References.Achievement.UnlockAll);
 
     const int counter = data.References.AchievementCounter.ItemsUnlock.Idx;
     profile.AchievementCounters.at(counter) = profile.CurrentLevel;

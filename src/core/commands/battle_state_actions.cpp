@@ -142,7 +142,13 @@ CommandList BattleStateActions::Mulligan(std::array<bool, 4> selected) {
 }
 
 int BattleStateActions::DiscardCard(CardPtr card) {
-    return BattleState::DisplayedState()->HumanPlayer().Deck.DiscardCardFromHand(*card);
+    BattleState& state = *BattleState::DisplayedState();
+    const int slot = state.HumanPlayer().Deck.DiscardCardFromHand(*card);
+    // A discard changes every later draw, so a replay needs it too.
+    if (slot != BattleDeck::NoSlot) {
+        state.AddLog(fmt::format("Discard {}", slot));
+    }
+    return slot;
 }
 
 void BattleStateActions::LogMove(std::string text) {

@@ -3,6 +3,7 @@
 #include "core/commands/display/command_display_dispatcher.h"
 #include "core/commands/display/presentation_commands.h"
 #include "core/commands/display/presenter_managers.h"
+#include "core/commands/runaway_guard.h"
 
 #include <iterator>
 
@@ -135,6 +136,7 @@ CommandList CommandQueue::Execute(BattleState& state) {
 }
 
 CommandList CommandQueue::ExecuteCommands(Level level, BattleState& state) {
+    const RunawayGuard::Level guarded;
     CommandContext ctx;
     std::swap(_level, level);
     std::size_t cursor = 0;

@@ -26,7 +26,8 @@ std::vector<std::string> PreprocessLog(std::string_view text) {
             inBlock = !Contains(BlockEnds, line);
             continue;
         }
-        if (const size_t comment = line.find('#'); comment != std::string_view::npos) line = Trim(line.substr(0, comment));
+        if (const size_t comment = line.find('#'); comment != std::string_view::npos)
+            line = Trim(line.substr(0, comment));
         if (!IsBlank(line)) lines.emplace_back(line);
     }
     return lines;
@@ -61,10 +62,20 @@ public:
     CardPtr ReadCard(CardKind kind) {
         const int slot = Number(ReadWord());
         const BattleDeck& deck = _state.CurrentPlayer().Deck;
-        const CardPtr card = slot == Inventory::CommanderCardIdx ? deck.CommanderCard : IsValidIndex(deck.Hand, slot) ? deck.Hand[slot] : nullptr;
+        const CardPtr card = slot == Inventory::CommanderCardIdx ? deck.CommanderCard
+                             : IsValidIndex(deck.Hand, slot)     ? deck.Hand[slot]
+                                                                 : nullptr;
         Require(card && card->Kind == kind, "there is no such card");
         Require(!PlayerChecks::CheckCard(_state, *card), "the card cannot be played");
         return card;
+    }
+
+    CardPtr ReadDiscard() {
+        const int slot = Number(ReadWord());
+        const BattleDeck& deck = _state.HumanPlayer().Deck;
+        Require(IsValidIndex(deck.Hand, slot) && deck.Hand[slot], "there is no such card");
+        Require(!PlayerChecks::CheckDiscard(_state, *deck.Hand[slot]), "the card cannot be discarded");
+        return deck.Hand[slot];
     }
 
     MulliganSelection ReadMulligan() {
@@ -73,7 +84,8 @@ public:
             selected[slot] = ReadWord() == "True";
             Require(!selected[slot] || _state.CurrentPlayer().Deck.Hand[slot], "a slot is empty");
         }
-        Require(!PlayerChecks::CheckMulligan(_state, int(std::ranges::count(selected, true))), "the deck has too few cards");
+        Require(!PlayerChecks::CheckMulligan(_state, int(std::ranges::count(selected, true))),
+                "the deck has too few cards");
         return selected;
     }
 
@@ -86,7 +98,8 @@ private:
 };
 
 HexCoords Among(const HexTargetList& targets, HexCoords hex) {
-    Require(std::ranges::any_of(targets, [&](const auto& target) { return target.Coords == hex; }), "the hex is not a target");
+    Require(std::ranges::any_of(targets, [&](const auto& target) { return target.Coords == hex; }),
+            "the hex is not a target");
     return hex;
 }
 
@@ -106,6 +119,11 @@ CommandList PlayCard(CardKind kind, ActionReader& reader, BattleState& state) {
     return state.Actions().DirectionSpellCard(card, hex, reader.ReadDir());
 }
 
+void Discard(ActionReader& reader, const PresenterManagers& presenters) {
+    BattleStateActions::DiscardCard(reader.ReadDiscard());
+    presenters.Hand.Show(presenters.State().HumanPlayer());
+}
+
 CommandList UseSkill(ActionReader& reader, BattleState& state) {
     const std::string_view id = reader.ReadWord();
     const auto skill = StaticData::Load().Skills().TryFindById(id);
@@ -113,7 +131,8 @@ CommandList UseSkill(ActionReader& reader, BattleState& state) {
         LogError("Unknown skill {}", id);
         return {};
     }
-    Require(Contains(state.CurrentPlayer().CommanderSkills, *skill) && !PlayerChecks::CheckSkill(state, *skill), "the skill cannot be used");
+    Require(Contains(state.CurrentPlayer().CommanderSkills, *skill) && !PlayerChecks::CheckSkill(state, *skill),
+            "the skill cannot be used");
     const HexCoords hex = Among(PlayerChecks::SkillTargets(state, *skill), reader.ReadCoords());
     return state.Actions().HeroSkill(*skill, hex, reader.TryReadDir().value_or(Direction::None));
 }
@@ -123,7 +142,8 @@ CommandList UseSkill(ActionReader& reader, BattleState& state) {
 std::optional<BattleLog> BattleLog::Parse(std::string_view text) {
     const std::vector<std::string> lines = PreprocessLog(text);
     int cursor = 0;
-    if (auto descriptor = BattleDescriptor::TryParseFromLog(lines, cursor)) return BattleLog{std::move(*descriptor), {lines.begin() + cursor, lines.end()}};
+    if (auto descriptor = BattleDescriptor::TryParseFromLog(lines, cursor))
+        return BattleLog{std::move(*descriptor), {lines.begin() + cursor, lines.end()}};
     LogError("Failed parsing battle descriptor");
     return std::nullopt;
 }
@@ -139,8 +159,10 @@ void BattleAutoplay::PlayNextLine(BattlePlayback& playback) {
     if (line.starts_with("Cmd")) return RunCommand(std::string_view(line).substr(std::min<size_t>(4, line.size())));
     try {
         Require(!BattleState::DisplayedState()->GameFinished, "the battle is over");
-        if (line == "Undo") GameManager::Instance.RequestUndo(playback.Dispatcher);
-        else ExecuteLine(line, playback);
+        if (line == "Undo")
+            GameManager::Instance.RequestUndo(playback.Dispatcher);
+        else
+            ExecuteLine(line, playback);
     } catch (const console::Refusal& refusal) {
         LogError("Cannot replay \"{}\": {}", line, refusal.what());
         _next = _lines.size();
@@ -157,13 +179,22 @@ void BattleAutoplay::ExecuteLine(const std::string& line, BattlePlayback& playba
     if (ConfirmMulligan({})) LogInfo("Keeping the opening hand");
 
     CommandDisplayDispatcher& dispatcher = playback.Dispatcher;
-    if (line.starts_with("End turn")) playback.EndTurnLogic.EndTurn();
-    else if (action == "Attack" || action == "Move") dispatcher.Dispatch(ActWithPawn(action == "Attack", reader, state));
-    else if (action == "Spawn") dispatcher.Dispatch(PlayCard(CardKind::Unit, reader, state));
-    else if (action == "AttackCard") dispatcher.Dispatch(PlayCard(CardKind::Spell, reader, state));
-    else if (action == "DirAttackCard") dispatcher.Dispatch(PlayCard(CardKind::DirSpell, reader, state));
-    else if (action == "HeroSkill") dispatcher.Dispatch(UseSkill(reader, state));
-    else LogError("Unknown execute line {}", line);
+    if (line.starts_with("End turn"))
+        playback.EndTurnLogic.EndTurn();
+    else if (action == "Attack" || action == "Move")
+        dispatcher.Dispatch(ActWithPawn(action == "Attack", reader, state));
+    else if (action == "Spawn")
+        dispatcher.Dispatch(PlayCard(CardKind::Unit, reader, state));
+    else if (action == "AttackCard")
+        dispatcher.Dispatch(PlayCard(CardKind::Spell, reader, state));
+    else if (action == "DirAttackCard")
+        dispatcher.Dispatch(PlayCard(CardKind::DirSpell, reader, state));
+    else if (action == "HeroSkill")
+        dispatcher.Dispatch(UseSkill(reader, state));
+    else if (action == "Discard")
+        Discard(reader, playback.Presenters);
+    else
+        LogError("Unknown execute line {}", line);
 }
 
 } // namespace veyrun

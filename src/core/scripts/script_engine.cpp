@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "core/commands/command_queue.h"
+#include "core/commands/runaway_guard.h"
 #include "core/scripts/actions/script_run.h"
 
 #include <array>
@@ -54,7 +55,10 @@ void RunActionBlock(ScriptRun& run, int blockIdx) {
 } // namespace
 
 void ScriptEngine::Run(const Script& script, ScriptContext& ctx, CommandContext& cmd) {
+    if (RunawayGuard::HasTripped()) return;
     ScriptCommands commands = RunIntoCommandLists(script, ctx);
+    if (commands.Main.empty() && commands.Simultaneous.empty()) return;
+    RunawayGuard::CountScript();
     cmd.ScheduleSimultanousWithCurrent(std::move(commands.Simultaneous));
     cmd.ScheduleTransactionImmediately(std::move(commands.Main));
 }

@@ -88,6 +88,26 @@ TEST_F(WholeBattle, AUnitThatDiesWhileTheBoardIsSetUpLeavesNoView) {
     EXPECT_EQ(Begin().Screen.Count("RemovePawnPresenter mayfly"), 1);
 }
 
+TEST_F(WholeBattle, GameStartScriptsFindTheBoardSetAndComeBeforeTheFirstTurn) {
+    Level.EnvRuleOverride = {
+        Db.AddRule("herald", {{ScriptTrigger::Kind::StartTurn, "start_dialogue(turn);"},
+                              {ScriptTrigger::Kind::GameStart, "if (count(player_hero)) { start_dialogue(start); }"}})};
+
+    EXPECT_THAT(Begin().Screen.Only({"StartById"}), ElementsAre("StartById start", "StartById turn"));
+}
+
+TEST_F(WholeBattle, AUnitThatJumpsWhileTheBoardIsSetUpIsShownWhereItLands) {
+    const KeywordId leap = Db.AddKeyword(
+        "leap",
+        {{ScriptTrigger::Kind::Summoned, "try_move_or_cast_if_occupied(self, coords(6,3), self, blank_spell);"}});
+    const PawnCardId frog = Db.AddUnit("frog", 0, 1, {.Keywords = {leap}});
+    FixtureDatabase::Edit(frog).HasLongJumpAnimation = true;
+    Variant.NeutralUnits = {{UnitReference(frog), {{{3, 3}}}}};
+
+    // Nothing is waited for then, so a phase-out would never be followed by its phase-in.
+    EXPECT_THAT(Begin().Screen.Only({"PlayPhaseOut", "PlaceAt"}), ElementsAre("PlaceAt frog (6, 3)"));
+}
+
 TEST_F(WholeBattle, ASmallDeckOrALessonOpensNoMulligan) {
     GiveDeck(Db.Soldier, 3);
     EXPECT_EQ(Begin().Screen.Count("StartMulligan"), 0);
@@ -286,6 +306,9 @@ TEST_F(WholeBattle, ALevelWithoutWeightsLosesWhatTheyWouldChoose) {
     const LogCapture log;
     Variant.SpawnerSequences = {Db.Data().Spawners.Add("waves", {.FogSpawn = 1})};
     Variant.SpecialHexes = {{{{SpecialHexId()}, {}}, {{{3, 3}}}}, {Always(Db.AddSpecialHex("moss")), {}}};
+    Level.ShrineType = {{SpecialHexId()}, {}};
+    Variant.ShrinePositions = {{{0, 3}}};
+    PlayerProfile::Current().HighestCompletedChapter = PlayerProfile::LastChapter;
     EXPECT_EQ(Begin().Screen.Count("CreateSpecialHex"), 0);
     EXPECT_EQ(Battle->Context->InitLevelData->SpawnerSequences.FogSpawn, NoSpawnerFog);
     EXPECT_TRUE(log.Contains("Failed to place special hex moss"));

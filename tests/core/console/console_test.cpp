@@ -54,7 +54,9 @@ struct ConsoleTest : RunTest, IConsoleHost {
         BeginBattle(std::move(context));
         BattleAutoplay autoplay(std::move(lines));
         autoplay.RunCommand = [&](std::string_view command) { Enter(command); };
-        autoplay.ConfirmMulligan = [&](MulliganSelection selected) { return Battle->Screen.ConfirmMulligan && (Battle->Mulligan(selected), true); };
+        autoplay.ConfirmMulligan = [&](MulliganSelection selected) {
+            return Battle->Screen.ConfirmMulligan && (Battle->Mulligan(selected), true);
+        };
         for (; !autoplay.IsFinished(); Battle->Settle())
             autoplay.PlayNextLine(Battle->Playback);
     }
@@ -121,14 +123,19 @@ TEST_F(ConsoleTest, BattleCommandsReplyAndChangeTheBoard) {
 TEST_F(ConsoleTest, NoKeywordIsHarmedByItsArguments) {
     EXPECT_EQ(ConsoleKeywords(true).size(), 35u);
     EXPECT_EQ(ConsoleKeywords(false).size(), 42u);
-    const char* const arguments[] = {"", " x", " 1", " 1 2147483647", " 1 -100000", " 99999999999999", " 1 shd -7", " 1 2 3 4 5 6", " -1,-1 none", " 7,7 enemy", " 7,7 blank_hex", " spark 999999", " ../\xFF"};
+    const char* const arguments[] = {
+        "",          " x",           " 1",          " 1 2147483647", " 1 -100000",     " 99999999999999",
+        " 1 shd -7", " 1 2 3 4 5 6", " -1,-1 none", " 7,7 enemy",    " 7,7 blank_hex", " spark 999999",
+        " ../\xFF"};
     for (const bool inBattle : {false, true}) {
         for (const std::string_view keyword : ConsoleKeywords(inBattle)) {
             if (keyword == "mods") continue; // It would replace the fixture's database.
             if (inBattle) Enter(Battle ? "restart" : "battle skirmish");
             for (const char* text : arguments) {
                 EXPECT_THAT(Enter(std::string(keyword) + text), testing::Not(IsEmpty())) << keyword << text;
-                if (Battle) { EXPECT_EQ(Battle->Screen.FindViewMismatch(), "") << keyword << text; }
+                if (Battle) {
+                    EXPECT_EQ(Battle->Screen.FindViewMismatch(), "") << keyword << text;
+                }
             }
         }
     }
@@ -142,9 +149,11 @@ TEST_F(ConsoleTest, ASavedBattleReplaysToTheSameState) {
         Enter("spawn dummy 3,3 dir1");
         Battle->Show(BattleBot::PlanTurn(Battle->State()).front().Execute(Battle->State()));
         Battle->Undo();
+        BattleStateActions::DiscardCard(Battle->State().HumanPlayer().Hand()[1]);
         while (!Battle->IsOver())
             for (const AIMove& move : BattleBot::PlanTurn(Battle->State()))
-                if (!Battle->IsOver()) move.Type == MoveType::EndTurn ? Battle->EndTurn() : Battle->Show(move.Execute(Battle->State()));
+                if (!Battle->IsOver())
+                    move.Type == MoveType::EndTurn ? Battle->EndTurn() : Battle->Show(move.Execute(Battle->State()));
         const std::string played = DescribeState(Battle->State());
         EXPECT_THAT(Enter("savelog Kept"), HasSubstr("Logs/kept.log"));
 
@@ -156,8 +165,9 @@ TEST_F(ConsoleTest, ASavedBattleReplaysToTheSameState) {
 }
 
 TEST_F(ConsoleTest, ALineThatIsNoLegalActionEndsTheReplay) {
-    for (const char* line : {"Attack 99 1", "Move 1 (9, 9) Dir1", "Move x", "Spawn 7 (1, 4) Dir1", "Spawn 8 (1, 4) Dir1", "AttackCard -2 (3, 3)",
-                             "HeroSkill blank_skill (3, 3)", "Mulligan True True True True"}) {
+    for (const char* line :
+         {"Attack 99 1", "Move 1 (9, 9) Dir1", "Move x", "Spawn 7 (1, 4) Dir1", "Spawn 8 (1, 4) Dir1",
+          "AttackCard -2 (3, 3)", "Discard 7", "HeroSkill blank_skill (3, 3)", "Mulligan True True True True"}) {
         WriteLog(std::string(line) + "\nEnd turn\n");
         const LogCapture log;
         Enter("replay made");

@@ -3,8 +3,11 @@
 #include "core/util/arrays.h"
 #include "support/base/log_capture.h"
 #include "support/core/script_battle.h"
+#include "support/core/shown_battle_test.h"
 
 #include <fmt/ranges.h>
+
+#include <thread>
 
 namespace veyrun {
 namespace {
@@ -139,6 +142,7 @@ TEST(ScriptActions, Movement) {
         {"swap(self, target);", "", "set_flag(target, ensnared);"},
         {"try_move_or_cast_if_occupied(self, coords(2,2), dir2, mark);", "hero 2,2; hero Dir2"},
         {"try_move_or_cast_if_occupied(self, target, dir2, mark);", "3,3 ours"},
+        {"try_move_or_cast_if_occupied(self, coords(8,3), dir2, mark);", ""},
         {"move_nearest_and_cast_if_occupied(self, coords(0,3), self, mark);", "hero 0,4; 0,3 ours",
          "summon(dummy, area([0:3; 1:2-3]), dir1);"},
         {"phase_out(target, coords(2,2), 1, none);", "foe away; foe held"},
@@ -227,6 +231,26 @@ TEST(ScriptActions, FaultsAreLoggedAndTheRunGoesOn) {
     }
 }
 
+TEST(ScriptActions, AnEndlessChainIsCutShortAndTheNextActionIsWhole) {
+    const TriggerText loops[] = {
+        {Kind::Overheal, "heal(self, 1);"},
+        {Kind::Overheal, "heal(self, 1); heal(self, 1);"},
+        {Kind::Attacked, "attack(self, source, true);"},
+    };
+    for (const TriggerText& loop : loops) {
+        Scene scene;
+        const KeywordId restless = scene.Db.AddKeyword("restless", {loop});
+        scene.GiveKeyword(scene.Ally, restless);
+        scene.GiveKeyword(scene.Foe, restless);
+        const LogCapture log;
+        scene.CastAtFoe("heal(target, 1); attack(front(self), target, true);");
+
+        EXPECT_EQ(log.Errors().size(), 1u) << loop.Script;
+        EXPECT_TRUE(log.Contains("Scripts keep setting each other off")) << loop.Script;
+        EXPECT_EQ(scene.ChangesBy("add_mana(1);"), "mana 4") << loop.Script;
+    }
+}
+
 TEST(ScriptActions, RunCommandsReachTheRunOnlyFromBlocksThatRan) {
     Scene scene;
     scene.CastAtFoe("none(); if (0) { none(); none(); } else { none(); }");
@@ -293,6 +317,42 @@ TEST(ScriptActions, StabilisesSpellsInHandOrEverywhere) {
     scene.CastAtFoe("clear_unstable_on_spells();");
     EXPECT_EQ(unstable(), 0);
     EXPECT_EQ(deck.CardStates[0], CardState::InDeckUnstable);
+}
+
+using ShownScripts = ShownBattleTest;
+
+TEST_F(ShownScripts, EffectsComeFirstAndTheLastHexLeads) {
+    Db.Data().VFX.FieldVFX.push_back({"glow", "glow"});
+    Place(Db.Soldier, Two, {3, 3});
+    PlayScript("push_up(target); hide_enemy_panel(); vfx(area([2-3:3]), glow); vfx_dir(coords(4,4), glow, dir2);",
+               {3, 3});
+
+    EXPECT_THAT(Screen.Only({"SpawnEffect", "Animate", "HideEnemyPanel"}),
+                testing::ElementsAre("SpawnEffect glow (4, 4)", "SpawnEffect glow (3, 3)", "SpawnEffect glow (2, 3)",
+                                     "AnimatePushUp soldier", "HideEnemyPanel"));
+}
+
+TEST_F(ShownScripts, EveryRunTakesATagOfItsOwnWhateverThreadItIsOn) {
+    constexpr int RunsPerThread = 20'000;
+    Place(Db.Soldier, Two, {3, 3});
+    const auto shownTag = [&] {
+        PlayScript("mod_stats(target, 1, 0);", {3, 3});
+        const std::string call = Screen.Only({"ShowStatChange"}).back();
+        return std::stoi(call.substr(call.find(' ')));
+    };
+    const Script idle = Db.Compile("");
+    const auto think = [&idle](const std::shared_ptr<BattleState>& copy) {
+        ScriptContext context{*copy};
+        for (int i = 0; i < RunsPerThread; ++i)
+            ScriptEngine::RunIntoCommandLists(idle, context);
+    };
+
+    const int first = shownTag();
+    {
+        const std::jthread worker(think, State.Copy());
+        think(State.Copy());
+    }
+    EXPECT_EQ(shownTag(), first + 2 * RunsPerThread + 1);
 }
 
 } // namespace

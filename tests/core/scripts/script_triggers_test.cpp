@@ -200,6 +200,8 @@ TEST(ScriptTriggers, TurnsCardsAndPawns) {
         {Kind::Healed, Foe, Heal, "3,3 - 3,3 2"},
         {Kind::Overheal, Foe, Heal, "3,3 - 3,3 1"},
         {Kind::OnSing, Rule, Casting("builtin_sing(target);"), "3,3 - 3,3 0"},
+        {Kind::Empower, Far, Casting("builtin_boss_shama(coords(3,1), 0); builtin_boss_shama_death(target, 1);"),
+         "3,1 3,1 3,1 0"},
         {Kind::GainedStacks, Rule, Shield, "3,3 - 3,3 3"},
         {Kind::LostStacks, Foe, Shield, "3,3 - 3,3 3"},
         {Kind::LostAllStacks, Foe, Shield, "3,3 - 3,3 3", TargetMask::None},

@@ -207,7 +207,7 @@ public:
     NOTED(HideForPlayer, PlayerId)
     NOTED(ShowAddKeyword, const Pawn&, KeywordId)
     NOTED(ShowRemoveKeyword, const Pawn&, KeywordId)
-    NOTED(ShowStatChange, const Pawn&, int, int, int, Status)
+    void ShowStatChange(const Pawn&, int, int, int buffId, Status) override { Note("ShowStatChange", buffId); }
     NOTED(ShowPermanentBuff, const Pawn&, int, int, int, Status)
     NOTED(ShowPermanentDebuff, const Pawn&, int, int, int, Status)
     NOTED(ShowPermanentCostReduction, const Pawn&, int, int, Status)

@@ -39,7 +39,7 @@ void ShowCardPlayed(PresenterManagers& presenters, const CardPtr& card) {
 
 void PlayPawnCardCommand::Execute(BattleState& state, CommandContext& ctx) {
     _owner.Deck.PutCardInPlay(*_card);
-    const auto& spawn = ctx.Schedule<SpawnPawnCommand>(SpawnRequest{
+    ctx.Schedule<SpawnPawnCommand>(SpawnRequest{
         .Owner = state.CurrentPlayerId(),
         .Unit = _card->UnitData(),
         .Upgrades = _card->Upgrades,
@@ -49,11 +49,9 @@ void PlayPawnCardCommand::Execute(BattleState& state, CommandContext& ctx) {
         .Unstable = _owner.Deck.CardIsUnstable(*_card),
     });
     // This comes before the new pawn's keywords and summoning scripts.
-    ctx.Schedule(Step([this, &spawn](BattleState& battle, CommandContext& stepCtx) {
+    ctx.Schedule(Step([this](BattleState& battle, CommandContext& stepCtx) {
         _card->UseCard(battle);
-        if (spawn.CreatedPawn()) {
-            battle.Scripts().OnUnitCast(battle, _coords, stepCtx);
-        }
+        battle.Scripts().OnUnitCast(battle, _coords, stepCtx);
         if (battle.CurrentPlayer().IsHuman()) {
             CountCardPlayed(battle, *_card);
         }

@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "core/battle/battle_state.h"
 #include "core/battle/pawns/pawn_systems.h"
+#include "core/commands/display/command_display_dispatcher.h"
 #include "core/commands/display/presenter_managers.h"
 #include "core/commands/flow/game_manager.h"
 #include "core/data/card_data.h"
@@ -52,6 +53,10 @@ bool MovePawnCommand::IsRefused(BattleState& state) const {
     if (!_pawn.IsInPlay() || _pawn.IsEntombed || _pawn.HasFlagAny(PawnFlags::ImmovableMask)) {
         return true;
     }
+    // Selectors such as `front` leave the grid at the board's edge.
+    if (!Board::CoordsValid(_coords)) {
+        return true;
+    }
     // Two steps of one script can have chosen the same free hex.
     const Pawn* occupant = _coords != _pawn.Coordinates ? state.PawnsManager.TryGetPawn(_coords) : nullptr;
     return occupant && !occupant->ReportedDead;
@@ -83,7 +88,7 @@ void MovePawnCommand::BeginEffects(PresenterManagers& presenters) {
         const bool isComputerEnemy = _pawn.Owner == PlayerId::Two && !GameManager::DEBUG_AI_DISABLED;
         view->OnPawnAnimateMove(_from, _fromDirection, _coords, isComputerEnemy ? _pawn.Direction : _direction,
                                 _animation.Add());
-    } else if (_pawn.Data->HasLongJumpAnimation) {
+    } else if (_pawn.Data->HasLongJumpAnimation && !presenters.CmdDispatch.DontWait()) {
         view->PlayPhaseOut();
         _visuals = Visuals::PhasingOut;
     } else {

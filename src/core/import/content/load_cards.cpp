@@ -76,7 +76,6 @@ struct ExtraTrigger {
 constexpr Word<ExtraTrigger> ExtraTriggerWords[] = {
     {"kw_removed", {Trigger::NewStyleKeywordRemoved, "kw_added"}},
     {"after_move", {Trigger::AfterCommandedMove, "move"}},
-    {"before_player_spell_cast", {Trigger::BeforePlayerSpellCast, "player_spell_cast"}},
 };
 
 template <class Words>

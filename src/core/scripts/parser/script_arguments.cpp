@@ -6,8 +6,8 @@
 #include "core/import/id_allocator.h"
 #include "core/import/parse_functions.h"
 #include "core/scripts/parser/script_compiler.h"
-
 #include "core/util/arrays.h"
+
 namespace veyrun {
 
 using ScriptWords::Arg;

@@ -1,0 +1,24 @@
+#pragma once
+
+/// Scripts can set each other off without end: two pawns that answer every attack with an attack, an effect that casts
+/// itself. Once a run has grown far beyond any real chain reaction, it is logged and no further script acts in it. The
+/// commands already scheduled still execute, so the state stays sound.
+
+namespace veyrun::RunawayGuard {
+
+/// Marks one level of a run while it executes on this thread. The counts end with the outermost level.
+class Level {
+public:
+    Level();
+    ~Level();
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+};
+
+/// Counts a script that has scheduled commands in the current run.
+void CountScript();
+
+/// Whether the current run has been cut short.
+bool HasTripped();
+
+} // namespace veyrun::RunawayGuard

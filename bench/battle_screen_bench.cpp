@@ -10,19 +10,13 @@ namespace {
 
 /// Twelve pawns and the whole HUD, with the hero's details open.
 void OpenCrowdedBattle(GameDriver& driver) {
-    constexpr const char* Cast[] = {"fc_barkguard", "wu_tusker", "fc_thornling", "wu_spitter_wild", "fc_mossback"};
     auto& settings = PlayerProfile::Current().Settings;
     settings.Bloom = settings.FXAA = false;
     BattlePlayer player(driver);
-    player.Begin(DescribeBattle("lv_boss_stag", "Inventory_C1_boss_Aya", 1));
+    player.Begin(DescribeBattle("lv_boss_stag"));
     player.Mulligan();
-    const BattleState& state = player.State();
-    for (const HexCoords hex : state.BoardManager.GetFreeBitboard(state.PawnsManager)) {
-        const size_t count = state.PawnsManager.PawnHandles.size();
-        if (count < 12) player.Summon(PlayerId(count % 2), Cast[count % std::size(Cast)], hex);
-    }
-    player.Settle();
-    driver.Hover(player.Scene().HexToCanvas(state.HumanPlayer().Hero()->Coordinates));
+    player.Crowd(12);
+    driver.Hover(player.Scene().HexToCanvas(player.State().HumanPlayer().Hero()->Coordinates));
     driver.Wait(10);
 }
 

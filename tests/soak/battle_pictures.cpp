@@ -1,119 +1,127 @@
 /// Pictures of the battle screen, on a desktop and on a phone.
 
 #include "base/log.h"
+#include "core/battle/battle_state.h"
 #include "core/battle/player_checks.h"
 #include "core/data/static_data.h"
-#include "game/battle_screen/battle_scene_presenter.h"
 #include "game/battle_screen/hud/cards/player_hand_presenter.h"
-#include "game/battle_screen/hud/turn_buttons.h"
+#include "game/battle_screen/hud/ui_manager.h"
 #include "game/battle_screen/input/actions_manager.h"
 #include "pictures.h"
-#include "support/game/hud_driver.h"
+#include "support/game/battle_player.h"
+
+#include <set>
 
 namespace veyrun {
 namespace {
 
-using Snap = std::function<void(std::string_view name)>;
+/// The game on one device, and the scenes that it is pictured in.
+class BattleShoot {
+public:
+    BattleShoot(const PictureJob& job, std::string_view device, const GameOptions& options)
+        : _job(job), _device(device), _driver(options) {}
 
-BattleDescriptor InWorld(BattleDescriptor battle, std::string_view world) {
-    battle.World = StaticData::Load().Worlds.TryFindById(world).value();
-    battle.Enhancements = battle.Inventory.Enhancements;
-    return battle;
-}
+    void Opening() {
+        _player.DismissesHints = false;
+        Begin("lv_meadow", "world_crown");
+        Press("Hand/Slot1");
+        Snap("opening", 2);
 
-void Press(HudDriver& driver, const Aim& aim) {
-    driver.Input == InputDevice::Touch ? driver.Tap(aim) : driver.Click(aim);
-}
-
-void Opening(HudDriver& driver, const Snap& snap) {
-    driver.Open(InWorld(HudDriver::Describe("lv_meadow"), "world_crown"));
-    Press(driver, "Hand/Slot1");
-    driver.Wait(2);
-    snap("opening");
-
-    Press(driver, "Hint/Confirm");
-    HudDriver::SilenceHints();
-    driver.KeepHand();
-    Press(driver, "DeckButton");
-    driver.Wait(0.5);
-    snap("deck");
-}
-
-void AimedSpell(HudDriver& driver, const Snap& snap) {
-    HudDriver::SilenceHints();
-    driver.Open(InWorld(HudDriver::Describe("lv_boss_stag"), "world_crown"));
-    driver.KeepHand();
-    HudDriver::UI().TurnEndButton.EndTurn();
-    driver.Settle();
-    PlayerHandSlot& slot = driver.Give("sp_impale");
-    const HexTargetList targets = PlayerChecks::CardTargets(HudDriver::State(), *slot.DisplayedCard);
-    driver.Input == InputDevice::Touch ? driver.TouchDown(slot) : driver.MouseDown(slot);
-    if (!targets.empty())
-        driver.MoveTo(HudDriver::UI().Scene().HexToCanvas(targets.front().Coords) - ActionsManager::HoldOffset());
-    driver.Wait(1);
-    snap("aimed_spell");
-}
-
-void Crowded(HudDriver& driver, const Snap& snap) {
-    HudDriver::SilenceHints();
-    driver.Open(InWorld(HudDriver::Describe("lv_ant_road", "Inventory_C1_boss_Vuzo"), "world_amber_falls"));
-    driver.KeepHand();
-    BattleState& state = HudDriver::State();
-    for (const char* unit : {"oc_kiln_guard", "oc_sun_lion", "oc_cinder_pup", "oc_glass_scorpion", "oc_ash_runner"}) {
-        const CardPtr card = driver.Give(unit).DisplayedCard;
-        state.HumanPlayer().Mana = Player::MaxMana;
-        if (const HexList free = state.ValidFieldsFor().Spawn(*card); !free.empty())
-            HudDriver::UI().Scene().Dispatcher().Dispatch(state.Actions().Spawn(card, free.back()));
-        driver.Settle();
+        _player.DismissesHints = true;
+        _player.KeepHand();
+        Press("DeckButton");
+        Snap("deck");
     }
-    HudDriver::UI().TurnEndButton.EndTurn();
-    driver.Settle();
-    while (state.HumanPlayer().Deck.CardsOnHand() < BattleDeck::MaxCardsOnHand)
-        driver.Give("sp_firebrand");
-    HudDriver::UI().ShowPawnDetails(*state.HumanPlayer().Hero());
-    driver.Wait(1);
-    snap("crowded");
-}
 
-void Boss(HudDriver& driver, const Snap& snap) {
-    HudDriver::SilenceHints();
-    driver.Open(InWorld(HudDriver::Describe("lv_boss_shama"), "world_core"));
-    driver.KeepHand();
-    if (driver.Input == InputDevice::Mouse) driver.UseGamepad();
-    driver.Wait(1);
-    snap("boss");
-}
+    void AimedSpell() {
+        Begin("lv_boss_stag", "world_crown");
+        _player.KeepHand();
+        _player.PlayTurn();
+        _player.State().HumanPlayer().Mana = Player::MaxMana;
+        PlayerHandSlot& slot = _player.Give("sp_impale");
+        const HexTargetList targets = PlayerChecks::CardTargets(_player.State(), *slot.DisplayedCard);
+        _driver.Input == InputDevice::Touch ? _driver.TouchDown(slot) : _driver.MouseDown(slot);
+        _driver.MoveTo(_player.Scene().HexToCanvas(targets.at(0).Coords) - ActionsManager::HoldOffset());
+        Snap("aimed_spell");
+    }
 
-void EndScreen(HudDriver& driver, const Snap& snap, bool victory) {
-    HudDriver::SilenceHints();
-    driver.OpenInRun();
-    driver.KeepHand();
-    HudDriver::State().HumanPlayer().Deck.CardStates[0] = CardState::Exhausted;
-    driver.Finish(victory);
-    driver.Wait(2);
-    snap(victory ? "victory" : "defeat");
-}
+    /// The bot's first action of each kind as it is aimed, once the armies have met.
+    void Aims() {
+        Begin("lv_ant_road", "world_amber_falls", "Inventory_C1_boss_Vuzo");
+        _player.Mulligan();
+        _player.PlayTurn();
+        std::set<MoveType> seen;
+        _player.OnAimed = [&](const AIMove& move) {
+            if (seen.insert(move.Type).second) Snap(fmt::format("aim_{}", seen.size()));
+        };
+        for (int turn = 0; turn < 3 && !_player.State().GameFinished; ++turn)
+            _player.PlayTurn();
+    }
+
+    void Crowded() {
+        Begin("lv_meadow", "world_thornpeaks");
+        _player.KeepHand();
+        _player.Crowd(16);
+        const Player& human = _player.State().HumanPlayer();
+        while (human.Deck.CardsOnHand() < BattleDeck::MaxCardsOnHand)
+            _player.Give("sp_overgrow");
+        _player.UI().ShowPawnDetails(*human.Hero());
+        Snap("crowded", 2);
+    }
+
+    void Boss() {
+        Begin("lv_boss_shama", "world_core");
+        _player.KeepHand();
+        if (_driver.Input == InputDevice::Mouse) _driver.UseGamepad();
+        Snap("boss", 2);
+    }
+
+    void Victory() { EndScreen(true); }
+    void Defeat() { EndScreen(false); }
+
+private:
+    void Begin(std::string_view level, std::string_view world, std::string_view preset = "Inventory_C1_boss_Aya") {
+        BattleDescriptor battle = DescribeBattle(level, preset, 7);
+        battle.World = StaticData::Load().Worlds.TryFindById(world).value();
+        battle.Enhancements = battle.Inventory.Enhancements;
+        _player.Begin(battle);
+    }
+
+    void EndScreen(bool victory) {
+        BattlePlayer::SilenceHints();
+        _player.BeginInRun();
+        _player.KeepHand();
+        _player.State().HumanPlayer().Deck.CardStates[0] = CardState::Exhausted;
+        _player.Finish(victory);
+        Snap(victory ? "victory" : "defeat", 2);
+    }
+
+    void Press(const Aim& aim) { _driver.Input == InputDevice::Touch ? _driver.Tap(aim) : _driver.Click(aim); }
+
+    void Snap(std::string_view name, double afterSeconds = 1) {
+        _driver.Wait(afterSeconds);
+        _job.Save(_driver, fmt::format("battle_{}_{}", name, _device));
+        for (const std::string& problem : _driver.TextProblems())
+            LogError("{}", problem);
+    }
+
+    const PictureJob& _job;
+    std::string_view _device;
+    GameDriver _driver;
+    BattlePlayer _player{_driver};
+};
 
 const PictureSet Battle("battle", [](const PictureJob& job) {
-    using namespace std::placeholders;
-    const std::pair<std::string_view, std::function<void(HudDriver&, const Snap&)>> scenes[] = {
-        {"opening", Opening},
-        {"aimed_spell", AimedSpell},
-        {"crowded", Crowded},
-        {"boss", Boss},
-        {"victory", std::bind(EndScreen, _1, _2, true)},
-        {"defeat", std::bind(EndScreen, _1, _2, false)}};
+    const std::pair<std::string_view, void (BattleShoot::*)()> scenes[] = {
+        {"opening", &BattleShoot::Opening}, {"aimed_spell", &BattleShoot::AimedSpell}, {"aims", &BattleShoot::Aims},
+        {"crowded", &BattleShoot::Crowded}, {"boss", &BattleShoot::Boss}, {"victory", &BattleShoot::Victory},
+        {"defeat", &BattleShoot::Defeat}};
     const std::pair<std::string_view, GameOptions> devices[] = {{"desktop", {}},
                                                                 {"phone", {InputDevice::Touch, {2400, 1080}}}};
-    for (const auto& device : devices) {
+    for (const auto& [device, options] : devices) {
         for (const auto& [scene, play] : scenes) {
-            if (fmt::format("{}_{}", scene, device.first).find(job.Filter) == std::string::npos) continue;
-            HudDriver driver(device.second);
-            play(driver, [&](std::string_view name) {
-                job.Save(driver, fmt::format("battle_{}_{}", name, device.first));
-                for (const std::string& problem : driver.TextProblems())
-                    LogError("{}", problem);
-            });
+            if (fmt::format("{}_{}", scene, device).find(job.Filter) != std::string::npos)
+                (BattleShoot(job, device, options).*play)();
         }
     }
 });

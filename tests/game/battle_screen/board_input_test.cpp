@@ -9,6 +9,7 @@
 #include "game/battle_screen/hud/ui_manager.h"
 #include "game/battle_screen/input/actions_manager.h"
 #include "game/battle_screen/input/battle_gamepad_input.h"
+#include "game/ui/items/card_details_presenter.h"
 #include "game/ui/popups/error_prompt.h"
 #include "support/core/battle_audit.h"
 #include "support/game/open_battle.h"
@@ -96,6 +97,52 @@ TEST_F(PointerInput, ACardThatHasLeftTheHandIsNotDiscarded) {
     EXPECT_EQ(Scene().UI.ErrorPrompt.ShownKind(), ErrorPromptKind::None);
 }
 
+TEST_F(PointerInput, ASpellThatIsDroppedOnNothingTakesItsDetailsAway) {
+    Game.MouseDown(Player.Give("sp_overgrow"));
+    Game.MoveTo(glm::vec2(500, 500));
+    Game.Wait(0.3);
+    EXPECT_TRUE(Scene().UI.CardDetails.IsActive());
+    Game.MouseUp();
+    EXPECT_FALSE(Scene().UI.CardDetails.IsActive());
+}
+
+TEST(SpawnerHover, DescribesTheUnitAsStrongAsItWillArrive) {
+    GameDriver driver;
+    BattlePlayer player(driver);
+    BattleDescriptor battle = DescribeBattle("lv_meadow");
+    battle.DifficultySettings.SetDifficultyMod(DifficultyMod::StrongerStandardEnemies1);
+    player.Begin(battle);
+    const BattleState& state = player.State();
+    const auto spawn = state.GetSpawnerSpawn(SpawnerHandle{0}, 0);
+    ASSERT_GT(spawn.Count, 0);
+    driver.Hover(player.Scene().HexToCanvas(state.BoardManager.Spawners[0]));
+    driver.Wait(0.3);
+    const std::string foretold = driver.VisibleText("PawnDetails");
+
+    const int level = state.DifficultyInfo().AdjustEnemyLevel(spawn.Pawn, spawn.Level);
+    ASSERT_NE(level, spawn.Level);
+    player.UI().ShowPawnDetails(PawnDetailsData(spawn.Pawn.Get(), CardUpgrades::WithLevel(level), state.EnemyPlayer(), false), MatchFactions::AI(state));
+    EXPECT_EQ(driver.VisibleText("PawnDetails"), foretold);
+}
+
+class TouchInput : public OpenBattleTest<InputDevice::Touch> {};
+
+TEST_F(TouchInput, EachTapOnAPawnOpensOrClosesItsDetails) {
+    for (const bool isOpen : {true, false, true}) {
+        Game.Tap(At(Foe().Coordinates));
+        Game.Wait(0.3);
+        EXPECT_EQ(Scene().UI.PawnDetails.IsActive(), isOpen);
+    }
+}
+
+TEST_F(TouchInput, ACardIsDiscardedByDraggingTheFingerOntoTheDeck) {
+    Game.TouchDown(Scene().UI.PlayerHand.GetSlot(0));
+    Game.MoveTo("DeckButton");
+    Game.TouchUp();
+    EXPECT_FALSE(State().HumanPlayer().Hand()[0]);
+    EXPECT_FALSE(Scene().UI.ScreenExists());
+}
+
 class PadInput : public OpenBattleTest<InputDevice::Gamepad> {
 protected:
     BattleGamepadInput& Pad() { return Scene().UI.GamepadInput(); }
@@ -154,6 +201,15 @@ TEST_F(PadInput, AHoldDiscardsUnlessALessonHasHiddenTheDeck) {
     Scene().UI.DeckPreviewButton.SetActive(true);
     HoldDiscard();
     EXPECT_FALSE(State().HumanPlayer().Hand()[0]);
+}
+
+TEST_F(PadInput, TheFocusDoesNotStayOnASlotWhoseCardIsPlayed) {
+    PlayerHandPresenter& hand = Scene().UI.PlayerHand;
+    const CardPtr card = State().HumanPlayer().Hand()[1];
+    Player.FocusCard(*card);
+    hand.OnCardPlayed(card);
+    Game.Step();
+    EXPECT_TRUE(hand.SelectedSlot().HoldsCard());
 }
 
 TEST_F(PadInput, TheFocusLeavesTheBoardAndComesBack) {

@@ -15,10 +15,11 @@
 #include "game/battle_screen/hud/skill_buttons_panel.h"
 #include "game/battle_screen/hud/turn_buttons.h"
 #include "game/battle_screen/hud/tutorial_bubble.h"
+#include "game/battle_screen/hud/ui_manager.h"
 #include "game/battle_screen/input/actions_manager.h"
 #include "game/ui/items/inventory_item_button.h"
 #include "game/ui/popups/error_prompt.h"
-#include "support/game/hud_driver.h"
+#include "support/game/battle_player.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -30,18 +31,20 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
-class HudTest : public testing::Test, public HudDriver {
+class HudTest : public testing::Test, public GameDriver {
 protected:
-    HudTest() { SilenceHints(); }
+    HudTest() { BattlePlayer::SilenceHints(); }
 
     void Start(std::string_view level = "lv_meadow") {
-        Open(Describe(level));
-        KeepHand();
+        Battle.Begin(DescribeBattle(level));
+        Battle.KeepHand();
     }
-    static Player& Human() { return State().HumanPlayer(); }
-    static glm::vec2 HeroPoint() { return UI().Scene().HexToCanvas(Human().Hero()->Coordinates); }
+    BattleState& State() { return Battle.State(); }
+    UIManager& UI() { return Battle.UI(); }
+    Player& Human() { return State().HumanPlayer(); }
+    glm::vec2 HeroPoint() { return UI().Scene().HexToCanvas(Human().Hero()->Coordinates); }
     /// Plays a unit card on the state, ahead of the screen.
-    static void Spawn(const CardPtr& card) {
+    void Spawn(const CardPtr& card) {
         UI().Scene().Dispatcher().Dispatch(
             State().Actions().Spawn(card, State().ValidFieldsFor().Spawn(*card).front()));
     }
@@ -49,13 +52,15 @@ protected:
         Wait(0.3);
         return UI().ErrorPrompt.ShownKind();
     }
+
+    BattlePlayer Battle{*this};
 };
 
 TEST_F(HudTest, TheMulliganSwapsOnlyWhatIsPickedAndNoMoreThanTheDeckHolds) {
-    BattleDescriptor battle = Describe("lv_meadow");
+    BattleDescriptor battle = DescribeBattle("lv_meadow");
     battle.Inventory.AvailableCards.resize(6);
     battle.Inventory.ExhaustedStart = 6;
-    Open(battle);
+    Battle.Begin(battle);
     const BattleDeck::HandSlots before = Human().Hand();
     EXPECT_FALSE(IsVisible("EndTurn"));
 
@@ -65,7 +70,7 @@ TEST_F(HudTest, TheMulliganSwapsOnlyWhatIsPickedAndNoMoreThanTheDeckHolds) {
     Click("Slot1");
     Click("Slot3");
     Click("Mulligan/Confirm");
-    Settle();
+    Battle.Settle();
 
     for (const int idx : {0, 1, 2, 3}) {
         EXPECT_EQ(Human().Hand()[idx] == before[idx], idx == 1 || idx == 2) << idx;
@@ -77,7 +82,7 @@ TEST_F(HudTest, TheMulliganSwapsOnlyWhatIsPickedAndNoMoreThanTheDeckHolds) {
 
 TEST_F(HudTest, ACardThatHasLeftTheHandCannotBePickedUpWhileItIsStillShown) {
     Start();
-    for (PlayerHandSlot* slot : {&Give("fc_sprig"), &UI().PlayerHand.GetSlot(PlayerHandSlot::GuideIndex)}) {
+    for (PlayerHandSlot* slot : {&Battle.Give("fc_sprig"), &UI().PlayerHand.GetSlot(PlayerHandSlot::GuideIndex)}) {
         ASSERT_TRUE(slot->CanBeDrgged());
         // Never dispatched, so the screen stays behind.
         State().Actions().Spawn(slot->DisplayedCard, State().ValidFieldsFor().Spawn(*slot->DisplayedCard).front());
@@ -89,8 +94,8 @@ TEST_F(HudTest, ACardThatHasLeftTheHandCannotBePickedUpWhileItIsStillShown) {
 
 TEST_F(HudTest, ACardThatCannotBePaidForCanOnlyBeDiscardedAndOnlyOneATurn) {
     Start();
-    PlayerHandSlot& first = Give("fc_old_oak");
-    PlayerHandSlot& second = Give("fc_old_oak");
+    PlayerHandSlot& first = Battle.Give("fc_old_oak");
+    PlayerHandSlot& second = Battle.Give("fc_old_oak");
     Human().Mana = 0;
     Step();
     EXPECT_EQ(first.GetInChildren<InventoryItemButton>()->GetStatus(), HexStatus::UnavailableHand);
@@ -100,7 +105,7 @@ TEST_F(HudTest, ACardThatCannotBePaidForCanOnlyBeDiscardedAndOnlyOneATurn) {
     Drag(first, "DeckButton");
     EXPECT_FALSE(first.IsDisplayingCard);
 
-    Settle();
+    Battle.Settle();
     MouseDown(second);
     MoveTo("DeckButton");
     Wait(0.5);
@@ -119,11 +124,11 @@ TEST_F(HudTest, UndoBringsBackThePlayedCard) {
     EXPECT_FALSE(UI().UndoButton.Interactable());
     PlayerHandSlot& guide = UI().PlayerHand.GetSlot(PlayerHandSlot::GuideIndex);
     Spawn(guide.DisplayedCard);
-    Settle();
+    Battle.Settle();
     EXPECT_FALSE(guide.IsDisplayingCard);
 
     Click("Undo");
-    Settle();
+    Battle.Settle();
     EXPECT_TRUE(guide.CanBeDrgged());
     EXPECT_EQ(VisibleText("Mana/Value"), "7");
     EXPECT_FALSE(UI().UndoButton.Interactable());
@@ -131,7 +136,7 @@ TEST_F(HudTest, UndoBringsBackThePlayedCard) {
 
 TEST_F(HudTest, PointingAtASpellShowsItsReachUntilThePointerLeaves) {
     Start();
-    Hover(Give("sp_overgrow"));
+    Hover(Battle.Give("sp_overgrow"));
     EXPECT_EQ(UI().Scene().Board.ActiveHighlight(), FieldHighlightType::SpellPreview);
     Hover("Objectives");
     EXPECT_EQ(UI().Scene().Board.ActiveHighlight(), FieldHighlightType::None);
@@ -153,12 +158,12 @@ TEST_F(HudTest, ManaSlotsTellSpentFromAboutToBeSpent) {
 }
 
 TEST_F(HudTest, SkillsWaitForTheMulliganAndTheStickPicksThemByDirection) {
-    Open(Describe("lv_meadow"));
+    Battle.Begin(DescribeBattle("lv_meadow"));
     Human().Mana = Player::MaxMana;
     Click("Skill0");
     EXPECT_EQ(Prompt(), ErrorPromptKind::FinishMulliganBeforeUsingSkills);
 
-    KeepHand();
+    Battle.KeepHand();
     UseGamepad();
     SetButton(PadButton::RightTrigger, true);
     SetStick({0.7f, -0.7f});
@@ -176,7 +181,7 @@ TEST_F(HudTest, TheGamepadPredictsTheTurnsEndWithAPressAndEndsItWithAHold) {
     EXPECT_EQ(State().CurrentPlayerId(), PlayerId::One);
 
     Hold(PadButton::North, 0.6);
-    Settle();
+    Battle.Settle();
     EXPECT_EQ(State().TurnCounter.RoundNumber, round + 1);
     EXPECT_FALSE(UI().Actions().Prediction.IsShown());
 }
@@ -250,7 +255,7 @@ TEST_F(HudTest, HintsQueueUpAndEachIsShownOnceToAProfile) {
 
 TEST_F(HudTest, ABattleWithoutARunEndsWithTheOutcomeAlone) {
     Start();
-    Finish(true);
+    Battle.Finish(true);
     EXPECT_THAT(VisibleText("EndScreen"), HasSubstr("Victory"));
     EXPECT_EQ(FindActive("EndScreen/Lumi"), nullptr);
     Click("EndScreen/Continue");
@@ -258,11 +263,11 @@ TEST_F(HudTest, ABattleWithoutARunEndsWithTheOutcomeAlone) {
 }
 
 TEST_F(HudTest, AVictoryInARunIsPaidBeforeItIsConfirmedAndListsTheLostCards) {
-    OpenInRun();
-    KeepHand();
+    Battle.BeginInRun();
+    Battle.KeepHand();
     const int lumiBefore = GameState::CurrentRun->Inventory.Lumi;
     Human().Deck.CardStates[0] = CardState::Exhausted;
-    Finish(true);
+    Battle.Finish(true);
     Wait(2);
 
     EXPECT_GT(GameState::CurrentRun->Inventory.Lumi, lumiBefore);
@@ -276,15 +281,15 @@ TEST_F(HudTest, AVictoryInARunIsPaidBeforeItIsConfirmedAndListsTheLostCards) {
 TEST(HudLayoutTest, NothingCoversAHexOfTheBoard) {
     for (const GameOptions& options : {GameOptions{.WindowSize = {1280, 720}}, GameOptions{.WindowSize = {1440, 1080}},
                                        GameOptions{InputDevice::Touch, {2400, 1080}}}) {
-        HudDriver driver(options);
-        HudDriver::SilenceHints();
-        driver.Open(HudDriver::Describe("lv_boss_stag"));
-        driver.KeepHand();
-        UIManager& ui = HudDriver::UI();
-        ui.ShowPawnDetails(*HudDriver::State().HumanPlayer().Hero());
+        GameDriver driver(options);
+BattlePlayer player(driver);
+        player.Begin(DescribeBattle("lv_boss_stag"));
+        player.KeepHand();
+        UIManager& ui = player.UI();
+        ui.ShowPawnDetails(*player.State().HumanPlayer().Hero());
         driver.Wait(1);
 
-        for (const HexCoords hex : HudDriver::State().LevelData->AllFields) {
+        for (const HexCoords hex : player.State().LevelData->AllFields) {
             const Rect middle = Rect::Around(ui.Scene().HexToCanvas(hex), {90, 60});
             for (const char* panel : {"Left", "EnemyPanel", "Skills", "Hand", "History", "DeckButton", "PawnDetails"})
                 EXPECT_FALSE(driver.Get(std::string("Hud/") + panel).CanvasRect().Overlaps(middle)) << panel;

@@ -4,7 +4,12 @@
 #include "core/battle/board/terrain_data.h"
 #include "core/commands/pawns/spawn_commands.h"
 #include "core/commands/setup/battle_context.h"
+#include "core/data/specific_references.h"
 #include "core/data/static_data.h"
+#include "core/run/game_state.h"
+#include "core/run/rules/node_rules.h"
+#include "core/run/rules/run_flow.h"
+#include "core/save/player_profile.h"
 #include "engine/render/space.h"
 #include "game/app/scenes.h"
 #include "game/battle_screen/board/board_manager_presenter.h"
@@ -22,6 +27,7 @@
 #include "game/presentation/stage/stage.h"
 #include "support/core/battle_audit.h"
 #include "support/core/battle_bot.h"
+#include "support/core/run_bot.h"
 
 #include <thread>
 
@@ -40,10 +46,12 @@ void Require(bool holds, fmt::format_string<Args...> complaint, Args&&... args) 
 
 BattleDescriptor DescribeBattle(std::string_view level, std::string_view preset, uint32_t seed) {
     const StaticData& data = StaticData::Load();
-    const InventoryConfig* inventory = data.TryFindInventoryPreset(preset);
+    const InventoryConfig* config = data.TryFindInventoryPreset(preset);
     const auto id = data.Levels.TryFindById(level);
-    Require(inventory && id, "There is no level {} or no preset {}", level, preset);
-    return BattleDescriptor::Create(inventory->ToInventory().first, {}, *id, seed, BattleType::Standard, {});
+    Require(config && id, "There is no level {} or no preset {}", level, preset);
+    Inventory inventory = config->ToInventory().first;
+if (config->Faction == Faction::Sands) inventory.Hero = SpecificReferences::Load().Heroes.Vuzo;
+return BattleDescriptor::Create(inventory, {}, *id, seed, BattleType::Standard, {});
 }
 
 BattleScenePresenter& BattlePlayer::Scene() const {
@@ -56,7 +64,19 @@ BattleState& BattlePlayer::State() const {
 }
 
 void BattlePlayer::Begin(const BattleDescriptor& battle) {
-    const auto context = BattleContext::CreateDebugContext(battle);
+    Open(BattleContext::CreateDebugContext(battle));
+}
+
+void BattlePlayer::BeginInRun() {
+    StartNormalRun(DescribeBattle("lv_meadow").Inventory.Hero, StaticData::Load().Guides.TryFindById("fc_aya").value(), {}, 1);
+    RoguelikeRunState& run = *GameState::CurrentRun;
+    if (ChooseNextScreen(run).Screen == RunScreen::WorldSelect) WorldChoice::Choose(run, WorldChoice::Preview(run), 0);
+    ChooseNextScreen(run);
+    EnterNode(run, RunBot(1).ChooseNode(run));
+    Open(BattleContext::CreateRoguelikeContext(DescribePreparedBattle(run), run.AchievementCounters));
+}
+
+void BattlePlayer::Open(const std::shared_ptr<BattleContext>& context) {
     Require(context != nullptr, "The battle cannot be played");
     _driver.Game().BeginBattle(*context);
     _driver.Step();
@@ -81,7 +101,7 @@ bool BattlePlayer::DismissMessage() {
     UIManager& ui = Scene().UI;
     if (ui.Dialogue.Displaying()) {
         Press(CanvasSize() / 2.0f, PadButton::South);
-    } else if (ui.TutorialBubble.IsActive() && Scene().Playback().IsIdle()) {
+    } else if (DismissesHints && ui.TutorialBubble.IsActive() && Scene().Playback().IsIdle()) {
         if (UsesGamepad() || _driver.CanPress("Hint/Confirm")) Press("Hint/Confirm", PadButton::South);
     } else {
         return false;
@@ -304,6 +324,44 @@ void BattlePlayer::Leave() {
         if (scene && !DismissMessage() && _driver.CanPress("EndScreen/Continue"))
             Press("EndScreen/Continue", PadButton::South);
     }
+}
+
+void BattlePlayer::SilenceHints() {
+    PlayerProfile::Current().CompletedTutorialMask = ~TutorialPrompt::None;
+}
+
+void BattlePlayer::KeepHand() {
+    UI().PlayerHand.ConfirmMulligan({});
+    Player& player = State().HumanPlayer();
+    player.Mana = player.ManaSlots = Player::MaxMana;
+    Settle();
+}
+
+PlayerHandSlot& BattlePlayer::Give(std::string_view card) {
+    const CardPtr made =
+        Card::Create(StaticData::Load().Cards().TryFindById(card).value(), {}, DeckPosition::Temporary, PlayerId::One);
+    const int slot = State().HumanPlayer().AddCardToHand(made);
+    UI().PlayerHand.ShowCard(slot, made, false);
+    Settle();
+    return UI().PlayerHand.GetSlot(slot);
+}
+
+void BattlePlayer::Crowd(size_t pawns) {
+    constexpr const char* Casts[2][3] = {{"fc_barkguard", "fc_thornling", "fc_mossback"}, {"wu_tusker", "wu_spitter_wild", "wu_tusker"}};
+    Random random(3);
+    for (size_t count; (count = State().PawnsManager.PawnHandles.size()) < pawns;) {
+        HexList free;
+        for (const HexCoords hex : State().BoardManager.GetFreeBitboard(State().PawnsManager)) free.push_back(hex);
+        const HexCoords hex = free[random.NextInt(int(free.size()))];
+        Summon(PlayerId(count % 2), Casts[count % 2][count / 2 % 3], hex, Direction(random.NextInt(6)));
+    }
+    Settle();
+}
+
+void BattlePlayer::Finish(bool victory) {
+    State().GameStateManager.FinishBattle(victory, !victory);
+    Scene().Dispatcher().ExecuteAndDispatch(State());
+    Settle();
 }
 
 Pawn& BattlePlayer::Summon(PlayerId owner, std::string_view unit, HexCoords coords, Direction facing) {

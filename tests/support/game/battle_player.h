@@ -7,8 +7,10 @@
 
 namespace veyrun {
 
+class PlayerHandSlot;
+
 /// A battle outside any run, with one of the content's inventory presets.
-BattleDescriptor DescribeBattle(std::string_view level, std::string_view preset, uint32_t seed);
+BattleDescriptor DescribeBattle(std::string_view level, std::string_view preset = "Inventory_C1_boss_Aya", uint32_t seed = 1);
 
 /// Plays the displayed battle through the driver's input device, as a player's hands would. Whatever does not go as
 /// the rules say it should is thrown as an error.
@@ -18,14 +20,19 @@ public:
 
     /// With the mouse: click to pick up and click to drop, rather than hold.
     bool Clicks = false;
-    /// Called when an action is aimed, just before it is let go.
+    /// When off, a hint stays open until it is confirmed by hand.
+bool DismissesHints = true;
+/// Called when an action is aimed, just before it is let go.
     std::function<void(const AIMove&)> OnAimed;
 
     BattleScenePresenter& Scene() const;
     BattleState& State() const;
+UIManager& UI() const { return Scene().UI; }
 
     /// Opens a battle outside any run and waits for its mulligan or first turn.
     void Begin(const BattleDescriptor& battle);
+/// The same for the first battle of a new run.
+void BeginInRun();
     /// Steps until everything has been shown and it is the player's move, or the battle is over. It reads past hints
     /// and dialogues.
     void Settle();
@@ -44,7 +51,18 @@ public:
     /// Presses the end screen's button.
     void Leave();
 
-    /// Sets a position up: puts a unit on the board and hands its arrival to the display, which has yet to show it.
+    // Short cuts that set a position up.
+/// Marks every hint as seen.
+static void SilenceHints();
+/// Confirms the mulligan and gives the player full mana.
+void KeepHand();
+/// Puts a card of the database into the hand.
+PlayerHandSlot& Give(std::string_view card);
+/// Summons units for both sides until that many pawns stand on the board.
+void Crowd(size_t pawns);
+/// Ends the battle and steps on to the end screen.
+void Finish(bool victory);
+/// Puts a unit on the board and hands its arrival to the display, which has yet to show it.
     Pawn& Summon(PlayerId owner, std::string_view unit, HexCoords coords, Direction facing = Direction::Dir1);
 
     /// How the pawns' views, their bars or the board differ from the displayed state; empty when they do not.
@@ -56,7 +74,8 @@ public:
 
 private:
     bool UsesGamepad() const { return _driver.Input == InputDevice::Gamepad; }
-    bool IsOver() const;
+    void Open(const std::shared_ptr<BattleContext>& context);
+bool IsOver() const;
     bool DismissMessage();
     void Press(const engine::Aim& aim, PadButton button);
     void Flick(glm::vec2 direction);

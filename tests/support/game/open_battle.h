@@ -12,7 +12,7 @@ template <InputDevice Device = InputDevice::Mouse>
 class OpenBattleTest : public testing::Test {
 protected:
     explicit OpenBattleTest(std::string_view level = "lv_boss_stag") {
-        Player.Begin(DescribeBattle(level, "Inventory_C1_boss_Aya", 1));
+        Player.Begin(DescribeBattle(level));
         Player.Mulligan();
         State().HumanPlayer().Mana = veyrun::Player::MaxMana;
     }

@@ -34,7 +34,7 @@ public:
     void ShowPrediction(HexCoords coords, Faction faction);
     void ClearPrediction();
     int EmberCount(HexCoords coords) const;
-    const std::vector<SpawnerPresenter*>& Spawners() const { return _spawnerPresenters; }
+    
 
     void RemoveAllPresenters() override;
     void RecreatePresenters() override;

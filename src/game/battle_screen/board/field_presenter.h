@@ -40,7 +40,6 @@ public:
     void Hover() { _hovered = true; }
     void HoverOff() { _hovered = false; }
     void SetHighlight(FieldHighlightType kind) { _highlight = kind; }
-    FieldHighlightType Highlight() const { return _highlight; }
     void PlayShakeAnimation();
 
     /// Nothing for an unshaped hex; the old look fades out.

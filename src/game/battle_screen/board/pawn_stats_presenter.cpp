@@ -1,5 +1,6 @@
 #include "game/battle_screen/board/pawn_stats_presenter.h"
 
+#include "base/curve.h"
 #include "base/log.h"
 #include "core/battle/battle_state.h"
 #include "core/data/localization.h"
@@ -15,6 +16,9 @@ namespace {
 using Kind = PawnStatsPresenter::BuffChange::Kind;
 
 constexpr float BadgeHeight = 44;
+/// From the centre of the pawn's hex to its two numbers.
+constexpr glm::vec2 ScreenOffset(0, 46);
+constexpr float SmallScreenScale = 1.7f;
 constexpr float SecondsBetweenAnnouncements = 0.4f;
 constexpr float IconStep = PawnStatusIndicator::Side + 2;
 
@@ -39,18 +43,17 @@ void ShowEither(PawnStatusIndicator& slot, const ModifierValues& stacks, Modifie
 } // namespace
 
 PawnStatsPresenter::PawnStatsPresenter(veyrun::PawnPresenter& view, const Stage& stage)
-    : PawnPresenter(view), Pawn(view.Pawn), Stats(Add<Widget>("Stats", At(Anchor::Center, {0, 46}), Row(3))),
+    : PawnPresenter(view), Pawn(view.Pawn), Stats(Add<Widget>("Stats", At(Anchor::Center), Row(3))),
       AttackDisplay(Stats.Add<StatDisplay>("Attack", theme::Attack, BadgeHeight)),
       HealthDisplay(Stats.Add<StatDisplay>("Health", theme::Health, BadgeHeight)),
-      StatusIndicatorRoot(Add<Widget>("Status", At(Anchor::Center, {0, 83}))),
-      Prediction(Add<PawnStatsPredictionPresenter>("Prediction", At(Anchor::Bottom, {0, -64}))), _stage(stage),
+      StatusIndicatorRoot(Add<Widget>("Status", At(Anchor::Center, {0, 37}))),
+      Prediction(Add<PawnStatsPredictionPresenter>("Prediction", At(Anchor::Bottom, {0, -110}))), _stage(stage),
       _shieldIndicator(StatusIndicatorRoot.Add<PawnStatusIndicator>("Shield", At(Anchor::Center))),
       _regenIndicator(StatusIndicatorRoot.Add<PawnStatusIndicator>("Regen", At(Anchor::Center))),
       _pushArrow(Add<Image>("Push", At(Anchor::Center).Sized(58), "picture:board/arrow", theme::Lumi)),
       _collisionArrow(Add<Image>("Collision", At(Anchor::Center).Sized(58), "picture:board/arrow", theme::Bad)) {
-    Place = At(Anchor::Center).Sized(0);
+    Place = At(Anchor::Center, ScreenOffset).Sized(0);
     Follows = [this] { return _stage.WorldToCanvas(AnchorPoint()); };
-    Scale = DeviceScale();
     _pushArrow.Layer = _collisionArrow.Layer = 1;
     _collisionArrow.Add<Image>("Impact", At(Anchor::Right, {22, 0}).Sized(36), "icon:spiky-explosion",
                                theme::BrightGold);
@@ -77,10 +80,6 @@ PawnStatsPresenter::PawnStatsPresenter(veyrun::PawnPresenter& view, const Stage&
     TweenTo(*this, Opacity = 0, 1.0f, 0.25f);
 }
 
-float PawnStatsPresenter::DeviceScale() {
-    return PlatformLayer::IsSmallScreen() ? 1.25f : 1;
-}
-
 glm::vec3 PawnStatsPresenter::AnchorPoint() const {
     return _overridePosition.value_or(PawnPresenter.Transform.Position);
 }
@@ -101,7 +100,7 @@ void PawnStatsPresenter::Queue(const BuffChange& change) {
 
 void PawnStatsPresenter::ResolveBuffs() {
     if (const int change = _currentSnapshot.Health - _displayedSnapshot.Health; change != 0) {
-        Float(std::to_string(change), change < 0 ? theme::Bad : theme::Good, 58, 70);
+        Float(std::to_string(change), change < 0 ? theme::Bad : theme::Good, 58, 116);
         TweenTo(*this, HealthDisplay.Scale = 1.45f, 1.0f, 0.35f);
     }
     _displayedSnapshot = _currentSnapshot;
@@ -119,6 +118,8 @@ void PawnStatsPresenter::ResolveBuffs() {
 }
 
 void PawnStatsPresenter::Update() {
+static const Curve ScaleFromDistance{{40, 1.02f}, {64, 0.84f}};
+Scale = ScaleFromDistance.Evaluate(glm::distance(AnchorPoint(), _stage.Camera.Transform.Position)) * (PlatformLayer::IsSmallScreen() ? SmallScreenScale : 1);
     if (_fading) _buffsToShow.clear();
     if (_buffsToShow.empty() || Time().Now < _nextAnnouncement) return;
     Announce(_buffsToShow.front());
@@ -127,7 +128,7 @@ void PawnStatsPresenter::Update() {
 
 void PawnStatsPresenter::Announce(const BuffChange& change) {
     const auto say = [this](const std::string& text, Color color) {
-        Float(text, color, 32, 20);
+        Float(text, color, 32, 66);
         _nextAnnouncement = Time().Now + SecondsBetweenAnnouncements;
     };
     switch (change.Type) {
@@ -191,7 +192,7 @@ void PawnStatsPresenter::Aim(Image& arrow, Direction direction) {
     arrow.SetActive(IsValid(direction));
     const glm::vec3 step = Yaw(ToAngle(direction)) * glm::vec3(2, 0, 0);
     const glm::vec2 way = _stage.WorldToCanvas(AnchorPoint() + step) - _stage.WorldToCanvas(AnchorPoint());
-    arrow.Place.Offset = way / Scale;
+    arrow.Place.Offset = (way - ScreenOffset) / Scale;
     arrow.Angle = glm::degrees(std::atan2(way.y, way.x));
 }
 

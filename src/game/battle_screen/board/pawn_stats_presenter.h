@@ -50,10 +50,7 @@ public:
     void ShowCollisionDirection(Direction direction) { Aim(_collisionArrow, direction); }
     void ClearPrediction();
 
-    /// How large a bar is drawn on this device.
-    static float DeviceScale();
-
-private:
+    private:
     void Update() override;
     void Announce(const BuffChange& change);
     void Float(std::string_view text, Color color, float size, float startHeight);

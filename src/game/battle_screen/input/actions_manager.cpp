@@ -188,10 +188,9 @@ void ActionsManager::ShowDragVisuals(FieldPresenter& field) {
     ClearDragVisuals();
     _prevPresenter = &field;
     const Pawn* pawn = field.TryGetPawn();
-    // A card's own details stay up while it is aimed.
-    if (pawn && !_activeAction->DraggedCard)
+    if (pawn)
         _scene.UI.ShowPawnDetails(*pawn);
-    else if (!_activeAction->DraggedCard)
+    else
         _scene.UI.HidePawnDetails();
 
     _dirFieldDirections = _activeAction->DirectionsAt(field.Coords);
@@ -254,7 +253,7 @@ void ActionsManager::ContinueDrag(glm::vec2 point) {
 }
 
 ErrorPromptKind ActionsManager::RefusalOfMiss() const {
-    if (_activeDirectionField && !_activeAction->OnAnyField) {
+    if (_activeDirectionField) {
         if (_activeAction->IsSpellcast) return ErrorPromptKind::NoDirectionChosenSpell;
         if (!_activeDirectionField->TryGetPawn()) return ErrorPromptKind::NoDirectionChosen;
     }

@@ -22,7 +22,7 @@ void BoardHover::CheckPawnHover(HexCoords coords) {
 }
 
 void BoardHover::ShowPawnDetails(const Pawn& pawn) {
-    if (_detailsPawn == &pawn && _detailsSnapshot == pawn.Snapshot() && _detailsKeywords == pawn.Keywords.size())
+    if (_detailsPawn == &pawn && _scene.UI.PawnDetails.ShownPawnId() == pawn.Handle.Id && _detailsSnapshot == pawn.Snapshot() && _detailsKeywords == pawn.Keywords.size())
         return;
     _detailsPawn = &pawn;
     _detailsSnapshot = pawn.Snapshot();
@@ -36,9 +36,8 @@ void BoardHover::ShowComingSpawn(HexCoords coords) {
     const auto spawner = state.BoardManager.TryGetSpawner(coords);
     const auto spawn = spawner ? state.GetSpawnerSpawn(*spawner, 0) : SpawnerSequencesInstance::Element();
     if (spawn.Count < 1) return _scene.UI.HidePawnDetails();
-    // The schedule's levels are those of this difficulty already.
-    _scene.UI.ShowPawnDetails(
-        PawnDetailsData(spawn.Pawn.Get(), CardUpgrades::WithLevel(spawn.Level), state.EnemyPlayer(), false),
+    const int level = state.DifficultyInfo().AdjustEnemyLevel(spawn.Pawn, spawn.Level);
+_scene.UI.ShowPawnDetails(PawnDetailsData(spawn.Pawn.Get(), CardUpgrades::WithLevel(level), state.EnemyPlayer(), false),
         MatchFactions::AI(state));
 }
 

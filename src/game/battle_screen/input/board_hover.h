@@ -21,13 +21,14 @@ public:
     /// Makes the view, which may be null, the outlined one and shows its reach; false if it already is. The caller
     /// chooses the outline.
     bool SwitchHighlight(PawnPresenter* view);
-    void ShowPawnDetails(const Pawn& pawn);
+    
 
     void SetFieldHover(HexCoords coords);
     void ClearHover();
 
 private:
-    void ShowComingSpawn(HexCoords coords);
+    void ShowPawnDetails(const Pawn& pawn);
+void ShowComingSpawn(HexCoords coords);
 
     BattleScenePresenter& _scene;
     engine::Handle<PawnPresenter> _currentlyHighlighted;

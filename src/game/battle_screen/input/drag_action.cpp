@@ -59,8 +59,7 @@ DragAction DragAction::PlayCard(const CardPtr& card) {
     action.Targets = PlayerChecks::CardTargets(displayed, *card);
     action.FieldHighlights = card->IsUnit() ? DistinctHexes(action.Targets) : card->GetFieldsForHighlight(displayed);
     action.DraggedCard = card;
-    action.IsGuide = card->IdxInDeck == DeckPosition::Commander;
-    action.CanDiscard = !action.IsGuide;
+    action.CanDiscard = card->IdxInDeck != DeckPosition::Commander;
     return action;
 }
 
@@ -88,8 +87,7 @@ std::vector<Direction> DragAction::DirectionsAt(HexCoords coords) const {
 
 CommandList DragAction::Apply(BattleState& state, HexTarget target) const {
     const Pawn* pawn = state.PawnsManager.TryGetPawn(target.Coords);
-    const ApplyFunc& apply = OnAnyField                               ? OnAnyField
-                             : !pawn                                  ? OnEmptyField
+    const ApplyFunc& apply = !pawn                                  ? OnEmptyField
                              : pawn->Owner == state.CurrentPlayerId() ? OnFriendly
                                                                       : OnNonFriendly;
     return apply ? apply(state, target.Coords, target.Direction) : CommandList();

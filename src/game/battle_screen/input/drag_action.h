@@ -35,14 +35,13 @@ struct DragAction {
     HexList FieldHighlights;
     std::optional<ErrorPromptKind> ErrorOnFieldOutOfHighlight;
 
-    /// `OnAnyField`, when set, stands in for the other three.
-    ApplyFunc OnAnyField, OnEmptyField, OnFriendly, OnNonFriendly;
+    /// By what stands on the hex.
+ApplyFunc OnEmptyField, OnFriendly, OnNonFriendly;
 
     CardPtr DraggedCard;
     bool CanDiscard = false;
     /// The card cannot be played.
     bool DiscardOnly = false;
-    bool IsGuide = false;
     /// Called when the drag ends without having been dispatched.
     std::function<void()> OnCancel;
 

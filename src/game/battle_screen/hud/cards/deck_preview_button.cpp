@@ -27,8 +27,10 @@ DeckPreviewButton::DeckPreviewButton()
 
 bool DeckPreviewButton::HasMouseOver() const {
     if (!IsActiveInTree()) return false;
-    const glm::vec2 offset = _mobileInput ? ActionsManager::HoldOffset() : glm::vec2(0);
-    return offset == glm::vec2(0) ? IsHovered() : CanvasRect().Contains(PointerOnCanvas() + offset);
+    if (!_mobileInput) return IsHovered();
+// This near the bottom of the screen there is hardly room to aim from below, so the finger itself counts too.
+const glm::vec2 finger = PointerOnCanvas();
+return CanvasRect().Contains(finger) || CanvasRect().Contains(finger + ActionsManager::HoldOffset());
 }
 
 void DeckPreviewButton::SetDiscardHighlight(CardDiscardState state, bool canDiscard) {

@@ -94,7 +94,10 @@ DragAction PlayerHandSlot::GetDragAction() {
     SFXManager::PostEvent("Play_Battle_cardhover");
     if (DisplayedCard->IsUnit()) SFXManager::PostEvent("Play_Battle_cardclick");
     DragAction action = DragAction::PlayCard(DisplayedCard);
-    action.OnCancel = [] { SFXManager::PostEvent("Stop_Battle_cardhover"); };
+    action.OnCancel = [this] {
+SFXManager::PostEvent("Stop_Battle_cardhover");
+if (!IsHovered()) OnMouseExit();
+};
     return action;
 }
 

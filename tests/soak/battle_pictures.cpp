@@ -2,7 +2,6 @@
 
 #include "base/log.h"
 #include "core/battle/battle_state.h"
-#include "core/battle/player_checks.h"
 #include "core/data/static_data.h"
 #include "game/battle_screen/hud/cards/player_hand_presenter.h"
 #include "game/battle_screen/hud/ui_manager.h"
@@ -39,9 +38,11 @@ public:
         _player.PlayTurn();
         _player.State().HumanPlayer().Mana = Player::MaxMana;
         PlayerHandSlot& slot = _player.Give("sp_impale");
-        const HexTargetList targets = PlayerChecks::CardTargets(_player.State(), *slot.DisplayedCard);
+        const HexCoords hex = _player.State().ValidFieldsFor().MoveHexes(*_player.State().HumanPlayer().Hero()).back();
+        _player.Summon(PlayerId::Two, "wu_boulderback", hex, Direction::Dir5);
+        _player.Settle();
         _driver.Input == InputDevice::Touch ? _driver.TouchDown(slot) : _driver.MouseDown(slot);
-        _driver.MoveTo(_player.Scene().HexToCanvas(targets.at(0).Coords) - ActionsManager::HoldOffset());
+        _driver.MoveTo(_player.Scene().HexToCanvas(hex) - ActionsManager::HoldOffset());
         Snap("aimed_spell");
     }
 
@@ -113,8 +114,9 @@ private:
 
 const PictureSet Battle("battle", [](const PictureJob& job) {
     const std::pair<std::string_view, void (BattleShoot::*)()> scenes[] = {
-        {"opening", &BattleShoot::Opening}, {"aimed_spell", &BattleShoot::AimedSpell}, {"aims", &BattleShoot::Aims},
-        {"crowded", &BattleShoot::Crowded}, {"boss", &BattleShoot::Boss}, {"victory", &BattleShoot::Victory},
+        {"opening", &BattleShoot::Opening}, {"aimed_spell", &BattleShoot::AimedSpell},
+        {"aims", &BattleShoot::Aims},       {"crowded", &BattleShoot::Crowded},
+        {"boss", &BattleShoot::Boss},       {"victory", &BattleShoot::Victory},
         {"defeat", &BattleShoot::Defeat}};
     const std::pair<std::string_view, GameOptions> devices[] = {{"desktop", {}},
                                                                 {"phone", {InputDevice::Touch, {2400, 1080}}}};

@@ -99,7 +99,7 @@ TEST_F(PointerInput, ACardThatHasLeftTheHandIsNotDiscarded) {
 
 TEST_F(PointerInput, ASpellThatIsDroppedOnNothingTakesItsDetailsAway) {
     Game.MouseDown(Player.Give("sp_overgrow"));
-    Game.MoveTo(glm::vec2(500, 500));
+    Game.MoveTo(glm::vec2(560, 880));
     Game.Wait(0.3);
     EXPECT_TRUE(Scene().UI.CardDetails.IsActive());
     Game.MouseUp();
@@ -121,7 +121,9 @@ TEST(SpawnerHover, DescribesTheUnitAsStrongAsItWillArrive) {
 
     const int level = state.DifficultyInfo().AdjustEnemyLevel(spawn.Pawn, spawn.Level);
     ASSERT_NE(level, spawn.Level);
-    player.UI().ShowPawnDetails(PawnDetailsData(spawn.Pawn.Get(), CardUpgrades::WithLevel(level), state.EnemyPlayer(), false), MatchFactions::AI(state));
+    player.UI().ShowPawnDetails(
+        PawnDetailsData(spawn.Pawn.Get(), CardUpgrades::WithLevel(level), state.EnemyPlayer(), false),
+        MatchFactions::AI(state));
     EXPECT_EQ(driver.VisibleText("PawnDetails"), foretold);
 }
 

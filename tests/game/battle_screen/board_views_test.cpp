@@ -65,6 +65,8 @@ TEST_F(BoardViews, APredictionSumsDamageAndHealing) {
 }
 
 TEST_F(BoardViews, EachPredictionReplacesTheLastAndSparesPawnsThatAreNotShownYet) {
+    // The second arrival waits for the first to be shown.
+    Player.Summon(PlayerId::Two, "wu_tusker", FreeHexBeside(Hero()));
     const Pawn& unshown = Player.Summon(PlayerId::Two, "wu_tusker", FreeHexBeside(Hero()));
     ASSERT_FALSE(Scene().PawnStats.Find(unshown));
     auto copy = State().CopyForPrediction();

@@ -282,7 +282,7 @@ TEST(HudLayoutTest, NothingCoversAHexOfTheBoard) {
     for (const GameOptions& options : {GameOptions{.WindowSize = {1280, 720}}, GameOptions{.WindowSize = {1440, 1080}},
                                        GameOptions{InputDevice::Touch, {2400, 1080}}}) {
         GameDriver driver(options);
-BattlePlayer player(driver);
+        BattlePlayer player(driver);
         player.Begin(DescribeBattle("lv_boss_stag"));
         player.KeepHand();
         UIManager& ui = player.UI();

@@ -35,7 +35,7 @@ namespace veyrun {
 namespace {
 
 constexpr double LongFrameSeconds = 0.1;
-constexpr int MostFramesToSettle = 20'000;
+constexpr int MostFramesToSettle = 5000;
 
 template <class... Args>
 void Require(bool holds, fmt::format_string<Args...> complaint, Args&&... args) {
@@ -50,8 +50,8 @@ BattleDescriptor DescribeBattle(std::string_view level, std::string_view preset,
     const auto id = data.Levels.TryFindById(level);
     Require(config && id, "There is no level {} or no preset {}", level, preset);
     Inventory inventory = config->ToInventory().first;
-if (config->Faction == Faction::Sands) inventory.Hero = SpecificReferences::Load().Heroes.Vuzo;
-return BattleDescriptor::Create(inventory, {}, *id, seed, BattleType::Standard, {});
+    if (config->Faction == Faction::Sands) inventory.Hero = SpecificReferences::Load().Heroes.Vuzo;
+    return BattleDescriptor::Create(inventory, {}, *id, seed, BattleType::Standard, {});
 }
 
 BattleScenePresenter& BattlePlayer::Scene() const {
@@ -68,7 +68,8 @@ void BattlePlayer::Begin(const BattleDescriptor& battle) {
 }
 
 void BattlePlayer::BeginInRun() {
-    StartNormalRun(DescribeBattle("lv_meadow").Inventory.Hero, StaticData::Load().Guides.TryFindById("fc_aya").value(), {}, 1);
+    StartNormalRun(DescribeBattle("lv_meadow").Inventory.Hero, StaticData::Load().Guides.TryFindById("fc_aya").value(),
+                   {}, 1);
     RoguelikeRunState& run = *GameState::CurrentRun;
     if (ChooseNextScreen(run).Screen == RunScreen::WorldSelect) WorldChoice::Choose(run, WorldChoice::Preview(run), 0);
     ChooseNextScreen(run);
@@ -100,9 +101,9 @@ void BattlePlayer::Press(const engine::Aim& aim, PadButton button) {
 bool BattlePlayer::DismissMessage() {
     UIManager& ui = Scene().UI;
     if (ui.Dialogue.Displaying()) {
-        Press(CanvasSize() / 2.0f, PadButton::South);
+        Press(CanvasSize() / 2.0f, PadButton::RightStick);
     } else if (DismissesHints && ui.TutorialBubble.IsActive() && Scene().Playback().IsIdle()) {
-        if (UsesGamepad() || _driver.CanPress("Hint/Confirm")) Press("Hint/Confirm", PadButton::South);
+        Press("Hint/Confirm", PadButton::South);
     } else {
         return false;
     }
@@ -111,6 +112,8 @@ bool BattlePlayer::DismissMessage() {
 
 void BattlePlayer::Settle() {
     if (UsesGamepad() && !UISceneController::InGamepadMode()) _driver.UseGamepad();
+    // A phone would take these long frames for its own slowness, and ask about it.
+    PlayerProfile::Current().Settings.IgnoreLowerGraphicsSettings = true;
     BattlePlayback& playback = Scene().Playback();
     const double frameSeconds = _driver.Clock.FrameSeconds;
     for (int frames = 0; !IsOver() && (DismissMessage() || !playback.IsIdle() || State().GameFinished);) {
@@ -347,11 +350,13 @@ PlayerHandSlot& BattlePlayer::Give(std::string_view card) {
 }
 
 void BattlePlayer::Crowd(size_t pawns) {
-    constexpr const char* Casts[2][3] = {{"fc_barkguard", "fc_thornling", "fc_mossback"}, {"wu_tusker", "wu_spitter_wild", "wu_tusker"}};
+    constexpr const char* Casts[2][3] = {{"fc_barkguard", "fc_thornling", "fc_mossback"},
+                                         {"wu_tusker", "wu_spitter_wild", "wu_tusker"}};
     Random random(3);
     for (size_t count; (count = State().PawnsManager.PawnHandles.size()) < pawns;) {
         HexList free;
-        for (const HexCoords hex : State().BoardManager.GetFreeBitboard(State().PawnsManager)) free.push_back(hex);
+        for (const HexCoords hex : State().BoardManager.GetFreeBitboard(State().PawnsManager))
+            free.push_back(hex);
         const HexCoords hex = free[random.NextInt(int(free.size()))];
         Summon(PlayerId(count % 2), Casts[count % 2][count / 2 % 3], hex, Direction(random.NextInt(6)));
     }

@@ -10,7 +10,8 @@ namespace veyrun {
 class PlayerHandSlot;
 
 /// A battle outside any run, with one of the content's inventory presets.
-BattleDescriptor DescribeBattle(std::string_view level, std::string_view preset = "Inventory_C1_boss_Aya", uint32_t seed = 1);
+BattleDescriptor DescribeBattle(std::string_view level, std::string_view preset = "Inventory_C1_boss_Aya",
+                                uint32_t seed = 1);
 
 /// Plays the displayed battle through the driver's input device, as a player's hands would. Whatever does not go as
 /// the rules say it should is thrown as an error.
@@ -21,18 +22,18 @@ public:
     /// With the mouse: click to pick up and click to drop, rather than hold.
     bool Clicks = false;
     /// When off, a hint stays open until it is confirmed by hand.
-bool DismissesHints = true;
-/// Called when an action is aimed, just before it is let go.
+    bool DismissesHints = true;
+    /// Called when an action is aimed, just before it is let go.
     std::function<void(const AIMove&)> OnAimed;
 
     BattleScenePresenter& Scene() const;
     BattleState& State() const;
-UIManager& UI() const { return Scene().UI; }
+    UIManager& UI() const { return Scene().UI; }
 
     /// Opens a battle outside any run and waits for its mulligan or first turn.
     void Begin(const BattleDescriptor& battle);
-/// The same for the first battle of a new run.
-void BeginInRun();
+    /// The same for the first battle of a new run.
+    void BeginInRun();
     /// Steps until everything has been shown and it is the player's move, or the battle is over. It reads past hints
     /// and dialogues.
     void Settle();
@@ -52,17 +53,17 @@ void BeginInRun();
     void Leave();
 
     // Short cuts that set a position up.
-/// Marks every hint as seen.
-static void SilenceHints();
-/// Confirms the mulligan and gives the player full mana.
-void KeepHand();
-/// Puts a card of the database into the hand.
-PlayerHandSlot& Give(std::string_view card);
-/// Summons units for both sides until that many pawns stand on the board.
-void Crowd(size_t pawns);
-/// Ends the battle and steps on to the end screen.
-void Finish(bool victory);
-/// Puts a unit on the board and hands its arrival to the display, which has yet to show it.
+    /// Marks every hint as seen.
+    static void SilenceHints();
+    /// Confirms the mulligan and gives the player full mana.
+    void KeepHand();
+    /// Puts a card of the database into the hand.
+    PlayerHandSlot& Give(std::string_view card);
+    /// Summons units for both sides until that many pawns stand on the board.
+    void Crowd(size_t pawns);
+    /// Ends the battle and steps on to the end screen.
+    void Finish(bool victory);
+    /// Puts a unit on the board and hands its arrival to the display.
     Pawn& Summon(PlayerId owner, std::string_view unit, HexCoords coords, Direction facing = Direction::Dir1);
 
     /// How the pawns' views, their bars or the board differ from the displayed state; empty when they do not.
@@ -75,7 +76,7 @@ void Finish(bool victory);
 private:
     bool UsesGamepad() const { return _driver.Input == InputDevice::Gamepad; }
     void Open(const std::shared_ptr<BattleContext>& context);
-bool IsOver() const;
+    bool IsOver() const;
     bool DismissMessage();
     void Press(const engine::Aim& aim, PadButton button);
     void Flick(glm::vec2 direction);

@@ -34,7 +34,6 @@ public:
     void ShowPrediction(HexCoords coords, Faction faction);
     void ClearPrediction();
     int EmberCount(HexCoords coords) const;
-    
 
     void RemoveAllPresenters() override;
     void RecreatePresenters() override;

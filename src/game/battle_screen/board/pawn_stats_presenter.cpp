@@ -118,8 +118,9 @@ void PawnStatsPresenter::ResolveBuffs() {
 }
 
 void PawnStatsPresenter::Update() {
-static const Curve ScaleFromDistance{{40, 1.02f}, {64, 0.84f}};
-Scale = ScaleFromDistance.Evaluate(glm::distance(AnchorPoint(), _stage.Camera.Transform.Position)) * (PlatformLayer::IsSmallScreen() ? SmallScreenScale : 1);
+    static const Curve ScaleFromDistance{{40, 1.02f}, {64, 0.84f}};
+    Scale = ScaleFromDistance.Evaluate(glm::distance(AnchorPoint(), _stage.Camera.Transform.Position)) *
+            (PlatformLayer::IsSmallScreen() ? SmallScreenScale : 1);
     if (_fading) _buffsToShow.clear();
     if (_buffsToShow.empty() || Time().Now < _nextAnnouncement) return;
     Announce(_buffsToShow.front());

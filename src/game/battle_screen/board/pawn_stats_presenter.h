@@ -50,7 +50,7 @@ public:
     void ShowCollisionDirection(Direction direction) { Aim(_collisionArrow, direction); }
     void ClearPrediction();
 
-    private:
+private:
     void Update() override;
     void Announce(const BuffChange& change);
     void Float(std::string_view text, Color color, float size, float startHeight);

@@ -98,11 +98,13 @@ void BattleGamepadInput::Update() {
         EndDrag();
     }
     if (HasAction()) return _scene.Actions.UpdateActionTrace(_scene.HexToCanvas(_selectedPosition));
-if (_aside != Aside::None || _scene.UI.ScreenExists()) return;
+    if (_aside != Aside::None || _scene.UI.ScreenExists()) return;
 
-// The battle changes under a resting focus: a played card leaves its slot, an undo replaces the pawns.
-if (_currentState == HandSelected && !_scene.UI.PlayerHand.SelectedSlot().IsDisplayingCard) SelectHand(true);
-else if (_currentState == CursorDefault && _gamepadCursor.IsActive()) _scene.Actions.Hover.CheckPawnHover(_selectedPosition);
+    // The battle changes under a resting focus: a played card leaves its slot, an undo replaces the pawns.
+    if (_currentState == HandSelected && !_scene.UI.PlayerHand.SelectedSlot().IsDisplayingCard)
+        SelectHand(true);
+    else if (_currentState == CursorDefault && _gamepadCursor.IsActive())
+        _scene.Actions.Hover.CheckPawnHover(_selectedPosition);
 }
 
 void BattleGamepadInput::UpdateInput(GamepadInputActions& input) {

@@ -22,7 +22,8 @@ void BoardHover::CheckPawnHover(HexCoords coords) {
 }
 
 void BoardHover::ShowPawnDetails(const Pawn& pawn) {
-    if (_detailsPawn == &pawn && _scene.UI.PawnDetails.ShownPawnId() == pawn.Handle.Id && _detailsSnapshot == pawn.Snapshot() && _detailsKeywords == pawn.Keywords.size())
+    if (_detailsPawn == &pawn && _scene.UI.PawnDetails.ShownPawnId() == pawn.Handle.Id &&
+        _detailsSnapshot == pawn.Snapshot() && _detailsKeywords == pawn.Keywords.size())
         return;
     _detailsPawn = &pawn;
     _detailsSnapshot = pawn.Snapshot();
@@ -37,7 +38,8 @@ void BoardHover::ShowComingSpawn(HexCoords coords) {
     const auto spawn = spawner ? state.GetSpawnerSpawn(*spawner, 0) : SpawnerSequencesInstance::Element();
     if (spawn.Count < 1) return _scene.UI.HidePawnDetails();
     const int level = state.DifficultyInfo().AdjustEnemyLevel(spawn.Pawn, spawn.Level);
-_scene.UI.ShowPawnDetails(PawnDetailsData(spawn.Pawn.Get(), CardUpgrades::WithLevel(level), state.EnemyPlayer(), false),
+    _scene.UI.ShowPawnDetails(
+        PawnDetailsData(spawn.Pawn.Get(), CardUpgrades::WithLevel(level), state.EnemyPlayer(), false),
         MatchFactions::AI(state));
 }
 

@@ -21,14 +21,13 @@ public:
     /// Makes the view, which may be null, the outlined one and shows its reach; false if it already is. The caller
     /// chooses the outline.
     bool SwitchHighlight(PawnPresenter* view);
-    
 
     void SetFieldHover(HexCoords coords);
     void ClearHover();
 
 private:
     void ShowPawnDetails(const Pawn& pawn);
-void ShowComingSpawn(HexCoords coords);
+    void ShowComingSpawn(HexCoords coords);
 
     BattleScenePresenter& _scene;
     engine::Handle<PawnPresenter> _currentlyHighlighted;

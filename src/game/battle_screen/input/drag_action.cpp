@@ -87,9 +87,7 @@ std::vector<Direction> DragAction::DirectionsAt(HexCoords coords) const {
 
 CommandList DragAction::Apply(BattleState& state, HexTarget target) const {
     const Pawn* pawn = state.PawnsManager.TryGetPawn(target.Coords);
-    const ApplyFunc& apply = !pawn                                  ? OnEmptyField
-                             : pawn->Owner == state.CurrentPlayerId() ? OnFriendly
-                                                                      : OnNonFriendly;
+    const ApplyFunc& apply = !pawn ? OnEmptyField : pawn->Owner == state.CurrentPlayerId() ? OnFriendly : OnNonFriendly;
     return apply ? apply(state, target.Coords, target.Direction) : CommandList();
 }
 

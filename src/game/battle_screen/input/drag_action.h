@@ -36,7 +36,7 @@ struct DragAction {
     std::optional<ErrorPromptKind> ErrorOnFieldOutOfHighlight;
 
     /// By what stands on the hex.
-ApplyFunc OnEmptyField, OnFriendly, OnNonFriendly;
+    ApplyFunc OnEmptyField, OnFriendly, OnNonFriendly;
 
     CardPtr DraggedCard;
     bool CanDiscard = false;

@@ -28,9 +28,9 @@ DeckPreviewButton::DeckPreviewButton()
 bool DeckPreviewButton::HasMouseOver() const {
     if (!IsActiveInTree()) return false;
     if (!_mobileInput) return IsHovered();
-// This near the bottom of the screen there is hardly room to aim from below, so the finger itself counts too.
-const glm::vec2 finger = PointerOnCanvas();
-return CanvasRect().Contains(finger) || CanvasRect().Contains(finger + ActionsManager::HoldOffset());
+    // This near the bottom of the screen there is hardly room to aim from below, so the finger itself counts too.
+    const glm::vec2 finger = PointerOnCanvas();
+    return CanvasRect().Contains(finger) || CanvasRect().Contains(finger + ActionsManager::HoldOffset());
 }
 
 void DeckPreviewButton::SetDiscardHighlight(CardDiscardState state, bool canDiscard) {

@@ -95,9 +95,9 @@ DragAction PlayerHandSlot::GetDragAction() {
     if (DisplayedCard->IsUnit()) SFXManager::PostEvent("Play_Battle_cardclick");
     DragAction action = DragAction::PlayCard(DisplayedCard);
     action.OnCancel = [this] {
-SFXManager::PostEvent("Stop_Battle_cardhover");
-if (!IsHovered()) OnMouseExit();
-};
+        SFXManager::PostEvent("Stop_Battle_cardhover");
+        if (!IsHovered()) OnMouseExit();
+    };
     return action;
 }
 

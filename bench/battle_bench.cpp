@@ -3,6 +3,7 @@
 #include "support/core/test_battle.h"
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 namespace veyrun {
 namespace {

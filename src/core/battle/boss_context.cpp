@@ -1,5 +1,6 @@
 #include "core/battle/boss_context.h"
 
+#include "base/log.h"
 #include "core/battle/battle_state.h"
 #include "core/battle/board/terrain_data.h"
 #include "core/commands/board/boss_commands.h"
@@ -8,6 +9,16 @@
 #include <utility>
 
 namespace veyrun {
+namespace {
+
+/// A script computes the index, so the content's checks cannot have seen it.
+bool CheckPartIndex(int idx) {
+    const bool valid = idx >= 0 && idx < BossContext::BossPartsPhase1;
+    if (!valid) LogError("The boss has no part {}", idx);
+    return valid;
+}
+
+} // namespace
 
 void BossContext::Start(BattleState& state) {
     Player& enemy = state.EnemyPlayer();
@@ -18,9 +29,10 @@ void BossContext::Start(BattleState& state) {
 }
 
 void BossContext::RegisterBossPart(BattleState& state, Pawn& pawn, int idx) {
+    if (!CheckPartIndex(idx)) return;
     if (!_started) Start(state);
-    _bossParts.at(idx) = pawn.Handle;
-    _bossPartsPosition.at(idx) = pawn.Coordinates;
+    _bossParts[idx] = pawn.Handle;
+    _bossPartsPosition[idx] = pawn.Coordinates;
     pawn.SetFlag(PawnFlags::BossPart);
 }
 
@@ -34,6 +46,7 @@ Vector3 BossContext::GetBossCenter() const {
 }
 
 void BossContext::OnP1PartDeath(BattleState& state, int idx, CommandContext& ctx) {
+    if (!CheckPartIndex(idx)) return;
     bool anyAlive = false;
     for (const PawnHandle handle : _bossParts) {
         const Pawn* part = handle.Get();
@@ -41,7 +54,7 @@ void BossContext::OnP1PartDeath(BattleState& state, int idx, CommandContext& ctx
         state.Scripts().OnEmpower(state, *part, ctx);
         anyAlive = true;
     }
-    state.BoardManager.Walkable.Clear(_bossPartsPosition.at(idx));
+    state.BoardManager.Walkable.Clear(_bossPartsPosition[idx]);
 
     if (anyAlive) {
         State = idx == 0 ? IdleState::P1RightBroken : IdleState::P1LeftBroken;

@@ -37,12 +37,14 @@ BitBoard FrontOf(const Pawn& defender, const BoardManager& board) {
     return BitBoard(std::span<const HexCoords>(front.data(), front.size()));
 }
 
-/// A random selector draws from the state's generator, but merely asking must not change how the battle goes on.
+/// The hexes of a selector that can be aimed at: a pattern may reach off the grid. A random selector draws from the
+/// state's generator, but merely asking must not change how the battle goes on.
 template <class Query>
-HexList WithoutDrawing(BattleState& state, Query query) {
+HexList AskSelector(BattleState& state, Query query) {
     const Random before = state.Rand;
     HexList hexes = query();
     state.Rand = before;
+    hexes.erase(std::remove_if(hexes.begin(), hexes.end(), std::not_fn(Board::CoordsValid)), hexes.end());
     return hexes;
 }
 
@@ -167,11 +169,11 @@ HexTargetList ValidFieldsForAction::GetLastSpellFields(const Player& player) con
 
 HexList ValidFieldsForAction::EvaluateMainTarget(SpellEffectId spellEffect, const Player& player,
                                                  PlayerFlags reachFlag) const {
-    return WithoutDrawing(_state, [&] { return spellEffect->EvaluateTargets(_state, player.PlayerId, reachFlag); });
+    return AskSelector(_state, [&] { return spellEffect->EvaluateTargets(_state, player.PlayerId, reachFlag); });
 }
 
 HexList ValidFieldsForAction::Highlight(SpellEffectId spellEffect, PlayerId player, PlayerFlags reachFlag) const {
-    return WithoutDrawing(_state, [&] { return spellEffect->EvaluateHighlight(_state, player, reachFlag); });
+    return AskSelector(_state, [&] { return spellEffect->EvaluateHighlight(_state, player, reachFlag); });
 }
 
 bool Defender::Influences(const Pawn& defender, const Pawn& influenced) {

@@ -128,6 +128,16 @@ TEST_F(EnemyAI, GoalsWeighHeroesAndNamedUnitsAndSurviveHighIdsAndAbsentPawns) {
     EXPECT_NEAR(EvaluateBoard(State, weights, goals) - EvaluateBoard(State, weights, {}), 0.5f * 0.7f * 1000, 1e-3);
 }
 
+TEST_F(EnemyAI, TheHuntIsMeasuredFromWhicheverSideSearches) {
+    Place(Db.Soldier, One, {0, 3});
+    const Pawn& quarry = Place(Db.Dummy, Two, {3, 3});
+    SetTurn(One);
+    const AIWeights& weights = Config.Enemy.Params;
+    const float hunt =
+        EvaluateBoard(State, weights, {One, {{100, quarry.Handle.Id, 10, 10}}}) - EvaluateBoard(State, weights, {One});
+    EXPECT_NEAR(hunt, 0.3f * 100 / 3, 1e-3);
+}
+
 TEST_F(EnemyAI, WalksRoundToStrikeFromBehind) {
     const Pawn& hero = PlaceHero(One, {3, 3}, Dir3);
     const Pawn& enemy = Place(Db.Soldier, Two, {4, 2}, Dir5);
@@ -153,6 +163,16 @@ TEST_F(EnemyAI, StrikesEvenAtALossButUsesNoSkillThatDoesNotPay) {
     Place(Db.AddUnit("giant", 1, 500), One, {4, 3}, Dir6);
     EXPECT_THAT(TypesOf(PlayTurn()), ElementsAre(Attack, EndTurn));
     EXPECT_TRUE(doomed.ReportedDead);
+}
+
+TEST_F(EnemyAI, OfEqualChoicesTheFirstIsPlayed) {
+    PlaceRootedHero({3, 3});
+    const SpellCardId ward = Db.AddSpell("ward", "add_stacks(target, shd, 1);", {.Cost = 7, .Targets = "self"});
+    const CardPtr first = GiveCard(Two, ward);
+    GiveCard(Two, ward);
+    const MoveList turn = PlayTurn();
+    ASSERT_THAT(TypesOf(turn), ElementsAre(AttackCard, EndTurn));
+    EXPECT_EQ(turn[0].Card, first);
 }
 
 TEST_F(EnemyAI, NeutralPawnsFleeTheEnemyOnly) {
@@ -212,8 +232,10 @@ TEST_F(EnemyAI, StoppingAbandonsATurnThatWouldNeverEnd) {
 
 TEST_F(EnemyAI, AnErrorEndsTheWorkerUntilItIsStopped) {
     PlaceRootedHero({3, 3});
-    const CardPtr broken =
-        GiveCard(Two, Db.AddSpell("third_part", "builtin_boss_shama(target, 2);", {.Targets = "self"}));
+    PlaceHero(One, {0, 3});
+    // Ending a battle of no known type throws, and the search tries the card that ends it.
+    Descriptor->Type = static_cast<BattleType>(99);
+    const CardPtr broken = GiveCard(Two, Db.AddSpell("doom", "kill(player_hero);", {.Targets = "self"}));
     const auto failed = AIRunner::ExecuteAllAIMovesAsync(State, Config);
     while (!AIRunner::HasError())
         std::this_thread::yield();

@@ -90,6 +90,13 @@ TEST_F(LegalActions, AskingForRandomTargetsDrawsNothing) {
     EXPECT_EQ(State.Rand, before);
 }
 
+TEST_F(LegalActions, NothingIsAimedOffTheGrid) {
+    PlaceHero(One, {0, 3});
+    const CardPtr card =
+        GiveCard(One, Db.AddSpell("ring", "damage(target, 1);", {.Targets = "adjacent_pattern(self)"}));
+    EXPECT_EQ(Valid.AttackCard(*card), WithoutFacing({{0, 2}, {1, 2}, {1, 3}, {0, 4}}));
+}
+
 TEST_F(LegalActions, APawnThatCannotActSaysWhy) {
     using enum PawnFlags;
     Pawn& pawn = Place(Db.Soldier, One, {3, 3});

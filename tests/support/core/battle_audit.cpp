@@ -30,22 +30,50 @@ std::string Describe(const Pawn& pawn) {
                                    ToBits(pawn.Flags), List(pawn.Keywords, &KeywordId::Idx));
     for (int kind = 1; kind < static_cast<int>(Modifier::Kind::Count); ++kind)
         text += fmt::format(" {}", pawn.ModifierStacks[static_cast<Modifier::Kind>(kind)]);
-    return text + '\n';
+    return text + fmt::format(" bonus {} dealt {} backstabbed {} unstable {}\n", pawn.AttackOnlyBonus,
+                              pawn.HasAttackedFor, pawn.HasBackstabed, pawn.Unstable);
+}
+
+int IdOf(const CardPtr& card) {
+    return card ? card->Id.GetId() : 0;
+}
+
+std::string Describe(const BattleDeck& deck) {
+    return fmt::format("flags {} hand {} deck {} discards {} states {} card flags {} guide played {} may discard {}\n",
+                       ToBits(deck.Flags), List(deck.Hand, IdOf), List(deck.DrawOrder), List(deck.DiscardPile),
+                       List(deck.CardStates), List(deck.CardsFlags), deck.CommanderPlayed, deck.CanDiscardThisTurn);
 }
 
 std::string Describe(const Player& player) {
-    const BattleDeck& deck = player.Deck;
-    return fmt::format("mana {}/{} power {} flags {} pawns {} skills {} hand {} deck {} discards {} states {}\n",
-                       player.Mana, player.ManaSlots, player.SpellPower, ToBits(deck.Flags),
-                       List(player.Pawns, &PawnHandle::Id), List(player.CommanderSkillsUsed),
-                       List(deck.Hand, [](const CardPtr& card) { return card ? card->Id.GetId() : 0; }),
-                       List(deck.DrawOrder), List(deck.DiscardPile), List(deck.CardStates));
+    return fmt::format("mana {}/{}/{} power {} pawns {} skills {} last spell {} echoed {} {}", player.Mana,
+                       player.ManaSlots, player.MaxManaSlots, player.SpellPower, List(player.Pawns, &PawnHandle::Id),
+                       List(player.CommanderSkillsUsed), IdOf(player.LastSpellUsedThisTurn),
+                       player.LastSpellUsesLastSpell, Describe(player.Deck));
 }
 
 std::string Describe(const BoardManager& board) {
-    return fmt::format("walkable {:x} shaped {} embers {} flags {} special {}\n", board.Walkable.Bits(),
-                       List(board.Shaped), List(board.Embers), List(board.Flags),
-                       List(board.SpecialHexes, [](auto hex) { return hex ? hex->Idx : -1; }));
+    return fmt::format(
+        "exists {:x} walkable {:x} visible {:x} spawnable {:x} shaped {} embers {} flags {} special {}\n",
+        board.Exists.Bits(), board.Walkable.Bits(), board.Visible.Bits(), board.AllowSpawn.Bits(), List(board.Shaped),
+        List(board.Embers), List(board.Flags), List(board.SpecialHexes, [](auto hex) { return hex ? hex->Idx : -1; }));
+}
+
+std::string Describe(const PawnsManager& pawns) {
+    std::string text = "in play " + List(pawns.PawnHandles, &PawnHandle::Id);
+    for (const PhaseIn& entry : pawns.PhaseInQueue)
+        text += fmt::format(" {} due on ({}, {}) in round {}", entry.Pawn.Id, entry.Target.x, entry.Target.y,
+                            entry.RoundNumber);
+    for (const EntombedUnit& unit : pawns.EntombedPawns)
+        text += fmt::format(" {} under {}", unit.Entombed.Id, unit.Replacement.Id);
+    return text + '\n';
+}
+
+std::string DescribeProgress(const BattleState& state) {
+    const GameStateManager& game = state.GameStateManager;
+    const BossContext* boss = state.TryGetBossContext();
+    return fmt::format("objectives {} {} spawner rounds {} enemy deck {} boss {} achievements {}\n",
+                       List(game.MainObjectiveStatus), List(game.SideObjectiveStatus), state.SpawnerRoundsExecuted,
+                       ToBits(state.EnemyDeck.Type), boss ? ToBits(boss->State) : -1, List(state.AchievementCounters));
 }
 
 void AuditPawns(const BattleState& state, std::vector<std::string>& faults) {
@@ -87,7 +115,7 @@ std::string DescribeState(const BattleState& state) {
         List(game.EnvironmentalRules, &EnviroRuleId::Idx),
         List(state.DelayedEffectManager.Effects, &DelayedEffectInstance::RoundsLeft), state.CardHistory.size(),
         List(state.MapEffects, &RoguelikeCommand::Type));
-    text += Describe(state.BoardManager);
+    text += DescribeProgress(state) + Describe(state.BoardManager) + Describe(state.PawnsManager);
     for (const Player& player : game.Players)
         text += Describe(player);
     for (int id = 1; id < state.NextPawnId(); ++id)

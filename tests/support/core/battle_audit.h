@@ -7,7 +7,7 @@ namespace veyrun {
 
 class BattleState;
 
-/// Everything about a state that play can change, as text. Two states that read the same play on the same.
+/// What play can change in a state, as text, for comparing two states. Permanent changes to cards are left out.
 std::string DescribeState(const BattleState& state);
 
 /// What is wrong with a state between two actions; empty for a sound one.

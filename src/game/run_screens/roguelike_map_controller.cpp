@@ -26,6 +26,7 @@
 #include "game/run_screens/rewards/select_item_screen.h"
 #include "game/run_screens/roguelike_run_summary_screen.h"
 #include "game/run_screens/roguelike_state_panel.h"
+#include "game/tutorial/map/roguelike_tutorial.h"
 #include "game/ui/items/card_details_presenter.h"
 #include "game/ui/terms_button.h"
 
@@ -76,6 +77,7 @@ RoguelikeMapController::RoguelikeMapController()
 void RoguelikeMapController::Init(bool isTutorial) {
     if (IsInitialized()) return;
     ReturnToMenuPanel& pauseMenu = AddSharedMenus(*this);
+    if (isTutorial) Tutorial = &Add<RoguelikeTutorial>("Tutorial", *this);
     InitInternal();
     using Mode = ReturnToMenuPanel::PauseMenuMode;
     pauseMenu.Init(isTutorial ? Mode::SkipTutorial : Mode::NoTutorial, *this);

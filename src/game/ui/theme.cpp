@@ -109,9 +109,13 @@ void Install() {
     text.OnLabelCreated = [](Label& label) { label.AddComponent<FontChanger>(); };
     text.Sprites["hex"] = DrawHexSprite;
     text.Sprites["CancelMouse"] = DrawRightClickSprite;
-    text.Sprites["CancelGamepad"] = [](Painter& painter, const Rect& area, Color color) {
-        DrawGamepadButton(painter, area.Inset(-area.Width() * 0.06f), ButtonType::Cancel, color.A);
-    };
+    constexpr std::pair<const char*, ButtonType> GamepadSprites[] = {
+        {"CancelGamepad", ButtonType::Cancel}, {"ConfirmGamepad", ButtonType::Confirm}, {"SecondaryGamepad", ButtonType::SecondaryConfirm},
+        {"SpecialGamepad", ButtonType::Special}, {"HandGamepad", ButtonType::BumperRight}, {"SkillGamepad", ButtonType::SkillSelect}};
+    for (const auto& [name, button] : GamepadSprites)
+        text.Sprites[name] = [type = button](Painter& painter, const Rect& area, Color color) {
+            DrawGamepadButton(painter, area.Inset(-area.Width() * 0.06f), type, color.A);
+        };
 }
 
 } // namespace theme

@@ -41,6 +41,8 @@ public:
     void Mulligan();
     /// Picks the move's pawn, card or skill up and aims it.
     void Aim(const AIMove& move);
+    /// Lets go of what is aimed.
+    void Release();
     /// Makes the move, checks that the battle changed accordingly, and settles.
     void Play(const AIMove& move);
     void EndTurn();
@@ -86,7 +88,6 @@ private:
     void AimWithPointer(const AIMove& move);
     void AimWithGamepad(const AIMove& move);
     void ChooseSkill(const Widget& button);
-    void Release();
 
     GameDriver& _driver;
 };

@@ -35,6 +35,8 @@ public:
     /// In the deck builder: takes a tool or an orb to a tile.
     void Apply(const std::string& source, const std::string& target);
     void GoBack();
+    /// Does what the bot would on the screen of that name.
+    void Answer(const std::string& screen);
 
     /// Until the summary shows; true for a victory.
     bool PlayToEnd();
@@ -42,7 +44,6 @@ public:
 private:
     bool UsesGamepad() const { return _driver.Input == InputDevice::Gamepad; }
     void PressAnywhere(PadButton button);
-    void Answer(const std::string& screen);
     void Travel();
     void TendDeck();
     void Fight();

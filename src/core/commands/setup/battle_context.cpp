@@ -8,6 +8,7 @@
 #include "core/commands/setup/battle_host.h"
 #include "core/commands/setup/battle_init.h"
 #include "core/data/static_data.h"
+#include "core/data/deck_data.h"
 #include "core/run/game_state.h"
 #include "core/run/run_state.h"
 #include "core/save/player_profile.h"
@@ -32,6 +33,14 @@ void LoggingFailure(Step step) {
         Log(LogKind::Exception, failure.what());
         throw;
     }
+}
+
+/// A lesson may have added to the inventory since the set-up was generated from it.
+std::shared_ptr<const InitLevelData> WithLessonInventory(std::shared_ptr<const InitLevelData> level, const BattleDescriptor& battle) {
+    if (!battle.Tutorial || battle.Tutorial->PlayerBattleDeck) return level;
+    auto changed = std::make_shared<InitLevelData>(*level);
+    changed->PlayersData.front().Deck = battle.Inventory;
+    return changed;
 }
 
 } // namespace
@@ -95,7 +104,7 @@ void BattleContext::Begin(IBattleHost& host, std::function<void()> onStarted) {
 
 void BattleContext::CreateState(std::function<void()> onStarted) {
     GameManager::Instance = {};
-    BattleState::SetDisplayedState(BattleInit::CreateBattle(BattleDescriptor, InitLevelData));
+    BattleState::SetDisplayedState(BattleInit::CreateBattle(BattleDescriptor, WithLessonInventory(InitLevelData, BattleDescriptor)));
     currentContext = shared_from_this();
     _host->PrepareScene(*this, [self = currentContext, onStarted = std::move(onStarted)](BattlePlayback& playback) {
         LoggingFailure([&] { self->StartMatch(playback); });

@@ -57,8 +57,8 @@ PawnStatsPresenter::PawnStatsPresenter(veyrun::PawnPresenter& view, const Stage&
     _pushArrow.Layer = _collisionArrow.Layer = 1;
     _collisionArrow.Add<Image>("Impact", At(Anchor::Right, {22, 0}).Sized(36), "icon:spiky-explosion",
                                theme::BrightGold);
+    SetStatsScale(1);
     if (Pawn.IsHero) {
-        Stats.Scale = 1.12f;
         Stats.Add<Image>("HeroFrame", At(Anchor::Top, {0, -15}).Sized(24), "icon:crown", theme::BrightGold).Shadow =
             theme::Ink;
     }

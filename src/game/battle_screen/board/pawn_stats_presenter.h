@@ -30,7 +30,7 @@ public:
 
     veyrun::PawnPresenter& PawnPresenter;
     const veyrun::Pawn& Pawn;
-    /// Holds the two numbers; a lesson may scale it.
+    /// Holds the two numbers.
     Widget& Stats;
     StatDisplay& AttackDisplay;
     StatDisplay& HealthDisplay;
@@ -45,6 +45,8 @@ public:
     void Queue(const BuffChange& change);
     void ResolveBuffs();
     void FadeOut();
+    /// Of the two numbers; 1 is their usual size.
+    void SetStatsScale(float scale) { Stats.Scale = scale * (Pawn.IsHero ? 1.12f : 1.0f); }
 
     void ShowPushDirection(Direction direction) { Aim(_pushArrow, direction); }
     void ShowCollisionDirection(Direction direction) { Aim(_collisionArrow, direction); }

@@ -8,6 +8,7 @@
 #include "core/run/rules/node_rules.h"
 #include "game/presentation/sfx_manager.h"
 #include "game/run_screens/roguelike_map_controller.h"
+#include "game/tutorial/map/event_screen_fatigue_tutorial.h"
 #include "game/ui/items/card_details_presenter.h"
 
 namespace veyrun {
@@ -55,6 +56,10 @@ EventScreen::EventScreen(RoguelikeMapController& controller) : RunSceneScreen(co
     };
     _confirmButton = &addButton("Confirm", "UI_run_confirm")->Init([this] { ConfirmChoice(_selectedChoiceOnMobile); });
     _continueButton = &addButton("Continue", "UI_run_continue")->Init([this] { _controller.PopScreen(); });
+
+    auto& fatigueTutorial = Add<EventScreenFatigueTutorial>("FatigueTutorial");
+    _fatigueHelp = &panel.Add<MirelButton>("FatigueHelp", At(Anchor::TopRight, {-40, 40}), "icon:tired-eye");
+    _fatigueHelp->Init([&fatigueTutorial] { fatigueTutorial.Show(); }).ForceUnselectable = true;
 }
 
 void EventScreen::Show(EventId event) {
@@ -70,6 +75,7 @@ void EventScreen::OnReturn() {
 }
 
 void EventScreen::Hide() {
+    GetInChildren<EventScreenFatigueTutorial>()->SetActive(false);
     SetActive(false);
     SFXManager::SetState("WorldMap", "Navigation");
 }
@@ -79,6 +85,7 @@ void EventScreen::ShowInternal() {
     _eventImage->SetSource(event.Image);
     _title->SetText(LocalizationHelper::GetEventName(event.StringId));
     _description->SetText(LocalizationHelper::GetEventDescription(event.StringId));
+    _fatigueHelp->SetActive(false);
     const auto& buttons = _choiceButtons->PrepareDisplays(event.Choices.size());
     for (size_t i = 0; i < buttons.size(); ++i)
         ShowChoice(int(i), *buttons[i]);
@@ -94,6 +101,7 @@ void EventScreen::ShowChoice(int idx, EventChoiceButton& button) {
     if (lineBreak == std::string::npos)
         LogError("No newline in loc for event {} choice {}.", _displayedEvent->StringId, idx);
     const auto [hero, unit] = RunEvents::PreviewFatigue(choice, CurrentRun().DifficultySettings);
+    if (hero > 0 || unit > 0) _fatigueHelp->SetActive(true);
     const std::string gameplay = lineBreak == std::string::npos ? "" : text.substr(lineBreak + 1);
     button.ChoiceName.SetText(text.substr(0, lineBreak));
     button.Gameplay.SetText(

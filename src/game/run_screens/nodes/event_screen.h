@@ -48,6 +48,8 @@ private:
     std::optional<DisplayArray<EventChoiceButton>> _choiceButtons;
     MirelButton* _confirmButton;
     MirelButton* _continueButton;
+    /// Shown when a choice costs fatigue.
+    MirelButton* _fatigueHelp;
     EventId _displayedEvent;
     int _selectedChoiceOnMobile = -1;
     bool _chosen = false;

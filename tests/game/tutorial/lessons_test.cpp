@@ -1,0 +1,150 @@
+#include "core/battle/battle_state.h"
+#include "core/commands/setup/init_level_data.h"
+#include "core/run/game_state.h"
+#include "core/tutorial/tutorial_rules.h"
+#include "game/battle_screen/hud/turn_buttons.h"
+#include "game/battle_screen/hud/ui_manager.h"
+#include "game/battle_screen/input/actions_manager.h"
+#include "game/run_screens/roguelike_map_controller.h"
+#include "game/run_screens/run_scene_screen.h"
+#include "game/tutorial/tutorial_text_window.h"
+#include "support/game/tutorial_player.h"
+
+#include <gmock/gmock.h>
+
+namespace veyrun {
+namespace {
+
+using testing::HasSubstr;
+
+class LessonsTest : public testing::Test, public GameDriver {
+protected:
+    /// Opens the map before that node, in a phase of a lesson.
+    void ResumeAt(int node, MapLesson lesson, int phase) {
+        Player.BeginAt(node);
+        CurrentRun().ShowingTutorial = int(lesson);
+        CurrentRun().TutorialPhase = phase;
+        Player.Run.Controller().ContinueRunBasedOnState();
+        Wait(0.5);
+    }
+
+    bool Reaches(std::string_view lesson) {
+        return WaitUntil([&] { return Player.CurrentLesson() == lesson; });
+    }
+
+    TutorialPlayer Player{*this};
+};
+
+TEST_F(LessonsTest, AnUndoDuringTheTypingIsNoticed) {
+    Player.BeginAt(0);
+    Player.PlayUntil("move_1");
+    ASSERT_TRUE(WaitUntil([&] { return Player.Battle.Scene().Actions.AllowActions(); }));
+    Player.MoveHero({{3, 5}, Direction::Dir2});
+    ASSERT_TRUE(Reaches("wrong_move_1")) << "turning on the spot is a wrong move too";
+
+    // Without the press of a real click, which would complete the text.
+    Step(2);
+    Player.Battle.Scene().UI.UndoButton.OnClick();
+    ASSERT_TRUE(WaitUntil([&] { return Player.Battle.State().HumanPlayer().Hero()->Direction == Direction::Dir1; }));
+    ASSERT_FALSE(std::isinf(Get<TutorialTextWindow>("Tutorial/Window").LowerLine.VisibleCharacters));
+    EXPECT_TRUE(Reaches("move_again_1"));
+}
+
+TEST_F(LessonsTest, APressHurriesItsOwnScreenButNotTheOpeningOrTheNext) {
+    Player.BeginAt(5);
+    Player.Run.EnterNode(5);
+    Player.Run.Press("Prepare/Begin");
+    WaitForScene(SceneName::RoguelikeBattle);
+    const glm::vec2 corner(8, 540);
+    Click(corner);
+    Step(5);
+    EXPECT_EQ(Player.CurrentLesson(), "");
+
+    ASSERT_TRUE(Reaches("shooters_1"));
+    Click(corner);
+    Step(5);
+    EXPECT_FALSE(Player.Battle.Scene().Actions.AllowActions() || Player.Battle.Scene().UI.TurnEndButton.Interactable());
+    ASSERT_TRUE(FindActive("Tutorial/Continue"));
+    Wait(0.3);
+    Click("Tutorial/Continue");
+    Wait(0.5);
+    EXPECT_EQ(Player.CurrentLesson(), "cover_1");
+    EXPECT_FALSE(FindActive("Tutorial/Continue"));
+}
+
+TEST_F(LessonsTest, ABattleMayEndOrBeLeftInTheMiddleOfItsLesson) {
+    Player.BeginAt(2);
+    Player.PlayUntil("boulders_1");
+    Player.Battle.State().GameStateManager.FinishBattle(false, true);
+    Player.Battle.Scene().Dispatcher().ExecuteAndDispatch(Player.Battle.State());
+    ASSERT_TRUE(WaitUntil([&] { return FindActive("EndScreen/Continue"); }, 30));
+    EXPECT_EQ(Player.CurrentLesson(), "");
+    EXPECT_FALSE(Player.Battle.Scene().Actions.ActionsBlockedByTutorial) << "the gamepad could not leave the end screen";
+
+    Player.PlayUntil("skill_1");
+    Game().ReturnToMainMenu();
+    WaitForScene(SceneName::MainMenu);
+    Wait(5);
+    EXPECT_EQ(PlayerProfile::Current().CompletedTutorialMask, TutorialPrompt::None) << "hints are kept for real battles";
+}
+
+TEST_F(LessonsTest, TheGuideAndHerTalismanJoinTheBattleThatIntroducesThem) {
+    Player.BeginAt(3);
+    Player.PlayUntil("company_1");
+    const BattleState& state = Player.Battle.State();
+    EXPECT_TRUE(state.LevelData->PlayersData[0].Deck.HasCommander());
+    EXPECT_EQ(state.GameStateManager.ActiveEnhancements.size(), 1u);
+    EXPECT_TRUE(CurrentRun().Inventory.HasCommander()) << "the run keeps her";
+}
+
+TEST_F(LessonsTest, TheEventCanBeOpenedAgainAfterEscapingFromIt) {
+    ResumeAt(4, MapLesson::Fatigue, 5);
+    Player.Run.EnterNode(4);
+    ASSERT_TRUE(Reaches("event_choose"));
+    EXPECT_FALSE(CanPress("Event/Choice0"));
+
+    Press(Key::Escape);
+    Wait(0.5);
+    ASSERT_EQ(Player.Run.CurrentScreen(), "Map");
+    Player.Run.EnterNode(4);
+    EXPECT_EQ(Player.Run.CurrentScreen(), "Event");
+    Player.PlayUntil("shooters_1");
+    EXPECT_EQ(CurrentRun().ShowingTutorial, 0);
+}
+
+TEST_F(LessonsTest, AnEventThatCostsFatigueExplainsItOnRequest) {
+    Player.BeginAt(4);
+    Player.Run.EnterNode(4);
+    EXPECT_FALSE(FindActive("FatigueHelp"));
+    Player.Run.GoBack();
+
+    CurrentRun().Map.CurrentChapter.EventConfigs[0] = StaticData::Load().Events.TryFindById("ev_stranded_ferry").value();
+    Player.Run.EnterNode(4);
+    Player.Run.Press("FatigueHelp");
+    EXPECT_THAT(VisibleText("FatigueTutorial"), HasSubstr("fatigue"));
+    SavePicture("event_fatigue");
+    Player.Run.Press("FatigueTutorial");
+    EXPECT_TRUE(CanPress("Event/Choice0"));
+}
+
+TEST_F(LessonsTest, ALessonHoldsThePlayerInTheDeckButMakesWayForTheMenu) {
+    ResumeAt(6, MapLesson::Release, 0);
+    EXPECT_FALSE(CanPress("Graph/Node6"));
+    Player.PlayUntil("release_card");
+    Wait(0.5);
+    EXPECT_FALSE(FindActive("Run/BackButton"));
+    Press(Key::Escape);
+    EXPECT_EQ(Player.Run.CurrentScreen(), "DeckBuilder");
+
+    Player.Run.Press("SettingsButton");
+    EXPECT_EQ(Player.CurrentLesson(), "");
+    Press(Key::Escape);
+    Wait(4);
+    EXPECT_THAT(VisibleText("Tutorial/Window"), HasSubstr("Drag"));
+    UseGamepad();
+    Step(2);
+    EXPECT_THAT(VisibleText("Tutorial/Window"), HasSubstr("hold")) << "the wording follows the device";
+}
+
+} // namespace
+} // namespace veyrun

@@ -21,7 +21,8 @@ void BeginFirstRun(GameDriver& driver, TutorialPlayer& player) {
     Expect(PlayerProfile::Current().TutorialCompleted, "The profile does not record the tutorial");
     driver.Wait(1);
     for (int slides = 0; driver.FindActive("CharacterSelection/Lesson") && slides < 10; ++slides)
-        driver.Input == InputDevice::Gamepad ? driver.Press(PadButton::South) : player.Run.Press("CharacterSelection/Lesson");
+        driver.Input == InputDevice::Gamepad ? driver.Press(PadButton::South)
+                                             : player.Run.Press("CharacterSelection/Lesson");
     player.Run.Press("Overview/Begin");
     Expect(GameState::NormalRun && GameState::CurrentRun == GameState::NormalRun, "No run follows the tutorial");
     driver.Restart();
@@ -72,7 +73,8 @@ bool SoakTutorial(const SoakOptions& options) {
     SetStderrLogLevel(LogKind::Error);
     int errors = 0;
     const LogSubscription watch([&errors](LogKind kind, std::string_view) { errors += IsFailure(kind); });
-    for (const auto& [name, play] : {std::pair("play", &PlayAndReplay), std::pair("mishaps", &PlayWithMishaps), std::pair("skip", &SkipFromLessons)}) {
+    for (const auto& [name, play] : {std::pair("play", &PlayAndReplay), std::pair("mishaps", &PlayWithMishaps),
+                                     std::pair("skip", &SkipFromLessons)}) {
         try {
             if (options.Only.empty() || options.Only == name) play(TutorialOptions(options.Input));
         } catch (const std::exception& error) {
@@ -97,7 +99,9 @@ void TakeTutorialPictures(const PictureJob& job) {
     }
 }
 
-const SoakCommand tutorialCommand("tutorial", "Plays the tutorial through the screens; '--only' takes play, mishaps or skip", SoakTutorial);
+const SoakCommand tutorialCommand("tutorial",
+                                  "Plays the tutorial through the screens; '--only' takes play, mishaps or skip",
+                                  SoakTutorial);
 const PictureSet tutorialPictures("tutorial", TakeTutorialPictures);
 
 } // namespace

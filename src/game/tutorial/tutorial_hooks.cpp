@@ -14,7 +14,8 @@ void BeforeStart(const TutorialSetup& tutorial, BattleDescriptor& descriptor) {
     TutorialRules::BeforeStart(tutorial, descriptor.Inventory);
     descriptor.Enhancements = descriptor.Inventory.Enhancements;
     // The battle has a copy of the inventory, and the run is to keep what the lesson gives.
-    if (const auto& run = GameState::CurrentRun; run && run->IsTutorial()) TutorialRules::BeforeStart(tutorial, run->Inventory);
+    if (const auto& run = GameState::CurrentRun; run && run->IsTutorial())
+        TutorialRules::BeforeStart(tutorial, run->Inventory);
 }
 
 void PrepareScene(const TutorialSetup& tutorial, engine::Node& battleScene) {

@@ -23,7 +23,8 @@ std::string GetTutorialText(std::string_view key, ButtonMode mode) {
     const bool usesMouse = mode == ButtonMode::MouseAndKeyboard;
     std::string text = usesMouse ? "" : LocalizationHelper::GetTutorialLine(std::string(key) + "_gamepad");
     if (text.empty()) text = LocalizationHelper::GetTutorialLine(key);
-    text = ReplaceAll(text, "<marker:Cancel>", usesMouse ? "<sprite name=\"CancelMouse\">" : "<sprite name=\"CancelGamepad\">");
+    text = ReplaceAll(text, "<marker:Cancel>",
+                      usesMouse ? "<sprite name=\"CancelMouse\">" : "<sprite name=\"CancelGamepad\">");
     text = ReplaceAll(text, "<b>", "<b><color=" + GetColorHex(theme::BrightGold) + ">");
     return ReplaceAll(text, "</b>", "</color></b>");
 }
@@ -40,8 +41,13 @@ TutorialTextWindow::TutorialTextWindow(TutorialSpeaker speaker, std::string_view
     BlocksPointer = true;
     AddComponent<Entrance>(glm::vec2(0, -16));
 
-    const BoxStyle frame{.Shape = BoxShape::Hexagon, .Fill = Gradient::Radial(Color::Hex(0x3f8a7c), theme::Ink), .Frame = theme::GoldFrame, .FrameWidth = 4, .Shadow = theme::Shade};
-    Box& socket = Add<Box>("Speaker", At(Anchor::Left).Pivoted(Anchor::Center).Sized(SpeakerHeight * HexagonAspect, SpeakerHeight), frame);
+    const BoxStyle frame{.Shape = BoxShape::Hexagon,
+                         .Fill = Gradient::Radial(Color::Hex(0x3f8a7c), theme::Ink),
+                         .Frame = theme::GoldFrame,
+                         .FrameWidth = 4,
+                         .Shadow = theme::Shade};
+    Box& socket = Add<Box>(
+        "Speaker", At(Anchor::Left).Pivoted(Anchor::Center).Sized(SpeakerHeight * HexagonAspect, SpeakerHeight), frame);
     Image& portrait = socket.Add<Image>("Portrait", Fill({4, 4.6f}), UnitPortrait(UnitOf(speaker)));
     portrait.Fit = Fit::Cover;
     portrait.Mask = BoxShape::Hexagon;

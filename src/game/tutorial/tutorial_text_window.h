@@ -24,7 +24,9 @@ public:
 
     void SetControlsMode(ButtonMode mode);
     /// Whether the continue button used the press.
-    bool HandleInput(GamepadButton& confirm) { return ConfirmButton.IsActiveInTree() && ConfirmButton.UpdateInput(confirm); }
+    bool HandleInput(GamepadButton& confirm) {
+        return ConfirmButton.IsActiveInTree() && ConfirmButton.UpdateInput(confirm);
+    }
 
 protected:
     void Update() override;

@@ -12,8 +12,12 @@ namespace veyrun {
 namespace theme {
 namespace {
 
-constexpr TextStyle ButtonCaption{.Font = Font::Heading, .Size = 28, .Horizontal = Align::Center, .MinSize = 20,
-                                  .LineHeight = 1.05f, .Shadow = Shade};
+constexpr TextStyle ButtonCaption{.Font = Font::Heading,
+                                  .Size = 28,
+                                  .Horizontal = Align::Center,
+                                  .MinSize = 20,
+                                  .LineHeight = 1.05f,
+                                  .Shadow = Shade};
 constexpr Color FaintInk = Mist.WithAlpha(0.5f);
 
 constexpr BoxStyle Restyled(BoxStyle style, Gradient fill, Gradient frame, Color glow = Transparent) {
@@ -52,8 +56,9 @@ constexpr ButtonLook Written(ButtonLook look) {
 }
 
 void DrawHexSprite(Painter& painter, const Rect& area, Color color) {
-    painter.DrawBox(Rect::Around(area.Center(), area.Size() * glm::vec2(HexagonAspect, 1.0f) * 0.92f),
-                    {.Shape = BoxShape::Hexagon, .Fill = color.WithAlpha(color.A * 0.45f), .Frame = color, .FrameWidth = 2});
+    painter.DrawBox(
+        Rect::Around(area.Center(), area.Size() * glm::vec2(HexagonAspect, 1.0f) * 0.92f),
+        {.Shape = BoxShape::Hexagon, .Fill = color.WithAlpha(color.A * 0.45f), .Frame = color, .FrameWidth = 2});
 }
 
 /// A mouse with its right button lit.
@@ -61,15 +66,16 @@ void DrawRightClickSprite(Painter& painter, const Rect& area, Color color) {
     const Rect body = Rect::Around(area.Center(), area.Size() * glm::vec2(0.7f, 1.0f));
     painter.DrawBox({body.At({0.5f, 0.06f}), body.At({0.94f, 0.5f})},
                     {.Shape = BoxShape::Rounded, .Corner = body.Width() * 0.18f, .Fill = Gold.WithAlpha(color.A)});
-    painter.DrawBox(body, {.Shape = BoxShape::Rounded, .Corner = body.Width() * 0.42f, .Frame = Ivory * color, .FrameWidth = 2});
+    painter.DrawBox(
+        body, {.Shape = BoxShape::Rounded, .Corner = body.Width() * 0.42f, .Frame = Ivory * color, .FrameWidth = 2});
     painter.DrawLine(body.At({0.05f, 0.5f}), body.At({0.95f, 0.5f}), 1.5f, Ivory * color);
 }
 
 } // namespace
 
 constinit const ButtonLook Button = Glass(Bar, Teal, QuietFrame, {240, 64});
-constinit const ButtonLook PrimaryButton =
-    Glass({.Shape = BoxShape::Lozenge, .Corner = 22, .FrameWidth = 3}, Color::Hex(0x8f6224), GoldFrame, {280, 72}, Color::Hex(0xfff6dc));
+constinit const ButtonLook PrimaryButton = Glass({.Shape = BoxShape::Lozenge, .Corner = 22, .FrameWidth = 3},
+                                                 Color::Hex(0x8f6224), GoldFrame, {280, 72}, Color::Hex(0xfff6dc));
 constinit const ButtonLook DangerButton = Glass(Bar, Color::Hex(0x6b2a28), QuietFrame, {240, 64});
 constinit const ButtonLook IconButton = Glass({.Shape = BoxShape::Hexagon, .FrameWidth = 3}, Teal, GoldFrame, {69, 80});
 constinit const ButtonLook CardButton = Written(Glass(Card, Teal, Gold.WithAlpha(0.35f), {120, 64}));
@@ -92,7 +98,7 @@ void DrawFocusRing(Painter& painter, const Rect& area, const BoxStyle& control, 
     // Pointed ends reach further out than flat sides, for the ring to keep its distance all round.
     const Insets reach = control.Shape == BoxShape::Hexagon   ? Insets(-gap, -gap / HexagonAspect)
                          : control.Shape == BoxShape::Lozenge ? Insets(-gap * 1.2f, -gap)
-                                                           : Insets(-gap);
+                                                              : Insets(-gap);
     painter.DrawBox(area.Inset(reach), {.Shape = control.Shape,
                                         .Corner = control.Corner + gap * 0.6f,
                                         .Frame = BrightGold.WithAlpha(opacity),
@@ -109,9 +115,12 @@ void Install() {
     text.OnLabelCreated = [](Label& label) { label.AddComponent<FontChanger>(); };
     text.Sprites["hex"] = DrawHexSprite;
     text.Sprites["CancelMouse"] = DrawRightClickSprite;
-    constexpr std::pair<const char*, ButtonType> GamepadSprites[] = {
-        {"CancelGamepad", ButtonType::Cancel}, {"ConfirmGamepad", ButtonType::Confirm}, {"SecondaryGamepad", ButtonType::SecondaryConfirm},
-        {"SpecialGamepad", ButtonType::Special}, {"HandGamepad", ButtonType::BumperRight}, {"SkillGamepad", ButtonType::SkillSelect}};
+    constexpr std::pair<const char*, ButtonType> GamepadSprites[] = {{"CancelGamepad", ButtonType::Cancel},
+                                                                     {"ConfirmGamepad", ButtonType::Confirm},
+                                                                     {"SecondaryGamepad", ButtonType::SecondaryConfirm},
+                                                                     {"SpecialGamepad", ButtonType::Special},
+                                                                     {"HandGamepad", ButtonType::BumperRight},
+                                                                     {"SkillGamepad", ButtonType::SkillSelect}};
     for (const auto& [name, button] : GamepadSprites)
         text.Sprites[name] = [type = button](Painter& painter, const Rect& area, Color color) {
             DrawGamepadButton(painter, area.Inset(-area.Width() * 0.06f), type, color.A);
@@ -141,20 +150,28 @@ Widget& AddDivider(Widget& parent, bool ornate) {
         const Color strong = theme::Gold.WithAlpha(ornate ? 0.8f : 0.45f), faint = theme::Gold.WithAlpha(0.04f);
         const glm::vec2 middle = area.Center();
         const float gap = ornate ? 14.0f : 0.0f;
-        painter.DrawBox({{0.0f, middle.y - 0.6f}, {middle.x - gap, middle.y + 0.6f}}, {.Fill = Gradient::Horizontal(faint, strong)});
-        painter.DrawBox({{middle.x + gap, middle.y - 0.6f}, {area.Max.x, middle.y + 0.6f}}, {.Fill = Gradient::Horizontal(strong, faint)});
-        if (ornate) painter.DrawBox(Rect::Around(middle, {12.0f, 12.0f}), {.Shape = BoxShape::Diamond, .Fill = theme::GoldFrame});
+        painter.DrawBox({{0.0f, middle.y - 0.6f}, {middle.x - gap, middle.y + 0.6f}},
+                        {.Fill = Gradient::Horizontal(faint, strong)});
+        painter.DrawBox({{middle.x + gap, middle.y - 0.6f}, {area.Max.x, middle.y + 0.6f}},
+                        {.Fill = Gradient::Horizontal(strong, faint)});
+        if (ornate)
+            painter.DrawBox(Rect::Around(middle, {12.0f, 12.0f}),
+                            {.Shape = BoxShape::Diamond, .Fill = theme::GoldFrame});
     };
     return parent.Add<Drawing>("Divider", Height(ornate ? 12.0f : 2.0f).Aligned(Align::Stretch), paint);
 }
 
-Widget& AddSpacer(Widget& parent) { return parent.Add("Spacer", Grow()); }
+Widget& AddSpacer(Widget& parent) {
+    return parent.Add("Spacer", Grow());
+}
 
 void FadeTowards(float& amount, bool on, float seconds) {
     amount = MoveTowards(amount, on ? 1.0f : 0.0f, Time().RealDelta / seconds);
 }
 
-void Entrance::OnEnable() { _progress = 0.0f; }
+void Entrance::OnEnable() {
+    _progress = 0.0f;
+}
 
 void Entrance::LateUpdate() {
     if (_progress >= 1.0f) return;

@@ -70,7 +70,8 @@ TEST_F(TutorialTest, TheFirstLessonCanBeFollowedFromEveryRightMoveAndWithEveryTa
             const auto moved = battle.State().Copy();
             AIMove::Move(*moved->HumanPlayer().Hero(), {hex, facing}).Execute(*moved);
             ASSERT_FALSE(canAttack(*moved)) << "the attack is taught later";
-            moved->HumanPlayer().AddCardToHand(Card::Create(SpecificReferences::Load().Spells.Impale, {}, Inventory::TemporaryCardIdx, PlayerId::One));
+            moved->HumanPlayer().AddCardToHand(
+                Card::Create(SpecificReferences::Load().Spells.Impale, {}, Inventory::TemporaryCardIdx, PlayerId::One));
             const MoveList spells = BattleBot::LegalMoves(*moved).AttackCards;
             ASSERT_FALSE(spells.empty());
 
@@ -82,11 +83,14 @@ TEST_F(TutorialTest, TheFirstLessonCanBeFollowedFromEveryRightMoveAndWithEveryTa
                 while (!state->GameFinished && state->CurrentPlayerId() != PlayerId::One) {
                     MoveList turn;
                     BattleState searched(*state);
-                    ChooseComputerMoves(searched, MapGenConfig::Load().AIParameters, [&](const AIMove& move) { turn.push_back(move); });
-                    for (const AIMove& move : turn) move.Execute(*state);
+                    ChooseComputerMoves(searched, MapGenConfig::Load().AIParameters,
+                                        [&](const AIMove& move) { turn.push_back(move); });
+                    for (const AIMove& move : turn)
+                        move.Execute(*state);
                 }
                 EXPECT_TRUE(canReach(*state));
-                EXPECT_GE(std::ranges::count(state->PawnsManager.Pawns(), PlayerId::Two, &Pawn::Owner), 2) << "one must survive the attack";
+                EXPECT_GE(std::ranges::count(state->PawnsManager.Pawns(), PlayerId::Two, &Pawn::Owner), 2)
+                    << "one must survive the attack";
             }
         }
     }

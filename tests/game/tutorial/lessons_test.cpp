@@ -79,13 +79,15 @@ TEST_F(LessonsTest, ABattleMayEndOrBeLeftInTheMiddleOfItsLesson) {
     Player.Battle.Scene().Dispatcher().ExecuteAndDispatch(Player.Battle.State());
     ASSERT_TRUE(WaitUntil([&] { return FindActive("EndScreen/Continue"); }, 30));
     EXPECT_EQ(Player.CurrentLesson(), "");
-    EXPECT_FALSE(Player.Battle.Scene().Actions.ActionsBlockedByTutorial) << "the gamepad could not leave the end screen";
+    EXPECT_FALSE(Player.Battle.Scene().Actions.ActionsBlockedByTutorial)
+        << "the gamepad could not leave the end screen";
 
     Player.PlayUntil("skill_1");
     Game().ReturnToMainMenu();
     WaitForScene(SceneName::MainMenu);
     Wait(5);
-    EXPECT_EQ(PlayerProfile::Current().CompletedTutorialMask, TutorialPrompt::None) << "hints are kept for real battles";
+    EXPECT_EQ(PlayerProfile::Current().CompletedTutorialMask, TutorialPrompt::None)
+        << "hints are kept for real battles";
 }
 
 TEST_F(LessonsTest, TheGuideAndHerTalismanJoinTheBattleThatIntroducesThem) {
@@ -118,7 +120,8 @@ TEST_F(LessonsTest, AnEventThatCostsFatigueExplainsItOnRequest) {
     EXPECT_FALSE(FindActive("FatigueHelp"));
     Player.Run.GoBack();
 
-    CurrentRun().Map.CurrentChapter.EventConfigs[0] = StaticData::Load().Events.TryFindById("ev_stranded_ferry").value();
+    CurrentRun().Map.CurrentChapter.EventConfigs[0] =
+        StaticData::Load().Events.TryFindById("ev_stranded_ferry").value();
     Player.Run.EnterNode(4);
     Player.Run.Press("FatigueHelp");
     EXPECT_THAT(VisibleText("FatigueTutorial"), HasSubstr("fatigue"));

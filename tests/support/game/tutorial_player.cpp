@@ -115,7 +115,8 @@ void TutorialPlayer::Skip() {
 }
 
 bool TutorialPlayer::IsOver() const {
-    return !_driver.Game().ScenesManager.InTransition() && (_driver.FindActive("CharacterSelection") || _driver.FindActive("MainMenuController"));
+    return !_driver.Game().ScenesManager.InTransition() &&
+           (_driver.FindActive("CharacterSelection") || _driver.FindActive("MainMenuController"));
 }
 
 std::string TutorialPlayer::CurrentLesson() const {
@@ -128,7 +129,9 @@ std::string TutorialPlayer::CurrentLesson() const {
 void TutorialPlayer::PlayUntil(std::string_view lesson) {
     for (int steps = 0; lesson.empty() ? !IsOver() : CurrentLesson() != lesson; ++steps) {
         if (steps == MostTutorialSteps || IsOver())
-            throw std::runtime_error(fmt::format("The tutorial does not get from '{}' to '{}'; it shows:\n{}", LessonsSeen.empty() ? "" : LessonsSeen.back(), lesson, _driver.VisibleText()));
+            throw std::runtime_error(fmt::format("The tutorial does not get from '{}' to '{}'; it shows:\n{}",
+                                                 LessonsSeen.empty() ? "" : LessonsSeen.back(), lesson,
+                                                 _driver.VisibleText()));
         TakeStep();
     }
 }
@@ -145,7 +148,9 @@ void TutorialPlayer::TakeStep() {
 
     const RoguelikeRunState& run = CurrentRun();
     const bool inSavedPhase = run.ShowingTutorial != 0 && run.ShowingTutorial != int(MapLesson::Finished);
-    if (RestartsInEveryPhase && inSavedPhase && _phasesRestartedIn.emplace(run.ShowingTutorial, run.TutorialPhase).second) return Restart();
+    if (RestartsInEveryPhase && inSavedPhase &&
+        _phasesRestartedIn.emplace(run.ShowingTutorial, run.TutorialPhase).second)
+        return Restart();
     lesson.empty() ? AnswerScreen(Run.CurrentScreen()) : AnswerOnMap(lesson);
     _driver.Wait(0.1);
 }
@@ -180,9 +185,15 @@ void TutorialPlayer::AnswerInBattle(const std::string& lesson) {
         Strike();
     } else if (lesson == "summon_1") {
         PlayFirst(&GeneratedMoves::Spawns);
-        while (CurrentLesson() == lesson && !Battle.State().GameFinished) Battle.PlayTurn();
+        while (CurrentLesson() == lesson && !Battle.State().GameFinished)
+            Battle.PlayTurn();
     } else {
-        Await([this] { return _driver.CanPress("Tutorial/Continue") || (UsesGamepad() && _driver.FindActive("Tutorial/Continue")); }, "the continue button");
+        Await(
+            [this] {
+                return _driver.CanPress("Tutorial/Continue") ||
+                       (UsesGamepad() && _driver.FindActive("Tutorial/Continue"));
+            },
+            "the continue button");
         Press("Tutorial/Continue", PadButton::South);
     }
     Await([&] { return CurrentLesson() != lesson; }, "the next step");
@@ -196,7 +207,8 @@ void TutorialPlayer::MoveHero(HexTarget target) {
 void TutorialPlayer::PlayFirst(MoveList GeneratedMoves::*kind) {
     Battle.Settle();
     const MoveList moves = BattleBot::LegalMoves(Battle.State()).*kind;
-    if (moves.empty()) throw std::runtime_error(fmt::format("The lesson '{}' asks for what cannot be done", CurrentLesson()));
+    if (moves.empty())
+        throw std::runtime_error(fmt::format("The lesson '{}' asks for what cannot be done", CurrentLesson()));
     Battle.Play(moves.front());
 }
 

@@ -7,8 +7,8 @@
 #include "core/commands/flow/start_match_command.h"
 #include "core/commands/setup/battle_host.h"
 #include "core/commands/setup/battle_init.h"
-#include "core/data/static_data.h"
 #include "core/data/deck_data.h"
+#include "core/data/static_data.h"
 #include "core/run/game_state.h"
 #include "core/run/run_state.h"
 #include "core/save/player_profile.h"
@@ -36,7 +36,8 @@ void LoggingFailure(Step step) {
 }
 
 /// A lesson may have added to the inventory since the set-up was generated from it.
-std::shared_ptr<const InitLevelData> WithLessonInventory(std::shared_ptr<const InitLevelData> level, const BattleDescriptor& battle) {
+std::shared_ptr<const InitLevelData> WithLessonInventory(std::shared_ptr<const InitLevelData> level,
+                                                         const BattleDescriptor& battle) {
     if (!battle.Tutorial || battle.Tutorial->PlayerBattleDeck) return level;
     auto changed = std::make_shared<InitLevelData>(*level);
     changed->PlayersData.front().Deck = battle.Inventory;
@@ -104,7 +105,8 @@ void BattleContext::Begin(IBattleHost& host, std::function<void()> onStarted) {
 
 void BattleContext::CreateState(std::function<void()> onStarted) {
     GameManager::Instance = {};
-    BattleState::SetDisplayedState(BattleInit::CreateBattle(BattleDescriptor, WithLessonInventory(InitLevelData, BattleDescriptor)));
+    BattleState::SetDisplayedState(
+        BattleInit::CreateBattle(BattleDescriptor, WithLessonInventory(InitLevelData, BattleDescriptor)));
     currentContext = shared_from_this();
     _host->PrepareScene(*this, [self = currentContext, onStarted = std::move(onStarted)](BattlePlayback& playback) {
         LoggingFailure([&] { self->StartMatch(playback); });

@@ -46,7 +46,9 @@ private:
 
     static const Pawn* FindHero() { return State().HumanPlayer().Hero(); }
 
-    static bool HasMoved(const Pawn& hero) { return hero.Coordinates != StartingHex || hero.Direction != Direction::Dir1; }
+    static bool HasMoved(const Pawn& hero) {
+        return hero.Coordinates != StartingHex || hero.Direction != Direction::Dir1;
+    }
 
     static bool IsWellPlaced(const Pawn& hero) {
         const Direction facing = hero.Direction;
@@ -73,13 +75,15 @@ private:
         }
         if (!_checkForNoAttackOption) return;
         // Again each frame, since an undo makes the views anew.
-        for (PawnPresenter* view : _scene.Pawns.Presenters) view->ShowAndHighlightFrontArc();
+        for (PawnPresenter* view : _scene.Pawns.Presenters)
+            view->ShowAndHighlightFrontArc();
         if (const Pawn* hero = FindHero())
             hero->GetAvailableTargets().empty() ? AttachAuxObjectToUI(Section::UndoMove, 0) : HideAuxObject(0);
     }
 
     Task Begin() override {
-        for (const Section section : {Section::EndTurnButton, Section::ManaIndicator, Section::UndoMove, Section::DeckPreviewButton})
+        for (const Section section :
+             {Section::EndTurnButton, Section::ManaIndicator, Section::UndoMove, Section::DeckPreviewButton})
             DisableUI(section);
         MoveUIToFront(Section::Objectives);
         co_await OpeningDelay();
@@ -221,7 +225,8 @@ private:
     }
 
     Task Screen9() {
-        for (PawnPresenter* view : _scene.Pawns.Presenters) view->StopFrontArcHighlight();
+        for (PawnPresenter* view : _scene.Pawns.Presenters)
+            view->StopFrontArcHighlight();
         AllowStandardInteraction(false);
         AllowEndTurn(false);
         co_await Delay(1000);

@@ -85,9 +85,11 @@ private:
         AttachAuxObjectToCoords({Spawners[0], Spawners[1]}, "rifts");
         AllowEndTurn(false);
         MoveUIToFront(Section::SpecialFieldsDetails);
-        for (const HexCoords hex : Spawners) _scene.VFX.BeginAura(SpawnerMarker, hex);
+        for (const HexCoords hex : Spawners)
+            _scene.VFX.BeginAura(SpawnerMarker, hex);
         co_await ShowTextAndContinue(1000);
-        for (const HexCoords hex : Spawners) _scene.VFX.EndAura(SpawnerMarker, hex);
+        for (const HexCoords hex : Spawners)
+            _scene.VFX.EndAura(SpawnerMarker, hex);
         AllowEndTurn(true);
     }
 };

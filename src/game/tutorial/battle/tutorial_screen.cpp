@@ -28,7 +28,8 @@ Placement WindowPlace(bool atSide) {
 
 Task TypeLine(Typewriter* line, SkipToken token) {
     line->Type(std::string(line->Text()));
-    while (!line->AllLettersShown() && !token.IsCancelled()) co_await NextFrame();
+    while (!line->AllLettersShown() && !token.IsCancelled())
+        co_await NextFrame();
     line->Skip();
 }
 
@@ -36,11 +37,13 @@ Task TypeLine(Typewriter* line, SkipToken token) {
 
 Task SkippableDelay(int milliseconds, SkipToken token) {
     Delay delay(float(milliseconds) / 1000);
-    while (!delay.IsOver() && !token.IsCancelled()) co_await NextFrame();
+    while (!delay.IsOver() && !token.IsCancelled())
+        co_await NextFrame();
 }
 
 TutorialScreen::TutorialScreen(const TutorialScreenTemplate& look, std::function<void()> onContinue)
-    : Template(look), TextWindow(Add<TutorialTextWindow>("Window", WindowPlace(look.AtSide), TutorialSpeaker::Pathfinder, look.Line1, look.Line2)) {
+    : Template(look), TextWindow(Add<TutorialTextWindow>("Window", WindowPlace(look.AtSide),
+                                                         TutorialSpeaker::Pathfinder, look.Line1, look.Line2)) {
     TextWindow.ConfirmButton.Init(std::move(onContinue));
     for (const auto& object : look.AuxiliaryObjects) {
         if (object.Clip.empty())

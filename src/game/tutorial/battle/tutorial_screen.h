@@ -55,7 +55,9 @@ public:
     TaskHandle ShowText(SkipToken token, BetweenLines betweenTexts);
     void ShowContinueButton() { TextWindow.ConfirmButton.SetActive(true); }
     /// Null for an index that the screen does not have.
-    Widget* AuxiliaryObject(int idx) const { return idx >= 0 && idx < int(_auxiliaryObjects.size()) ? _auxiliaryObjects[idx] : nullptr; }
+    Widget* AuxiliaryObject(int idx) const {
+        return idx >= 0 && idx < int(_auxiliaryObjects.size()) ? _auxiliaryObjects[idx] : nullptr;
+    }
 
 private:
     Task Reveal(SkipToken token, BetweenLines betweenTexts);

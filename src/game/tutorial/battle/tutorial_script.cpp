@@ -30,7 +30,8 @@ void TutorialScript::PrepareScene(BattleLesson lesson, BattleScenePresenter& sce
 
 void TutorialScript::Init() {
     MoveDetailsToFront();
-    if (Widget* profile = _scene.UI.GetSubsection(EUISection::PlayerProfileButton)) profile->Get<MirelButton>()->SetInteractable(false);
+    if (Widget* profile = _scene.UI.GetSubsection(EUISection::PlayerProfileButton))
+        profile->Get<MirelButton>()->SetInteractable(false);
     Run(Begin());
 }
 
@@ -97,7 +98,8 @@ void TutorialScript::EnableAuxObject(int idx) {
     Widget* object = FindAuxObject(idx);
     if (!object) return;
     object->SetActive(true);
-    if (const auto section = _overlay.CurrentScreen()->Template.AuxiliaryObjects[idx].Section) AttachAuxObjectToUI(*section, idx);
+    if (const auto section = _overlay.CurrentScreen()->Template.AuxiliaryObjects[idx].Section)
+        AttachAuxObjectToUI(*section, idx);
 }
 
 void TutorialScript::HideAuxObject(int idx) {
@@ -115,12 +117,14 @@ void TutorialScript::AttachAuxObject(Widget* target, int idx) {
     arrow->PointsAt = TutorialArrow::Towards(target);
 }
 
-void TutorialScript::AttachAuxObjectToPawnStatsPresenter(std::string_view pawnId, glm::vec2 side, const std::string& attachmentId) {
+void TutorialScript::AttachAuxObjectToPawnStatsPresenter(std::string_view pawnId, glm::vec2 side,
+                                                         const std::string& attachmentId) {
     for (const PawnStatsPresenter* first : _scene.PawnStats.FindPresentersOf(pawnId)) {
         // An undo makes every bar anew, so the pawn is followed by its id.
         _overlay.Attach(attachmentId, side, [this, side, id = first->Pawn.Handle.Id]() -> std::optional<Rect> {
             for (const PawnStatsPresenter* bar : _scene.PawnStats.AllPresenters)
-                if (bar->Pawn.Handle.Id == id) return side == Anchor::Top ? FigureArea.Moved(bar->CanvasCenter()) : bar->Stats.CanvasRect();
+                if (bar->Pawn.Handle.Id == id)
+                    return side == Anchor::Top ? FigureArea.Moved(bar->CanvasCenter()) : bar->Stats.CanvasRect();
             return std::nullopt;
         });
     }
@@ -128,7 +132,9 @@ void TutorialScript::AttachAuxObjectToPawnStatsPresenter(std::string_view pawnId
 
 void TutorialScript::AttachAuxObjectToCoords(std::initializer_list<HexCoords> cells, const std::string& attachmentId) {
     for (const HexCoords cell : cells)
-        _overlay.Attach(attachmentId, Anchor::Top, [this, cell] { return Rect::Around(_scene.HexToCanvas(cell), {100, 130}); });
+        _overlay.Attach(attachmentId, Anchor::Top, [this, cell] {
+            return Rect::Around(_scene.HexToCanvas(cell), {100, 130});
+        });
 }
 
 void TutorialScript::DeleteAttachment(const std::string& attachmentId) {
@@ -159,11 +165,15 @@ void TutorialScript::MoveUIToFront(EUISection section) {
 void TutorialScript::PulseUISection(EUISection section, float scale, float seconds) {
     Widget* element = _scene.UI.GetSubsection(section);
     if (!element) return;
-    Animate(*element, seconds, [element, scale](float t) { element->Scale = 1 + (scale - 1) * std::sin(t * std::numbers::pi_v<float>); }, Ease::Linear, &element->Scale);
+    Animate(
+        *element, seconds,
+        [element, scale](float t) { element->Scale = 1 + (scale - 1) * std::sin(t * std::numbers::pi_v<float>); },
+        Ease::Linear, &element->Scale);
 }
 
 void TutorialScript::SetStatsScale(std::string_view pawnId, float scale) {
-    for (PawnStatsPresenter* bar : _scene.PawnStats.FindPresentersOf(pawnId)) bar->SetStatsScale(scale);
+    for (PawnStatsPresenter* bar : _scene.PawnStats.FindPresentersOf(pawnId))
+        bar->SetStatsScale(scale);
 }
 
 Widget* TutorialScript::AddCard(CardId card) {

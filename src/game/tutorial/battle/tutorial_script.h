@@ -38,7 +38,8 @@ protected:
     /// The first step.
     virtual Task Begin() = 0;
     /// A screen's completion that goes on with another step.
-    template <class Lesson> Callback Then(Task (Lesson::*step)()) {
+    template <class Lesson>
+    Callback Then(Task (Lesson::*step)()) {
         return [this, step] { Run((static_cast<Lesson*>(this)->*step)()); };
     }
     Callback ThenEnd() {
@@ -56,7 +57,8 @@ protected:
     void StopSkipping() { _skipToken = {}; }
 
     // The waits.
-    template <class Condition> auto When(Condition condition) {
+    template <class Condition>
+    auto When(Condition condition) {
         return Until([this, condition] { return !IsCancelled() && condition(); });
     }
     Task ShowText() { return WaitFor(BeginText()); }

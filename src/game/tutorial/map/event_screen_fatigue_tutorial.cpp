@@ -7,7 +7,8 @@ namespace veyrun {
 
 EventScreenFatigueTutorial::EventScreenFatigueTutorial() : Box(theme::Scrim) {
     Place = Fill();
-    Add<TutorialTextWindow>("Window", At(Anchor::Center).Width(820), TutorialSpeaker::Pathfinder, "event_fatigue").UpperLine.Skip();
+    Add<TutorialTextWindow>("Window", At(Anchor::Center).Width(820), TutorialSpeaker::Pathfinder, "event_fatigue")
+        .UpperLine.Skip();
     OnTap([this] {
         SetActive(false);
         SFXManager::PostEvent("Play_Popup_click");

@@ -73,7 +73,13 @@ public:
     using RoguelikeTutorialPart::RoguelikeTutorialPart;
 
 private:
-    enum Step { WaitingForDeckbuilder, DeckbuilderIntro, DeckbuilderPanels, DeckbuilderWaitForUpgrade, DeckbuilderAfterUpgrade };
+    enum Step {
+        WaitingForDeckbuilder,
+        DeckbuilderIntro,
+        DeckbuilderPanels,
+        DeckbuilderWaitForUpgrade,
+        DeckbuilderAfterUpgrade
+    };
 
     bool ContinueFromCurrentPhase() override {
         if (Phase() >= DeckbuilderAfterUpgrade) return FinishTutorial();
@@ -125,8 +131,10 @@ private:
 
     MapTutorialScreen& _waitingForDeckbuilder = OpenDeckBox(Speaker::Pathfinder, "wisp_open_deck");
     MapTutorialScreen& _deckbuilderIntro = DeckBox(Speaker::Pathfinder, "wisp_deck");
-    MapTutorialScreen& _deckbuilderPointAtPanels = DeckBox(Speaker::Pathfinder, "wisp_shelf").Pointing(Anchor::Right, FirstOrbIn(_deckbuilder));
-    MapTutorialScreen& _deckbuilderWaitForUpgrade = DeckBox(Speaker::Pathfinder, "wisp_give").Pointing(Anchor::Right, FirstOrbIn(_deckbuilder));
+    MapTutorialScreen& _deckbuilderPointAtPanels =
+        DeckBox(Speaker::Pathfinder, "wisp_shelf").Pointing(Anchor::Right, FirstOrbIn(_deckbuilder));
+    MapTutorialScreen& _deckbuilderWaitForUpgrade =
+        DeckBox(Speaker::Pathfinder, "wisp_give").Pointing(Anchor::Right, FirstOrbIn(_deckbuilder));
     MapTutorialScreen& _deckbuilderAfterUpgrade = LeaveDeckBox(Speaker::Pathfinder, "wisp_done");
 };
 
@@ -165,7 +173,8 @@ private:
     }
 
     MapTutorialScreen& _ladyLineAboutLumi = OpenDeckBox(Speaker::Lady, "lumi_open_deck");
-    MapTutorialScreen& _lumiInfoBox = DeckBox(Speaker::Pathfinder, "lumi_level_up").Pointing(Anchor::Top, ToolIn(_deckbuilder, DeckTool::DraggingUpgrade));
+    MapTutorialScreen& _lumiInfoBox = DeckBox(Speaker::Pathfinder, "lumi_level_up")
+                                          .Pointing(Anchor::Top, ToolIn(_deckbuilder, DeckTool::DraggingUpgrade));
     MapTutorialScreen& _afterUpgrade = LeaveDeckBox(Speaker::Lady, "lumi_done");
 };
 
@@ -175,7 +184,16 @@ public:
     using RoguelikeTutorialPart::RoguelikeTutorialPart;
 
 private:
-    enum Step { WaitingForDeckbuilder, FatigueInfo, WaitingForHealFatigue, WaitingForUseLumiGlobe, GoBackToMap, WaitingForEvent, Event, Done };
+    enum Step {
+        WaitingForDeckbuilder,
+        FatigueInfo,
+        WaitingForHealFatigue,
+        WaitingForUseLumiGlobe,
+        GoBackToMap,
+        WaitingForEvent,
+        Event,
+        Done
+    };
 
     bool ContinueFromCurrentPhase() override {
         switch (Phase()) {
@@ -248,7 +266,8 @@ private:
             CloseScreen(_fatigueInfoBox);
             OpenScreen(_ayaFatigue, false);
             EndAcceptClicks();
-            for (const int slot : TutorialRules::BeginHealingLesson(CurrentRun().Inventory)) _fatigueArrows.push_back(&AddArrowOverCard(slot));
+            for (const int slot : TutorialRules::BeginHealingLesson(CurrentRun().Inventory))
+                _fatigueArrows.push_back(&AddArrowOverCard(slot));
         } else if (Phase() == Event) {
             CloseScreen(_ayaEvent);
             EndAcceptClicks();
@@ -258,8 +277,10 @@ private:
 
     MapTutorialScreen& _ayaGoodJob = OpenDeckBox(Speaker::Aya, "fatigue_open_deck");
     MapTutorialScreen& _fatigueInfoBox = DeckBox(Speaker::Aya, "fatigue_info");
-    MapTutorialScreen& _ayaFatigue = DeckBox(Speaker::Aya, "fatigue_heal").Pointing(Anchor::Top, ToolIn(_deckbuilder, DeckTool::DraggingHealFatigue));
-    MapTutorialScreen& _ayaLumiGlobe = DeckBox(Speaker::Aya, "globe_use").Pointing(Anchor::Right, FirstOrbIn(_deckbuilder));
+    MapTutorialScreen& _ayaFatigue = DeckBox(Speaker::Aya, "fatigue_heal")
+                                         .Pointing(Anchor::Top, ToolIn(_deckbuilder, DeckTool::DraggingHealFatigue));
+    MapTutorialScreen& _ayaLumiGlobe =
+        DeckBox(Speaker::Aya, "globe_use").Pointing(Anchor::Right, FirstOrbIn(_deckbuilder));
     MapTutorialScreen& _ayaDestroy = LeaveDeckBox(Speaker::Aya, "globe_done");
     MapTutorialScreen& _ayaEvent = EventBox(Speaker::Aya, "event_choose");
     std::vector<Widget*> _fatigueArrows;
@@ -297,7 +318,8 @@ private:
     }
 
     MapTutorialScreen& _ayaEnterDeckbuilder = OpenDeckBox(Speaker::Aya, "release_open_deck");
-    MapTutorialScreen& _ayaDestroy = DeckBox(Speaker::Aya, "release_card").Pointing(Anchor::Top, ToolIn(_deckbuilder, DeckTool::DraggingDestroy));
+    MapTutorialScreen& _ayaDestroy =
+        DeckBox(Speaker::Aya, "release_card").Pointing(Anchor::Top, ToolIn(_deckbuilder, DeckTool::DraggingDestroy));
 };
 
 } // namespace

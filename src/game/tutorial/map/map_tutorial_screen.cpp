@@ -9,7 +9,8 @@ MapTutorialScreen::MapTutorialScreen(TutorialSpeaker speaker, std::string_view l
 }
 
 MapTutorialScreen& MapTutorialScreen::Pointing(glm::vec2 side, std::function<Widget*()> findTarget) {
-    Add<TutorialArrow>("Arrow", side, [findTarget = std::move(findTarget)] { return TutorialArrow::Towards(findTarget())(); });
+    Add<TutorialArrow>("Arrow", side,
+                       [findTarget = std::move(findTarget)] { return TutorialArrow::Towards(findTarget())(); });
     return *this;
 }
 

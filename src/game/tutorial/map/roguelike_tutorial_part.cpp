@@ -84,7 +84,8 @@ MapTutorialScreen& RoguelikeTutorialPart::EventBox(TutorialSpeaker speaker, std:
 }
 
 Widget& RoguelikeTutorialPart::AddArrowOverCard(int slot) {
-    return _tutorial.Boxes.Add<TutorialArrow>("Arrow", Anchor::Top, TutorialArrow::Towards(_deckbuilder.GetDisplayContainerFor(slot)));
+    return _tutorial.Boxes.Add<TutorialArrow>("Arrow", Anchor::Top,
+                                              TutorialArrow::Towards(_deckbuilder.GetDisplayContainerFor(slot)));
 }
 
 void RoguelikeTutorialPart::OpenScreen(MapTutorialScreen& box, bool withContinueButton) {

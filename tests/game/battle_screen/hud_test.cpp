@@ -18,6 +18,7 @@
 #include "game/battle_screen/hud/ui_manager.h"
 #include "game/battle_screen/input/actions_manager.h"
 #include "game/ui/items/inventory_item_button.h"
+#include "game/ui/items/keyword_dictionary_panel.h"
 #include "game/ui/popups/error_prompt.h"
 #include "support/game/battle_player.h"
 
@@ -223,6 +224,20 @@ TEST_F(HudTest, PawnDetailsFollowAChangeOfThePawnThatIsShown) {
     UI().ShowPawnDetails(hero);
     Wait(0.3);
     EXPECT_EQ(VisibleText("PawnDetails/Modifiers"), "1\n2");
+}
+
+TEST_F(HudTest, LongTermsCoverNeitherTheTurnsButtonsNorTheBoard) {
+    Start("lv_boss_stag");
+    Pawn& hero = *Human().Hero();
+    hero.ModifierStacks = {.Shield = 1, .Poison = 2};
+    UI().ShowPawnDetails(hero);
+    UI().PawnDetails.Terms.ForceShow();
+    Wait(1);
+    const Rect terms = UI().PawnDetails.Terms.CanvasRect();
+    ASSERT_GT(terms.Height(), 200);
+    EXPECT_FALSE(terms.Overlaps(UI().TurnEndButton.CanvasRect()));
+    for (const HexCoords hex : State().BoardManager.Exists)
+        EXPECT_FALSE(terms.Contains(UI().Scene().HexToCanvas(hex)));
 }
 
 TEST_F(HudTest, AHexBoxCountsTheEmbersAndStaysClosedOnceClosed) {

@@ -158,10 +158,12 @@ void BoardManagerPresenter::CreateDelayedEffect(HexCoords coords, DelayedEffectI
     view.Marker = AddProp(*this, "DelayedEffect", id->Prefab);
     view.Marker->Transform.Position = HexPosition(coords);
     view.Badge = _scene.PawnStats.Add<Box>(
-        "Countdown", At(Anchor::Center, {-52, -8}).Sized(38),
-        BoxStyle{.Shape = BoxShape::Circle, .Fill = theme::Ink, .Frame = theme::Bad, .FrameWidth = 2.5f});
-    view.Badge->Follows = [this, coords] { return _scene.HexToCanvas(coords); };
-    view.Counter = view.Badge->Add<Label>("Rounds", Fill(), std::to_string(delay), theme::Number.Sized(24));
+        "Countdown", At(Anchor::Center, {-46, -14}).Sized(30),
+        BoxStyle{.Shape = BoxShape::Circle, .Fill = theme::Ink.WithAlpha(0.8f), .Frame = theme::Bad, .FrameWidth = 1.5f});
+    // Behind the stat bars, which matter more.
+view.Badge->SetSiblingIndex(0);
+view.Badge->Follows = [this, coords] { return _scene.HexToCanvas(coords); };
+    view.Counter = view.Badge->Add<Label>("Rounds", Fill(), std::to_string(delay), theme::Number.Sized(20));
 }
 
 void BoardManagerPresenter::UpdateDelayedEffect(HexCoords coords, int delay) {

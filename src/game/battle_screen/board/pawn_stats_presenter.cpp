@@ -18,7 +18,10 @@ using Kind = PawnStatsPresenter::BuffChange::Kind;
 constexpr float BadgeHeight = 44;
 /// From the centre of the pawn's hex to its two numbers.
 constexpr glm::vec2 ScreenOffset(0, 46);
-constexpr float SmallScreenScale = 1.7f;
+/// Over the figure's head, however large the bar is drawn.
+constexpr float PredictionHeight = 132;
+/// Any larger, and the bars of neighbouring rows would cover each other.
+constexpr float SmallScreenScale = 1.3f;
 constexpr float SecondsBetweenAnnouncements = 0.4f;
 constexpr float IconStep = PawnStatusIndicator::Side + 2;
 
@@ -47,7 +50,7 @@ PawnStatsPresenter::PawnStatsPresenter(veyrun::PawnPresenter& view, const Stage&
       AttackDisplay(Stats.Add<StatDisplay>("Attack", theme::Attack, BadgeHeight)),
       HealthDisplay(Stats.Add<StatDisplay>("Health", theme::Health, BadgeHeight)),
       StatusIndicatorRoot(Add<Widget>("Status", At(Anchor::Center, {0, 37}))),
-      Prediction(Add<PawnStatsPredictionPresenter>("Prediction", At(Anchor::Bottom, {0, -110}))), _stage(stage),
+      Prediction(Add<PawnStatsPredictionPresenter>("Prediction", At(Anchor::Bottom))), _stage(stage),
       _shieldIndicator(StatusIndicatorRoot.Add<PawnStatusIndicator>("Shield", At(Anchor::Center))),
       _regenIndicator(StatusIndicatorRoot.Add<PawnStatusIndicator>("Regen", At(Anchor::Center))),
       _pushArrow(Add<Image>("Push", At(Anchor::Center).Sized(58), "picture:board/arrow", theme::Lumi)),
@@ -121,6 +124,7 @@ void PawnStatsPresenter::Update() {
     static const Curve ScaleFromDistance{{40, 1.02f}, {64, 0.84f}};
     Scale = ScaleFromDistance.Evaluate(glm::distance(AnchorPoint(), _stage.Camera.Transform.Position)) *
             (PlatformLayer::IsSmallScreen() ? SmallScreenScale : 1);
+Prediction.Place.Offset.y = -PredictionHeight / Scale;
     if (_fading) _buffsToShow.clear();
     if (_buffsToShow.empty() || Time().Now < _nextAnnouncement) return;
     Announce(_buffsToShow.front());

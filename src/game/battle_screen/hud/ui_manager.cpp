@@ -36,6 +36,7 @@ namespace {
 
 constexpr float LeftColumnWidth = 400;
 constexpr float BelowEnemyPortrait = 216;
+constexpr float AboveTurnButtons = 228;
 
 Placement DetailsPlace() {
     return At(Anchor::TopRight, {-24, PlatformLayer::IsMobile() ? 184 : 152}).Width(352);
@@ -74,6 +75,11 @@ UIManager::UIManager()
     _corner.Flow = Column(8);
     _settingsButton.SetSiblingIndex(0);
     _raycastBlocker.BlocksPointer = true;
+// Long terms would cover the turn's buttons below a card, and the board beside it.
+for (DetailsCard* card : std::initializer_list<DetailsCard*>{&PawnDetails, &CardDetails}) {
+card->BottomClearance = AboveTurnButtons;
+card->TermsFallback = _leftColumn;
+}
     HideUIButtons();
 }
 

@@ -40,7 +40,7 @@ void MovementIndicator::Update() {
     for (size_t i = 0; i < _marks.size(); ++i) {
         const auto direction = Direction(i);
         Decal& mark = *_marks[i];
-        const float size = direction == _selected ? 2.2f : direction == _hinted ? 1.6f : 1.15f;
+        const float size = direction == _selected ? 2.2f : direction == _hinted ? 1.7f : 1.35f;
         const float distance = IsValid(direction) ? ArrowDistance * Eased(Ease::OutCubic, _spread) : 0;
         mark.Size = MoveTowards(mark.Size, size, Time().RealDelta * 12);
         mark.Color = direction == _selected ? Color::Hex(0xffd35c) : theme::Ivory;

@@ -102,12 +102,17 @@ void DetailsCard::LateUpdate() {
 void DetailsCard::PlaceTerms() {
     LayOutNow();
     const Rect card = CanvasRect();
-    const float height = Terms.PreferredSize().y, floor = CanvasSize().y - TermsGap;
+    const float height = Terms.PreferredSize().y, floor = CanvasSize().y - BottomClearance - TermsGap;
     if (card.Max.y + TermsGap + height <= floor) {
         Terms.Place = At(Anchor::Bottom, {0, TermsGap}).Pivoted(Anchor::Top).Width(Size().x);
         return;
     }
-    const float down = std::min(Crown, floor - height - card.Min.y);
+    if (TermsFallback) {
+const glm::vec2 corner = TermsFallback->CanvasRect().At(Anchor::BottomLeft);
+Terms.Place = At(Anchor::TopLeft, corner - card.Min + glm::vec2(0, TermsGap)).Width(Size().x);
+return;
+}
+const float down = std::min(Crown, floor - height - card.Min.y);
     const bool left = card.Center().x > CanvasSize().x * 0.5f;
     Terms.Place = (left ? At(Anchor::TopLeft, {-TermsGap, down}).Pivoted(Anchor::TopRight)
                         : At(Anchor::TopRight, {TermsGap, down}).Pivoted(Anchor::TopLeft))

@@ -129,7 +129,8 @@ void BattlePlayer::Settle() {
         // The clock stands still while the computer thinks, or its time limit would depend on this machine.
         const bool isThinking = playback.Dispatcher.IsIdle() && playback.EndTurnLogic.IsRunning();
         Require(isThinking || ++frames < MostFramesToSettle, "The battle's display never ends");
-        if (isThinking) std::this_thread::sleep_for(std::chrono::microseconds(300));
+        // It also thinks ahead while its earlier moves are shown, and that time counts against its limit.
+if (playback.EndTurnLogic.IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         _driver.Clock.FrameSeconds = isThinking ? 1e-4 : LongFrameSeconds;
         _driver.Step();
         _driver.Clock.FrameSeconds = frameSeconds;

@@ -44,11 +44,11 @@ void Require(bool holds, fmt::format_string<Args...> complaint, Args&&... args) 
 
 /// The first line in which two texts differ, from both; empty when they are the same.
 std::string FirstDifference(std::string_view actual, std::string_view expected) {
-if (actual == expected) return {};
-const auto at = size_t(std::ranges::mismatch(actual, expected).in1 - actual.begin());
-const size_t start = actual.substr(0, at).rfind('\n') + 1;
-const auto line = [start](std::string_view text) { return text.substr(start, text.find('\n', start) - start); };
-return fmt::format("{}\nin place of\n{}", line(actual), line(expected));
+    if (actual == expected) return {};
+    const auto at = size_t(std::ranges::mismatch(actual, expected).in1 - actual.begin());
+    const size_t start = actual.substr(0, at).rfind('\n') + 1;
+    const auto line = [start](std::string_view text) { return text.substr(start, text.find('\n', start) - start); };
+    return fmt::format("{}\nin place of\n{}", line(actual), line(expected));
 }
 
 } // namespace
@@ -130,7 +130,7 @@ void BattlePlayer::Settle() {
         const bool isThinking = playback.Dispatcher.IsIdle() && playback.EndTurnLogic.IsRunning();
         Require(isThinking || ++frames < MostFramesToSettle, "The battle's display never ends");
         // It also thinks ahead while its earlier moves are shown, and that time counts against its limit.
-if (playback.EndTurnLogic.IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (playback.EndTurnLogic.IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         _driver.Clock.FrameSeconds = isThinking ? 1e-4 : LongFrameSeconds;
         _driver.Step();
         _driver.Clock.FrameSeconds = frameSeconds;
@@ -216,7 +216,8 @@ void BattlePlayer::WalkCursorTo(HexCoords coords) {
     Random stray(7);
     for (int step = 0; pad.SelectedPosition() != coords; ++step) {
         const HexCoords at = pad.SelectedPosition();
-Require(step < 200, "The cursor does not get from ({}, {}) to ({}, {}) in state {}", at.x, at.y, coords.x, coords.y, int(pad.CurrentState()));
+        Require(step < 200, "The cursor does not get from ({}, {}) to ({}, {}) in state {}", at.x, at.y, coords.x,
+                coords.y, int(pad.CurrentState()));
         HexCoords next = coords;
         if (!Scene().Actions.ActiveAction()) {
             BitBoard nearer(coords);
@@ -231,8 +232,8 @@ Require(step < 200, "The cursor does not get from ({}, {}) to ({}, {}) in state 
         }
         // Among targets the cursor prefers near ones, and may go to and fro between two until it is led astray.
         const bool strays = step > 8 && Scene().Actions.ActiveAction() && stray.NextInt(2) == 0;
-const float angle = stray.NextFloat(0, FullTurn);
-Flick(strays ? glm::vec2(std::cos(angle), std::sin(angle)) : StickTowards(at, next));
+        const float angle = stray.NextFloat(0, FullTurn);
+        Flick(strays ? glm::vec2(std::cos(angle), std::sin(angle)) : StickTowards(at, next));
     }
 }
 
@@ -287,16 +288,16 @@ void BattlePlayer::Play(const AIMove& move) {
     const std::string name = move.Print(State());
     const auto expected = State().Copy();
     move.Execute(*expected);
-const size_t persistentEffects = State().PersistentEffects.size();
+    const size_t persistentEffects = State().PersistentEffects.size();
 
     Aim(move);
     if (OnAimed) OnAimed(move);
     Release();
     Require(Scene().Actions.InDefaultState(), "The drag goes on after: {}", name);
     const std::string difference = FirstDifference(DescribeState(State()), DescribeState(*expected));
-// Changes that outlast the battle are made to the displayed state alone.
-const bool isComparable = State().PersistentEffects.size() == persistentEffects;
-Require(difference.empty() || !isComparable, "The gesture did something else than: {}\n{}", name, difference);
+    // Changes that outlast the battle are made to the displayed state alone.
+    const bool isComparable = State().PersistentEffects.size() == persistentEffects;
+    Require(difference.empty() || !isComparable, "The gesture did something else than: {}\n{}", name, difference);
     Settle();
     const std::string mismatch = FindViewMismatch();
     Require(mismatch.empty(), "{} after: {}", mismatch, name);
@@ -321,15 +322,15 @@ void BattlePlayer::Undo() {
 
 void BattlePlayer::PlayTurn() {
     for (const AIMove& move : BattleBot::PlanTurn(State())) {
-if (State().GameFinished) return;
-// After a walk the search may strike one part of a large pawn, where a hand can only strike the whole.
-const Pawn* part = move.Type == MoveType::Attack ? State().FindPawn(move.Arg2) : nullptr;
-if (const Pawn* whole = part ? State().PawnsManager.TryGetPawn(part->Coordinates) : nullptr; whole != part) {
-Play(AIMove::Attack(*State().FindPawn(move.Arg1), *whole));
-return PlayTurn();
-}
-Play(move);
-}
+        if (State().GameFinished) return;
+        // After a walk the search may strike one part of a large pawn, where a hand can only strike the whole.
+        const Pawn* part = move.Type == MoveType::Attack ? State().FindPawn(move.Arg2) : nullptr;
+        if (const Pawn* whole = part ? State().PawnsManager.TryGetPawn(part->Coordinates) : nullptr; whole != part) {
+            Play(AIMove::Attack(*State().FindPawn(move.Arg1), *whole));
+            return PlayTurn();
+        }
+        Play(move);
+    }
 }
 
 bool BattlePlayer::PlayToEnd(int maxRounds) {

@@ -159,10 +159,11 @@ void BoardManagerPresenter::CreateDelayedEffect(HexCoords coords, DelayedEffectI
     view.Marker->Transform.Position = HexPosition(coords);
     view.Badge = _scene.PawnStats.Add<Box>(
         "Countdown", At(Anchor::Center, {-46, -14}).Sized(30),
-        BoxStyle{.Shape = BoxShape::Circle, .Fill = theme::Ink.WithAlpha(0.8f), .Frame = theme::Bad, .FrameWidth = 1.5f});
+        BoxStyle{
+            .Shape = BoxShape::Circle, .Fill = theme::Ink.WithAlpha(0.8f), .Frame = theme::Bad, .FrameWidth = 1.5f});
     // Behind the stat bars, which matter more.
-view.Badge->SetSiblingIndex(0);
-view.Badge->Follows = [this, coords] { return _scene.HexToCanvas(coords); };
+    view.Badge->SetSiblingIndex(0);
+    view.Badge->Follows = [this, coords] { return _scene.HexToCanvas(coords); };
     view.Counter = view.Badge->Add<Label>("Rounds", Fill(), std::to_string(delay), theme::Number.Sized(20));
 }
 

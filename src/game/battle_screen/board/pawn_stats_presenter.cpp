@@ -124,7 +124,7 @@ void PawnStatsPresenter::Update() {
     static const Curve ScaleFromDistance{{40, 1.02f}, {64, 0.84f}};
     Scale = ScaleFromDistance.Evaluate(glm::distance(AnchorPoint(), _stage.Camera.Transform.Position)) *
             (PlatformLayer::IsSmallScreen() ? SmallScreenScale : 1);
-Prediction.Place.Offset.y = -PredictionHeight / Scale;
+    Prediction.Place.Offset.y = -PredictionHeight / Scale;
     if (_fading) _buffsToShow.clear();
     if (_buffsToShow.empty() || Time().Now < _nextAnnouncement) return;
     Announce(_buffsToShow.front());

@@ -75,11 +75,11 @@ UIManager::UIManager()
     _corner.Flow = Column(8);
     _settingsButton.SetSiblingIndex(0);
     _raycastBlocker.BlocksPointer = true;
-// Long terms would cover the turn's buttons below a card, and the board beside it.
-for (DetailsCard* card : std::initializer_list<DetailsCard*>{&PawnDetails, &CardDetails}) {
-card->BottomClearance = AboveTurnButtons;
-card->TermsFallback = _leftColumn;
-}
+    // Long terms would cover the turn's buttons below a card, and the board beside it.
+    for (DetailsCard* card : std::initializer_list<DetailsCard*>{&PawnDetails, &CardDetails}) {
+        card->BottomClearance = AboveTurnButtons;
+        card->TermsFallback = _leftColumn;
+    }
     HideUIButtons();
 }
 

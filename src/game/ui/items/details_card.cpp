@@ -108,11 +108,11 @@ void DetailsCard::PlaceTerms() {
         return;
     }
     if (TermsFallback) {
-const glm::vec2 corner = TermsFallback->CanvasRect().At(Anchor::BottomLeft);
-Terms.Place = At(Anchor::TopLeft, corner - card.Min + glm::vec2(0, TermsGap)).Width(Size().x);
-return;
-}
-const float down = std::min(Crown, floor - height - card.Min.y);
+        const glm::vec2 corner = TermsFallback->CanvasRect().At(Anchor::BottomLeft);
+        Terms.Place = At(Anchor::TopLeft, corner - card.Min + glm::vec2(0, TermsGap)).Width(Size().x);
+        return;
+    }
+    const float down = std::min(Crown, floor - height - card.Min.y);
     const bool left = card.Center().x > CanvasSize().x * 0.5f;
     Terms.Place = (left ? At(Anchor::TopLeft, {-TermsGap, down}).Pivoted(Anchor::TopRight)
                         : At(Anchor::TopRight, {TermsGap, down}).Pivoted(Anchor::TopLeft))

@@ -25,10 +25,10 @@ public:
     KeywordDictionaryPanel& Terms;
     /// Keeps a phone's taps from closing the view.
     bool ForceAlwaysShow = false;
-/// How much of the canvas's bottom the terms keep clear of.
-float BottomClearance = 0;
-/// Terms that do not fit below the card go under this widget, if there is one, rather than beside the card.
-Handle<Widget> TermsFallback;
+    /// How much of the canvas's bottom the terms keep clear of.
+    float BottomClearance = 0;
+    /// Terms that do not fit below the card go under this widget, if there is one, rather than beside the card.
+    Handle<Widget> TermsFallback;
 
     virtual void Hide();
     /// Opens the shown item's terms again, without the delay.

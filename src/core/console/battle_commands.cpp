@@ -31,21 +31,11 @@ BattleState& State() {
     return *BattleState::DisplayedState();
 }
 
-/// The computer searches on a copy, so a change during its turn would leave it with moves that no longer fit.
-BattlePlayback& ChangeableBattle(IConsoleHost& host) {
-    BattlePlayback* playback = host.Playback();
-    Require(playback && !playback->EndTurnLogic.IsRunning() && !GameManager::Instance.ExecutingUndo,
-            "The battle is busy");
-    Require(!State().GameFinished, "The battle is over");
-    return *playback;
-}
-
 /// Unlike a player's action, this leaves no undo point and does not look at the objectives.
 void Execute(IConsoleHost& host, CommandPtr command) {
-    BattlePlayback& playback = ChangeableBattle(host);
     State().CommandQueue.Push(std::move(command));
     State().CommandQueue.ResolveBuffsAtTheEnd = true;
-    playback.Dispatcher.ExecuteAndDispatch(State());
+    host.Playback()->Dispatcher.ExecuteAndDispatch(State());
 }
 
 Pawn& FindPawn(const std::string& idx, const std::string& hint = {}) {
@@ -79,10 +69,9 @@ std::string AddCard(IConsoleHost& host, Args args) {
     return args[0] + " added to the hand";
 }
 
-std::string AddMana(IConsoleHost& host, Args args) {
+std::string AddMana(IConsoleHost&, Args args) {
     const std::string& text = Single(args, "Usage: addmana <amount>");
     const int amount = Require(ParseAmount(text), "<amount> should be a number, " + text + " given");
-    ChangeableBattle(host);
     State().CurrentPlayer().UnlockManaSlots(amount);
     State().CurrentPlayer().ChangeMana(amount);
     return fmt::format("Added {} to min and max mana", amount);
@@ -257,23 +246,24 @@ std::string SetGameSpeed(IConsoleHost& host, Args) {
 } // namespace
 
 std::span<const Command> BattleCommands() {
+    constexpr bool Changes = true;
     static constexpr Command Commands[] = {
-        {"addcard", AddCard},
-        {"addmana", AddMana},
-        {"spawn", SpawnUnit},
-        {"spawnunit", SpawnUnit},
-        {"shape", ShapeHex},
-        {"damage", DamageUnit},
-        {"damageunit", DamageUnit},
-        {"heal", HealUnit},
-        {"healunit", HealUnit},
-        {"kill:", KillUnit},
-        {"killunit", KillUnit},
-        {"addkeyword", AddKeyword},
-        {"spawnspecial", SpawnSpecialHex},
-        {"createspecial", SpawnSpecialHex},
-        {"addenv", AddEnviroRule},
-        {"addstacks", AddStacks},
+        {"addcard", AddCard, Changes},
+        {"addmana", AddMana, Changes},
+        {"spawn", SpawnUnit, Changes},
+        {"spawnunit", SpawnUnit, Changes},
+        {"shape", ShapeHex, Changes},
+        {"damage", DamageUnit, Changes},
+        {"damageunit", DamageUnit, Changes},
+        {"heal", HealUnit, Changes},
+        {"healunit", HealUnit, Changes},
+        {"kill:", KillUnit, Changes},
+        {"killunit", KillUnit, Changes},
+        {"addkeyword", AddKeyword, Changes},
+        {"spawnspecial", SpawnSpecialHex, Changes},
+        {"createspecial", SpawnSpecialHex, Changes},
+        {"addenv", AddEnviroRule, Changes},
+        {"addstacks", AddStacks, Changes},
         {"listcards", ListCards},
         {"coords", ShowCoords},
         {"level", LevelInfo},
@@ -284,9 +274,9 @@ std::span<const Command> BattleCommands() {
         {"battlelog", SaveLog},
         {"ai", SetAI},
         {"restart", Restart},
-        {"victory", Victory},
-        {"win", Victory},
-        {"defeat", Defeat},
+        {"victory", Victory, Changes},
+        {"win", Victory, Changes},
+        {"defeat", Defeat, Changes},
         {"steamclearachievements", ClearAllAchievements},
         {"fast", SetGameSpeed},
     };

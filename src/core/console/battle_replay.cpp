@@ -103,20 +103,32 @@ HexCoords Among(const HexTargetList& targets, HexCoords hex) {
     return hex;
 }
 
+/// A target that has no facing takes any.
+Direction Facing(const HexTargetList& targets, HexCoords hex, Direction direction) {
+    Require(Contains(targets, HexTarget{hex, direction}) || Contains(targets, HexTarget{hex}),
+            "the direction is not offered");
+    return direction;
+}
+
 CommandList ActWithPawn(bool attacks, ActionReader& reader, BattleState& state) {
     Pawn& pawn = reader.ReadPawn();
     Require(!PlayerChecks::CheckPawn(state, pawn), "the pawn cannot act");
-    if (attacks) return state.Actions().Attack(pawn, reader.ReadPawn());
-    const HexCoords hex = Among(PlayerChecks::PawnTargets(state, pawn), reader.ReadCoords());
+    if (attacks) {
+        Pawn& defender = reader.ReadPawn();
+        Among(WithoutFacing(state.ValidFieldsFor().Attack(pawn)), defender.Coordinates);
+        return state.Actions().Attack(pawn, defender);
+    }
+    const HexCoords hex = Among(state.ValidFieldsFor().Move(pawn), reader.ReadCoords());
     return state.Actions().Move(pawn, hex, reader.ReadDir());
 }
 
 CommandList PlayCard(CardKind kind, ActionReader& reader, BattleState& state) {
     const CardPtr card = reader.ReadCard(kind);
-    const HexCoords hex = Among(PlayerChecks::CardTargets(state, *card), reader.ReadCoords());
+    const HexTargetList targets = PlayerChecks::CardTargets(state, *card);
+    const HexCoords hex = Among(targets, reader.ReadCoords());
     if (kind == CardKind::Spell) return state.Actions().AttackCard(card, hex);
     if (kind == CardKind::Unit) return state.Actions().Spawn(card, hex, reader.ReadDir());
-    return state.Actions().DirectionSpellCard(card, hex, reader.ReadDir());
+    return state.Actions().DirectionSpellCard(card, hex, Facing(targets, hex, reader.ReadDir()));
 }
 
 void Discard(ActionReader& reader, const PresenterManagers& presenters) {
@@ -133,8 +145,9 @@ CommandList UseSkill(ActionReader& reader, BattleState& state) {
     }
     Require(Contains(state.CurrentPlayer().CommanderSkills, *skill) && !PlayerChecks::CheckSkill(state, *skill),
             "the skill cannot be used");
-    const HexCoords hex = Among(PlayerChecks::SkillTargets(state, *skill), reader.ReadCoords());
-    return state.Actions().HeroSkill(*skill, hex, reader.TryReadDir().value_or(Direction::None));
+    const HexTargetList targets = PlayerChecks::SkillTargets(state, *skill);
+    const HexCoords hex = Among(targets, reader.ReadCoords());
+    return state.Actions().HeroSkill(*skill, hex, Facing(targets, hex, reader.TryReadDir().value_or(Direction::None)));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "base/paths.h"
 #include "base/strings.h"
 #include "core/battle/battle_state.h"
+#include "core/commands/flow/battle_playback.h"
+#include "core/commands/flow/game_manager.h"
 #include "core/console/handlers.h"
 #include "core/data/static_data.h"
 #include "core/run/game_state.h"
@@ -20,7 +22,8 @@ constexpr int LargestAmount = 100'000;
 std::string UnlockAchievement(IConsoleHost&, Args args) {
     const std::string& id = Single(args, "Usage: Achievement <achievement_id>");
     const AchievementId achievement = Find(StaticData::Load().Achievements, "Achievement", id);
-    Require(!PlayerProfile::Current().CompletedAchievements.Contains(achievement), "Achievement " + id + " already unlocked");
+    Require(!PlayerProfile::Current().CompletedAchievements.Contains(achievement),
+            "Achievement " + id + " already unlocked");
     PlayerProfile::Current().CompleteAchievement(achievement);
     return "Unlocked achievement " + id;
 }
@@ -35,7 +38,8 @@ std::string LockAchievement(IConsoleHost&, Args args) {
 
 std::string IncAchievementCounter(IConsoleHost&, Args args) {
     const std::string& id = Single(args, "Usage: IncAchievementCounter <counter_id>");
-    const auto counter = Require(StaticData::Load().Achievements.TryFindCounterById(id), "Achievement counter " + id + " not found");
+    const auto counter =
+        Require(StaticData::Load().Achievements.TryFindCounterById(id), "Achievement counter " + id + " not found");
     const int value = ++PlayerProfile::Current().AchievementCounters.at(counter.Idx);
     SaveGameSystem::SavePlayerProfile();
     if (value < counter->Goal) return fmt::format("Incremented {}. New value is {}.", id, value);
@@ -57,13 +61,26 @@ std::vector<Command> Table(bool inBattle) {
 
 std::string Help(bool inBattle) {
     if (!inBattle) return fmt::format("{}", fmt::join(ConsoleKeywords(false), ", "));
-    return "AddCard, AddMana,\nSpawnUnit, DamageUnit, HealUnit, KillUnit,\nSpawnSpecial, Shape\nAddKeyword, AddStacks\nListCards\nLevelInfo, Coords, SaveLog, AI,\nVictory, Defeat, Restart,\nFreeCam";
+    return "AddCard, AddMana,\nSpawnUnit, DamageUnit, HealUnit, KillUnit,\nSpawnSpecial, Shape\nAddKeyword, "
+           "AddStacks\nListCards\nLevelInfo, Coords, SaveLog, AI,\nVictory, Defeat, Restart,\nFreeCam";
 }
 
-std::string Dispatch(IConsoleHost& host, bool inBattle, Args words) try {
-    for (const Command& command : Table(inBattle))
-        if (command.Keyword == words[0]) return command.Handler(host, words.subspan(1));
-    return "Unknown command " + words[0] + ". Available commands:\n" + Help(inBattle);
+/// The computer searches on a copy, so a change during its turn would leave it with moves that no longer fit.
+void RequireChangeableBattle(IConsoleHost& host) {
+    const BattlePlayback* playback = host.Playback();
+    Require(playback && !playback->EndTurnLogic.IsRunning() && !GameManager::Instance.ExecutingUndo,
+            "The battle is busy");
+    Require(!BattleState::DisplayedState()->GameFinished, "The battle is over");
+}
+
+std::string Dispatch(IConsoleHost& host, bool inBattle, std::string_view line, Args words) try {
+    const std::vector<Command> table = Table(inBattle);
+    const auto command = std::ranges::find(table, words[0], &Command::Keyword);
+    // Before the line is logged: a replay waits until the battle is idle, and would carry out what is refused here.
+    if (command != table.end() && command->ChangesBattle) RequireChangeableBattle(host);
+    if (inBattle) BattleState::DEBUG_MoveLog.Add("Cmd " + std::string(line));
+    if (command == table.end()) return "Unknown command " + words[0] + ". Available commands:\n" + Help(inBattle);
+    return command->Handler(host, words.subspan(1));
 } catch (const Refusal& refusal) {
     return refusal.what();
 }
@@ -71,7 +88,10 @@ std::string Dispatch(IConsoleHost& host, bool inBattle, Args words) try {
 } // namespace
 
 std::span<const Command> SharedCommands() {
-    static constexpr Command Commands[] = {{"achievement", UnlockAchievement}, {"clearachiev", LockAchievement}, {"incachievementcounter", IncAchievementCounter}, {"counters", ShowCounters}};
+    static constexpr Command Commands[] = {{"achievement", UnlockAchievement},
+                                           {"clearachiev", LockAchievement},
+                                           {"incachievementcounter", IncAchievementCounter},
+                                           {"counters", ShowCounters}};
     return Commands;
 }
 
@@ -111,8 +131,7 @@ std::optional<std::string> RunConsoleCommand(IConsoleHost& host, std::string_vie
     const auto pieces = Split(lowerCase, ' ');
     const std::vector<std::string> words(pieces.begin(), pieces.end());
     const bool inBattle = BattleState::AnyDisplayed();
-    if (inBattle) BattleState::DEBUG_MoveLog.Add("Cmd " + std::string(line));
-    std::string reply = console::Dispatch(host, inBattle, words);
+    std::string reply = console::Dispatch(host, inBattle, line, words);
     return inBattle && words[0] == "restart" ? std::nullopt : std::optional(std::move(reply));
 }
 
@@ -142,7 +161,9 @@ std::string DescribeCounters() {
     const auto& counters = StaticData::Load().Achievements.Counters;
     for (size_t i = 0; i < std::min(counters.size(), values.size()); ++i) {
         const std::string& id = counters[i].StringId;
-        if (!IsBlank(id)) text += fmt::format("{}: {}\n", id, id == "achiev_tinker_saved" ? std::popcount(unsigned(values[i])) : values[i]);
+        if (!IsBlank(id))
+            text += fmt::format("{}: {}\n", id,
+                                id == "achiev_tinker_saved" ? std::popcount(unsigned(values[i])) : values[i]);
     }
     return text;
 }

@@ -20,6 +20,8 @@ struct Refusal : std::runtime_error {
 struct Command {
     std::string_view Keyword;
     std::string (*Handler)(IConsoleHost& host, Args args);
+    /// It is refused, and not logged, while the battle cannot take a change.
+    bool ChangesBattle = false;
 };
 
 std::span<const Command> BattleCommands();

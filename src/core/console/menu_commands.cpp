@@ -1,5 +1,6 @@
 #include "base/files.h"
 #include "base/numbers.h"
+#include "base/strings.h"
 #include "core/console/battle_replay.h"
 #include "core/console/handlers.h"
 #include "core/data/game_data_loader.h"
@@ -70,7 +71,8 @@ std::string UseInventory(IConsoleHost&, Args args) {
     for (const InventoryConfig& preset : StaticData::Load().InventoryPresets)
         usage += "\n" + preset.Name;
     const std::string& id = Single(args, "Invalid arguments" + usage);
-    const InventoryConfig* preset = StaticData::Load().TryFindInventoryPreset(id);
+    const InventoryConfig* preset = TryFind(StaticData::Load().InventoryPresets,
+                                            [&](const InventoryConfig& each) { return ToLower(each.Name) == id; });
     Require(preset != nullptr, "Inventory " + id + " not found" + usage);
 
     RoguelikeRunState& run = Run();
@@ -96,7 +98,9 @@ std::string LockCard(IConsoleHost&, Args args) {
     return "Removed " + id + " from player deck";
 }
 
-SkillId FindSkill(const std::string& id) { return Require(StaticData::Load().Skills().TryFindById(id), "Unknown ability " + id); }
+SkillId FindSkill(const std::string& id) {
+    return Require(StaticData::Load().Skills().TryFindById(id), "Unknown ability " + id);
+}
 
 std::string UnlockAbility(IConsoleHost&, Args args) {
     const std::string& id = Single(args, "Usage: UnlockAbility <ability name>");
@@ -156,9 +160,12 @@ std::string MarkTinker(IConsoleHost&, Args args) {
 std::string StartBattle(IConsoleHost& host, Args args) {
     Require(args.size() == 1 || args.size() == 2, "Usage: StartBattle <level id> <seed (optional)>");
     const LevelId level = Find(StaticData::Load().Levels, "Error: level", args[0]);
-    const uint32_t seed = args.size() == 1 ? DefaultBattleSeed : Require(ParseUInt(args[1]), "Error: " + args[1] + " is not a valid seed (must be a number)");
+    const uint32_t seed =
+        args.size() == 1 ? DefaultBattleSeed
+                         : Require(ParseUInt(args[1]), "Error: " + args[1] + " is not a valid seed (must be a number)");
     const Inventory deck = GameState::CurrentRun ? Run().Inventory : MapGenConfig::Load().DebugPlayerDeck.ToInventory();
-    const auto context = BattleContext::CreateDebugContext(BattleDescriptor::Create(deck, {}, level, seed, BattleType::Standard, {}));
+    const auto context =
+        BattleContext::CreateDebugContext(BattleDescriptor::Create(deck, {}, level, seed, BattleType::Standard, {}));
     Require(context != nullptr, "Error: level " + args[0] + " cannot be played");
     host.BeginBattle(context);
     return fmt::format("Starting {} with seed {}", args[0], seed);
@@ -166,19 +173,27 @@ std::string StartBattle(IConsoleHost& host, Args args) {
 
 std::string Jump(IConsoleHost& host, void (RoguelikeRunState::*jump)(), std::string reply) {
     RoguelikeRunState& run = Run("We are not in a run");
-    Require(host.IsInRunScene() && !run.PendingWorldSelect && run.Map.CurrentChapterIdx >= 0, "Error: not on a chapter's map");
+    Require(host.IsInRunScene() && !run.PendingWorldSelect && run.Map.CurrentChapterIdx >= 0,
+            "Error: not on a chapter's map");
     (run.*jump)();
     host.ContinueRun();
     return reply;
 }
 
-std::string CompleteNode(IConsoleHost& host, Args) { return Jump(host, &RoguelikeRunState::DEBUG_CompleteCurrentNode, "Unlocking node"); }
-std::string GoToBossFight(IConsoleHost& host, Args) { return Jump(host, &RoguelikeRunState::DEBUG_GoToBoss, "Going to boss fight"); }
-std::string CompleteChapter(IConsoleHost& host, Args) { return Jump(host, &RoguelikeRunState::DEBUG_CompleteCurrentChapter, "Moving to next chapter"); }
+std::string CompleteNode(IConsoleHost& host, Args) {
+    return Jump(host, &RoguelikeRunState::DEBUG_CompleteCurrentNode, "Unlocking node");
+}
+std::string GoToBossFight(IConsoleHost& host, Args) {
+    return Jump(host, &RoguelikeRunState::DEBUG_GoToBoss, "Going to boss fight");
+}
+std::string CompleteChapter(IConsoleHost& host, Args) {
+    return Jump(host, &RoguelikeRunState::DEBUG_CompleteCurrentChapter, "Moving to next chapter");
+}
 
 BattleLog ReadLog(Args args) {
     const auto path = BattleLogPath(Single(args, "Usage: replay <filename>"));
-    return Require(BattleLog::Parse(Require(ReadFile(path), "File " + path.string() + " doesn't exist")), "Failed parsing battle descriptor");
+    return Require(BattleLog::Parse(Require(ReadFile(path), "File " + path.string() + " doesn't exist")),
+                   "Failed parsing battle descriptor");
 }
 
 std::shared_ptr<BattleContext> ContextOf(const BattleLog& log, BattleContext::Kind kind) {
@@ -204,7 +219,9 @@ std::string ReplayInCurrentRun(IConsoleHost& host, Args args) {
 }
 
 std::string ReloadMods(IConsoleHost&, Args) {
-    return GameDataLoader::ReloadMods() ? "Mods reloaded" : "Mod load failed. For details see " + ModLoader::ModsLogsFile().string() + ".";
+    return GameDataLoader::ReloadMods()
+               ? "Mods reloaded"
+               : "Mod load failed. For details see " + ModLoader::ModsLogsFile().string() + ".";
 }
 
 std::string TestPawnSounds(IConsoleHost& host, Args) {
@@ -221,21 +238,55 @@ std::string ValidateUpgrades(IConsoleHost&, Args) {
     return "No duplicates";
 }
 
-std::string SetRule(IConsoleHost&, Args) { return "Command disabled"; }
-std::string SaveInventory(IConsoleHost&, Args) { return "Cannot save deck in build"; }
+std::string SetRule(IConsoleHost&, Args) {
+    return "Command disabled";
+}
+std::string SaveInventory(IConsoleHost&, Args) {
+    return "Cannot save deck in build";
+}
 
 } // namespace
 
 std::span<const Command> MenuCommands() {
     static constexpr Command Commands[] = {
-        {"addexp", AddExp}, {"unlockguides", UnlockGuides}, {"unlockdifficulty", UnlockDifficulty}, {"unlockallachievements", UnlockAllAchievements},
-        {"useinventory", UseInventory}, {"addcard", UnlockCard}, {"unlockcard", UnlockCard}, {"removecard", LockCard}, {"lockcard", LockCard},
-        {"unlockability", UnlockAbility}, {"addskill", UnlockAbility}, {"lockability", LockAbility}, {"removeskill", LockAbility}, {"addorb", AddOrb},
-        {"addlumiglobes", AddUpgradeOrbs}, {"addupgradeorbs", AddUpgradeOrbs}, {"addupgradeorb", AddUpgradeOrbs}, {"addenh", AddEnhancement},
-        {"addenhancement", AddEnhancement}, {"addlumi", AddLumi}, {"adddust", AddLumi}, {"clearprofile", ClearProfile}, {"startbattle", StartBattle},
-        {"battle", StartBattle}, {"completenode", CompleteNode}, {"unlocknode", CompleteNode}, {"gotoboss", GoToBossFight}, {"completechapter", CompleteChapter},
-        {"replay", Replay}, {"replay!", ReplayInCurrentRun}, {"mods", ReloadMods}, {"tinker", MarkTinker}, {"testpawnvfx", TestPawnSounds},
-        {"testpawnsfx", TestPawnSounds}, {"validateupg", ValidateUpgrades}, {"setrule", SetRule}, {"savedeck", SaveInventory}, {"unlockvuzo", UnlockVuzo},
+        {"addexp", AddExp},
+        {"unlockguides", UnlockGuides},
+        {"unlockdifficulty", UnlockDifficulty},
+        {"unlockallachievements", UnlockAllAchievements},
+        {"useinventory", UseInventory},
+        {"addcard", UnlockCard},
+        {"unlockcard", UnlockCard},
+        {"removecard", LockCard},
+        {"lockcard", LockCard},
+        {"unlockability", UnlockAbility},
+        {"addskill", UnlockAbility},
+        {"lockability", LockAbility},
+        {"removeskill", LockAbility},
+        {"addorb", AddOrb},
+        {"addlumiglobes", AddUpgradeOrbs},
+        {"addupgradeorbs", AddUpgradeOrbs},
+        {"addupgradeorb", AddUpgradeOrbs},
+        {"addenh", AddEnhancement},
+        {"addenhancement", AddEnhancement},
+        {"addlumi", AddLumi},
+        {"adddust", AddLumi},
+        {"clearprofile", ClearProfile},
+        {"startbattle", StartBattle},
+        {"battle", StartBattle},
+        {"completenode", CompleteNode},
+        {"unlocknode", CompleteNode},
+        {"gotoboss", GoToBossFight},
+        {"completechapter", CompleteChapter},
+        {"replay", Replay},
+        {"replay!", ReplayInCurrentRun},
+        {"mods", ReloadMods},
+        {"tinker", MarkTinker},
+        {"testpawnvfx", TestPawnSounds},
+        {"testpawnsfx", TestPawnSounds},
+        {"validateupg", ValidateUpgrades},
+        {"setrule", SetRule},
+        {"savedeck", SaveInventory},
+        {"unlockvuzo", UnlockVuzo},
     };
     return Commands;
 }

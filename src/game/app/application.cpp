@@ -45,6 +45,8 @@ int RunApplication(const LaunchOptions& options) try {
     engine::Engine engine(*window, clock, device);
     if (options.Photobooth) return RunPhotobooth(engine);
     Game& game = engine.Root().Add<Game>("Game");
+    // A saved level is loaded and played through the console.
+    game.DebugMode = options.Editor;
     if (options.Editor)
         game.ReturnToLevelEditor({});
     else

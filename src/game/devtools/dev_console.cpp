@@ -38,9 +38,10 @@ const Pawn* HoveredPawn() {
 } // namespace
 
 DevConsole::DevConsole(Game& game)
-    : _game(game), _counterDisplay(Add<DebugCounterDisplay>("Counters", At(Anchor::Left, {24, 0}))),
+    : _game(game), _counterDisplay(Add<DebugCounterDisplay>(
+                       "Counters", Between({0, 0.25f}, {0, 0.75f}).Pivoted(Anchor::Left).Width(340).Margins(8))),
       _window(Add<Box>("Window", Between(Anchor::TopLeft, Anchor::TopRight),
-                       BoxStyle{.Fill = theme::Ink.WithAlpha(0.94f)})),
+                       BoxStyle{.Fill = theme::Ink.WithAlpha(0.97f)})),
       _scroll(_window.Add<ScrollView>("History", Grow())),
       _historyText(_scroll.Content.Add<Label>("Text", ConsoleText)),
       _mouseOverInfo(
@@ -59,7 +60,10 @@ void DevConsole::OnCommandEntered(const std::string& entered) {
     _commandHistory.Push(line);
     _inputField.SetText("");
     if (_window.IsActive()) _inputField.Focus();
-    if (const auto reply = RunConsoleCommand(*this, line)) Log("\n" + line + "\n" + *reply);
+    // The scene that is on its way counts on the run and the battle staying as they are.
+    const auto reply =
+        _game.ScenesManager.InTransition() ? "Error: a scene is loading" : RunConsoleCommand(*this, line);
+    if (reply) Log("\n" + line + "\n" + *reply);
 }
 
 void DevConsole::Log(std::string_view text) {

@@ -1,6 +1,8 @@
 #include "game/devtools/overlays.h"
 
 #include "core/console/console.h"
+#include "engine/canvas/scroll_view.h"
+#include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/render/space.h"
 #include "game/battle_screen/battle_scene_presenter.h"
@@ -67,25 +69,38 @@ std::string FPSCounter::Describe() const {
                        all.first, recent.second, all.second);
 }
 
-DebugCounterDisplay::DebugCounterDisplay() : Box(theme::Well), _text(Add<Label>("Text", theme::Text.Sized(18))) {
-    Flow = Column().Padded(12);
+DebugCounterDisplay::DebugCounterDisplay()
+    : Box(theme::Panel), _frameTimes(Add<Label>("FrameTimes", theme::Quiet.Sized(20))),
+      _text(Add<ScrollView>("List", Grow()).Content.Add<Label>("Text", theme::Text.Sized(20))) {
+    Flow = Column(8).Padded(16);
 }
 
 void DebugCounterDisplay::Update() {
     _frames.Update(Time().RealDelta);
-    _text.SetPlainText(DescribeCounters() + "\n" + _frames.Describe());
+    _frameTimes.SetPlainText(_frames.Describe());
+    _text.SetPlainText(DescribeCounters());
 }
 
 void FreeCam::Switch(BattleScenePresenter& scene, bool on) {
     Node& camera = scene.Stage.Camera;
     FreeCam* flight = camera.Get<FreeCam>();
+    if (!flight && !on) return;
     (flight ? *flight : camera.AddComponent<FreeCam>()).SetEnabled(on);
     scene.Camera.SetEnabled(!on);
     for (Node& child : scene.Children())
         if (auto* layer = dynamic_cast<Widget*>(&child); layer && layer != &scene.Stage) layer->Opacity = on ? 0 : 1;
 }
 
+void FreeCam::OnEnable() {
+    _home = {Owner().Transform.Position, Owner().Transform.Rotation};
+}
+
+void FreeCam::OnDisable() {
+    std::tie(Owner().Transform.Position, Owner().Transform.Rotation) = _home;
+}
+
 void FreeCam::Update() {
+    if (Engine::Get().Canvas.KeyboardFocus) return;
     const Input& input = GetInput();
     const auto axis = [&](Key more, Key less) { return float(input.Keys.IsDown(more) - input.Keys.IsDown(less)); };
     const float seconds = Time().Delta;

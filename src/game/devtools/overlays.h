@@ -33,7 +33,7 @@ private:
     int _cursor = 0;
 };
 
-/// The objective and achievement counters, and under them the frame times since it was opened.
+/// The objective and achievement counters, under the frame times since it was opened.
 class DebugCounterDisplay final : public Box {
 public:
     DebugCounterDisplay();
@@ -41,11 +41,12 @@ public:
 private:
     void Update() override;
 
+    Label& _frameTimes;
     Label& _text;
     FPSCounter _frames;
 };
 
-/// Flies a camera with W, A, S, D, R, F and the mouse.
+/// Flies a camera with W, A, S, D, R, F and the mouse, except while something is being typed.
 class FreeCam final : public Component {
 public:
     /// Units a second, and degrees a second for each unit of the mouse's movement.
@@ -56,7 +57,12 @@ public:
     static void Switch(BattleScenePresenter& scene, bool on);
 
 private:
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
+
+    /// Where the camera was taken from, and goes back to.
+    std::pair<glm::vec3, glm::quat> _home;
 };
 
 } // namespace veyrun

@@ -5,6 +5,7 @@
 #include "engine/render/staging/portrait.h"
 #include "engine/render/world/camera.h"
 #include "engine/render/world/drawables.h"
+#include "game/battle_screen/board/field_presenter.h"
 
 namespace veyrun {
 
@@ -13,7 +14,7 @@ using namespace engine;
 Photobooth::Photobooth(RenderDevice& device)
     : _device(device), _mainHex(Add<ModelNode>("MainHex", "model:grove_stone")), _root(Add("Root")),
       _camera(Add<Camera>("Camera", *this)) {
-    _camera.LookAt({0, 8, -9}, {0, 0.9f, 0});
+    _camera.LookAt({0, 8.8f, -9.6f}, {0, 1.4f, 0});
     _camera.Fog = false;
 }
 
@@ -27,8 +28,8 @@ Task Photobooth::Shoot(std::function<void(bool)> onDone) {
     for (const SpecialHexData& hex : StaticData::Load().SpecialHexes.Data) {
         if (hex.Prefab.empty() || (!SpecificHexes.empty() && !Contains(SpecificHexes, hex.StringId))) continue;
         _mainHex.SetActive(hex.HasHex && hex.ReplacementHexPrefab.empty());
-        _root.Add<ModelNode>("Hex", hex.Prefab);
-        if (!hex.ReplacementHexPrefab.empty()) _root.Add<ModelNode>("Replacement", hex.ReplacementHexPrefab);
+        AddProp(_root, "Hex", hex.Prefab);
+        if (!hex.ReplacementHexPrefab.empty()) AddProp(_root, "Replacement", hex.ReplacementHexPrefab);
         co_await Delay(float(Warmup) / 1000);
 
         const TexturePtr picture =

@@ -39,6 +39,9 @@ void Dismiss(Node& view) {
 
 EditorBoardPresenter::EditorBoardPresenter(LevelEditorManager& editor)
     : Stage(EditorSkin()), _editor(editor), _boardCamera(Camera.AddComponent<BoardCamera>()) {
+    // The tool bar is taller than a battle's hand, so the board is shown smaller and higher up.
+    _boardCamera.AnimConfig.FinalFoV = 33.5f;
+    _boardCamera.AnimConfig.CameraAngleBias = 4.2f;
     for (const HexCoords coords : BitBoard::Valid)
         _fields.push_back(&World.Add<FieldPresenter>(fmt::format("Field [{},{}]", coords.x, coords.y), coords, *Skin(),
                                                      IsAtEdge(BitBoard::Valid, coords)));
@@ -107,7 +110,7 @@ void EditorBoardPresenter::ShowFields() {
         const HexCoords coords = field->Coords;
         const bool exists = _editor.Level.Board[coords];
         field->Stone.SetActive(exists);
-        field->Find("Ghost")->SetActive(!exists && _editor.Tools.CurrentToolKind() == ToolKind::Hex);
+        field->Find("Ghost")->SetActive(!exists && ShownHexes()[coords]);
         field->SetHighlight(_outlined[coords] ? FieldHighlightType::Action : FieldHighlightType::None);
         const auto shape = variant.PlayerShapedHexes[coords]  ? std::optional(Faction::Forest)
                            : variant.EnemyShapedHexes[coords] ? std::optional(Faction::Wilds)

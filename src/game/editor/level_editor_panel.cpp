@@ -162,9 +162,8 @@ void LevelEditorPanel::ShowVariants() {
             _variants, std::to_string(v + 1), [this, v] { _editor.SetVariant(v); },
             isCurrent ? theme::PrimaryButton : theme::Button);
         if (count > 1)
-            AddIconButton(
-                _variants, fmt::format("Remove{}", v + 1), "icon:cross-mark", [this, v] { _editor.RemoveVariant(v); },
-                30);
+            AddCrossButton(
+                _variants, fmt::format("Remove{}", v + 1), [this, v] { _editor.RemoveVariant(v); }, 36);
     }
     if (count < MaxVariants) AddIconButton(_variants, "Add", "icon:health-normal", [this] { _editor.AddVariant(); });
 }

@@ -33,6 +33,10 @@ void LevelEditorUIManager::Update() {
         const std::scoped_lock lock(_mutex);
         logged.swap(_logged);
     }
+    // A notice is about the panel that it was raised on, or that has just closed.
+    UiPanel* top = _panels.CurrentPanel();
+    if (std::exchange(_noticedOn, top) != top) _noticeEnd = 0;
+    _notice.Place.Offset.y = dynamic_cast<DialogPanel*>(top) ? 8 : 120;
     if (!logged.empty()) {
         _noticeText.SetPlainText(Trim(logged));
         _noticeEnd = Time().RealNow + NoticeSeconds;

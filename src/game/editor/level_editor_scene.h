@@ -24,6 +24,7 @@ private:
     Box& _notice;
     Label& _noticeText;
     double _noticeEnd = 0;
+    const UiPanel* _noticedOn = nullptr;
     /// Any thread may log.
     std::mutex _mutex;
     std::string _logged;

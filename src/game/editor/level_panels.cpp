@@ -6,6 +6,7 @@
 #include "core/data/static_data.h"
 #include "engine/canvas/scroll_view.h"
 #include "game/ui/controls/mirel_toggle.h"
+#include "game/ui/controls/tab_panel.h"
 
 #include <cmath>
 
@@ -27,8 +28,17 @@ std::string NameOf(EnviroRuleId rule) {
 } // namespace
 
 ObjectivesAndEnviroListPanel::ObjectivesAndEnviroListPanel(UiPanelGroup& group, LevelEditorManager& editor)
-    : DialogPanel(group, editor, "Choose", 620),
-      _entries(_body.Add<ScrollView>("List", Placement().AtMost(1e6f, 720), Column(6)).Content) {}
+    : DialogPanel(group, editor, "Choose", 620), _tabs(_body.Add<TabPanel>("Tabs")),
+      _entries(_body.Add<ScrollView>("List", Placement().AtMost(1e6f, 680), Column(6)).Content) {
+    _tabs.AddTab({}, _entries.Parent()).Caption().SetPlainText("General");
+    _tabs.AddTab({}, &_body.Add<Label>("Custom", "There are no custom entries.", theme::Quiet))
+        .Caption()
+        .SetPlainText("Custom");
+}
+
+void ObjectivesAndEnviroListPanel::OnShow() {
+    _tabs.Init([](int, bool) {});
+}
 
 void ObjectivesAndEnviroListPanel::AddEntry(std::string name, std::string_view label, std::function<void()> choose) {
     const auto onClick = [this, choose = std::move(choose)] {
@@ -91,7 +101,7 @@ void SettingsPanel::OnShow() {
             rules.erase(std::ranges::find(rules, rule));
             OnShow();
         };
-        AddIconButton(chip, "Remove", "icon:cross-mark", remove, 40);
+        AddCrossButton(chip, "Remove", remove, 40);
     }
 }
 
@@ -122,7 +132,7 @@ bool ShrinesPanel::Confirm() {
     SpecialHexChances chances{_shrines, {}};
     for (int i = 0; i < Count(_weights); ++i) {
         const auto weight = ParseFloat(_weights[i]->Text());
-        if (!weight || !std::isfinite(*weight)) return false;
+        if (!weight || !std::isfinite(*weight)) return Refuse("A weight must be a number");
         chances.Weights.Add(i, *weight);
     }
     _editor.Level.ShrineObjectType = std::move(chances);
@@ -131,7 +141,7 @@ bool ShrinesPanel::Confirm() {
 }
 
 LumiPanel::LumiPanel(UiPanelGroup& group, LevelEditorManager& editor)
-    : DialogPanel(group, editor, "Lumi", 620), _search(AddField(_body, "Search")),
+    : DialogPanel(group, editor, "Lumi", 660), _search(AddField(_body, "Search")),
       _kinds(_body.Add("Kinds", Grid(4, TileSize, {10, 10}))) {
     _search.OnChange = [this](const std::string&) { ShowKinds(); };
     for (size_t crystals = 0; crystals < editor.Level.LumiWeights.size(); ++crystals)
@@ -166,7 +176,7 @@ bool LumiPanel::Confirm() {
     auto weights = _editor.Level.LumiWeights;
     for (size_t i = 0; i < weights.size(); ++i) {
         const auto weight = ParseInt(_weights[i]->Text());
-        if (!weight) return false;
+        if (!weight) return Refuse("A weight must be a whole number");
         weights[i] = float(*weight);
     }
     _editor.Level.LumiWeights = weights;

@@ -4,6 +4,10 @@
 
 #include "game/editor/ui_panel.h"
 
+namespace veyrun {
+class TabPanel;
+}
+
 namespace veyrun::LevelEditor {
 
 /// Offers the objectives or the environmental rules, over the settings panel.
@@ -15,8 +19,10 @@ public:
     void LoadEnviro(std::function<void(EnviroRuleId)> choose);
 
 private:
+    void OnShow() override;
     void AddEntry(std::string name, std::string_view label, std::function<void()> choose);
 
+    TabPanel& _tabs;
     Widget& _entries;
 };
 

@@ -52,11 +52,11 @@ void SpawnersPanel::ShowGrid() {
     int units = 0;
     for (int turn = 0; turn < variant.Turns; ++turn) {
         Widget& row = _grid.Add(fmt::format("Turn{}", turn), Row(6));
-        AddIconButton(row, "Remove", "icon:cross-mark", Edit([this, turn] {
-                          _editor.RemoveTurn(turn);
-                          _selectedCell.reset();
-                      }),
-                      40);
+        AddCrossButton(row, "Remove", Edit([this, turn] {
+                           _editor.RemoveTurn(turn);
+                           _selectedCell.reset();
+                       }),
+                       40);
         row.Add<Label>("Caption", Width(TurnWidth - 46), fmt::format("Turn: {}", turn + 1), theme::Text);
         for (size_t spawner = 0; spawner < variant.Spawners.size(); ++spawner) {
             AddCell(row, {spawner, size_t(turn)});
@@ -82,7 +82,7 @@ void SpawnersPanel::AddCell(Widget& row, CellIndex index) {
         MirelButton& arrow =
             AddIconButton(button, std::move(name), "icon:plain-arrow", Edit([&cell, step] { cell.Count += step; }), 34);
         arrow.Glyph().Angle = step > 0 ? 180 : 0;
-        arrow.SetInteractable(cell.Count + step >= 0 && cell.Count + step <= MaxUnitsPerCell);
+        arrow.SetInteractable(step > 0 ? cell.Count < MaxUnitsPerCell : cell.Count > 0);
     };
     addStep("Down", -1);
     button.Add<Label>("Counter", Width(24), std::to_string(cell.Count),

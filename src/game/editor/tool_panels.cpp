@@ -9,7 +9,7 @@ namespace veyrun::LevelEditor {
 namespace {
 
 constexpr int CatalogueColumns = 9;
-constexpr float PanelWidth = 1290;
+constexpr float PanelWidth = 1420;
 constexpr size_t MaxHexEntries = 6;
 constexpr size_t EliteSlot = 3;
 constexpr const char* SlotNames[] = {"Basic", "Hollow", "Hollow+", "Elite"};
@@ -22,7 +22,7 @@ constexpr std::pair<UnitTier, const char*> UnitTabs[] = {
 } // namespace
 
 Catalogue::Catalogue()
-    : Widget(Column(12)), _tabs(Add<TabPanel>("Tabs")), _search(AddField(*this, "Search", 1080)),
+    : Widget(Column(12)), _tabs(Add<TabPanel>("Tabs")), _search(AddField(*this, "Search", 1200)),
       _tiles(Add<ScrollView>("Tiles", Height(370), Grid(CatalogueColumns, TileSize, {10, 10})).Content) {
     _search.OnChange = [this](const std::string&) { FillTiles(); };
 }
@@ -138,7 +138,7 @@ void AddUnitUiPanel::ShowChoice() {
 }
 
 bool AddUnitUiPanel::Confirm() {
-    if (!_units[0].IsActive) return false;
+    if (!_units[0].IsActive) return Refuse("Choose a unit first");
     if (_editedTool)
         _editor.Tools.ApplyEditedUnitTool(*_editedTool, _units, _owner);
     else
@@ -203,7 +203,7 @@ void AddHexUiPanel::ShowEntries() {
             _entries.erase(_entries.begin() + std::ptrdiff_t(i));
             select(0);
         };
-        AddIconButton(tile, "Remove", "icon:cross-mark", remove, 34).PlaceAt(At(Anchor::TopRight));
+        AddCrossButton(tile, "Remove", remove, 34).PlaceAt(At(Anchor::TopRight));
     }
     if (_entries.size() >= MaxHexEntries) return;
     AddIconButton(_rows, "Add", "icon:health-normal", [this, select] {
@@ -217,12 +217,12 @@ bool AddHexUiPanel::Confirm() {
     std::vector<float> weights{0};
     for (const ToolEntry& entry : _entries) {
         const auto weight = ParseInt(entry.Weight);
-        if (!weight) return false;
+        if (!weight) return Refuse("A weight must be a whole number");
         (entry.Hex ? weights.emplace_back() : weights[0]) = float(*weight);
         if (entry.Hex) chances.Object.push_back(*entry.Hex);
     }
     chances.Weights = RandomIntWithWeights(weights);
-    if (chances.Weights.MaxPossibleValue() < 1) return false;
+    if (chances.Weights.MaxPossibleValue() < 1) return Refuse("Choose a special hex and give it a weight");
     if (_editedTool)
         _editor.Tools.SpecialHexOf(*_editedTool).Chances = std::move(chances);
     else

@@ -1,5 +1,6 @@
 #include "game/editor/ui_panel.h"
 
+#include "base/log.h"
 #include "base/strings.h"
 #include "core/data/static_data.h"
 #include "game/presentation/pictures.h"
@@ -14,7 +15,7 @@ Widget& AddFrame(UiPanel& panel, std::string_view title, float width) {
     frame.AddComponent<Entrance>();
     Widget& header = frame.Add("Header", Row());
     header.Add<Label>("Title", Grow(), title, theme::Heading);
-    AddIconButton(header, "Close", "icon:cross-mark", [&panel] { panel.Close(); });
+    AddCrossButton(header, "Close", [&panel] { panel.Close(); });
     AddDivider(frame);
     return frame;
 }
@@ -63,6 +64,11 @@ void DialogPanel::AddConfirmButton(std::string_view caption, std::function<bool(
     button.Place = button.Place.AtLeast(260, 60).Aligned(Align::Center);
 }
 
+bool DialogPanel::Refuse(std::string_view reason) {
+    LogWarning("{}", reason);
+    return false;
+}
+
 PopAndHide::PopAndHide() : Box(theme::Panel) {
     Place = At(Anchor::TopLeft).Pivoted(Anchor::BottomLeft);
     Flow = Row(10).Padded(12);
@@ -96,14 +102,20 @@ MirelButton& AddIconButton(Widget& parent, std::string name, std::string_view ic
     return button.Init(std::move(onClick));
 }
 
+MirelButton& AddCrossButton(Widget& parent, std::string name, std::function<void()> onClick, float size) {
+    MirelButton& button = AddIconButton(parent, std::move(name), "icon:health-normal", std::move(onClick), size);
+    button.Glyph().Angle = 45;
+    return button;
+}
+
 MirelButton& AddTile(Widget& parent, std::string name, std::string_view picture, std::string_view caption,
                      std::function<void()> onClick, bool chosen) {
     auto& tile = parent.Add<MirelButton>(std::move(name), Sized(TileSize.x, TileSize.y),
                                          chosen ? theme::ChosenButton : theme::CardButton);
     tile.Flow = Column(2).Padded(6).Centered();
     const bool isIcon = picture.starts_with("icon:");
-    tile.Add<Image>("Picture", isIcon ? Sized(64).Margins(12) : Sized(88), picture, isIcon ? theme::Gold : Color());
-    tile.Add<Label>("Caption", Sized(TileSize.x - 10, 38), theme::Text.Sized(17).ShrinkingTo(11).Centered())
+    tile.Add<Image>("Picture", isIcon ? Sized(60).Margins(10) : Sized(80), picture, isIcon ? theme::Gold : Color());
+    tile.Add<Label>("Caption", Sized(TileSize.x - 12, 50), theme::Text.Sized(20).ShrinkingTo(16).Centered())
         .SetPlainText(caption);
     return tile.Init(std::move(onClick));
 }

@@ -56,6 +56,9 @@ protected:
     /// The last thing to add to the body. The panel closes when `confirm` accepts what was entered.
     void AddConfirmButton(std::string_view caption, std::function<bool()> confirm);
 
+    /// For a `confirm` to return: tells the designer why the panel stays open.
+    static bool Refuse(std::string_view reason);
+
     Widget& _body;
 };
 
@@ -77,6 +80,8 @@ MirelButton& AddButton(Widget& parent, std::string_view caption, std::function<v
                        const ButtonLook& look = theme::Button);
 MirelButton& AddIconButton(Widget& parent, std::string name, std::string_view icon, std::function<void()> onClick,
                            float size = 52);
+/// For closing and removing.
+MirelButton& AddCrossButton(Widget& parent, std::string name, std::function<void()> onClick, float size = 52);
 /// A picture over a caption.
 MirelButton& AddTile(Widget& parent, std::string name, std::string_view picture, std::string_view caption,
                      std::function<void()> onClick, bool chosen = false);
@@ -84,7 +89,7 @@ MirelButton& AddTile(Widget& parent, std::string name, std::string_view picture,
 InputField& AddField(Widget& parent, std::string_view caption, float width = 320);
 MirelToggle& AddToggle(Widget& parent, std::string_view caption);
 
-inline constexpr glm::vec2 TileSize{124, 140};
+inline constexpr glm::vec2 TileSize{140, 144};
 
 std::string PictureOf(CardId card);
 std::string PictureOf(SpecialHexId hex);

@@ -11,6 +11,7 @@
 #include "support/core/battle_audit.h"
 #include "support/core/battle_bot.h"
 #include "support/core/headless_battle.h"
+#include "support/core/sample_content.h"
 #include "support/core/test_run.h"
 
 #include <gmock/gmock.h>
@@ -21,28 +22,17 @@ namespace {
 using testing::HasSubstr;
 using testing::IsEmpty;
 
-struct ConsoleTest : RunTest, IConsoleHost {
+struct HeadlessConsole : IConsoleHost {
     std::unique_ptr<IComputerPlayer> Computer = MakeThreadedComputerPlayer();
     std::unique_ptr<HeadlessBattle> Battle;
     bool InRunScene = false;
 
-    ConsoleTest() {
-        Inventory().AddSkill(Db.AddSkill("poke", "damage(target, 1);", {.Targets = "pawns(board, enemy)"}));
-        Db.Edit(Db.Spark).Effect = Db.AddEffect("burn", "damage(target, 2);", "pawns(board, enemy)");
-    }
-    ~ConsoleTest() override { GameManager::DEBUG_AI_DISABLED = false; }
+    ~HeadlessConsole() override { GameManager::DEBUG_AI_DISABLED = false; }
 
     std::string Enter(std::string_view line) {
         const std::string reply = RunConsoleCommand(*this, line).value_or("<silent>");
         if (Battle) Battle->Settle();
         return reply;
-    }
-
-    void WriteLog(std::string_view moves) {
-        Enter("battle skirmish");
-        const std::string header = Battle->State().DEBUG_LogToString();
-        Battle.reset();
-        ASSERT_TRUE(WriteFile(Progress.Folder.Path / "Logs/made.log", header + std::string(moves)));
     }
 
     BattlePlayback* Playback() override { return Battle ? &Battle->Playback : nullptr; }
@@ -70,6 +60,20 @@ struct ConsoleTest : RunTest, IConsoleHost {
     void PostSound(std::string_view) override {}
 };
 
+struct ConsoleTest : RunTest, HeadlessConsole {
+    ConsoleTest() {
+        Inventory().AddSkill(Db.AddSkill("poke", "damage(target, 1);", {.Targets = "pawns(board, enemy)"}));
+        Db.Edit(Db.Spark).Effect = Db.AddEffect("burn", "damage(target, 2);", "pawns(board, enemy)");
+    }
+
+    void WriteLog(std::string_view moves) {
+        Enter("battle skirmish");
+        const std::string header = Battle->State().DEBUG_LogToString();
+        Battle.reset();
+        ASSERT_TRUE(WriteFile(Progress.Folder.Path / "Logs/made.log", header + std::string(moves)));
+    }
+};
+
 TEST_F(ConsoleTest, MenuCommandsReplyAndChangeTheRun) {
     const std::pair<const char*, const char*> script[] = {
         {"  AddLumi 30 ", "Added 30 lumi"},
@@ -91,8 +95,10 @@ TEST_F(ConsoleTest, MenuCommandsReplyAndChangeTheRun) {
     InRunScene = true;
     EXPECT_EQ(Enter("completechapter"), "Moving to next chapter");
     EXPECT_EQ(Run().Map.CurrentChapterIdx, 1);
+    WriteLog("");
     GameState::CurrentRun = nullptr;
-    EXPECT_EQ(Enter("tinker 1"), "We are not in a roguelike run");
+    for (const char* line : {"tinker 1", "replay! made"})
+        EXPECT_EQ(Enter(line), "We are not in a roguelike run");
 }
 
 TEST_F(ConsoleTest, BattleCommandsReplyAndChangeTheBoard) {
@@ -118,6 +124,13 @@ TEST_F(ConsoleTest, BattleCommandsReplyAndChangeTheBoard) {
     EXPECT_EQ(Enter("win"), "Win");
     EXPECT_EQ(Enter("win"), "The battle is over");
     EXPECT_EQ(Battle->Screen.Count("ShowVictoryScreen"), 1);
+}
+
+TEST_F(ConsoleTest, AChangeRefusedDuringTheComputersTurnIsNotLogged) {
+    Enter("battle skirmish");
+    Battle->Playback.EndTurnLogic.EndTurn();
+    EXPECT_EQ(Enter("addmana 3"), "The battle is busy");
+    EXPECT_THAT(Battle->State().DEBUG_LogToString(), testing::Not(HasSubstr("addmana")));
 }
 
 TEST_F(ConsoleTest, NoKeywordIsHarmedByItsArguments) {
@@ -166,7 +179,7 @@ TEST_F(ConsoleTest, ASavedBattleReplaysToTheSameState) {
 
 TEST_F(ConsoleTest, ALineThatIsNoLegalActionEndsTheReplay) {
     for (const char* line :
-         {"Attack 99 1", "Move 1 (9, 9) Dir1", "Move x", "Spawn 7 (1, 4) Dir1", "Spawn 8 (1, 4) Dir1",
+         {"Attack 99 1", "Attack 1 1", "Move 1 (9, 9) Dir1", "Move x", "Spawn 7 (1, 4) Dir1", "Spawn 8 (1, 4) Dir1",
           "AttackCard -2 (3, 3)", "Discard 7", "HeroSkill blank_skill (3, 3)", "Mulligan True True True True"}) {
         WriteLog(std::string(line) + "\nEnd turn\n");
         const LogCapture log;
@@ -192,6 +205,29 @@ TEST_F(ConsoleTest, ADamagedLogLeavesTheRunAlone) {
     const LogCapture log;
     EXPECT_EQ(Enter("replay! made"), "Failed parsing battle descriptor");
     EXPECT_TRUE(!Battle && Inventory().CardCount() == 5);
+}
+
+struct StoredLogs : testing::Test, SampleContent, ScopedProgress, HeadlessConsole {};
+
+TEST_F(StoredLogs, EndInTheStatesKeptBesideThem) {
+    std::filesystem::copy(TestDataFolder() / "logs/", Folder.Path / "Logs");
+    int replayed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(TestDataFolder() / "logs")) {
+        std::filesystem::path path = entry.path();
+        if (path.extension() != ".log") continue;
+        ASSERT_EQ(Enter("replay " + path.stem().string()), "Playing log");
+        const std::string state = DescribeState(Battle->State());
+        path.replace_extension(".state");
+        if (std::getenv("VEYRUN_ACCEPT_LOGS")) {
+            ASSERT_TRUE(WriteFile(path, state));
+        }
+        EXPECT_EQ(state, ReadFile(path).value_or(""))
+            << path << ": if the rules were meant to change, see docs/console.md";
+        Battle.reset();
+        GameManager::DEBUG_AI_DISABLED = false;
+        ++replayed;
+    }
+    EXPECT_GT(replayed, 0);
 }
 
 TEST(CommandHistory, KeepsTheLatestLinesEachOnce) {

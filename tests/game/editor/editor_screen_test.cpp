@@ -1,11 +1,15 @@
+#include "base/files.h"
 #include "core/battle/battle_state.h"
 #include "core/commands/setup/battle_context.h"
 #include "core/mods/mod_loader.h"
 #include "core/save/player_profile.h"
+#include "core/save/save_game_system.h"
 #include "game/devtools/dev_console.h"
-#include "game/editor/level_editor_scene.h"
 #include "support/base/log_capture.h"
-#include "support/game/game_driver.h"
+#include "support/game/battle_player.h"
+#include "support/game/editor_driver.h"
+#include "support/game/menus_driver.h"
+#include "support/game/run_player.h"
 
 #include <gmock/gmock.h>
 
@@ -14,140 +18,31 @@ namespace {
 
 using testing::HasSubstr;
 
-struct EditorScreen : testing::Test, GameDriver {
-    EditorScreen() { Open(""); }
+struct EditorScreen : testing::Test, EditorDriver {
+    DevConsole& Console() { return *Root().GetInChildren<DevConsole>(); }
 
-    void Open(std::string_view level) {
-        Game().ReturnToLevelEditor(level);
-        WaitForScene(SceneName::LevelEditor);
-        Wait(2);
-    }
-
-    LevelEditorUIManager& Scene() { return *Root().GetInChildren<LevelEditorUIManager>(); }
-    LevelEditorManager& Editor() { return Scene().Editor; }
-
-    void Paint(const std::vector<HexCoords>& hexes) {
-        Step(2);
-        MouseDown(Scene().Board.HexToCanvas(hexes.front()));
-        for (const HexCoords hex : hexes) {
-            Hover(Scene().Board.HexToCanvas(hex));
-            Step();
-        }
-        MouseUp();
-        Step(2);
-    }
-
-    void PaintWith(const std::string& tool, const std::vector<HexCoords>& hexes) {
-        Click("ToolBar/Tabs/Tab0");
-        Click("List/" + tool);
-        Paint(hexes);
-    }
-
-    void Enter(const std::string& field, const std::string& text) {
-        Click(field);
-        for (int i = 0; i < 12; ++i)
-            Press(Key::Backspace);
-        Type(text);
-    }
-
-    void NewTool(const std::string& kind) {
-        Click("ToolBar/Tabs/Tab0");
-        Click("AddTool");
-        Click("AddToolMenu/" + kind);
-    }
-
-    void EditSelected(const std::string& tool) {
-        Click("List/" + tool);
-        Click("ToolMenu/Edit");
-    }
-
-    void Shoot(const std::string& name) {
-        Wait(0.6);
-        EXPECT_THAT(TextProblems(), testing::IsEmpty()) << name;
-        if (std::getenv("VEYRUN_PICTURES")) SavePicture("editor_" + name);
+    std::map<std::filesystem::path, std::string> SaveFiles() {
+        SaveGameSystem::Flush();
+        std::map<std::filesystem::path, std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(Progress.Folder.Path))
+            if (entry.path().extension() == ".sav") files[entry.path()] = ReadFile(entry.path()).value();
+        return files;
     }
 };
 
 TEST_F(EditorScreen, ALevelIsBuiltWithTheMouseTestedSavedAndPlayed) {
-    PaintWith("Board", BitBoard::Valid.ToCoordsList());
-    PaintWith("Hero", {{2, 5}});
-    PaintWith("Player ground", {{2, 4}, {3, 4}});
-
-    NewTool("Unit");
-    Click("UnitPanel/Confirm");
-    Enter("UnitPanel/Search", "TUSK");
-    Click("UnitPanel/wu_tusker");
-    Click("UnitPanel/Add Mastery");
-    Click("Choice/Hollow");
-    Click("Choice/Elite");
-    Enter("UnitPanel/Search", "");
-    Click("UnitPanel/wu_burr");
-    Shoot("unit");
-    Click("UnitPanel/Confirm");
-    PaintWith("tusker", {{3, 1}, {4, 1}});
-    EXPECT_TRUE(Editor().Tools.UnitTools().at(0)->Slots[1].IsActive) << "the elite slot is barred by a hollow one";
-
-    NewTool("Unit");
-    Click("UnitPanel/Tabs/Tab3");
-    Click("UnitPanel/fc_sprig");
-    Click("UnitPanel/Ally");
-    Click("UnitPanel/Confirm");
-    PaintWith("sprig (ally)", {{1, 5}});
-
-    NewTool("Special hex");
-    Click("HexPanel/Confirm");
-    Click("HexPanel/hex_mire");
-    Click("HexPanel/Entries/Add");
-    Enter("Entry1/Weight", "x");
-    Click("HexPanel/Confirm");
-    Enter("Entry1/Weight", "50");
-    Shoot("hex");
-    Click("HexPanel/Confirm");
-    PaintWith("mire", {{3, 3}});
-
-    PaintWith("Spawners", {{6, 0}, {5, 0}});
-    EditSelected("Spawners");
-    Click("Add turn");
-    Click("Add turn");
-    Click("Turn1/Cell1");
-    Click("Palette/Tool8");
-    Click("Turn1/Cell1/Up");
-    Shoot("spawners");
-    Click("Turn0/Remove");
-    Click("SpawnersPanel/Close");
-
-    PaintWith("Shrines", {{0, 4}});
-    EditSelected("Shrines");
-    Enter("ShrinesPanel/none", "many");
-    Click("ShrinesPanel/Confirm");
-    Enter("ShrinesPanel/none", "2.5");
-    Shoot("shrines");
-    Click("ShrinesPanel/Confirm");
-    Click("List/Lumi");
-    EditSelected("Lumi");
-    Enter("Weight of 2", "7");
-    Click("LumiPanel/Confirm");
-    Click("Commands/Settings");
-    Click("AddRule");
-    Click("ListPanel/" + EnviroRuleId(0)->StringId);
-    Shoot("settings");
-    Click("SettingsPanel/Close");
-
-    Click("Variants/Add");
-    PaintWith("Spawners", {{6, 0}, {5, 0}});
-    PaintWith("tusker", {{5, 2}});
-    Click("Variants/1");
-    Click("ToolBar/Tabs/Tab0");
-    Click("List/Shrines");
-    Shoot("board");
+    BuildSampleLevel([this](std::string_view view) {
+        Wait(0.6);
+        EXPECT_THAT(TextProblems(), testing::IsEmpty()) << view;
+    });
+    const UnitSlots& slots = Editor().Tools.UnitTools().at(0)->Slots;
+    EXPECT_TRUE(slots[1].IsActive && !slots[3].IsActive) << "the elite slot is barred by a hollow one";
 
     const LevelStruct before = Editor().Level;
     Click("Commands/Test");
     WaitForScene(SceneName::RoguelikeBattle);
-    EXPECT_NE(&PlayerProfile::Current(), &PlayerProfile::Real());
     BattleContext::Current()->FinishDefeat();
     WaitForScene(SceneName::LevelEditor);
-    EXPECT_EQ(&PlayerProfile::Current(), &PlayerProfile::Real());
 
     const LevelStruct& after = Editor().Level;
     ASSERT_EQ(after.Variants.size(), 2u);
@@ -163,15 +58,39 @@ TEST_F(EditorScreen, ALevelIsBuiltWithTheMouseTestedSavedAndPlayed) {
     Enter("SavePanel/Name", "ridge");
     Click("SavePanel/Confirm");
     EXPECT_THAT(VisibleText(), HasSubstr("Exported to"));
-    auto& console = *Root().GetInChildren<DevConsole>();
     {
         const LogCapture progress; // The loader reports its progress as errors.
-        console.OnCommandEntered("mods");
+        Console().OnCommandEntered("mods");
     }
     EXPECT_FALSE(std::filesystem::exists(ModLoader::ModsLogsFile()));
-    console.OnCommandEntered("battle ed_ridge");
+    Console().OnCommandEntered("battle ed_ridge");
     WaitForScene(SceneName::RoguelikeBattle);
     EXPECT_EQ(BattleContext::Current()->BattleDescriptor.LevelData->StringId, "ed_ridge");
+}
+
+TEST_F(EditorScreen, TestPlayLeavesTheProfileAndTheRunAlone) {
+    BecomeVeteran();
+    RunPlayer::Prepare();
+    const auto save = [this] {
+        SaveGameSystem::SavePlayerProfile();
+        SaveGameSystem::SaveGame();
+        return SaveFiles();
+    };
+    const auto before = save();
+    ASSERT_GE(before.size(), 2u);
+
+    ASSERT_TRUE(Editor().LoadLevelById("lv_meadow"));
+    Click("Commands/Test");
+    WaitForScene(SceneName::RoguelikeBattle);
+    Console().OnCommandEntered("achievement " + AchievementId(0)->StringId);
+    BattlePlayer player(*this);
+    player.Settle();
+    player.PlayToEnd();
+    EXPECT_EQ(SaveFiles(), before);
+    player.Leave();
+    WaitForScene(SceneName::LevelEditor);
+    EXPECT_EQ(&PlayerProfile::Current(), &PlayerProfile::Real());
+    EXPECT_EQ(save(), before);
 }
 
 TEST_F(EditorScreen, APlacementsFigureMakesWayForTheHeroAndForErasing) {

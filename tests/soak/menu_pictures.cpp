@@ -1,12 +1,11 @@
 #include "core/data/static_data.h"
-#include "core/run/game_state.h"
-#include "core/run/run_init.h"
 #include "core/save/player_profile.h"
 #include "game/menus/ending_cinematic_screen.h"
 #include "game/menus/selection/character_selection_screen.h"
 #include "game/menus/unlock_panels.h"
 #include "pictures.h"
 #include "support/game/menus_driver.h"
+#include "support/game/run_player.h"
 
 namespace veyrun {
 namespace {
@@ -32,7 +31,7 @@ public:
         Save("selection_newcomer");
 
         BecomeVeteran();
-        GameState::NormalRun = RoguelikeRunInit::CreateNormalRun(HeroId(), GuideId(), {}, 1);
+        RunPlayer::Prepare();
         _driver.OpenMainMenu();
         Save("title");
         TakeSharedMenus();
@@ -40,6 +39,7 @@ public:
         TakeSelection();
         TakeCelebrations();
 
+        RunPlayer::Prepare();
         _driver.OpenMainMenu();
         _driver.Use("Title/Continue");
         _driver.WaitForScene(SceneName::RoguelikeMap);
@@ -132,7 +132,8 @@ private:
         _driver.Use("Ending/Choice2");
         _driver.Wait(2);
         Save("ending_true");
-    }
+        if (_driver.WaitUntil([&] { return _driver.IsVisible("RunSummary/NewRun"); }, 60)) Save("victory");
+        }
 
     const PictureJob& _job;
     std::string _prefix;

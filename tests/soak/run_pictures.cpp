@@ -11,7 +11,8 @@ namespace {
 /// Walks one run through every screen of the run scene, and photographs each.
 class RunTour {
 public:
-    RunTour(const PictureJob& job, std::string prefix, const GameOptions& options) : _job(job), _prefix(std::move(prefix)), _driver(options) {}
+    RunTour(const PictureJob& job, std::string prefix, const GameOptions& options)
+        : _job(job), _prefix(std::move(prefix)), _driver(options) {}
 
     void Take() {
         Furnish(RunPlayer::Prepare());
@@ -30,8 +31,10 @@ private:
         inventory.Lumi = 30;
         inventory.AddLumiGlobe(2);
         for (const RewardSet& set : run.GenerateChapterRewards(0, run.Map.CurrentChapter.World)) {
-            for (const CardId card : set.Cards) inventory.AddCard(card);
-            for (const EnhancementId enhancement : set.Enhancements) inventory.AddEnhancement(enhancement);
+            for (const CardId card : set.Cards)
+                inventory.AddCard(card);
+            for (const EnhancementId enhancement : set.Enhancements)
+                inventory.AddEnhancement(enhancement);
         }
         inventory.AddOrb({SpecificReferences::Load().TutorialOrb, 1, 0});
         inventory.Upgrades[0] = {.OrbSlot = inventory.Orbs.back(), .Level = 1, .Fatigue = 1};
@@ -40,13 +43,21 @@ private:
 
     void Save(std::string_view name) {
         _driver.Wait(0.6);
-        for (const std::string& problem : _driver.TextProblems()) fmt::print(stderr, "{}{}: {}\n", _prefix, name, problem);
+        for (const std::string& problem : _driver.TextProblems())
+            fmt::print(stderr, "{}{}: {}\n", _prefix, name, problem);
         _job.Save(_driver, _prefix + std::string(name));
     }
 
     void Point(const char* path) {
-        if (_driver.Input == InputDevice::Gamepad) _driver.FocusOn(path);
-        else if (_driver.Input == InputDevice::Mouse) _driver.Hover(path);
+        if (_driver.Input == InputDevice::Gamepad)
+            _driver.FocusOn(path);
+        else if (_driver.Input == InputDevice::Mouse)
+            _driver.Hover(path);
+    }
+
+    void TurnTab(int tab) {
+        if (_driver.Input == InputDevice::Gamepad) return _driver.Press(PadButton::RightShoulder);
+        _player.Press(fmt::format("Shelf/Tab{}", tab));
     }
 
     void Reopen() {
@@ -92,8 +103,12 @@ private:
         Point("Cards/Card1");
         Save("deck_builder");
         _driver.Press(Key::Escape);
+        TurnTab(1);
+        Save("deck_figure");
+        TurnTab(0);
         const auto& cards = CurrentRun().Inventory.AvailableCards;
-        _player.Apply("Orbs/Orb0", fmt::format("Cards/Card{}", std::ranges::find_if(cards, &CardId::IsSpell) - cards.begin()));
+        _player.Apply("Orbs/Orb0",
+                      fmt::format("Cards/Card{}", std::ranges::find_if(cards, &CardId::IsSpell) - cards.begin()));
         Save("spell_upgrade");
     }
 
@@ -129,7 +144,9 @@ private:
 };
 
 const PictureSet RunScreens("run", [](const PictureJob& job) {
-    const std::pair<const char*, GameOptions> devices[] = {{"desktop", {}}, {"phone", {InputDevice::Touch, {2400, 1080}}}, {"gamepad", {InputDevice::Gamepad, {1024, 768}}}};
+    const std::pair<const char*, GameOptions> devices[] = {{"desktop", {}},
+                                                           {"phone", {InputDevice::Touch, {2400, 1080}}},
+                                                           {"gamepad", {InputDevice::Gamepad, {1024, 768}}}};
     for (const auto& [name, options] : devices)
         if (job.Filter.empty() || job.Filter == name) RunTour(job, fmt::format("run_{}_", name), options).Take();
 });

@@ -26,7 +26,9 @@ Result Play(uint32_t seed, const SoakOptions& options) {
     });
     try {
         const bool touch = options.Input == "touch";
-        GameDriver driver({.Input = touch ? InputDevice::Touch : options.Input == "gamepad" ? InputDevice::Gamepad : InputDevice::Mouse,
+        GameDriver driver({.Input = touch                        ? InputDevice::Touch
+                                    : options.Input == "gamepad" ? InputDevice::Gamepad
+                                                                 : InputDevice::Mouse,
                            .WindowSize = {touch ? 2400 : 1920, 1080}});
         UnlockEverything();
         const StaticData& data = StaticData::Load();
@@ -36,6 +38,7 @@ Result Play(uint32_t seed, const SoakOptions& options) {
         StartNormalRun(hero, guide, {.RelaxedMode = seed % 3 == 0}, uint32_t(StableHash(std::to_string(seed))) | 1);
         RunPlayer player(driver, seed);
         player.ShowsBattles = options.Only != "run";
+        player.QuitsOnEveryScreen = seed % 4 < 2;
         player.Open();
         result.Won = player.PlayToEnd();
     } catch (const std::exception& error) {
@@ -45,7 +48,9 @@ Result Play(uint32_t seed, const SoakOptions& options) {
 }
 
 bool SoakScreens(const SoakOptions& options) {
-    const auto outcomes = RunInProcesses(size_t(options.Seeds), HangSeconds, [&](size_t index) { return Play(options.FirstSeed + uint32_t(index), options); });
+    const auto outcomes = RunInProcesses(size_t(options.Seeds), HangSeconds, [&](size_t index) {
+        return Play(options.FirstSeed + uint32_t(index), options);
+    });
     int won = 0;
     int errors = 0;
     for (size_t index = 0; index < outcomes.size(); ++index) {
@@ -58,7 +63,9 @@ bool SoakScreens(const SoakOptions& options) {
     return errors == 0;
 }
 
-const SoakCommand screensCommand("screens", "Plays whole runs through the screens; '--only run' leaves out the battles' screen", SoakScreens);
+const SoakCommand screensCommand("screens",
+                                 "Plays whole runs through the screens; '--only run' leaves out the battles' screen",
+                                 SoakScreens);
 
 } // namespace
 } // namespace veyrun

@@ -61,6 +61,9 @@ EndingCinematicScreen::EndingCinematicScreen()
     Layer = theme::MenuLayer;
     _image.Fit = Fit::Cover;
     _image.SetTexture(_player.Picture());
+    // Keeps the lines legible over a bright sky.
+    _image.Add<Box>("Shade", Between({0, 0.62f}, Anchor::BottomRight),
+                    Gradient(theme::Ink.WithAlpha(0), theme::Ink.WithAlpha(0.95f)));
     _choices.AddComponent<AutoNavigation>();
     _choices.AddComponent<Entrance>();
     for (int id = 0; MirelButton * button : {&_choice1, &_choice2})

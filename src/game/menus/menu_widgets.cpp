@@ -45,6 +45,9 @@ void HexTileButton::LateUpdate() {
 }
 
 MenuTooltip::MenuTooltip() {
+    // It opens over rows and tiles that have the panel's own frame.
+    Style.Frame = theme::GoldFrame;
+    Style.FrameWidth = 2;
     AddComponent<KeepOnScreen>();
     SetActive(false);
 }

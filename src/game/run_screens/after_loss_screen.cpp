@@ -17,15 +17,19 @@ AfterLossScreen::AfterLossScreen(RoguelikeMapController& controller) : RunSceneS
 
     Widget& buttons = column.Add("Buttons", Margins({0, 16, 0, 0}), Row(32).Centered());
     const auto addButton = [&](std::string name, std::string_view caption, const ButtonLook& look, void (*change)()) {
-        return &buttons.Add<MirelButton>(std::move(name), UiTerm(caption), look).WithSound(ButtonKind::ContinueButton).Init([this, change] {
-            change();
-            _controller.ContinueRunBasedOnState();
-        });
+        return &buttons.Add<MirelButton>(std::move(name), UiTerm(caption), look)
+                    .WithSound(ButtonKind::ContinueButton)
+                    .Init([this, change] {
+                        change();
+                        _controller.ContinueRunBasedOnState();
+                    });
     };
     addButton("Quit", "UI_continue_give_up", theme::DangerButton, [] { CurrentRun().FinishRunFail(); });
-    _continueButton = addButton("Continue", "UI_continue_try_again", theme::PrimaryButton, [] { CurrentRun().ContinueAfterLoss(false); });
+    _continueButton = addButton("Continue", "UI_continue_try_again", theme::PrimaryButton,
+                                [] { CurrentRun().ContinueAfterLoss(false); });
     // When the chapter's save cannot be loaded the run is unchanged, and so this screen comes up again.
-    _restartChapterButton = addButton("RestartChapter", "UI_continue_restart_chapter", theme::PrimaryButton, [] { RestartChapter(); });
+    _restartChapterButton =
+        addButton("RestartChapter", "UI_continue_restart_chapter", theme::PrimaryButton, [] { RestartChapter(); });
 }
 
 void AfterLossScreen::Show() {
@@ -33,7 +37,8 @@ void AfterLossScreen::Show() {
     const bool oncePerRun = run.DifficultySettings.HasDifficultyMod(DifficultyMod::ContinueOncePerRun);
     _picture->SetSource(StaticData::Load().Sprites.ForHero(run.Inventory.Hero).ContinueRunScreen);
     _continueDescription->SetTerm(UiTerm(!run.ContinueAvailable ? "UI_continue_restart_chapter_text"
-                                         : oncePerRun ? "UI_continue_stay_awake_line_2" : "UI_continue_stay_awake_line_2_v2"));
+                                         : oncePerRun           ? "UI_continue_stay_awake_line_2"
+                                                                : "UI_continue_stay_awake_line_2_v2"));
     _continueButton->SetActive(run.ContinueAvailable);
     _restartChapterButton->SetActive(!run.ContinueAvailable);
     SetActive(true);

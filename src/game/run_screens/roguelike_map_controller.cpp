@@ -13,6 +13,7 @@
 #include "game/menus/selection/character_selection_screen.h"
 #include "game/menus/shared_menus.h"
 #include "game/menus/unlock_panels.h"
+#include "game/presentation/sfx_manager.h"
 #include "game/presentation/stage/stage.h"
 #include "game/run_screens/after_loss_screen.h"
 #include "game/run_screens/deck_builder/deck_builder_presenter.h"
@@ -47,7 +48,7 @@ void ContinueRunScene(Node& scene) {
 
 RoguelikeMapController::RoguelikeMapController()
     : _landscape(Add<ParallaxLandscape>("Landscape", Fill())), _screens(Add("Screens", Fill())),
-      Details(Add<CardDetailsPresenter>("Details", At(Anchor::TopRight, {-theme::Margin, 136}))),
+      Details(Add<CardDetailsPresenter>("Details", At(Anchor::TopRight, {-theme::Margin, 152}))),
       Map(_screens.Add<RoguelikeMapPresenter>("Map", *this)),
       DeckBuilder(_screens.Add<DeckBuilderPresenter>("DeckBuilder", *this)),
       StatePanel(
@@ -115,6 +116,7 @@ void RoguelikeMapController::ContinueRunBasedOnState() {
 
 void RoguelikeMapController::CloseScreens() {
     ClearScreenStack();
+    PlayShopMusic(false);
     _eventScreen.TakeOutcome();
     if (_currentScreen && _currentScreen != &Map) _currentScreen->Hide();
     // Whatever opens next lies directly above the map.
@@ -177,6 +179,7 @@ void RoguelikeMapController::EnterNode(int node) {
 
 void RoguelikeMapController::ShowShop() {
     Present(_shopScreen);
+    PlayShopMusic(true);
 }
 
 void RoguelikeMapController::ShowRewards() {
@@ -225,6 +228,11 @@ void RoguelikeMapController::Update() {
     _landscape.Scroll = 60.0f + 60.0f * float(std::sin(Time().RealNow * 0.08));
 }
 
+// Not the shop's own business: it is also hidden while the deck builder lies over it, and then its tune plays on.
+void RoguelikeMapController::PlayShopMusic(bool plays) {
+    if (std::exchange(_playsShopMusic, plays) != plays) SFXManager::PostEvent(plays ? "Play_Shop" : "Play_Worldmap");
+}
+
 void RoguelikeMapController::BeforePush() {
     if (!_currentScreen) return;
     _experiencePanel.SetActive(false);
@@ -232,6 +240,7 @@ void RoguelikeMapController::BeforePush() {
 }
 
 void RoguelikeMapController::AfterPop() {
+    if (_currentScreen == &_refugeScreen) PlayShopMusic(false);
     // However the player leaves an event in which a choice was made, the run goes on with that choice's effects.
     if (_currentScreen == &Map && _eventScreen.TakeOutcome()) return ContinueRunBasedOnState();
     if (Tutorial) Tutorial->ReopenActiveScreen(_currentScreen);

@@ -85,6 +85,7 @@ private:
     void ShowBattlePreparation();
     void FinishRun(RunVictoryState victory);
     void UpdateBackgroundImages();
+    void PlayShopMusic(bool plays);
     /// Fills a screen by its own `Show` and makes it current.
     template <class T, class... Args> void Present(T& screen, Args&&... args) {
         screen.Show(std::forward<Args>(args)...);
@@ -107,6 +108,7 @@ private:
     SelectItemScreen& _selectItemsScreen;
     RoguelikeRunSummaryScreen& _summaryScreen;
     ExperiencePanel& _experiencePanel;
+    bool _playsShopMusic = false;
 };
 
 } // namespace veyrun

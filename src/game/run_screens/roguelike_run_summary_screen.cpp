@@ -4,10 +4,10 @@
 #include "core/platform/platform_layer.h"
 #include "core/run/game_state.h"
 #include "core/run/rules/run_flow.h"
-#include "core/save/player_profile.h"
 #include "engine/animation/tween.h"
 #include "engine/canvas/scroll_view.h"
 #include "game/app/game.h"
+#include "game/menus/shared_menus.h"
 #include "game/presentation/pictures.h"
 #include "game/presentation/sfx_manager.h"
 #include "game/run_screens/run_scene_screen.h"
@@ -23,7 +23,10 @@ constexpr glm::vec2 UnlockCell{196, 232};
 Widget& AddUnlockGrid(Box& panel) {
     AddScreenTitle(panel, UiTerm("UI_summary_unlocked"), {});
     panel.Add<Label>("Note", UiTerm("UI_summary_unlocked_text"), theme::Quiet.Centered());
-    return panel.Add<ScrollView>("Items", Aligned(Align::Center).AtMost(RunContentWidth, 520), Grid(UnlocksPerRow, UnlockCell).Padded({0, 24, 0, 0})).Content;
+    return panel
+        .Add<ScrollView>("Items", Aligned(Align::Center).AtMost(RunContentWidth, 520),
+                         Grid(UnlocksPerRow, UnlockCell).Padded({0, 24, 0, 0}))
+        .Content;
 }
 
 Image& AddBackground(Widget& screen) {
@@ -36,10 +39,12 @@ Image& AddBackground(Widget& screen) {
 } // namespace
 
 RoguelikeRunSummaryScreen::RoguelikeRunSummaryScreen()
-    : Screen({.Terms = true}), _additionalBackground(AddBackground(*this)), _result(Add("Result", At(Anchor::Center, {0, -64}).Width(900), Column(24))),
+    : Screen({.Terms = true}), _additionalBackground(AddBackground(*this)),
+      _result(Add("Result", At(Anchor::Center, {0, -64}).Width(900), Column(24))),
       _unlocks(AddPanel(*this, "Unlocks", At(Anchor::Center, {0, -64}).AtLeast(720))),
       _displays([&grid = AddUnlockGrid(_unlocks)](size_t index) -> InventoryItemButton& {
-          return grid.Add<InventoryItemButton>("Item" + std::to_string(index), Margins({0, 0, 0, InventoryItemButton::NameHeight}), 150.0f, true);
+          return grid.Add<InventoryItemButton>("Item" + std::to_string(index),
+                                               Margins({0, 0, 0, InventoryItemButton::NameHeight}), 150.0f, true);
       }),
       _buttons(Add("Buttons", At(Anchor::Bottom, {0, -72}), Row(32))),
       _mainMenuButton(_buttons.Add<MirelButton>("MainMenu", UiTerm("UI_summary_main_menu"))),
@@ -51,7 +56,8 @@ RoguelikeRunSummaryScreen::RoguelikeRunSummaryScreen()
     _newRunButton.Init([] { Game::Instance().StartNewRoguelikeRun(); }).WithSound(ButtonKind::BeginButton);
 }
 
-void RoguelikeRunSummaryScreen::Show(UISceneController& controller, RunVictoryState victory, bool showAdditionalBackground) {
+void RoguelikeRunSummaryScreen::Show(UISceneController& controller, RunVictoryState victory,
+                                     bool showAdditionalBackground) {
     _controller = &controller;
     RoguelikeRunState* run = victory == RunVictoryState::Cancelled ? nullptr : GameState::NormalRun.get();
     _unlockedItems = ClaimLevelUnlocks(run);
@@ -62,7 +68,8 @@ void RoguelikeRunSummaryScreen::Show(UISceneController& controller, RunVictorySt
     _result.DestroyChildren();
     _result.Opacity = 1.0f;
     _buttons.Opacity = 0.0f;
-    for (MirelButton* button : {&_mainMenuButton, &_newRunButton}) button->SetInteractable(false);
+    for (MirelButton* button : {&_mainMenuButton, &_newRunButton})
+        button->SetInteractable(false);
     SetActive(true);
     SFXManager::PostEvent("Play_SummaryPanel");
 
@@ -72,17 +79,21 @@ void RoguelikeRunSummaryScreen::Show(UISceneController& controller, RunVictorySt
         return;
     }
     ShowButtons();
-    if (_unlockedItems.empty()) AddScreenTitle(_result, UiTerm("UI_summary_over"), {});
-    else ShowRewards();
+    if (_unlockedItems.empty())
+        AddScreenTitle(_result, UiTerm("UI_summary_over"), {});
+    else
+        ShowRewards();
 }
 
 void RoguelikeRunSummaryScreen::ShowResult(bool won) {
-    const SpriteRefs::PerHeroSprites& sprites = StaticData::Load().Sprites.ForHero(GameState::NormalRun->Inventory.Hero);
+    const SpriteRefs::PerHeroSprites& sprites =
+        StaticData::Load().Sprites.ForHero(GameState::NormalRun->Inventory.Hero);
     Image& picture = AddFramedPicture(_result, Sized(450, 520), BoxShape::Hexagon);
     picture.SetSource(won ? sprites.BattleVictoryScreen : sprites.BattleDefeatScreen);
     picture.Saturation = won ? 1.0f : 0.25f;
     AddScreenTitle(_result, UiTerm(won ? "UI_summary_victory" : "UI_summary_defeat"), {});
-    _result.Add<Label>("Line", UiTerm(won ? "UI_summary_victory_text" : "UI_summary_defeat_text"), theme::Text.Sized(28).Centered());
+    _result.Add<Label>("Line", UiTerm(won ? "UI_summary_victory_text" : "UI_summary_defeat_text"),
+                       theme::Text.Sized(28).Centered());
 }
 
 Task RoguelikeRunSummaryScreen::ShowLater() {
@@ -96,26 +107,33 @@ Task RoguelikeRunSummaryScreen::ShowLater() {
 
 void RoguelikeRunSummaryScreen::ShowButtons() {
     TweenTo(*this, _buttons.Opacity, 1.0f, 0.25f);
-    for (MirelButton* button : {&_mainMenuButton, &_newRunButton}) button->SetInteractable(true);
+    for (MirelButton* button : {&_mainMenuButton, &_newRunButton})
+        button->SetInteractable(true);
     _controller->TryMoveToNode(_newRunButton);
 }
 
 void RoguelikeRunSummaryScreen::ShowRewards() {
     const HexButton::CallbackSet callbacks{
-        .OnMouseEnter = [this](int idx) {
-            _details.DisplayItem({_unlockedItems[size_t(idx)], Inventory::TemporaryCardIdx}, MatchFactions::Default(PlayerProfile::Current().SelectedHero->Faction));
-        },
-        .OnMouseExit = [this](int) {
-            if (!PlatformLayer::IsMobile()) _details.Hide();
-        }};
+        .OnMouseEnter =
+            [this](int idx) {
+                _details.DisplayItem({_unlockedItems[size_t(idx)], Inventory::TemporaryCardIdx},
+                                     MenuFactions());
+            },
+        .OnMouseExit =
+            [this](int) {
+                if (!PlatformLayer::IsMobile()) _details.Hide();
+            }};
     const auto& tiles = _displays.PrepareDisplays(_unlockedItems.size());
     for (size_t i = 0; i < tiles.size(); ++i)
-        tiles[i]->ShowInventoryItem({_unlockedItems[i], Inventory::TemporaryCardIdx}, int(i), HexStatus::Available, callbacks);
+        tiles[i]->ShowInventoryItem({_unlockedItems[i], Inventory::TemporaryCardIdx}, int(i), HexStatus::Available,
+                                    callbacks);
     tiles.front()->ParentWidget()->Flow.Columns = std::min(int(tiles.size()), UnlocksPerRow);
     _newRunButton.Leaf().Up = tiles[tiles.size() / 2]->Leaf();
     _unlocks.SetActive(true);
 }
 
-GamepadNavigationNode* RoguelikeRunSummaryScreen::DefaultNavigationNode() { return &_newRunButton.Leaf(); }
+GamepadNavigationNode* RoguelikeRunSummaryScreen::DefaultNavigationNode() {
+    return &_newRunButton.Leaf();
+}
 
 } // namespace veyrun

@@ -26,9 +26,11 @@ Label& AddCounter(Widget& row, std::string name, std::string_view icon, Color co
 } // namespace
 
 RoguelikeStatePanel::RoguelikeStatePanel(CardDetailsPresenter& details, bool withHero)
-    : Box(theme::Panel, Column(16).Padded({16, 20})), Portrait(Add<InventoryItemButton>("Hero", 168.0f)), Counters(Add("Counters", Row())),
+    : Box(theme::Panel, Column(16).Padded({16, 20})), Portrait(Add<InventoryItemButton>("Hero", 168.0f)),
+      Counters(Add("Counters", Row())),
       DeckBuilderButton(Add<MirelButton>("DeckBuilderButton", UiTerm("UI_deckbuilder"))), _details(details),
-      _lumiCounter(AddCounter(Counters, "Lumi", StaticData::Load().Sprites.InventoryItems.Lumi, theme::Lumi, "UI_status_lumi")),
+      _lumiCounter(
+          AddCounter(Counters, "Lumi", StaticData::Load().Sprites.InventoryItems.Lumi, theme::Lumi, "UI_status_lumi")),
       _cardsInDeckCounter(AddCounter(Counters, "Cards", "icon:card-pick", theme::Gold, "UI_status_cards")),
       _orbCounter(AddCounter(Counters, "Orbs", "icon:sparkles", theme::Good, "UI_status_orbs")),
       _enhancementGrid(Add("Enhancements", Grid(4, {Auto, 70}, {2, 2}))),
@@ -40,7 +42,9 @@ RoguelikeStatePanel::RoguelikeStatePanel(CardDetailsPresenter& details, bool wit
     Portrait.ForceUnselectable = true;
     Portrait.HealthDisplay.BlocksPointer = true;
     DeckBuilderButton.SetActive(withHero);
-    DeckBuilderButton.WithSound(ButtonKind::DeckBuilderButton).WithPrompt(ButtonType::SecondaryConfirm).ForceUnselectable = true;
+    DeckBuilderButton.WithSound(ButtonKind::DeckBuilderButton)
+        .WithPrompt(ButtonType::SecondaryConfirm)
+        .ForceUnselectable = true;
     _enhancementGrid.SetActive(false);
     _fatigueDisplay.PlaceAt(At(Anchor::Right, {80, 0}).Pivoted(Anchor::Left));
 }
@@ -53,7 +57,8 @@ void RoguelikeStatePanel::LateUpdate() {
     _cardsInDeckCounter.SetText(std::to_string(inventory.CardCount()));
     _orbCounter.SetText(std::to_string(inventory.OrbCount()));
     if (inventory.Enhancements != _displayedEnhancements) ShowEnhancements(inventory.Enhancements);
-    for (PassiveAbilityPresenter* icon : _passivePresenters.ActiveDisplays) icon->ForceUnselectable = ForceTrinketUnselectable;
+    for (PassiveAbilityPresenter* icon : _passivePresenters.ActiveDisplays)
+        icon->ForceUnselectable = ForceTrinketUnselectable;
 }
 
 void RoguelikeStatePanel::ShowHero(const Inventory& inventory) {
@@ -64,9 +69,10 @@ void RoguelikeStatePanel::ShowHero(const Inventory& inventory) {
     if (std::exchange(_displayedHero, hero) == hero) return;
     Portrait.ShowCard(card, upgrades, false, 0, HexStatus::Available, {.HighlightMask = HexStatus::None});
     Portrait.HideLevels();
-    _fatigueDisplay.Text.SetTerm({"Terms/Fatigued_out_of_battle"}, [fatigue = upgrades.Fatigue](const std::string& text) {
-        return ReplaceAll(text, "<fatigue>", std::to_string(fatigue));
-    });
+    _fatigueDisplay.Text.SetTerm({"Terms/Fatigued_out_of_battle"},
+                                 [fatigue = upgrades.Fatigue](const std::string& text) {
+                                     return ReplaceAll(text, "<fatigue>", std::to_string(fatigue));
+                                 });
 }
 
 void RoguelikeStatePanel::ShowEnhancements(const std::vector<EnhancementId>& enhancements) {
@@ -75,9 +81,11 @@ void RoguelikeStatePanel::ShowEnhancements(const std::vector<EnhancementId>& enh
     const auto& icons = _passivePresenters.PrepareDisplays(enhancements.size());
     for (size_t i = 0; i < icons.size(); ++i) {
         icons[i]->Place.Size = HexSize(70);
-        icons[i]->Display(enhancements[i], [this](EnhancementId shown) { _details.DisplayEnhancement(shown, RunFactions()); }, [this] {
-            if (!PlatformLayer::IsMobile()) _details.Hide();
-        });
+        icons[i]->Display(
+            enhancements[i], [this](EnhancementId shown) { _details.DisplayEnhancement(shown, RunFactions()); },
+            [this] {
+                if (!PlatformLayer::IsMobile()) _details.Hide();
+            });
     }
 }
 

@@ -9,22 +9,32 @@
 
 namespace veyrun {
 
-RoguelikeRunState& CurrentRun() { return *GameState::CurrentRun; }
+RoguelikeRunState& CurrentRun() {
+    return *GameState::CurrentRun;
+}
 
-MatchFactions RunFactions() { return MatchFactions::Default(CurrentRun().Inventory.Faction); }
+MatchFactions RunFactions() {
+    return MatchFactions::Default(CurrentRun().Inventory.Faction);
+}
 
 void AddVeil(Widget& screen, float strength) {
-    screen.Add<Box>("Veil", Fill(), Gradient::Radial(theme::Ink.WithAlpha(strength * 0.5f), theme::Ink.WithAlpha(strength)));
+    screen.Add<Box>("Veil", Fill(),
+                    Gradient::Radial(theme::Ink.WithAlpha(strength * 0.5f), theme::Ink.WithAlpha(strength)));
 }
 
 Image& AddFramedPicture(Widget& parent, Placement place, BoxShape shape) {
     constexpr float Corner = 14.0f;
-    Box& ground = parent.Add<Box>("Picture", place, BoxStyle{.Shape = shape, .Corner = Corner, .Fill = theme::Ink, .Shadow = theme::Shade});
+    Box& ground = parent.Add<Box>(
+        "Picture", place, BoxStyle{.Shape = shape, .Corner = Corner, .Fill = theme::Ink, .Shadow = theme::Shade});
     Image& picture = ground.Add<Image>("Image", Fill(1.0f));
     picture.Fit = Fit::Cover;
     picture.Mask = shape;
     picture.MaskCorner = Corner;
-    ground.Add<Box>("Frame", Fill(), BoxStyle{.Shape = shape, .Corner = Corner, .Frame = theme::GoldFrame, .FrameWidth = shape == BoxShape::Hexagon ? 6.0f : 2.0f});
+    ground.Add<Box>("Frame", Fill(),
+                    BoxStyle{.Shape = shape,
+                             .Corner = Corner,
+                             .Frame = theme::GoldFrame,
+                             .FrameWidth = shape == BoxShape::Hexagon ? 6.0f : 2.0f});
     return picture;
 }
 
@@ -36,13 +46,17 @@ Label& AddScreenTitle(Widget& parent, Term title, Placement place) {
 }
 
 void SetCountedTerm(Label& label, std::string_view id, int count) {
-    label.SetTerm(UiTerm(id), [count](const std::string& text) { return ReplaceAll(text, "%A%", std::to_string(count)); });
+    label.SetTerm(UiTerm(id),
+                  [count](const std::string& text) { return ReplaceAll(text, "%A%", std::to_string(count)); });
 }
 
 RunSceneScreen::RunSceneScreen(RoguelikeMapController& controller, bool statusPanel, bool back)
-    : Screen({.StatusPanel = statusPanel, .Back = back, .Settings = true, .PlayerProfile = true, .Terms = true}), _controller(controller) {}
+    : Screen({.StatusPanel = statusPanel, .Back = back, .Settings = true, .PlayerProfile = true, .Terms = true}),
+      _controller(controller) {}
 
-CardDetailsPresenter& RunSceneScreen::Details() const { return _controller.Details; }
+CardDetailsPresenter& RunSceneScreen::Details() const {
+    return _controller.Details;
+}
 
 void RunSceneScreen::LeaveDetails() const {
     if (!PlatformLayer::IsMobile()) Details().Hide();

@@ -136,10 +136,13 @@ TEST_F(ProgressionTest, ALossOffersOneRetryAndRelaxedModeTheChapterAgain) {
     EXPECT_TRUE(GameState::CurrentRun && SaveGameSystem::LoadGameNormalRun());
 
     Start({.RelaxedMode = true});
+    Run().UnclaimedExp = 5;
     ASSERT_EQ(ChooseNextScreen(Run()).Screen, RunScreen::Map);
+    ClaimExperience(Run());
     StandOn(MapNodeType::Encounter);
     Run().FinishBattleLose();
     ASSERT_TRUE(RestartChapter());
+    EXPECT_EQ(GameState::CurrentRun->UnclaimedExp, 0) << "the profile has it already";
     SaveGameSystem::Flush();
     EXPECT_EQ(SaveGameSystem::LoadGameNormalRun()->Map.CurrentNodeIdx, -1);
 }

@@ -2,6 +2,7 @@
 
 #include "core/data/localization.h"
 #include "core/save/player_profile.h"
+#include "game/app/window_settings.h"
 #include "game/ui/font_manager.h"
 #include "game/ui/popups/yes_no_popup.h"
 #include "support/game/menus_driver.h"
@@ -62,6 +63,21 @@ TEST(Options, EscapeClosesAnOpenListFirst) {
     EXPECT_FALSE(driver.IsVisible("Language/List"));
     Choose(driver, "Mode", 2);
     EXPECT_EQ(driver.Window.Mode(), WindowMode::Borderless);
+}
+
+TEST(Options, TheWindowChangesAtOnceAndOpensTheSameNextTime) {
+    MenusDriver driver;
+    OpenOptions(driver);
+    driver.Use("Options/Resolution");
+    EXPECT_THAT(driver.VisibleText("Resolution/List"), testing::HasSubstr("2560x1440\n1920x1080\n1600x900\n1280x720"));
+    driver.Use("Options/Resolution/Option2");
+    EXPECT_EQ(driver.Window.Size(), glm::ivec2(1600, 900));
+    EXPECT_EQ(driver.Window.Mode(), WindowMode::Windowed);
+    EXPECT_THAT(driver.TextProblems(), testing::IsEmpty());
+
+    Choose(driver, "Mode", 0);
+    EXPECT_EQ(StoredWindowOptions().Size, glm::ivec2(1600, 900));
+    EXPECT_EQ(StoredWindowOptions().Mode, WindowMode::Fullscreen);
 }
 
 TEST(Options, AResetKeepsOnlyTheAchievements) {

@@ -21,8 +21,10 @@ protected:
         Player.OpenDeckBuilder();
     }
     void Answer(bool yes) {
-        if (GetParam() == InputDevice::Gamepad) Driver.Press(yes ? PadButton::South : PadButton::East);
-        else Player.Press(yes ? "ReplaceOrb/Yes" : "ReplaceOrb/No");
+        if (GetParam() == InputDevice::Gamepad)
+            Driver.Press(yes ? PadButton::South : PadButton::East);
+        else
+            Player.Press(yes ? "ReplaceOrb/Yes" : "ReplaceOrb/No");
         Driver.Wait(0.3);
     }
     DeckBuilderPresenter& Builder() { return Player.Controller().DeckBuilder; }
@@ -32,7 +34,8 @@ protected:
     Inventory& Deck = RunPlayer::Prepare().Inventory;
 };
 
-INSTANTIATE_TEST_SUITE_P(EachDevice, DeckBuilderScreen, testing::Values(InputDevice::Mouse, InputDevice::Touch, InputDevice::Gamepad));
+INSTANTIATE_TEST_SUITE_P(EachDevice, DeckBuilderScreen,
+                         testing::Values(InputDevice::Mouse, InputDevice::Touch, InputDevice::Gamepad));
 
 TEST_P(DeckBuilderScreen, ToolsChangeTheDeckAndADestroyCanBeUndoneUntilLumiIsSpent) {
     Deck.Lumi = 16;
@@ -103,9 +106,12 @@ TEST_P(DeckBuilderScreen, ADraggedToolLandsWhereItAims) {
     Deck.Lumi = 12;
     Open();
     const glm::vec2 card = Driver.Get("Cards/Card2").CanvasCenter();
-    if (GetParam() == InputDevice::Mouse) Driver.Drag("Tools/Upgrade", card);
-    else if (GetParam() == InputDevice::Touch) Driver.Swipe("Tools/Upgrade", card + glm::vec2(165, 132));
-    else Player.Apply("Tools/Upgrade", "Cards/Card2");
+    if (GetParam() == InputDevice::Mouse)
+        Driver.Drag("Tools/Upgrade", card);
+    else if (GetParam() == InputDevice::Touch)
+        Driver.Swipe("Tools/Upgrade", card + glm::vec2(165, 132));
+    else
+        Player.Apply("Tools/Upgrade", "Cards/Card2");
     EXPECT_EQ(Deck.GetLevel(2), 1);
     EXPECT_EQ(Builder().CurrentState(), DeckBuilderPresenter::State::Normal);
 }

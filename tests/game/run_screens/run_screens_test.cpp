@@ -20,7 +20,8 @@ class RunScreens : public testing::TestWithParam<InputDevice> {
 protected:
     static RewardSet ThreeCards(int choices) {
         RewardSet set = RewardSet::Create(choices);
-        for (int unit = 0; unit < 3; ++unit) set.AddCard(CurrentRun().Inventory.AvailableCards[size_t(unit)]);
+        for (int unit = 0; unit < 3; ++unit)
+            set.AddCard(CurrentRun().Inventory.AvailableCards[size_t(unit)]);
         return set;
     }
     bool Enabled(std::string_view path) { return Driver.Get<MirelButton>(path).Interactable(); }
@@ -30,7 +31,8 @@ protected:
     RoguelikeRunState& Run = RunPlayer::Prepare();
 };
 
-INSTANTIATE_TEST_SUITE_P(EachDevice, RunScreens, testing::Values(InputDevice::Mouse, InputDevice::Touch, InputDevice::Gamepad));
+INSTANTIATE_TEST_SUITE_P(EachDevice, RunScreens,
+                         testing::Values(InputDevice::Mouse, InputDevice::Touch, InputDevice::Gamepad));
 
 TEST_P(RunScreens, TheMapIsRevealedOnceAndOnlyReachableNodesOpen) {
     Player.Open();
@@ -49,7 +51,7 @@ TEST_P(RunScreens, TheMapIsRevealedOnceAndOnlyReachableNodesOpen) {
 TEST_P(RunScreens, EachRewardIsTakenOnceAndAShortOrEmptySetStillCloses) {
     const int cards = Run.Inventory.CardCount();
     Run.BeginShowingRewards({ThreeCards(2)});
-    Run.RewardsQueue.push_back(ThreeCards(0));
+    Run.RewardsQueue.insert(Run.RewardsQueue.end(), {ThreeCards(0), RewardSet::Create(1), ThreeCards(5)});
     Player.Open();
     Player.TakeReward("Rewards", 1);
     EXPECT_FALSE(Enabled("Rewards/Slot1"));
@@ -62,10 +64,33 @@ TEST_P(RunScreens, EachRewardIsTakenOnceAndAShortOrEmptySetStillCloses) {
     Driver.Wait(1);
     Driver.Press(Key::Escape);
     Driver.Wait(0.5);
-    Player.Press("Rewards/Continue");
-    Driver.Wait(1);
+    for (int withoutChoice = 0; withoutChoice < 2; ++withoutChoice) {
+        Player.Press("Rewards/Continue");
+        Driver.Wait(1);
+    }
     EXPECT_EQ(Run.Inventory.CardCount(), cards + 2);
+
+    if (GetParam() == InputDevice::Touch) {
+        for (const int slot : {0, 1, 2})
+            Player.TakeReward("Rewards", slot);
+    } else {
+        Player.Press("Rewards/Continue");
+    }
+    Driver.Wait(1);
+    EXPECT_EQ(Run.Inventory.CardCount(), cards + 5);
     EXPECT_EQ(Player.CurrentScreen(), "Map");
+}
+
+TEST_P(RunScreens, QuittingBetweenTwoRewardsKeepsTheFirst) {
+    const int cards = Run.Inventory.CardCount();
+    Run.BeginShowingRewards({ThreeCards(1), ThreeCards(1)});
+    Player.Open();
+    SaveGameSystem::Flush();
+    Player.TakeReward("Rewards", 1);
+    Driver.Wait(1);
+    Driver.Restart();
+    EXPECT_EQ(GameState::NormalRun->Inventory.CardCount(), cards + 1);
+    EXPECT_EQ(GameState::NormalRun->RewardsQueue.size(), 1u);
 }
 
 TEST_P(RunScreens, GoingBackFromAnEventAfterTheChoiceRunsItsEffects) {
@@ -110,12 +135,32 @@ TEST_P(RunScreens, TheShopKeepsItsOffersOverARestartAndDropsOneThatCannotBePaid)
     EXPECT_FALSE(Enabled("Shop/Buy"));
 }
 
+TEST_P(RunScreens, TheShopHasItsOwnMusicUntilItIsLeft) {
+    Run.Inventory.Lumi = 500;
+    Player.Open();
+    Player.Visit(MapNodeType::Refuge);
+    std::string music;
+    Driver.Engine.Audio.OnEvent = [&](std::string_view event) {
+        if (event == "Play_Shop" || event == "Play_Worldmap") music += fmt::format("{} ", event.substr(5));
+    };
+    Player.Press("Refuge/Shape");
+    Player.OpenDeckBuilder();
+    Player.GoBack();
+    EXPECT_EQ(music, "Shop ");
+    Player.GoBack();
+    for (const char* button : {"Refuge/Shape", "Shop/Offer0", "Shop/Buy"})
+        Player.Press(button);
+    EXPECT_EQ(music, "Shop Worldmap Shop Worldmap ");
+    Driver.Engine.Audio.OnEvent = nullptr;
+}
+
 TEST_P(RunScreens, ASelectionKeepsBetweenItsLimits) {
     const std::vector<CardId> cards = Run.Inventory.AvailableCards;
     Run.SelectRequest = SelectItemRequest{.ItemFilter = ItemKind::AnyCard, .CountMin = 1, .CountMax = 2};
     Player.Open();
     EXPECT_FALSE(Enabled("SelectItems/Continue"));
-    for (const int item : {0, 3, 1, 3, 1}) Player.Press(fmt::format("SelectItems/Item{}", item));
+    for (const int item : {0, 3, 1, 3, 1})
+        Player.Press(fmt::format("SelectItems/Item{}", item));
     Player.Press("SelectItems/Continue");
     EXPECT_EQ(Run.Inventory.AvailableCards, std::vector(cards.begin() + 2, cards.end()));
 }
@@ -153,8 +198,12 @@ TEST_P(RunScreens, ARestartWithoutItsSaveKeepsTheRun) {
 }
 
 TEST(PrepareScreen, ObjectivesLoseOnlyATrailingProgress) {
-    const std::pair<const char*, const char*> cases[] = {{"Win (0/3).", "Win."}, {"Win (0/3)", "Win"}, {"勝つ(0/3)。", "勝つ。"}, {"Win (soon) here.", "Win (soon) here."}};
-    for (const auto& [text, shown] : cases) EXPECT_EQ(WithoutProgress(text), shown);
+    const std::pair<const char*, const char*> cases[] = {{"Win (0/3).", "Win."},
+                                                         {"Win (0/3)", "Win"},
+                                                         {"勝つ(0/3)。", "勝つ。"},
+                                                         {"Win (soon) here.", "Win (soon) here."}};
+    for (const auto& [text, shown] : cases)
+        EXPECT_EQ(WithoutProgress(text), shown);
 }
 
 } // namespace

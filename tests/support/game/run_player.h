@@ -15,6 +15,8 @@ public:
 
     /// When off, battles are decided by the rules alone, which is many times faster.
     bool ShowsBattles = true;
+    /// Restarts the game on each screen before answering it, and requires the same screen and offers to come back.
+    bool QuitsOnEveryScreen = false;
 
     /// Makes a new run current, in the default world of its first chapter and with nothing pending.
     static RoguelikeRunState& Prepare(const DifficultyInfo& difficulty = {}, uint32_t seed = 1);
@@ -37,6 +39,8 @@ public:
     void GoBack();
     /// Does what the bot would on the screen of that name.
     void Answer(const std::string& screen);
+    /// From its preparation, reading past the dialogue, until its scene is open.
+    void BeginBattle();
 
     /// Until the summary shows; true for a victory.
     bool PlayToEnd();
@@ -44,6 +48,7 @@ public:
 private:
     bool UsesGamepad() const { return _driver.Input == InputDevice::Gamepad; }
     void PressAnywhere(PadButton button);
+    void QuitAndReturn();
     void Travel();
     void TendDeck();
     void Fight();

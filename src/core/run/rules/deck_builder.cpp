@@ -11,7 +11,9 @@ namespace {
 
 using namespace Config::GameRules::Upgrades;
 
-bool IsPlayable(const Inventory& inventory, int slot) { return slot >= 0 && slot < inventory.ExhaustedStart; }
+bool IsPlayable(const Inventory& inventory, int slot) {
+    return slot >= 0 && slot < inventory.ExhaustedStart;
+}
 
 bool HoldsCard(const Inventory& inventory, int slot) {
     if (slot == Inventory::CommanderCardIdx) return inventory.HasCommander();
@@ -34,7 +36,8 @@ int GetHealingFatigueCost(const DifficultyInfo& difficulty) {
 }
 
 int GetRepairCardCost(const DifficultyInfo& difficulty) {
-    return difficulty.HasDifficultyMod(DifficultyMod::ExpensiveFatigueHealing) ? RepairExhaustedCardCostHard : RepairExhaustedCardCost;
+    return difficulty.HasDifficultyMod(DifficultyMod::ExpensiveFatigueHealing) ? RepairExhaustedCardCostHard
+                                                                               : RepairExhaustedCardCost;
 }
 
 bool CanUpgradeAnyCard(const RoguelikeRunState& run) {
@@ -44,8 +47,10 @@ bool CanUpgradeAnyCard(const RoguelikeRunState& run) {
 }
 
 bool CanUpgrade(const RoguelikeRunState& run, int slot) {
-    const bool guideMay = slot == Inventory::CommanderCardIdx && run.DifficultySettings.HasTalent(Talent::GuideCanLevelUp);
-    return (guideMay || IsPlayable(run.Inventory, slot)) && HasLevelLeft(run.Inventory, slot) && run.Inventory.Lumi >= UpgradeCost;
+    const bool guideMay =
+        slot == Inventory::CommanderCardIdx && run.DifficultySettings.HasTalent(Talent::GuideCanLevelUp);
+    return (guideMay || IsPlayable(run.Inventory, slot)) && HasLevelLeft(run.Inventory, slot) &&
+           run.Inventory.Lumi >= UpgradeCost;
 }
 
 bool LevelUp(RoguelikeRunState& run, int slot) {
@@ -60,7 +65,8 @@ bool LevelUp(RoguelikeRunState& run, int slot) {
 
 std::optional<int> HealCost(const RoguelikeRunState& run, int slot) {
     if (!HoldsCard(run.Inventory, slot)) return std::nullopt;
-    if (!WouldRepair(run, slot) && run.Inventory.GetUpgrades(slot)->Fatigue > 0) return GetHealingFatigueCost(run.DifficultySettings);
+    if (!WouldRepair(run, slot) && run.Inventory.GetUpgrades(slot)->Fatigue > 0)
+        return GetHealingFatigueCost(run.DifficultySettings);
     if (run.Inventory.IsExhausted(slot)) return GetRepairCardCost(run.DifficultySettings);
     return std::nullopt;
 }
@@ -73,21 +79,25 @@ bool CanHeal(const RoguelikeRunState& run, int slot) {
 bool Heal(RoguelikeRunState& run, int slot) {
     if (!CanHeal(run, slot)) return false;
     const int cost = *HealCost(run, slot);
-    if (WouldRepair(run, slot)) RepairCard(run.Inventory, slot);
-    else --run.Inventory.GetUpgrades(slot)->Fatigue;
+    if (WouldRepair(run, slot))
+        RepairCard(run.Inventory, slot);
+    else
+        --run.Inventory.GetUpgrades(slot)->Fatigue;
     run.Inventory.Lumi -= cost;
     run.Inventory.LumiSpentOnHealing += cost;
     return true;
 }
 
 DestroyReward RewardForDestroying(const RoguelikeRunState& run, int deckIdx) {
-    return CardData::GetDestroyReward(*run.Inventory.AvailableCards.at(deckIdx).Get(), run.Inventory.GetLevel(deckIdx), run.DifficultySettings);
+    return CardData::GetDestroyReward(*run.Inventory.AvailableCards.at(deckIdx).Get(), run.Inventory.GetLevel(deckIdx),
+                                      run.DifficultySettings);
 }
 
 std::optional<DestroyedCard> Destroy(RoguelikeRunState& run, int slot) {
     Inventory& inventory = run.Inventory;
     if (!IsValidIndex(inventory.AvailableCards, slot)) return std::nullopt;
-    DestroyedCard destroyed{inventory.AvailableCards[slot], inventory.Upgrades[slot], inventory.IsExhausted(slot), RewardForDestroying(run, slot)};
+    DestroyedCard destroyed{inventory.AvailableCards[slot], inventory.Upgrades[slot], inventory.IsExhausted(slot),
+                            RewardForDestroying(run, slot)};
     inventory.RemoveCardAtIdx(slot);
     inventory.Lumi += destroyed.Reward.Lumi;
     inventory.AddLumiGlobe(destroyed.Reward.LumiGlobes);
@@ -96,13 +106,17 @@ std::optional<DestroyedCard> Destroy(RoguelikeRunState& run, int slot) {
 
 void UndoDestroy(RoguelikeRunState& run, const DestroyedCard& destroyed) {
     Inventory& inventory = run.Inventory;
-    if (destroyed.Exhausted) inventory.AddCardExhausted(destroyed.Card, destroyed.Upgrades);
-    else inventory.AddCard(destroyed.Card, destroyed.Upgrades);
+    if (destroyed.Exhausted)
+        inventory.AddCardExhausted(destroyed.Card, destroyed.Upgrades);
+    else
+        inventory.AddCard(destroyed.Card, destroyed.Upgrades);
     inventory.Lumi -= destroyed.Reward.Lumi;
     inventory.RemoveLumiGlobe(destroyed.Reward.LumiGlobes);
 }
 
-bool CanTakeOrb(const RoguelikeRunState& run, int slot) { return IsPlayable(run.Inventory, slot) && run.Inventory.HasUpgradeSlotAvailable(slot); }
+bool CanTakeOrb(const RoguelikeRunState& run, int slot) {
+    return IsPlayable(run.Inventory, slot) && run.Inventory.HasUpgradeSlotAvailable(slot);
+}
 
 bool PlaceOrb(RoguelikeRunState& run, int orbIdx, int slot) {
     auto& orbs = run.Inventory.Orbs;
@@ -115,12 +129,15 @@ bool PlaceOrb(RoguelikeRunState& run, int orbIdx, int slot) {
 
 bool CanUpgradeSpell(const RoguelikeRunState& run, int slot) {
     const Inventory& inventory = run.Inventory;
-    return inventory.LumiGlobes >= LumiGlobesForSpellUpgrade && IsPlayable(inventory, slot) && inventory.AvailableCards[slot].IsSpell() && StaticData::Load().CardUpgrades.CanBeUpgraded(inventory.AvailableCards[slot]);
+    return inventory.LumiGlobes >= LumiGlobesForSpellUpgrade && IsPlayable(inventory, slot) &&
+           inventory.AvailableCards[slot].IsSpell() &&
+           StaticData::Load().CardUpgrades.CanBeUpgraded(inventory.AvailableCards[slot]);
 }
 
 bool UpgradeSpell(RoguelikeRunState& run, int slot, CardId option) {
     if (!CanUpgradeSpell(run, slot)) return false;
-    if (!Contains(StaticData::Load().CardUpgrades.GetUpgradeOptions(run.Inventory.AvailableCards[slot]), option)) return false;
+    if (!Contains(StaticData::Load().CardUpgrades.GetUpgradeOptions(run.Inventory.AvailableCards[slot]), option))
+        return false;
     run.Inventory.RemoveLumiGlobe(LumiGlobesForSpellUpgrade);
     run.Inventory.ReplaceCardAtIdx(slot, option);
     return true;
@@ -128,7 +145,9 @@ bool UpgradeSpell(RoguelikeRunState& run, int slot, CardId option) {
 
 bool CanUpgradeSkill(const RoguelikeRunState& run, int skillIdx) {
     const Inventory& inventory = run.Inventory;
-    return inventory.LumiGlobes >= LumiGlobesForSkillUpgrade && !inventory.SkillsLocked && IsValidIndex(inventory.Skills, skillIdx) && StaticData::Load().CardUpgrades.CanBeUpgraded(inventory.Skills[skillIdx]);
+    return inventory.LumiGlobes >= LumiGlobesForSkillUpgrade && !inventory.SkillsLocked &&
+           IsValidIndex(inventory.Skills, skillIdx) &&
+           StaticData::Load().CardUpgrades.CanBeUpgraded(inventory.Skills[skillIdx]);
 }
 
 bool UpgradeSkill(RoguelikeRunState& run, int skillIdx) {

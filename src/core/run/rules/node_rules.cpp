@@ -28,7 +28,9 @@ bool Holds(const RoguelikeRunState& run, const EventChoiceRequirement& requireme
     case HeroHp: return inventory.HeroCard->GetHealth(inventory.HeroModifiers.Evaluate()) >= requirement.Value;
     case NumSkills: return Count(inventory.Skills) >= requirement.Value;
     case HasGuide: return inventory.HasCommander();
-    case GuideAbilityIsNotUpgraded: return inventory.HasCommander() && inventory.CommanderModifiers.OverrideKeywords == run.InitialGuide->BasicKeywords;
+    case GuideAbilityIsNotUpgraded:
+        return inventory.HasCommander() &&
+               inventory.CommanderModifiers.OverrideKeywords == run.InitialGuide->BasicKeywords;
     case GuideIsNotPathfinder: return inventory.HasCommander() && !IsPathfinder(*inventory.CommanderCard);
     }
     LogError("Invalid event requirement type {}", static_cast<int>(requirement.Type));
@@ -36,7 +38,8 @@ bool Holds(const RoguelikeRunState& run, const EventChoiceRequirement& requireme
 }
 
 /// One option of a boss's reward set; the one after it if that is `avoided`.
-ItemInstance DrawPreview(const std::vector<RewardSet>& rewards, int set, Random& rng, std::optional<ItemInstance> avoided = {}) {
+ItemInstance DrawPreview(const std::vector<RewardSet>& rewards, int set, Random& rng,
+                         std::optional<ItemInstance> avoided = {}) {
     const auto options = IsValidIndex(rewards, set) ? rewards[set].GetOptionsAsItems() : std::vector<ItemInstance>{};
     const int drawn = rng.NextInt(Count(options));
     if (options.empty()) return {OrbInstance{SpecificReferences::Load().LumiGlobe}, Inventory::TemporaryCardIdx};
@@ -59,7 +62,9 @@ std::pair<std::string, int> IdAndKindForTelemetry(ItemId item) {
 
 } // namespace
 
-void Refuge::Enter(RoguelikeRunState& run) { ClearAllExhausted(run.Inventory, true); }
+void Refuge::Enter(RoguelikeRunState& run) {
+    ClearAllExhausted(run.Inventory, true);
+}
 
 void Refuge::Rest(RoguelikeRunState& run) {
     int& fatigue = run.Inventory.HeroModifiers.Fatigue;
@@ -69,7 +74,8 @@ void Refuge::Rest(RoguelikeRunState& run) {
 
 void Refuge::Search(RoguelikeRunState& run) {
     Random rng(run.Map.CurrentNodeSeed());
-    run.BeginShowingRewards({SampleLoot(SpecificReferences::Load().RefugeSearchLootTable, 3, 1, run.AllowedItems, rng)});
+    run.BeginShowingRewards(
+        {SampleLoot(SpecificReferences::Load().RefugeSearchLootTable, 3, 1, run.AllowedItems, rng)});
     FinishNode(run);
 }
 
@@ -80,7 +86,8 @@ std::vector<Shop::Option> Shop::GenerateOffers(const RoguelikeRunState& run) {
     OrderedSet<ItemId> allowed = run.AllowedItems;
     std::vector<Option> offers;
     for (const LootId shelf : SampleShallow(data.References.ShopLootTable, ItemCount, rng)) {
-        for (const ItemInstance& item : SampleLoot(shelf, 1, 1, allowed, rng, run.DifficultySettings).GetOptionsAsItems()) {
+        for (const ItemInstance& item :
+             SampleLoot(shelf, 1, 1, allowed, rng, run.DifficultySettings).GetOptionsAsItems()) {
             offers.push_back({item, data.Shop.GetItemPrice(shelf, rng), profile.EnsureUnlocked(item.Id)});
             allowed.Remove(item.Id);
         }
@@ -89,13 +96,18 @@ std::vector<Shop::Option> Shop::GenerateOffers(const RoguelikeRunState& run) {
     return offers;
 }
 
-bool Shop::CanAfford(const RoguelikeRunState& run, const Option& option) { return option.Price <= run.Inventory.Lumi; }
+bool Shop::CanAfford(const RoguelikeRunState& run, const Option& option) {
+    return option.Price <= run.Inventory.Lumi;
+}
 
 bool Shop::Buy(RoguelikeRunState& run, const Option& option) {
     if (!CanAfford(run, option)) return false;
-    if (const auto enhancement = option.Item.AsEnhancement()) run.AddEnhancement(*enhancement);
-    else if (const auto orb = option.Item.AsOrb()) run.AddOrb(*orb);
-    else run.Inventory.AddCard(option.Item.AsCard().value());
+    if (const auto enhancement = option.Item.AsEnhancement())
+        run.AddEnhancement(*enhancement);
+    else if (const auto orb = option.Item.AsOrb())
+        run.AddOrb(*orb);
+    else
+        run.Inventory.AddCard(option.Item.AsCard().value());
     run.Inventory.Lumi -= option.Price;
     FinishNode(run);
     return true;
@@ -106,8 +118,11 @@ bool RunEvents::RequirementsMet(const RoguelikeRunState& run, const EventChoice&
 }
 
 RunEvents::FatiguePreview RunEvents::PreviewFatigue(const EventChoice& choice, const DifficultyInfo& difficulty) {
-    constexpr std::array ChangesUnits{Command::ModifyUnitsUpTo, Command::ModifyUnits, Command::UpgradeWithStatChange, Command::UpgradeWithStatChangeUpTo};
-    const int extra = difficulty.HasDifficultyMod(DifficultyMod::EventsApplyMoreFatigue) ? Config::Masteries::FatigueIncreaseFromMoreFatigueInEvents : 0;
+    constexpr std::array ChangesUnits{Command::ModifyUnitsUpTo, Command::ModifyUnits, Command::UpgradeWithStatChange,
+                                      Command::UpgradeWithStatChangeUpTo};
+    const int extra = difficulty.HasDifficultyMod(DifficultyMod::EventsApplyMoreFatigue)
+                          ? Config::Masteries::FatigueIncreaseFromMoreFatigueInEvents
+                          : 0;
     FatiguePreview preview{extra, extra};
     for (const RoguelikeCommand& effect : choice.Effects) {
         if (effect.Type == Command::ModifyHeroStats) preview.Hero += effect.IntArguments.Arg2;
@@ -122,7 +137,8 @@ void RunEvents::ConfirmChoice(RoguelikeRunState& run, EventId event, int choice)
     const auto& effects = event->Choices.at(choice).Effects;
     Random rng(run.Map.CurrentNodeSeed());
     run.EnqueueCommands(effects, rng);
-    if (std::ranges::none_of(effects, [&](const auto& effect) { return Contains(StartsBattle, effect.Type); })) run.CompleteCurrentNode();
+    if (std::ranges::none_of(effects, [&](const auto& effect) { return Contains(StartsBattle, effect.Type); }))
+        run.CompleteCurrentNode();
     SaveGameSystem::SaveGame();
 }
 
@@ -151,7 +167,9 @@ void WorldChoice::Choose(RoguelikeRunState& run, const std::array<Option, 2>& op
     const auto& [first, second] = options;
     const auto [firstItem, firstKind] = IdAndKindForTelemetry(first.Item.Id);
     const auto [secondItem, secondKind] = IdAndKindForTelemetry(second.Item.Id);
-    Telemetry::Send("WorldSelected", Telemetry::WorldSelected{chosen, firstKind, secondKind, first.World->StringId, second.World->StringId, firstItem, first.Trinket->StringId, secondItem, second.Trinket->StringId});
+    Telemetry::Send("WorldSelected", Telemetry::WorldSelected{
+                                         chosen, firstKind, secondKind, first.World->StringId, second.World->StringId,
+                                         firstItem, first.Trinket->StringId, secondItem, second.Trinket->StringId});
 }
 
 } // namespace veyrun

@@ -16,7 +16,10 @@ using RunPhase = RoguelikeRunState::RunPhase;
 void CheckStartOfChapter(RoguelikeRunState& run) {
     if (std::exchange(run.AtStartOfChapter, false) && run.DifficultySettings.RelaxedMode) {
         // A copy, since the player may be on a node by the time that it is written.
-        SaveGameSystem::SaveStartOfChapter(std::make_shared<RoguelikeRunState>(run));
+        auto start = std::make_shared<RoguelikeRunState>(run);
+        // The profile is about to receive this, and keeps it over a restart of the chapter.
+        start->UnclaimedExp = 0;
+        SaveGameSystem::SaveStartOfChapter(std::move(start));
     }
 }
 
@@ -61,7 +64,11 @@ NextRunScreen Choose(RoguelikeRunState& run) {
     }
     if (const auto guide = std::exchange(run.GuideToUnlock, std::nullopt))
         return {.Screen = RunScreen::GuideUnlock, .Guide = *guide};
-    if (!run.RewardsQueue.empty()) return {RunScreen::Rewards};
+    if (!run.RewardsQueue.empty()) {
+        // Otherwise quitting between two sets would take back what was chosen from the first.
+        SaveGameSystem::SaveGame();
+        return {RunScreen::Rewards};
+    }
     if (std::exchange(run.UnlockVuzo, false)) return {RunScreen::VuzoUnlock};
 
     // A command can stop its batch and still leave the player nothing to answer, as when it takes an item away.

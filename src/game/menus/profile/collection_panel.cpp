@@ -12,7 +12,9 @@
 namespace veyrun {
 namespace {
 
-constexpr int Columns = 8;
+constexpr int ItemsPerRow = 6;
+/// Kept free on the right, so that an item's details cover no other.
+constexpr float DetailsRoom = 420;
 constexpr float TileHeight = 156;
 /// A position in no run's deck, so that a tile looks up no upgrades.
 constexpr int NotInDeck = -3;
@@ -57,10 +59,10 @@ Holdings HoldingsOf(Tab tab) {
 CollectionPanel::CollectionPanel(UISceneController& controller)
     : TabbedGrids(controller),
       _scrollView(
-          Add<ScrollView>("Items", Grow(), Grid(Columns, {Auto, TileHeight}, {16, 24}).Padded({12, 16, 28, 24}))),
+          Add<ScrollView>("Items", Grow().Margins({0, 0, DetailsRoom, 0}), Grid(ItemsPerRow, {Auto, TileHeight}, {16, 24}).Padded({12, 16, 28, 24}))),
       _displays(_scrollView.Content, "Item", TileHeight),
-      _clickForDetailsText(Add<Label>("Hint", UiTerm("UI_collection_hint"), theme::Quiet.Italicized().Centered())),
-      _middleNode(_scrollView.AddComponent<GamepadNavigationLeaf>()) {
+      _clickForDetailsText(Add<Label>("Hint", Margins({0, 0, DetailsRoom, 0}), UiTerm("UI_collection_hint"), theme::Quiet.Italicized().Centered())),
+      _detailsAnchor(Add("DetailsAnchor", At(Anchor::TopRight, {24, 200}).Sized(0))), _middleNode(_scrollView.AddComponent<GamepadNavigationLeaf>()) {
     _middleNode.AlwaysSelectable = true;
     ConnectGrid({&_middleNode}, 1);
     for (const char* caption :
@@ -69,6 +71,7 @@ CollectionPanel::CollectionPanel(UISceneController& controller)
     _tabs.Init([this](int, bool left) {
         // The tile that has the focus may be about to show something else.
         _controller.TryMoveToNode(&_middleNode);
+        MenuDetails::Beside(_detailsAnchor).Hide();
         FillGrid();
         _controller.TryMoveToNode(EntryNode(left));
     });
@@ -86,8 +89,8 @@ void CollectionPanel::FillGrid() {
         const ItemInstance item(id, NotInDeck);
         tile.ShowInventoryItem(
             item, 0, HexStatus::Available,
-            {.OnMouseEnter = [&tile, item](int) { MenuDetails::Beside(tile).DisplayItem(item, MenuFactions()); },
-             .OnMouseExit = [&tile](int) { MenuDetails::Leave(tile); }});
+            {.OnMouseEnter = [this, item](int) { MenuDetails::Beside(_detailsAnchor).DisplayItem(item, MenuFactions()); },
+             .OnMouseExit = [this](int) { MenuDetails::Leave(_detailsAnchor); }});
         _leaves.push_back(&tile.Leaf());
     }
     for (size_t i = 0; i < holdings.Unknown; ++i)
@@ -95,14 +98,14 @@ void CollectionPanel::FillGrid() {
     for (size_t i = 0; i < holdings.Unlockable; ++i)
         (*next++)->ShowUnlockable();
 
-    ConnectGrid(_leaves, Columns);
+    ConnectGrid(_leaves, ItemsPerRow);
     LayOutNow();
     _scrollView.JumpTo(0);
 }
 
 GamepadNavigationNode* CollectionPanel::EntryNode(bool left) {
     if (_leaves.empty()) return &_middleNode;
-    return _leaves[left ? std::min(size_t(Columns), _leaves.size()) - 1 : 0];
+    return _leaves[left ? std::min(size_t(ItemsPerRow), _leaves.size()) - 1 : 0];
 }
 
 } // namespace veyrun

@@ -27,6 +27,7 @@ private:
     ScrollView& _scrollView;
     DisplayArray<InventoryItemButton> _displays;
     Label& _clickForDetailsText;
+    Widget& _detailsAnchor;
     /// Holds the focus when no tile can.
     GamepadNavigationLeaf& _middleNode;
     /// Of the unlocked items' tiles.

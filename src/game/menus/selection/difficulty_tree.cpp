@@ -19,6 +19,10 @@ constexpr float NodeHeight = 84;
 constexpr float TalentGap = 52;
 constexpr float ChillModeTransitionTime = 0.7f;
 
+std::string_view ModeIcon(bool relaxed) {
+    return relaxed ? "icon:campfire" : "icon:mountain-road";
+}
+
 template <class Record>
 std::vector<Record> SortedBy(std::vector<Record> records, int Record::*place) {
     std::ranges::stable_sort(records, {}, place);
@@ -68,7 +72,14 @@ DifficultyTree::DifficultyTree()
     _journeyModeButton = &AddMode(modes, false);
     _chillModeButton = &AddMode(modes, true);
 
-    _modeText = &Add<Label>("ModeText", Height(96), theme::Text.Centered());
+    _modeRoot = &Add("Mode", Column(24).Padded({24, 32}));
+    const auto light = [](Painter& painter, const Rect& area) {
+        painter.DrawGlow(Rect::Around(area.Center(), glm::vec2(area.Height() * 1.4f)), theme::Gold.WithAlpha(0.25f));
+    };
+    _modeEmblem = &_modeRoot->Add<Drawing>("Light", Height(360), light)
+                       .Add<Image>("Emblem", At(Anchor::Center).Sized(240), ModeIcon(false), theme::GoldFrame);
+    AddDivider(*_modeRoot, true);
+    _modeText = &_modeRoot->Add<Label>("ModeText", Height(204), theme::Text.Sized(30).Centered().AtTop());
 
     _talentsRoot = &Add("Talents", Column(6));
     _talentsCounter = &AddHeading(*_talentsRoot, "UI_talents", "UI_mode_talents_tooltip");
@@ -101,7 +112,7 @@ MirelToggle& DifficultyTree::AddMode(Widget& row, bool relaxed) {
     auto& toggle = row.Add<MirelToggle>(relaxed ? "Relaxed" : "Journey");
     toggle.Caption().SetTerm(UiTerm(relaxed ? "UI_mode_chill" : "UI_mode_journey"));
     toggle.Caption().Style = theme::Button.Caption;
-    toggle.Glyph().SetSource(relaxed ? "icon:campfire" : "icon:mountain-road");
+    toggle.Glyph().SetSource(ModeIcon(relaxed));
     toggle.Group = row.Get<MirelToggleGroup>();
     toggle.WithSound(ButtonKind::DifficultyButton);
 
@@ -162,7 +173,7 @@ void DifficultyTree::AddMastery(Widget& tier, const DifficultyData& mod) {
 
 void DifficultyTree::Display(bool visualOnly) {
     _visualOnly = visualOnly;
-    _modeText->SetActive(false);
+    _modeRoot->SetActive(false);
     _talentsRoot->SetActive(true);
     _masteriesRoot->SetActive(true);
     _chillModeTransitionState = PlayerProfile::Current().DifficultySettings.RelaxedMode ? 1 : 0;
@@ -177,7 +188,7 @@ void DifficultyTree::DisplayTalentsOnly() {
 void DifficultyTree::DisplayChillButtonOnly() {
     DisplayTalentsOnly();
     _talentsRoot->SetActive(false);
-    _modeText->SetActive(true);
+    _modeRoot->SetActive(true);
 }
 
 void DifficultyTree::Change(const std::function<void(PlayerProfile&)>& change) {
@@ -199,6 +210,7 @@ void DifficultyTree::Refresh() {
         node.Show(true, IsAvailable(profile, mod.Id), chosen.HasDifficultyMod(mod.Id));
         node.ForceUnselectable = chosen.RelaxedMode;
     }
+    _modeEmblem->SetSource(ModeIcon(chosen.RelaxedMode));
     _modeText->SetTerm(UiTerm(chosen.RelaxedMode ? "UI_mode_modifier_chill" : "UI_mode_modifier_journey"));
     _talentsCounter->SetText(fmt::format("{} / {}", chosen.GetTalentCount(), profile.MaxTalentPoints()));
     _difficultyCounter->SetText(fmt::format("{} / {}", chosen.GetDifficultyModCount(), Points(profile)));

@@ -48,6 +48,8 @@ private:
     MirelToggle* _journeyModeButton;
     MirelToggle* _chillModeButton;
     /// Says what the chosen mode is, while there is nothing else to choose.
+    Widget* _modeRoot;
+    Image* _modeEmblem;
     Label* _modeText;
     Widget* _talentsRoot;
     Widget* _masteriesRoot;

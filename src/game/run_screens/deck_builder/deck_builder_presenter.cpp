@@ -21,7 +21,9 @@ namespace {
 /// Tiles in a grid, with room for their names. Each has a prompt, for when the gamepad must be held on it.
 std::function<InventoryItemButton&(size_t)> TileMaker(Widget& grid, std::string name, float height, bool named) {
     return [&grid, name, height, named](size_t index) -> InventoryItemButton& {
-        auto& tile = grid.Add<InventoryItemButton>(name + std::to_string(index), Margins({0, 0, 0, named ? InventoryItemButton::NameHeight : 0}), height, named);
+        auto& tile = grid.Add<InventoryItemButton>(name + std::to_string(index),
+                                                   Margins({0, 0, 0, named ? InventoryItemButton::NameHeight : 0}),
+                                                   height, named);
         tile.Prompt();
         return tile;
     };
@@ -29,7 +31,8 @@ std::function<InventoryItemButton&(size_t)> TileMaker(Widget& grid, std::string 
 
 } // namespace
 
-DeckBuilderPresenter::DeckBuilderPresenter(RoguelikeMapController& controller) : RunSceneScreen(controller, false, true) {
+DeckBuilderPresenter::DeckBuilderPresenter(RoguelikeMapController& controller)
+    : RunSceneScreen(controller, false, true) {
     AddComponent<AutoNavigation>();
     AddVeil(*this, 0.75f);
     Add("CloseAnywhere", Fill()).OnTap([this] {
@@ -38,7 +41,8 @@ DeckBuilderPresenter::DeckBuilderPresenter(RoguelikeMapController& controller) :
         if (!_lockedByTutorial && !spent) _controller.PopScreen();
     });
     // The details view takes the right edge.
-    Widget& frame = Add("Frame", At(Anchor::Center).Sized(1920, 1080), Row(16).Aligned(Align::Stretch).Padded({theme::Margin, theme::Margin, 428, theme::Margin}));
+    Widget& frame = Add("Frame", At(Anchor::Center).Sized(1920, 1080),
+                        Row(16).Aligned(Align::Stretch).Padded({theme::Margin, theme::Margin, 428, theme::Margin}));
     BuildCompanions(frame);
     BuildDeck(frame);
     BuildWorkbench(frame);
@@ -55,7 +59,8 @@ void DeckBuilderPresenter::BuildCompanions(Widget& frame) {
     Widget& pair = panel.Add("Pair", Row(22).Centered());
     _heroTile = &pair.Add<InventoryItemButton>("Hero", 132.0f);
     _guideTile = &pair.Add<InventoryItemButton>("Guide", 132.0f);
-    for (InventoryItemButton* tile : {_heroTile, _guideTile}) tile->Prompt();
+    for (InventoryItemButton* tile : {_heroTile, _guideTile})
+        tile->Prompt();
     _skillTiles.emplace(TileMaker(panel.Add("Skills", Grid(3, {Auto, 92})), "Skill", 88.0f, false));
     _statePanel = &column.Add<RoguelikeStatePanel>("Purse", Details(), false);
 }
@@ -73,7 +78,8 @@ void DeckBuilderPresenter::BuildWorkbench(Widget& frame) {
     _tabPanel = &shelf.Add<TabPanel>("Tabs");
     auto& orbs = shelf.Add<ScrollView>("Orbs", Grow(), Grid(2, {Auto, 188}).Padded({0, 12, 0, 0}));
     _orbTiles.emplace(TileMaker(orbs.Content, "Orb", 120.0f, true));
-    _noOrbsNote = &orbs.Add<Label>("Note", At(Anchor::Center).Width(280), UiTerm("UI_deckbuilder_no_orbs"), theme::Quiet.Centered());
+    _noOrbsNote = &orbs.Add<Label>("Note", At(Anchor::Center).Width(280), UiTerm("UI_deckbuilder_no_orbs"),
+                                   theme::Quiet.Centered());
     Widget& preview = shelf.Add("Preview", Grow());
     _model = &preview.Add<Collection3DModelDisplay>("Model", Fill());
     _tabPanel->AddTab(UiTerm("UI_deckbuilder_orbs"), &orbs);
@@ -88,11 +94,14 @@ void DeckBuilderPresenter::BuildWorkbench(Widget& frame) {
     bench.Add<Label>("Hint", UiTerm("UI_deckbuilder_hint"), theme::Quiet.Sized(20).Centered());
     _undoButton = &Add<InventoryItemButton>("Undo", At(Anchor::BottomRight, {-170, -96}), 120.0f);
     _undoButton->WithPrompt(ButtonType::Special).ForceUnselectable = true;
-    _undoButton->Add<Label>("Caption", At(Anchor::Bottom, {0, 8}).Pivoted(Anchor::Top), UiTerm("UI_deckbuilder_undo"), theme::Text.Shadowed());
-    _undoButton->Add<Image>("Arrow", At(Anchor::Center).Sized(56), "icon:anticlockwise-rotation", theme::BrightGold).Shadow = theme::Ink;
+    _undoButton->Add<Label>("Caption", At(Anchor::Bottom, {0, 8}).Pivoted(Anchor::Top), UiTerm("UI_deckbuilder_undo"),
+                            theme::Text.Shadowed());
+    _undoButton->Add<Image>("Arrow", At(Anchor::Center).Sized(56), "icon:anticlockwise-rotation", theme::BrightGold)
+        .Shadow = theme::Ink;
 }
 
-void DeckBuilderPresenter::AddTool(Widget& row, State state, std::string name, std::string_view icon, Color light, const std::string& textId) {
+void DeckBuilderPresenter::AddTool(Widget& row, State state, std::string name, std::string_view icon, Color light,
+                                   const std::string& textId) {
     auto& tool = row.Add<DeckBuilderDragButton>(std::move(name), icon, light, textId);
     tool.Init([this, state, &tool] { BeginDrag(state, tool, false); });
     tool.On(PointerEvent::BeginDrag, [this, state, &tool] { BeginDrag(state, tool, true); });
@@ -124,9 +133,18 @@ void DeckBuilderPresenter::Hide() {
 }
 
 HexButton::CallbackSet DeckBuilderPresenter::CallbacksFor(Target::Kind kind) {
-    HexButton::CallbackSet callbacks{.OnClick = [this, kind](int idx) { OnTileClick({kind, idx}); },
-                                     .OnMouseEnter = [this, kind](int idx) { if (!_offsetIsActive) Enter({kind, idx}); },
-                                     .OnMouseExit = [this, kind](int idx) { if (!_offsetIsActive) Leave({kind, idx}); },
+    HexButton::CallbackSet callbacks{.OnClick =
+                                         [this, kind](int idx) {
+                                             OnTileClick({kind, idx});
+                                         },
+                                     .OnMouseEnter =
+                                         [this, kind](int idx) {
+                                             if (!_offsetIsActive) Enter({kind, idx});
+                                         },
+                                     .OnMouseExit =
+                                         [this, kind](int idx) {
+                                             if (!_offsetIsActive) Leave({kind, idx});
+                                         },
                                      .HighlightMask = HexStatus::Available | HexStatus::Exhausted};
     if (kind == Target::Kind::Orb) {
         callbacks.OnBeginDrag = [this](int idx) { BeginOrbDrag(idx, true); };
@@ -144,7 +162,8 @@ void DeckBuilderPresenter::ShowTiles() {
         if (target.Type == Target::Kind::Card)
             ShowSlot(target.Idx);
         else
-            TileOf(target).ShowHeroSkill(inventory.Skills[size_t(target.Idx)], target.Idx, HexStatus::Available, CallbacksFor(target.Type));
+            TileOf(target).ShowHeroSkill(inventory.Skills[size_t(target.Idx)], target.Idx, HexStatus::Available,
+                                         CallbacksFor(target.Type));
     }
     const auto& orbs = _orbTiles->PrepareDisplays(inventory.Orbs.size());
     for (size_t i = 0; i < orbs.size(); ++i) {
@@ -158,8 +177,10 @@ void DeckBuilderPresenter::ShowTiles() {
 void DeckBuilderPresenter::ShowSlot(int slot) {
     const RoguelikeRunState& run = CurrentRun();
     InventoryItemButton& tile = GetDisplayContainerFor(slot);
-    tile.ShowCard(*run.Inventory.TryGetCardAtIdx(slot)->Get(), run.Inventory.GetUpgrades(slot), slot, HexStatus::Available, CallbacksFor(Target::Kind::Card));
-    const bool guideLevels = slot == Inventory::CommanderCardIdx && run.DifficultySettings.HasTalent(Talent::GuideCanLevelUp);
+    tile.ShowCard(*run.Inventory.TryGetCardAtIdx(slot)->Get(), run.Inventory.GetUpgrades(slot), slot,
+                  HexStatus::Available, CallbacksFor(Target::Kind::Card));
+    const bool guideLevels =
+        slot == Inventory::CommanderCardIdx && run.DifficultySettings.HasTalent(Talent::GuideCanLevelUp);
     if (slot < 0 && !guideLevels) tile.HideLevels();
 }
 
@@ -167,11 +188,14 @@ void DeckBuilderPresenter::RefreshStatuses() {
     const bool dragging = _currentState != State::Normal;
     for (const Target target : Targets()) {
         InventoryItemButton& tile = TileOf(target);
-        tile.SetStatus(!dragging ? RestingStatus(target) : Accepts(_currentState, target) ? HexStatus::Available : HexStatus::Unavailable);
+        tile.SetStatus(!dragging                        ? RestingStatus(target)
+                       : Accepts(_currentState, target) ? HexStatus::Available
+                                                        : HexStatus::Unavailable);
         tile.SetRequireHold(dragging);
     }
     // During a drag the gamepad moves only between the targets.
-    for (InventoryItemButton* orb : OrbTiles()) orb->ForceUnselectable = dragging;
+    for (InventoryItemButton* orb : OrbTiles())
+        orb->ForceUnselectable = dragging;
     for (const auto& [state, tool] : _tools) {
         tool->ForceUnselectable = dragging;
         tool->Dragging = state == _currentState;
@@ -183,15 +207,18 @@ HexStatus DeckBuilderPresenter::RestingStatus(Target target) const {
     const Inventory& inventory = CurrentRun().Inventory;
     if (target.Type != Target::Kind::Card) return HexStatus::Available;
     if (inventory.IsExhausted(target.Idx)) return HexStatus::Exhausted;
-    return OnPreviewTab() && inventory.TryGetCardAtIdx(target.Idx)->IsSpell() ? HexStatus::Unavailable : HexStatus::Available;
+    return OnPreviewTab() && inventory.TryGetCardAtIdx(target.Idx)->IsSpell() ? HexStatus::Unavailable
+                                                                              : HexStatus::Available;
 }
 
 std::vector<DeckBuilderPresenter::Target> DeckBuilderPresenter::Targets() const {
     std::vector<Target> targets;
-    for (int i = 0; i < Count(_cardTiles->ActiveDisplays); ++i) targets.push_back({Target::Kind::Card, i});
+    for (int i = 0; i < Count(_cardTiles->ActiveDisplays); ++i)
+        targets.push_back({Target::Kind::Card, i});
     if (_guideTile->IsActive()) targets.push_back({Target::Kind::Card, Inventory::CommanderCardIdx});
     targets.push_back({Target::Kind::Card, Inventory::HeroCardIdx});
-    for (int i = 0; i < Count(_skillTiles->ActiveDisplays); ++i) targets.push_back({Target::Kind::Skill, i});
+    for (int i = 0; i < Count(_skillTiles->ActiveDisplays); ++i)
+        targets.push_back({Target::Kind::Skill, i});
     return targets;
 }
 
@@ -205,7 +232,9 @@ InventoryItemButton& DeckBuilderPresenter::TileOf(Target target) const {
     return *(target.Type == Target::Kind::Skill ? _skillTiles : _orbTiles)->ActiveDisplays.at(size_t(target.Idx));
 }
 
-bool DeckBuilderPresenter::OnPreviewTab() const { return _tabPanel->CurrentTab() == int(Tab::Preview3D); }
+bool DeckBuilderPresenter::OnPreviewTab() const {
+    return _tabPanel->CurrentTab() == int(Tab::Preview3D);
+}
 
 void DeckBuilderPresenter::OnSwitchTab() {
     CancelDrag();
@@ -237,9 +266,13 @@ void DeckBuilderPresenter::OnTileClick(Target target) {
     }
 }
 
-bool DeckBuilderPresenter::BackButtonVisible() const { return !_lockedByTutorial && !_replaceOrbPanel->IsShown(); }
+bool DeckBuilderPresenter::BackButtonVisible() const {
+    return !_lockedByTutorial && !_replaceOrbPanel->IsShown();
+}
 
-bool DeckBuilderPresenter::HandleEscape() { return CancelDrag() || _lockedByTutorial; }
+bool DeckBuilderPresenter::HandleEscape() {
+    return CancelDrag() || _lockedByTutorial;
+}
 
 GamepadNavigationNode* DeckBuilderPresenter::DefaultNavigationNode() {
     for (const Target target : Targets())
@@ -250,7 +283,8 @@ GamepadNavigationNode* DeckBuilderPresenter::DefaultNavigationNode() {
 void DeckBuilderPresenter::UpdateGamepadInput(GamepadInputActions& input) {
     if (_undoButton->IsActive()) _undoButton->UpdateInput(input.Special);
     if (OnPreviewTab() && (input.TriggerRight.IsDown() || input.TriggerLeft.IsDown()))
-        _model->Drag(input.TriggerRight.IsDown() ? Config::ControllerPawnRotationSpeed : -Config::ControllerPawnRotationSpeed);
+        _model->Drag(input.TriggerRight.IsDown() ? Config::ControllerPawnRotationSpeed
+                                                 : -Config::ControllerPawnRotationSpeed);
     _tabPanel->UpdateGamepadInput(input.BumperLeft, input.BumperRight);
 }
 

@@ -33,12 +33,15 @@ constexpr NodeLook NodeLooks[] = {
 constexpr size_t LegendEntries = 6;
 
 const NodeLook& LookOf(MapNodeType type) {
-    const auto look = std::ranges::find_if(NodeLooks, [type](const NodeLook& known) { return HasAny(known.Types, type); });
+    const auto look =
+        std::ranges::find_if(NodeLooks, [type](const NodeLook& known) { return HasAny(known.Types, type); });
     if (look == std::end(NodeLooks)) throw std::out_of_range("type");
     return *look;
 }
 
-Term NameOf(const NodeLook& look) { return UiTerm(std::string(look.TextId) + "_name"); }
+Term NameOf(const NodeLook& look) {
+    return UiTerm(std::string(look.TextId) + "_name");
+}
 
 } // namespace
 
@@ -64,16 +67,20 @@ void MapButton::Draw(Painter& painter) {
     const Rect area = LocalRect();
     const bool open = Interactable(), done = !open && _currentState != State::Inactive;
     const float breath = 0.5f + 0.5f * float(std::sin(Time().RealNow * 3.0));
-    painter.DrawBox(area, {.Shape = BoxShape::Hexagon,
-                           .Fill = Gradient::Radial(done ? theme::RaisedSlate : Lerp(theme::Ink, look.Light, open ? 1.0f : 0.55f), Color::Hex(0x0e1a1e)),
-                           .Frame = open || done ? theme::GoldFrame : Gradient(theme::Mist.Scaled(0.8f), theme::Mist.Scaled(0.4f)),
-                           .FrameWidth = open ? 4.0f : 2.5f,
-                           .Shadow = theme::Shade,
-                           .ShadowSize = 12,
-                           .Glow = open ? theme::BrightGold.WithAlpha(0.45f + 0.3f * breath) : Transparent,
-                           .GlowSize = 20.0f + 10.0f * breath});
+    painter.DrawBox(
+        area, {.Shape = BoxShape::Hexagon,
+               .Fill = Gradient::Radial(done ? theme::RaisedSlate : Lerp(theme::Ink, look.Light, open ? 1.0f : 0.55f),
+                                        Color::Hex(0x0e1a1e)),
+               .Frame = open || done ? theme::GoldFrame : Gradient(theme::Mist.Scaled(0.8f), theme::Mist.Scaled(0.4f)),
+               .FrameWidth = open ? 4.0f : 2.5f,
+               .Shadow = theme::Shade,
+               .ShadowSize = 12,
+               .Glow = open ? theme::BrightGold.WithAlpha(0.45f + 0.3f * breath) : Transparent,
+               .GlowSize = 20.0f + 10.0f * breath});
     painter.DrawIcon(look.Icon, Rect::Around(area.Center(), glm::vec2(area.Height() * 0.54f)),
-                     open ? Color::Hex(0xfffaea) : done ? theme::Gold.WithAlpha(0.45f) : theme::Ivory.WithAlpha(0.72f));
+                     open   ? Color::Hex(0xfffaea)
+                     : done ? theme::Gold.WithAlpha(0.45f)
+                            : theme::Ivory.WithAlpha(0.72f));
     if (done) {
         const Rect seal = Rect::Around(area.At({0.9f, 0.8f}), HexSize(34));
         painter.DrawBox(seal, theme::Badge(theme::DeepGold));
@@ -106,11 +113,13 @@ void MapLegendTooltip::Open(MapNodeType type, Widget& beside) {
 }
 
 void MapLegendTooltip::LateUpdate() {
-    FadeTowards(_shown, Requested || CurrentButtonMode() != ButtonMode::Gamepad || PlayerProfile::Current().Settings.AutoShowTermsPanel);
+    FadeTowards(_shown, Requested || CurrentButtonMode() != ButtonMode::Gamepad ||
+                            PlayerProfile::Current().Settings.AutoShowTermsPanel);
     Opacity = _shown;
 }
 
-MapLegend::MapLegend() : Box(theme::Panel, Column(4).Padded(12)), _entries(Add("Entries", Column(6).Padded({12, 4, 12, 8}))) {
+MapLegend::MapLegend()
+    : Box(theme::Panel, Column(4).Padded(12)), _entries(Add("Entries", Column(6).Padded({12, 4, 12, 8}))) {
     Place.Size.x = 288;
     BlocksPointer = true;
     AddComponent<Entrance>();

@@ -7,7 +7,8 @@
 
 namespace veyrun {
 
-WorldSelectionScreen::WorldSelectionScreen(RoguelikeMapController& controller) : RunSceneScreen(controller, false, false) {
+WorldSelectionScreen::WorldSelectionScreen(RoguelikeMapController& controller)
+    : RunSceneScreen(controller, false, false) {
     AddVeil(*this, 0.65f);
     AddScreenTitle(*this, UiTerm("UI_choose_world"));
     Widget& row = Add("Worlds", At(Anchor::Center, {0, 64}), Row(48));
@@ -45,13 +46,15 @@ void WorldSelectionScreen::Show() {
 
 void WorldSelectionScreen::ShowPreview(InventoryItemButton& tile, const ItemInstance& item) {
     tile.ShowInventoryItem(item, Inventory::TemporaryCardIdx, HexStatus::Available,
-                           {.OnMouseEnter = [this, item](int) { Details().DisplayItem(item, RunFactions()); }, .OnMouseExit = [this](int) { LeaveDetails(); }});
+                           {.OnMouseEnter = [this, item](int) { Details().DisplayItem(item, RunFactions()); },
+                            .OnMouseExit = [this](int) { LeaveDetails(); }});
     tile.HideStats();
     tile.HideLevels();
 }
 
 void WorldSelectionScreen::Highlight(int selected) {
-    for (int i = 0; i < 2; ++i) TweenTo(*this, _worlds[size_t(i)].Picture->Tint, Color().Scaled(i == selected ? 1.0f : 0.78f), 0.2f);
+    for (int i = 0; i < 2; ++i)
+        TweenTo(*this, _worlds[size_t(i)].Picture->Tint, Color().Scaled(i == selected ? 1.0f : 0.78f), 0.2f);
 }
 
 } // namespace veyrun

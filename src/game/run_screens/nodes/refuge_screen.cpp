@@ -14,7 +14,8 @@ MirelButton& AddOption(Widget& row, std::string name, std::string_view icon, con
     button.Flow = Column(8).Padded({20, 24});
     button.Add<Image>("Icon", Height(80), icon, theme::GoldFrame).Shadow = theme::Shade;
     button.Add<Label>("Name", UiTerm(textId), theme::Heading.Centered());
-    SetCountedTerm(button.Add<Label>("Text", theme::Text.Sized(22).Centered()), textId + "_text", Config::GameRules::Rewards::FatigueRestoredAtRefuge);
+    SetCountedTerm(button.Add<Label>("Text", theme::Text.Sized(22).Centered()), textId + "_text",
+                   Config::GameRules::Rewards::FatigueRestoredAtRefuge);
     return button.WithSound(ButtonKind::EventChoice);
 }
 
@@ -26,7 +27,8 @@ RefugeScreen::RefugeScreen(RoguelikeMapController& controller) : RunSceneScreen(
     _image = &AddFramedPicture(panel, Grow());
     AddScreenTitle(panel, UiTerm("UI_node_refuge_name"), {});
     panel.Add<Label>("Story", UiTerm("UI_refuge_text"), theme::Text.Centered());
-    Widget& options = panel.Add("Options", Margins({0, 8, 0, 0}), Row(24).Aligned(Align::Stretch).Justified(Align::Center));
+    Widget& options =
+        panel.Add("Options", Margins({0, 8, 0, 0}), Row(24).Aligned(Align::Stretch).Justified(Align::Center));
     const auto finishWith = [this](void (*action)(RoguelikeRunState&)) {
         return [this, action] {
             action(CurrentRun());
@@ -34,7 +36,8 @@ RefugeScreen::RefugeScreen(RoguelikeMapController& controller) : RunSceneScreen(
         };
     };
     AddOption(options, "Rest", "icon:campfire", "UI_refuge_rest").Init(finishWith(Refuge::Rest));
-    _searchButton = &AddOption(options, "Search", "icon:magnifying-glass", "UI_refuge_search").Init(finishWith(Refuge::Search));
+    _searchButton =
+        &AddOption(options, "Search", "icon:magnifying-glass", "UI_refuge_search").Init(finishWith(Refuge::Search));
     AddOption(options, "Shape", "icon:anvil-impact", "UI_refuge_shape").Init([this] { _controller.ShowShop(); });
 }
 
@@ -44,7 +47,9 @@ void RefugeScreen::Show() {
     SetActive(true);
 }
 
-void RefugeScreen::OnEnable() { SFXManager::SetState("WorldMap", "Shop"); }
+void RefugeScreen::OnEnable() {
+    SFXManager::SetState("WorldMap", "Shop");
+}
 
 void RefugeScreen::Hide() {
     SetActive(false);

@@ -44,15 +44,13 @@ void ShopScreen::Show() {
 
 void ShopScreen::OnReturn() {
     SetActive(true);
-    SFXManager::PostEvent("Play_Shop");
     RefreshAvailability();
 }
 
 void ShopScreen::Hide() {
     SetActive(false);
     SFXManager::SetState("WorldMap", "Shop");
-    SFXManager::PostEvent("Play_Worldmap");
-}
+    }
 
 void ShopScreen::RefreshAvailability() {
     for (size_t i = 0; i < _options.size(); ++i) {

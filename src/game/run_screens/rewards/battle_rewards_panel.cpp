@@ -18,16 +18,21 @@ namespace {
 /// In the order in which a set counts its options.
 std::vector<ItemInstance> ItemsOf(const RewardSet& set) {
     std::vector<ItemInstance> items = set.GetOptionsAsItems();
-    for (const SkillId skill : set.Skills) items.emplace_back(skill, Inventory::TemporaryCardIdx);
+    for (const SkillId skill : set.Skills)
+        items.emplace_back(skill, Inventory::TemporaryCardIdx);
     return items;
 }
 
 std::string NamesOf(const RewardSet& set) {
     std::vector<std::string_view> names;
-    for (const CardId card : set.Cards) names.push_back(card->StringId);
-    for (const OrbInstance& orb : set.Orbs) names.push_back(orb.Get().LocalizationLine);
-    for (const EnhancementId enhancement : set.Enhancements) names.push_back(enhancement->StringId);
-    for (const SkillId skill : set.Skills) names.push_back(skill->StringId);
+    for (const CardId card : set.Cards)
+        names.push_back(card->StringId);
+    for (const OrbInstance& orb : set.Orbs)
+        names.push_back(orb.Get().LocalizationLine);
+    for (const EnhancementId enhancement : set.Enhancements)
+        names.push_back(enhancement->StringId);
+    for (const SkillId skill : set.Skills)
+        names.push_back(skill->StringId);
     return fmt::to_string(fmt::join(names, ";"));
 }
 
@@ -37,7 +42,8 @@ void BattleRewardsPanel::Show(const RewardSet& rewards) {
     _displayedRewards = rewards;
     PlayerProfile& profile = PlayerProfile::Current();
     _isNew.clear();
-    for (const ItemInstance& item : ItemsOf(rewards)) _isNew.push_back(profile.EnsureUnlocked(item.Id));
+    for (const ItemInstance& item : ItemsOf(rewards))
+        _isNew.push_back(profile.EnsureUnlocked(item.Id));
     profile.SaveIfDirty();
 
     const int count = rewards.NumOptions(), choices = rewards.ChoicesToMake();
@@ -48,7 +54,8 @@ void BattleRewardsPanel::Show(const RewardSet& rewards) {
 void BattleRewardsPanel::DisplayOption(int idx, CardDetailsPresenter& card) {
     const auto option = size_t(idx);
     if (option < _displayedRewards.Cards.size())
-        card.DisplayCard(*_displayedRewards.Cards[option].Get(), &_displayedRewards.CardUpgrades[option], RunFactions());
+        card.DisplayCard(*_displayedRewards.Cards[option].Get(), &_displayedRewards.CardUpgrades[option],
+                         RunFactions());
     else
         card.DisplayItem(ItemsOf(_displayedRewards)[option], RunFactions());
     if (_isNew[option]) card.Tile.SetNew();
@@ -56,11 +63,14 @@ void BattleRewardsPanel::DisplayOption(int idx, CardDetailsPresenter& card) {
 
 void BattleRewardsPanel::Submit(const std::vector<int>& taken) {
     const RewardSet picked = _displayedRewards.Pick(taken);
-    Telemetry::Send("RewardChoice", Telemetry::RewardChoice{NamesOf(_displayedRewards), NamesOf(picked), Telemetry::BattleSeconds()});
+    Telemetry::Send("RewardChoice",
+                    Telemetry::RewardChoice{NamesOf(_displayedRewards), NamesOf(picked), Telemetry::BattleSeconds()});
     CurrentRun().OnRewardsChosen(picked);
 }
 
-void BattleRewardsPanel::Finish() { _controller.ContinueRunBasedOnState(); }
+void BattleRewardsPanel::Finish() {
+    _controller.ContinueRunBasedOnState();
+}
 
 bool SpellUpgradePanel::Show(int idxInDeck) {
     const CardId card = CurrentRun().Inventory.AvailableCards.at(size_t(idxInDeck));
@@ -81,7 +91,8 @@ bool SpellUpgradePanel::Show(int idxInDeck) {
 
 void SpellUpgradePanel::DisplayOption(int idx, CardDetailsPresenter& card) {
     const Inventory& inventory = CurrentRun().Inventory;
-    card.DisplaySpellCardDiff(*inventory.AvailableCards[size_t(_idxInDeck)]->AsSpell(), *_options[size_t(idx)]->AsSpell(), *inventory.GetUpgrades(_idxInDeck), RunFactions());
+    card.DisplaySpellCardDiff(*inventory.AvailableCards[size_t(_idxInDeck)]->AsSpell(),
+                              *_options[size_t(idx)]->AsSpell(), *inventory.GetUpgrades(_idxInDeck), RunFactions());
 }
 
 void SpellUpgradePanel::Submit(const std::vector<int>& taken) {
@@ -90,6 +101,8 @@ void SpellUpgradePanel::Submit(const std::vector<int>& taken) {
     Telemetry::Send("CardUpgrade", Telemetry::SpellUpgrade{NamesOf({.Cards = _options}), chosen->StringId});
 }
 
-void SpellUpgradePanel::Finish() { _controller.PopScreen(); }
+void SpellUpgradePanel::Finish() {
+    _controller.PopScreen();
+}
 
 } // namespace veyrun

@@ -32,8 +32,10 @@ void BattleRewardSlot::SetState(State state) {
     Card.CloseTermsPanel();
     Card.HideTermsPanel();
     _explaining = false;
-    if (state == State::Fading) TweenTo(*this, Opacity, 0.0f, 0.2f);
-    else TweenTo(*this, Opacity, 1.0f, 0.2f);
+    if (state == State::Fading)
+        TweenTo(*this, Opacity, 0.0f, 0.2f);
+    else
+        TweenTo(*this, Opacity, 1.0f, 0.2f);
 }
 
 void BattleRewardSlot::LateUpdate() {
@@ -48,14 +50,18 @@ void BattleRewardSlot::LateUpdate() {
     Card.Panel.Style.Glow = theme::Gold.WithAlpha(0.4f * _lift);
 }
 
-RewardChoiceScreen::RewardChoiceScreen(RoguelikeMapController& controller, bool statusPanel, bool back) : RunSceneScreen(controller, statusPanel, back) {
+RewardChoiceScreen::RewardChoiceScreen(RoguelikeMapController& controller, bool statusPanel, bool back)
+    : RunSceneScreen(controller, statusPanel, back) {
     AddVeil(*this, 0.55f);
     _content = &Add("Content", Between(Anchor::Left, Anchor::Right).Height(1080));
     _header = &AddScreenTitle(*_content, {}, At(Anchor::Top, {0, 88}).Width(RunContentWidth));
     _row = &_content->Add("Slots", At(Anchor::Top, {0, 248}), Row(SlotGap).Aligned(Align::Stretch));
     _slots.emplace(*_row, "Slot");
     const auto addButton = [this](std::string name, std::string_view caption) {
-        return &_content->Add<MirelButton>(std::move(name), At(Anchor::Bottom, {0, -48}), UiTerm(caption), theme::PrimaryButton).WithSound(ButtonKind::ContinueButton);
+        return &_content
+                    ->Add<MirelButton>(std::move(name), At(Anchor::Bottom, {0, -48}), UiTerm(caption),
+                                       theme::PrimaryButton)
+                    .WithSound(ButtonKind::ContinueButton);
     };
     _confirmSelection = &addButton("Confirm", "UI_run_confirm")->Init([this] { Take(_marked.value()); });
     // The marked item's terms hang below it.
@@ -127,7 +133,9 @@ Task RewardChoiceScreen::FadeOut() {
     Finish();
 }
 
-void RewardChoiceScreen::OnReturn() { _closing ? Finish() : DisplayInternal(); }
+void RewardChoiceScreen::OnReturn() {
+    _closing ? Finish() : DisplayInternal();
+}
 
 void RewardChoiceScreen::Hide() {
     StopTasks();
@@ -139,7 +147,8 @@ GamepadNavigationNode* RewardChoiceScreen::DefaultNavigationNode() {
 }
 
 void RewardChoiceScreen::UpdateGamepadInput(GamepadInputActions& input) {
-    for (BattleRewardSlot* slot : _slots->ActiveDisplays) input.TriggerLeft.IsDown() ? slot->Card.ShowTermsPanel() : slot->Card.HideTermsPanel();
+    for (BattleRewardSlot* slot : _slots->ActiveDisplays)
+        input.TriggerLeft.IsDown() ? slot->Card.ShowTermsPanel() : slot->Card.HideTermsPanel();
 }
 
 } // namespace veyrun

@@ -27,12 +27,18 @@ SelectItemScreen::SelectItemScreen(RoguelikeMapController& controller) : RunScen
     Box& panel = AddPanel(*this, "Panel", At(Anchor::Center).Width(RunContentWidth));
     _purpose = &AddScreenTitle(panel, {}, {});
     _choicesLeft = &panel.Add<Label>("ChoicesLeft", theme::Text.Centered());
-    Widget& grid = panel.Add<ScrollView>("Items", Aligned(Align::Center).AtMost(RunContentWidth, 680), Grid(TilesPerRow, {192, 228}).Padded({8, 24, 8, 0})).Content;
+    Widget& grid = panel
+                       .Add<ScrollView>("Items", Aligned(Align::Center).AtMost(RunContentWidth, 680),
+                                        Grid(TilesPerRow, {192, 228}).Padded({8, 24, 8, 0}))
+                       .Content;
     _displays.emplace([&grid](size_t index) -> InventoryItemButton& {
-        return grid.Add<InventoryItemButton>(fmt::format("Item{}", index), Margins({0, 0, 0, InventoryItemButton::NameHeight}), 150.0f, true);
+        return grid.Add<InventoryItemButton>(fmt::format("Item{}", index),
+                                             Margins({0, 0, 0, InventoryItemButton::NameHeight}), 150.0f, true);
     });
     _continueButton = &panel.Add<MirelButton>("Continue", Aligned(Align::Center), Term(), theme::PrimaryButton);
-    _continueButton->Init([this] { OnContinueClicked(); }).WithSound(ButtonKind::ContinueButton).WithPrompt(ButtonType::Special);
+    _continueButton->Init([this] { OnContinueClicked(); })
+        .WithSound(ButtonKind::ContinueButton)
+        .WithPrompt(ButtonType::Special);
 }
 
 void SelectItemScreen::Show(int countMin, int countMax, std::vector<ItemInstance> items) {
@@ -41,11 +47,13 @@ void SelectItemScreen::Show(int countMin, int countMax, std::vector<ItemInstance
     _displayed = std::move(items);
     _selected.clear();
     _purpose->SetTerm(UiTerm(TitleOf(CurrentRun().SelectRequest.value().Purpose)));
-    const HexButton::CallbackSet callbacks{.OnClick = [this](int idx) { OnClick(idx); },
-                                           .OnMouseEnter = [this](int idx) { Details().DisplayItem(_displayed[size_t(idx)], RunFactions()); },
-                                           .OnMouseExit = [this](int) { LeaveDetails(); }};
+    const HexButton::CallbackSet callbacks{
+        .OnClick = [this](int idx) { OnClick(idx); },
+        .OnMouseEnter = [this](int idx) { Details().DisplayItem(_displayed[size_t(idx)], RunFactions()); },
+        .OnMouseExit = [this](int) { LeaveDetails(); }};
     const auto& tiles = _displays->PrepareDisplays(_displayed.size());
-    for (size_t i = 0; i < tiles.size(); ++i) tiles[i]->ShowInventoryItem(_displayed[i], int(i), HexStatus::Available, callbacks);
+    for (size_t i = 0; i < tiles.size(); ++i)
+        tiles[i]->ShowInventoryItem(_displayed[i], int(i), HexStatus::Available, callbacks);
     tiles.front()->ParentWidget()->Flow.Columns = std::min(Count(tiles), TilesPerRow);
     Refresh();
     SetActive(true);
@@ -60,19 +68,24 @@ void SelectItemScreen::OnClick(int idx) {
 }
 
 void SelectItemScreen::Refresh() {
-    for (InventoryItemButton* tile : _displays->ActiveDisplays) tile->SetPicked(veyrun::Contains(_selected, tile->Id()));
+    for (InventoryItemButton* tile : _displays->ActiveDisplays)
+        tile->SetPicked(veyrun::Contains(_selected, tile->Id()));
     _continueButton->SetInteractable(Count(_selected) >= _countMin);
-    _continueButton->Caption().SetTerm(UiTerm(_countMin > 0 || !_selected.empty() ? "UI_button_confirmandcontinue" : "UI_button_skipandcontinue"));
+    _continueButton->Caption().SetTerm(
+        UiTerm(_countMin > 0 || !_selected.empty() ? "UI_button_confirmandcontinue" : "UI_button_skipandcontinue"));
     SetCountedTerm(*_choicesLeft, "UI_choice_choose_items", _countMax - Count(_selected));
 }
 
 void SelectItemScreen::OnContinueClicked() {
     std::vector<ItemInstance> picked;
-    for (const int idx : _selected) picked.push_back(_displayed[size_t(idx)]);
+    for (const int idx : _selected)
+        picked.push_back(_displayed[size_t(idx)]);
     CurrentRun().CompleteSelectionRequest(picked);
     _controller.ContinueRunBasedOnState();
 }
 
-GamepadNavigationNode* SelectItemScreen::DefaultNavigationNode() { return &_displays->ActiveDisplays.front()->Leaf(); }
+GamepadNavigationNode* SelectItemScreen::DefaultNavigationNode() {
+    return &_displays->ActiveDisplays.front()->Leaf();
+}
 
 } // namespace veyrun

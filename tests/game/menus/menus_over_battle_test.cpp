@@ -1,0 +1,84 @@
+#include <gmock/gmock.h>
+
+#include "core/battle/battle_state.h"
+#include "core/run/game_state.h"
+#include "core/save/player_profile.h"
+#include "game/presentation/stage/stage.h"
+#include "game/ui/popups/yes_no_popup.h"
+#include "support/game/battle_player.h"
+#include "support/game/menus_driver.h"
+#include "support/game/run_player.h"
+
+namespace veyrun {
+namespace {
+
+/// The pause menu, opened on the first turn of a run's first battle.
+class MenusOverBattle : public testing::TestWithParam<InputDevice> {
+protected:
+    MenusOverBattle() {
+        BecomeVeteran();
+        PlayerProfile::Current().CompletedTutorialMask = ~TutorialPrompt::None;
+        RunPlayer::Prepare();
+        _run.Open();
+        _run.Visit(MapNodeType::BattleStandard);
+        _run.BeginBattle();
+        _battle.Settle();
+        _battle.Mulligan();
+        _driver.Use("SettingsButton", PadButton::Start);
+    }
+
+    MenusDriver _driver{{.Input = GetParam()}};
+    RunPlayer _run{_driver};
+    BattlePlayer _battle{_driver};
+};
+
+INSTANTIATE_TEST_SUITE_P(EachDevice, MenusOverBattle,
+                         testing::Values(InputDevice::Mouse, InputDevice::Touch, InputDevice::Gamepad));
+
+TEST_P(MenusOverBattle, OptionsReachTheBattleWhichWaitsAndThenGoesOn) {
+    const auto& camera = _battle.Scene().Stage.Camera;
+    _driver.Use("OptionsButton");
+    _driver.Use("Options/AnimationSpeed");
+    EXPECT_FLOAT_EQ(Time().Scale, 1.5f);
+    if (GetParam() == InputDevice::Touch) {
+        _driver.Use("Options/GlobalFog");
+        EXPECT_FALSE(camera.Fog);
+        EXPECT_TRUE(camera.Bloom);
+    }
+    EXPECT_THAT(_driver.TextProblems(), testing::IsEmpty());
+    _driver.GoBack();
+
+    const int round = _battle.State().TurnCounter.RoundNumber;
+    EXPECT_FALSE(_driver.CanPress("EndTurn"));
+    if (GetParam() == InputDevice::Gamepad) _driver.Hold(PadButton::North, 2);
+    EXPECT_TRUE(_battle.Scene().Playback().IsIdle());
+    _driver.GoBack();
+    _driver.Use("ProfileButton", PadButton::Select);
+    EXPECT_TRUE(_driver.IsVisible("Profile/Achievements"));
+    _driver.GoBack();
+
+    _battle.EndTurn();
+    EXPECT_EQ(_battle.State().TurnCounter.RoundNumber, round + 1);
+}
+
+TEST_P(MenusOverBattle, LeavingForTheMainMenuKeepsTheBattleToBeFought) {
+    _driver.Use("ReturnToMenu");
+    _driver.WaitForScene(SceneName::MainMenu);
+    EXPECT_FALSE(BattleState::DisplayedState());
+    _driver.Use("Title/Continue");
+    _driver.WaitForScene(SceneName::RoguelikeMap);
+    EXPECT_EQ(_run.CurrentScreen(), "Prepare");
+}
+
+TEST_P(MenusOverBattle, AResetEndsTheBattleAndItsRun) {
+    _driver.Use("OptionsButton");
+    _driver.Use("ResetProfile");
+    _driver.Use("ConfirmReset/Yes", PadButton::South);
+    _driver.WaitForScene(SceneName::MainMenu);
+    _driver.Restart();
+    EXPECT_FALSE(GameState::NormalRun);
+    EXPECT_FALSE(PlayerProfile::Current().TutorialCompleted);
+}
+
+} // namespace
+} // namespace veyrun

@@ -4,20 +4,24 @@
 #include "core/data/game_data_loader.h"
 #include "core/data/static_data.h"
 #include "core/run/rules/run_flow.h"
+#include "core/save/player_profile.h"
 #include "process_pool.h"
 #include "soak.h"
 #include "support/core/bot_run.h"
 #include "support/core/scoped_progress.h"
 
+#include <bitset>
 #include <map>
 
 namespace veyrun {
 namespace {
 
 constexpr unsigned HangSeconds = 900;
+constexpr int SavingsForEvents = 45;
 constexpr int AllTalentsOrHandicaps = (1 << DifficultyModCount) - 1;
 
-/// "newcomer" is the base difficulty on a profile that has unlocked nothing; "mixed" has random talents and handicaps.
+/// "newcomer" is the base difficulty on a profile that has unlocked nothing; "mixed" has random talents and handicaps,
+/// and a bot that saves up for the dear choices of events.
 constexpr std::array<std::string_view, 5> Modes = {"base", "relaxed", "handicaps", "mixed", "newcomer"};
 
 struct Setup {
@@ -27,6 +31,9 @@ struct Setup {
     std::string_view Mode;
 };
 
+/// One bit for each entry of `ContentToUse`.
+using Usage = std::bitset<2048>;
+
 struct Result {
     bool Failed = false;
     bool Won = false;
@@ -34,7 +41,44 @@ struct Result {
     uint64_t Hash = 0;
     int BattleCount = 0;
     std::array<BotRunReport::Battle, 128> Battles{};
+    Usage Used;
 };
+
+/// Every card, skill, keyword, enhancement, achievement and event choice.
+std::vector<std::string> ContentToUse() {
+    const StaticData& data = StaticData::Load();
+    std::vector<std::string> names;
+    const auto add = [&](const auto& table) {
+        for (const auto& record : table.Data)
+            names.push_back(record.StringId);
+    };
+    add(data.Units());
+    add(data.SpellCards());
+    add(data.Skills());
+    add(data.Keywords);
+    add(data.Enhancements());
+    add(data.Achievements);
+    for (int event = 0; event < data.Events.Count(); ++event)
+        for (int choice = 0; choice < Count(EventId(event)->Choices); ++choice)
+            names.push_back(ChoiceName(EventId(event), choice));
+    return names;
+}
+
+Usage UsageOf(std::set<std::string> used) {
+    for (const AchievementId achievement : PlayerProfile::Current().CompletedAchievements)
+        used.insert(achievement->StringId);
+    Usage usage;
+    for (size_t bit = 0; const std::string& name : ContentToUse())
+        usage.set(bit++, used.contains(name));
+    return usage;
+}
+
+void PrintUnused(const Usage& usage) {
+    std::vector<std::string> unused;
+    for (size_t bit = 0; const std::string& name : ContentToUse())
+        if (!usage.test(bit++)) unused.push_back(name);
+    fmt::print("never used or earned: {}\n", fmt::join(unused, " "));
+}
 
 Setup SetupOf(uint32_t seed, std::string_view onlyMode) {
     const StaticData& data = StaticData::Load();
@@ -70,10 +114,11 @@ Result Play(const Setup& setup) {
         if (setup.Mode != "newcomer") UnlockEverything();
         const DifficultyInfo difficulty = DifficultyOf(setup.Mode, random);
         StartNormalRun(setup.Hero, setup.Guide, difficulty, random.NextState());
-        const BotRunReport report = PlayBotRun(random.NextState());
+        const BotRunReport report = PlayBotRun(random.NextState(), setup.Mode == "mixed" ? SavingsForEvents : 0);
         result.Won = report.Won;
         result.Chapter = report.Chapter;
         result.Hash = StableHash(report.FinalState);
+        result.Used = UsageOf(report.Used);
         result.BattleCount = std::min(Count(report.Battles), Count(result.Battles));
         std::copy_n(report.Battles.begin(), result.BattleCount, result.Battles.begin());
     } catch (const std::exception& error) {
@@ -137,6 +182,7 @@ bool SoakRuns(const SoakOptions& options) {
         RunInProcesses(options.Seeds, HangSeconds, [&](size_t index) { return Play(setupOf(index)); });
 
     WinRates rates;
+    Usage usage;
     int won = 0;
     int errors = 0;
     std::string hashes;
@@ -145,10 +191,12 @@ bool SoakRuns(const SoakOptions& options) {
         if (!failure.empty()) fmt::print(stderr, "seed {}: {}\n", setupOf(index).Seed, failure);
         errors += result.Failed || !failure.empty();
         won += result.Won;
+        usage |= result.Used;
         hashes += fmt::format("{:x} ", result.Hash);
         rates.Add(setupOf(index), result);
     }
     rates.Print();
+    PrintUnused(usage);
     fmt::print("runs={} won={} errors={} signature={:016x}\n", outcomes.size(), won, errors, StableHash(hashes));
     return errors == 0;
 }

@@ -2,6 +2,7 @@
 
 #include "core/ai/turn_search.h"
 #include "core/data/map_gen_config.h"
+#include "core/data/static_data.h"
 #include "support/core/battle_audit.h"
 #include "support/core/battle_bot.h"
 #include "support/core/headless_battle.h"
@@ -22,7 +23,18 @@ void Audit(const BattleState& state, std::string_view after) {
         throw std::runtime_error(fmt::format("{} after {}", fmt::join(faults, "; "), after));
 }
 
-CommandList ExecuteAudited(const AIMove& move, BattleState& state) {
+void NoteUse(const AIMove& move, const BattleState& state, std::set<std::string>& used) {
+    if (move.Card) used.insert(move.Card->Data->StringId);
+    if (move.Type == MoveType::HeroSkill) used.insert(SkillId(move.Arg1)->StringId);
+    for (const PawnHandle pawn : state.PawnsManager.PawnHandles) {
+        used.insert(pawn->Data->StringId);
+        for (const KeywordId keyword : pawn->Keywords)
+            used.insert(keyword->StringId);
+    }
+}
+
+CommandList ExecuteAudited(const AIMove& move, BattleState& state, BotBattleReport& report) {
+    NoteUse(move, state, report.Used);
     const std::string action = move.Print(state);
     CommandList executed = move.Execute(state);
     Audit(state, action);
@@ -32,7 +44,7 @@ CommandList ExecuteAudited(const AIMove& move, BattleState& state) {
 /// The game's AI, thinking on the calling thread, with its turns timed and checked against its own search.
 class AuditedComputerPlayer final : public IComputerPlayer {
 public:
-    explicit AuditedComputerPlayer(std::vector<float>& turnMilliseconds) : _turnMilliseconds(turnMilliseconds) {}
+    explicit AuditedComputerPlayer(BotBattleReport& report) : _report(report) {}
 
     void BeginTurn(const BattleState& state) override {
         const std::clock_t start = std::clock();
@@ -42,7 +54,7 @@ public:
             _moves.push_back(move);
         });
         if (state.CurrentPlayerId() == PlayerId::Two)
-            _turnMilliseconds.push_back(1000.0f * static_cast<float>(std::clock() - start) / CLOCKS_PER_SEC);
+            _report.EnemyTurnMilliseconds.push_back(1000.0f * static_cast<float>(std::clock() - start) / CLOCKS_PER_SEC);
         _searchedState = DescribeState(searched);
         _persistentEffects = state.PersistentEffects.size();
     }
@@ -54,7 +66,7 @@ public:
         const bool comparable = move.Type == MoveType::EndTurn && state.PersistentEffects.size() == _persistentEffects;
         if (comparable && DescribeState(state) != _searchedState)
             throw std::runtime_error("The computer's moves replay to another state than its search reached");
-        return ExecuteAudited(move, state);
+        return ExecuteAudited(move, state, _report);
     }
 
     bool IsTurnComplete() const override { return _moves.empty(); }
@@ -62,13 +74,13 @@ public:
     void Stop() override { _moves.clear(); }
 
 private:
-    std::vector<float>& _turnMilliseconds;
+    BotBattleReport& _report;
     std::deque<AIMove> _moves;
     std::string _searchedState;
     std::size_t _persistentEffects = 0;
 };
 
-void Play(HeadlessBattle& battle, int maxRounds) {
+void Play(HeadlessBattle& battle, int maxRounds, BotBattleReport& report) {
     battle.Screen.Recording = false;
     Audit(battle.State(), "the start of the match");
     battle.Mulligan(BattleBot::ChooseMulligan(battle.State()));
@@ -77,7 +89,7 @@ void Play(HeadlessBattle& battle, int maxRounds) {
             if (move.Type == MoveType::EndTurn)
                 battle.EndTurn();
             else
-                battle.Show(ExecuteAudited(move, battle.State()));
+                battle.Show(ExecuteAudited(move, battle.State(), report));
             Audit(battle.State(), "the round");
             if (battle.State().GameFinished) break;
             if (const std::string mismatch = battle.Screen.FindViewMismatch(); !mismatch.empty())
@@ -91,10 +103,10 @@ void Play(HeadlessBattle& battle, int maxRounds) {
 
 BotBattleReport PlayBotBattle(std::shared_ptr<BattleContext> context, int maxRounds) {
     BotBattleReport report;
-    AuditedComputerPlayer computer(report.EnemyTurnMilliseconds);
+    AuditedComputerPlayer computer(report);
     HeadlessBattle battle(std::move(context), &computer);
     try {
-        Play(battle, maxRounds);
+        Play(battle, maxRounds, report);
     } catch (const std::exception& error) {
         report.Faults.emplace_back(error.what());
     }

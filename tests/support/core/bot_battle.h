@@ -3,6 +3,7 @@
 #include "core/commands/display/presenters.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct BotBattleReport {
     std::vector<std::string> Faults;
     /// The processor time that the search took for each turn of the enemy.
     std::vector<float> EnemyTurnMilliseconds;
+    /// The ids of the cards and skills played, and of the units and keywords that stood on the board.
+    std::set<std::string> Used;
 };
 
 /// Plays a whole battle without a screen, the bot against the AI, auditing the state after every action. It stops at

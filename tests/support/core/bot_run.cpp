@@ -44,7 +44,7 @@ void SaveAndGoOnFromTheFile() {
 
 class HeadlessRun {
 public:
-    explicit HeadlessRun(uint32_t seed) : _bot(seed) {}
+    HeadlessRun(uint32_t seed, int savings) : _bot(seed, savings) {}
 
     BotRunReport Play() {
         using Phase = RoguelikeRunState::RunPhase;
@@ -94,6 +94,7 @@ private:
         const EventId event = Run().Map.CurrentChapter.EventAt(Run().Map.CurrentNodeIdx);
         const auto choice = _bot.ChooseEventOption(Run(), event);
         if (!choice) throw std::runtime_error("No choice is open in " + event->StringId);
+        _report.Used.insert(ChoiceName(event, *choice));
         RunEvents::ConfirmChoice(Run(), event, *choice);
     }
 
@@ -122,6 +123,9 @@ private:
         if (!context) throw std::runtime_error("No battle starts on " + level);
         const BotBattleReport battle = PlayBotBattle(context);
         if (!battle.Faults.empty()) throw std::runtime_error(level + ": " + battle.Faults.front());
+        _report.Used.insert(battle.Used.begin(), battle.Used.end());
+        for (const EnhancementId enhancement : Run().Inventory.Enhancements)
+            _report.Used.insert(enhancement->StringId);
 
         const BattleState& state = *battle.State;
         const bool won = state.GameFinished && state.GameWonByPlayer1;
@@ -150,8 +154,12 @@ private:
 
 } // namespace
 
-BotRunReport PlayBotRun(uint32_t botSeed) {
-    return HeadlessRun(botSeed).Play();
+std::string ChoiceName(EventId event, int choice) {
+    return fmt::format("{}:{}", event->StringId, choice + 1);
+}
+
+BotRunReport PlayBotRun(uint32_t botSeed, int savings) {
+    return HeadlessRun(botSeed, savings).Play();
 }
 
 void UnlockEverything() {

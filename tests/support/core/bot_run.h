@@ -4,6 +4,7 @@
 #include "core/data/ids.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,13 +23,17 @@ struct BotRunReport {
     /// The last chapter reached.
     int Chapter = 0;
     std::vector<Battle> Battles;
+    /// What its battles used, the enhancements carried into them, and its event choices by `ChoiceName`.
+    std::set<std::string> Used;
     /// The run as it ended, in its saved form.
     std::string FinalState;
 };
 
+std::string ChoiceName(EventId event, int choice);
+
 /// Plays the current run to its end without a screen, saving and loading it before every node. Throws when the run
 /// cannot go on, a battle goes wrong, or a load differs from what was saved.
-BotRunReport PlayBotRun(uint32_t botSeed);
+BotRunReport PlayBotRun(uint32_t botSeed, int savings = 0);
 
 /// Makes the live profile that of a player who has finished the game and unlocked every item, hero and guide.
 void UnlockEverything();

@@ -92,6 +92,7 @@ std::optional<RunBot::DeckAction> RunBot::ChooseDeckAction(const RoguelikeRunSta
     for (const int slot : {Inventory::HeroCardIdx, Inventory::CommanderCardIdx})
         if (needsCare(slot)) return DeckAction{Kind::Heal, slot};
     if (const auto slot = anyCard(needsCare)) return DeckAction{Kind::Heal, *slot};
+    if (inventory.Lumi < _savings) return std::nullopt;
     if (const auto slot = anyCard([&](int i) { return CanUpgrade(run, i); })) return DeckAction{Kind::LevelUp, *slot};
     return std::nullopt;
 }

@@ -22,7 +22,8 @@ public:
         int With = 0;
     };
 
-    explicit RunBot(uint32_t seed) : _whim(seed) {}
+    /// It levels units up only while it has at least `savings` lumi, so that it can pay at events.
+    explicit RunBot(uint32_t seed, int savings = 0) : _whim(seed), _savings(savings) {}
 
     int ChooseNode(const RoguelikeRunState& run);
     int ChooseWorld() { return _whim.NextInt(2); }
@@ -50,6 +51,7 @@ private:
     }
 
     Random _whim;
+    int _savings;
 };
 
 } // namespace veyrun

@@ -133,7 +133,7 @@ private:
         _driver.Wait(2);
         Save("ending_true");
         if (_driver.WaitUntil([&] { return _driver.IsVisible("RunSummary/NewRun"); }, 60)) Save("victory");
-        }
+    }
 
     const PictureJob& _job;
     std::string _prefix;

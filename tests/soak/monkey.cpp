@@ -172,7 +172,7 @@ void OpenBoss(GameDriver& driver, Monkey& monkey) {
     RunPlayer(driver).Open();
 }
 
-constexpr void (*Openings[])(GameDriver&, Monkey&) = {OpenAsNewPlayer, OpenMenu, OpenRun,    OpenBattle,
+constexpr void (*Openings[])(GameDriver&, Monkey&) = {OpenAsNewPlayer, OpenMenu,   OpenRun, OpenBattle,
                                                       OpenNode,        OpenEditor, OpenBoss};
 
 struct Result {

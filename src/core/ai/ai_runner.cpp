@@ -23,7 +23,12 @@ public:
     void Post(Turn turn) {
         const std::scoped_lock lock(_mutex);
         _posted = std::move(turn);
-        _wake.notify_one();
+        _wake.notify_all();
+    }
+
+    void WaitUntilIdle() {
+        std::unique_lock lock(_mutex);
+        _wake.wait(lock, [this] { return _ended || (_waiting && !_posted); });
     }
 
     bool HasError() {
@@ -45,12 +50,17 @@ private:
         } catch (const std::exception& error) {
             const std::scoped_lock lock(_mutex);
             _error = std::string(error.what()) + '\n';
+            _ended = true;
+            _wake.notify_all();
         }
     }
 
     std::optional<Turn> WaitForTurn(const std::stop_token& stop) {
         std::unique_lock lock(_mutex);
+        _waiting = true;
+        _wake.notify_all();
         _wake.wait(lock, stop, [this] { return _posted.has_value(); });
+        _waiting = false;
         return stop.stop_requested() ? std::nullopt : std::exchange(_posted, std::nullopt);
     }
 
@@ -58,6 +68,8 @@ private:
     std::condition_variable_any _wake;
     std::optional<Turn> _posted;
     std::optional<std::string> _error;
+    bool _waiting = false;
+    bool _ended = false;
     /// Last, so that it starts after the other members exist and ends before they go.
     std::jthread _thread{[this](const std::stop_token& stop) { Run(stop); }};
 };
@@ -103,6 +115,10 @@ std::shared_ptr<AIJob> AIRunner::ExecuteAllAIMovesAsync(const BattleState& state
     if (!TheWorker()) TheWorker().emplace();
     TheWorker()->Post({state.Copy(), config, job});
     return job;
+}
+
+void AIRunner::WaitUntilIdle() {
+    if (TheWorker()) TheWorker()->WaitUntilIdle();
 }
 
 bool AIRunner::HasError() {

@@ -36,6 +36,9 @@ namespace AIRunner {
 /// Posts the current player's turn and returns at once. The search works on a copy of `state` taken here.
 std::shared_ptr<AIJob> ExecuteAllAIMovesAsync(const BattleState& state, const AIConfig& config);
 
+/// Returns once every move of the posted turn has been queued, or the worker has failed.
+void WaitUntilIdle();
+
 /// An error ends the worker: no further job runs until `StopThread`.
 bool HasError();
 /// The error's text. Reading it clears it.

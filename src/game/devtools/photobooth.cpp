@@ -14,7 +14,7 @@ using namespace engine;
 Photobooth::Photobooth(RenderDevice& device)
     : _device(device), _mainHex(Add<ModelNode>("MainHex", "model:grove_stone")), _root(Add("Root")),
       _camera(Add<Camera>("Camera", *this)) {
-    _camera.LookAt({0, 8.8f, -9.6f}, {0, 1.4f, 0});
+    _camera.LookAt({0, 9.9f, -10.8f}, {0, 1.75f, 0});
     _camera.Fog = false;
 }
 

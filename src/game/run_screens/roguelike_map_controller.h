@@ -87,7 +87,8 @@ private:
     void UpdateBackgroundImages();
     void PlayShopMusic(bool plays);
     /// Fills a screen by its own `Show` and makes it current.
-    template <class T, class... Args> void Present(T& screen, Args&&... args) {
+    template <class T, class... Args>
+    void Present(T& screen, Args&&... args) {
         screen.Show(std::forward<Args>(args)...);
         PushScreen(screen);
     }

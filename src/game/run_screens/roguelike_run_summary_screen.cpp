@@ -116,8 +116,7 @@ void RoguelikeRunSummaryScreen::ShowRewards() {
     const HexButton::CallbackSet callbacks{
         .OnMouseEnter =
             [this](int idx) {
-                _details.DisplayItem({_unlockedItems[size_t(idx)], Inventory::TemporaryCardIdx},
-                                     MenuFactions());
+                _details.DisplayItem({_unlockedItems[size_t(idx)], Inventory::TemporaryCardIdx}, MenuFactions());
             },
         .OnMouseExit =
             [this](int) {

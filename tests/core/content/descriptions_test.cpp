@@ -82,29 +82,39 @@ TEST(Descriptions, UpgradesThatChangeWhatHappens) {
         {"", "play sp_impale_deep 3:3", "mana=4 near.health=5"},
         {"", "play sp_impale_seeding 3:3", "mana=4 near.health=7 shaped=10"},
         {"", "play sp_overgrow_nettles 3:3", "far.poison=2 mana=4 near.poison=2 shaped=10 weak.poison=2"},
-        {"", "play sp_overgrow_clover 3:3", "ally.shield=1 ally.strength=1 hero.shield=1 hero.strength=1 mana=4 shaped=10"},
+        {"", "play sp_overgrow_clover 3:3",
+         "ally.shield=1 ally.strength=1 hero.shield=1 hero.strength=1 mana=4 shaped=10"},
         {"", "play sp_briar_burst_perennial 3:3", "mana=3 near.health=7"},
         {"", "play sp_briar_burst_strangling 3:3", "mana=3 near.health=7 near.kw_rooted=1 shaped=4"},
-        {"", "play sp_entangle_thicket 3:3", "far.kw_rooted=1 far.weakness=2 mana=4 near.kw_rooted=1 near.weakness=2 shaped=7 weak.kw_rooted=1 weak.weakness=2"},
+        {"", "play sp_entangle_thicket 3:3",
+         "far.kw_rooted=1 far.weakness=2 mana=4 near.kw_rooted=1 near.weakness=2 shaped=7 weak.kw_rooted=1 "
+         "weak.weakness=2"},
         {"", "play sp_entangle_wring 3:3", "mana=4 near.facing=2 near.kw_rooted=1 near.weakness=2"},
         {"move hero 1:4 1", "play sp_barkskin_grove 2:3", "ally.kw_thorns=1 ally.shield=3 hero.shield=2 mana=4"},
-        {"play sk_lifetouch 3:4", "play sp_root_tunnel_upheaval 3:4 1", "hero.at=3:4 hero.facing=1 hero.strength=1 near.health=8 weak.health=1"},
+        {"play sk_lifetouch 3:4", "play sp_root_tunnel_upheaval 3:4 1",
+         "hero.at=3:4 hero.facing=1 hero.strength=1 near.health=8 weak.health=1"},
         {"", "play sp_wake_saplings_stout 1:4 1", "mana=3 tk_sapling@0:5=2/3 tk_sapling@1:4=2/3 tk_sapling@1:5=2/3"},
         {"", "play sp_thorn_cage_barbed 3:3", "far.health=8 mana=3 near.at=gone tk_thorn_cage@3:3=0/4 weak.health=1"},
         {"", "play sp_foxfire_tame 3:3", "far.health=8 mana=3 near.health=8 weak.health=1"},
-        {"", "play sp_scatter_coals_blinding 3:3", "far.health=9 far.weakness=2 hero.embers=5 mana=4 near.health=9 near.weakness=2 weak.health=2 weak.weakness=2"},
+        {"", "play sp_scatter_coals_blinding 3:3",
+         "far.health=9 far.weakness=2 hero.embers=5 mana=4 near.health=9 near.weakness=2 weak.health=2 "
+         "weak.weakness=2"},
         {"", "play sp_temper_edge 2:3", "ally.attack=3 ally.health=9 ally.strength=3 hero.embers=0 mana=4"},
         {"", "play sp_smoke_screen_cinders 3:3", "hero.embers=4 mana=3 near.kw_dazed=1"},
         {"", "play sp_eruption_shock 3:3", "far.at=5:1 far.health=5 hero.embers=0 mana=2 near.health=5 weak.at=gone"},
         {"", "play sp_slow_fuse_short 4:2, end", "far.health=5 mana=2 near.health=5 weak.at=gone"},
         {"", "play sp_stoke_hearth 2:4", "hero.embers=0 hero.health=19 mana=7"},
-        {"", "play sp_blazing_leap_comet 3:4 1", "hero.at=3:4 hero.facing=1 mana=3 near.at=3:2 near.health=7 weak.at=gone"},
+        {"", "play sp_blazing_leap_comet 3:4 1",
+         "hero.at=3:4 hero.facing=1 mana=3 near.at=3:2 near.health=7 weak.at=gone"},
         {"", "play sp_gust_cutting 3:3 1", "mana=4 near.at=3:0 near.health=6"},
         {"", "play sp_changeover_far 4:3", "hero.at=4:3 weak.at=2:4 weak.exposed=2"},
         {"", "play sp_pile_on_roaring 3:3", "mana=3 near.health=4"},
-        {"", "play sp_standing_stone_ward 3:4", "hero.shield=2 mana=4 near.at=3:2 tk_standing_stone@3:4=0/5 weak.at=5:2"},
-        {"", "play sp_undertow_rip 2:4 1", "far.at=4:0 far.health=6 mana=2 near.at=3:0 near.health=8 weak.at=4:1 weak.health=1"},
-        {"give near kw_wearying, hit ally near", "play sp_mend_deep 2:3", "ally.fatigue=0 ally.health=6 ally.regen=2 mana=4"},
+        {"", "play sp_standing_stone_ward 3:4",
+         "hero.shield=2 mana=4 near.at=3:2 tk_standing_stone@3:4=0/5 weak.at=5:2"},
+        {"", "play sp_undertow_rip 2:4 1",
+         "far.at=4:0 far.health=6 mana=2 near.at=3:0 near.health=8 weak.at=4:1 weak.health=1"},
+        {"give near kw_wearying, hit ally near", "play sp_mend_deep 2:3",
+         "ally.fatigue=0 ally.health=6 ally.regen=2 mana=4"},
         {"", "play sp_mend_circle 2:3", "ally.health=8 ally.regen=2 hero.health=18 mana=4"},
         {"", "play sp_vanish_long 3:3, end, end, end", "mana=7 near.at=gone"},
         {"", "play sp_vanish_long 3:3, end, end, end, end, end", "mana=7 near.exposed=4"},
@@ -215,7 +225,8 @@ TEST(Descriptions, KeywordsOfArrivalsMovesAndFarewells) {
         {"", "play fc_kusta 1:4 1", "fc_kusta@1:4=1/4 mana=3 tk_sporeling@0:5=1/1"},
         // Coming out of the amber is no second arrival.
         {"play wc_star_owl 1:4 1, leader bo_amber_queen 6:0 4, end, play es_entomb 1:4, end, move hero 1:5 1, "
-         "hit hero 1:4, hit hero 1:4, move hero 2:4 2", "play sp_impale 3:3", "mana=6 near.health=6"},
+         "hit hero 1:4, hit hero 1:4, move hero 2:4 2",
+         "play sp_impale 3:3", "mana=6 near.health=6"},
     });
 }
 
@@ -261,7 +272,8 @@ TEST(Descriptions, Talismans) {
         {"add enh_hunters_moon, move hero 3:4 2, hit hero weak", "hit hero weak",
          "hero.attack=3 hero.health=16 mana=6 weak.at=gone"},
         {"add enh_ribbon", "play sp_gust 2:3 3", "mana=4 near.health=7"},
-        {"add enh_war_horn", "play sk_lifetouch 1:4, play sk_kindle 1:4", "ally.shield=2 ally.strength=2 dropped=1 hero.shield=2 hero.strength=2 mana=3"},
+        {"add enh_war_horn", "play sk_lifetouch 1:4, play sk_kindle 1:4",
+         "ally.shield=2 ally.strength=2 dropped=1 hero.shield=2 hero.strength=2 mana=3"},
     });
 }
 
@@ -316,7 +328,8 @@ TEST(Descriptions, EnemySpells) {
         {"leader bo_stag 6:0 4, end", "play es_scree 6:0", "marks=2"},
         {"leader el_wreck_hermit 5:4 6, end", "play es_anchor 2:4", "hero.health=13 hero.kw_rooted=1"},
         {"leader el_herd_horn 6:0 4, end", "play es_stampede 6:0", "wu_ram_spirit@0:4=0/2 wu_ram_spirit@6:3=0/2"},
-        {"leader bo_heartworm 5:1 4, end", "play es_regrow 5:1, play es_regrow 5:1, play es_regrow 5:1", "ob_root_node@3:1=0/6 ob_root_node@3:2=0/6"},
+        {"leader bo_heartworm 5:1 4, end", "play es_regrow 5:1, play es_regrow 5:1, play es_regrow 5:1",
+         "ob_root_node@3:1=0/6 ob_root_node@3:2=0/6"},
         {"leader bo_mire_owl 6:0 4, put de_spores 2:3, end", "play es_fen_breath 6:0", "ally.poison=4 hero.poison=1"},
     });
 }

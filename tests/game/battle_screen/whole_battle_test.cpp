@@ -27,7 +27,11 @@ constexpr Sitting Sittings[] = {
     {"FinalBoss", InputDevice::Gamepad, false, "lv_boss_shama", "Inventory_C1_boss_Aya"},
 };
 
-class WholeBattle : public testing::TestWithParam<Sitting> {};
+void PrintTo(const Sitting& sitting, std::ostream* out) {
+    *out << sitting.Name;
+}
+
+class BattleOnScreen : public testing::TestWithParam<Sitting> {};
 
 /// Each bar must foretell the death, or the change of health, that the move then brings about.
 void ExpectTruePrediction(GameDriver& driver, BattlePlayer& player, const AIMove& move) {
@@ -46,7 +50,7 @@ void ExpectTruePrediction(GameDriver& driver, BattlePlayer& player, const AIMove
     }
 }
 
-TEST_P(WholeBattle, IsPlayedFromTheMulliganToTheEndScreenAsPredicted) {
+TEST_P(BattleOnScreen, IsPlayedFromTheMulliganToTheEndScreenAsPredicted) {
     GameDriver driver({.Input = GetParam().Input});
     BattlePlayer player(driver);
     player.Clicks = GetParam().Clicks;
@@ -66,7 +70,8 @@ TEST_P(WholeBattle, IsPlayedFromTheMulliganToTheEndScreenAsPredicted) {
     driver.WaitForScene(SceneName::MainMenu);
 }
 
-INSTANTIATE_TEST_SUITE_P(, WholeBattle, testing::ValuesIn(Sittings), [](const auto& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(, BattleOnScreen, testing::ValuesIn(Sittings),
+                         [](const auto& info) { return info.param.Name; });
 
 } // namespace
 } // namespace veyrun

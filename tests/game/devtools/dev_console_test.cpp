@@ -14,8 +14,6 @@
 
 #include <gmock/gmock.h>
 
-#include <thread>
-
 namespace veyrun {
 namespace {
 
@@ -44,11 +42,7 @@ struct ConsoleScreen : testing::Test, MenusDriver {
 
     void WaitForReplay() {
         while (Console.IsReplaying()) {
-            // As in `BattlePlayer::Settle`, the computer's time limit must not depend on this machine.
-            auto* scene = BattleScenePresenter::Instance();
-            const bool isThinking = scene && scene->Dispatcher().IsIdle() && scene->Playback().EndTurnLogic.IsRunning();
-            if (isThinking) std::this_thread::sleep_for(std::chrono::microseconds(300));
-            Clock.FrameSeconds = isThinking ? 1e-4 : 0.1;
+            Clock.FrameSeconds = 0.1;
             Step();
             ASSERT_LT(Time().RealNow, 3600);
         }

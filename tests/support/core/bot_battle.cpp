@@ -54,7 +54,8 @@ public:
             _moves.push_back(move);
         });
         if (state.CurrentPlayerId() == PlayerId::Two)
-            _report.EnemyTurnMilliseconds.push_back(1000.0f * static_cast<float>(std::clock() - start) / CLOCKS_PER_SEC);
+            _report.EnemyTurnMilliseconds.push_back(1000.0f * static_cast<float>(std::clock() - start) /
+                                                    CLOCKS_PER_SEC);
         _searchedState = DescribeState(searched);
         _persistentEffects = state.PersistentEffects.size();
     }

@@ -29,8 +29,6 @@
 #include "support/core/battle_bot.h"
 #include "support/core/run_bot.h"
 
-#include <thread>
-
 namespace veyrun {
 namespace {
 
@@ -126,12 +124,8 @@ void BattlePlayer::Settle() {
     BattlePlayback& playback = Scene().Playback();
     const double frameSeconds = _driver.Clock.FrameSeconds;
     for (int frames = 0; !IsOver() && (DismissMessage() || !playback.IsIdle() || State().GameFinished);) {
-        // The clock stands still while the computer thinks, or its time limit would depend on this machine.
-        const bool isThinking = playback.Dispatcher.IsIdle() && playback.EndTurnLogic.IsRunning();
-        Require(isThinking || ++frames < MostFramesToSettle, "The battle's display never ends");
-        // It also thinks ahead while its earlier moves are shown, and that time counts against its limit.
-        if (playback.EndTurnLogic.IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        _driver.Clock.FrameSeconds = isThinking ? 1e-4 : LongFrameSeconds;
+        Require(++frames < MostFramesToSettle, "The battle's display never ends");
+        _driver.Clock.FrameSeconds = LongFrameSeconds;
         _driver.Step();
         _driver.Clock.FrameSeconds = frameSeconds;
     }

@@ -1,9 +1,18 @@
 #include "support/game/game_driver.h"
 
+#include "core/ai/ai_runner.h"
 #include "core/data/game_data_loader.h"
 #include "core/platform/platform_layer.h"
 
 namespace veyrun {
+namespace {
+
+/// Ends no frame while the computer is thinking, so that a stepped game is the same on every machine.
+class PatientWithTheComputer final : public Node {
+    void LateUpdate() override { AIRunner::WaitUntilIdle(); }
+};
+
+} // namespace
 
 ShippedGameData::ShippedGameData(InputDevice input) : Data(GameDataLoader::LoadNoMods()) {
     if (input == InputDevice::Touch) PlatformLayer::SelectBackend(PlatformLayer::Backend::Mobile);
@@ -11,6 +20,7 @@ ShippedGameData::ShippedGameData(InputDevice input) : Data(GameDataLoader::LoadN
 
 GameDriver::GameDriver(const GameOptions& options)
     : ShippedGameData(options.Input), UiDriver(options.WindowSize, options.PreparesFrames), Input(options.Input) {
+    Root().Add<PatientWithTheComputer>("Patience");
     Launch();
 }
 

@@ -27,7 +27,9 @@ auto WhatDecidesTheOffers(const RoguelikeRunState& run) {
     std::vector<std::vector<ItemInstance>> rewards;
     for (const RewardSet& set : run.RewardsQueue)
         rewards.push_back(set.GetOptionsAsItems());
-    return std::tuple(run.Inventory, rewards, run.Rng, run.Map.CurrentChapterIdx, run.Map.CurrentNodeIdx,
+    Inventory inventory = run.Inventory;
+    inventory.CardsVersion = 0; // Only the screens count by it.
+    return std::tuple(inventory, rewards, run.Rng, run.Map.CurrentChapterIdx, run.Map.CurrentNodeIdx,
                       run.Map.CanMoveOn(), run.Map.CurrentChapter.Nodes.RngSeed, run.ContinueAvailable,
                       std::vector(run.AllowedItems.begin(), run.AllowedItems.end()));
 }
@@ -190,7 +192,7 @@ void RunPlayer::BeginBattle() {
         PressAnywhere(PadButton::RightStick);
     Press("Prepare/Begin");
     _driver.WaitForScene(SceneName::RoguelikeBattle);
-    }
+}
 
 void RunPlayer::Fight() {
     if (!ShowsBattles) return FightUnseen();

@@ -28,6 +28,7 @@ using DiscardState = DeckPreviewButton::CardDiscardState;
 
 bool IsSelectable(HexCoords coords) {
     const BoardManager& board = Displayed().BoardManager;
+    if (!Board::CoordsValid(coords)) return false;
     if (board.IsWalkable(coords) || board.TryGetSpecialHex(coords)) return true;
     const auto spawner = board.TryGetSpawner(coords);
     if (!spawner) return false;

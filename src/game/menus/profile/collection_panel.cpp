@@ -58,11 +58,13 @@ Holdings HoldingsOf(Tab tab) {
 
 CollectionPanel::CollectionPanel(UISceneController& controller)
     : TabbedGrids(controller),
-      _scrollView(
-          Add<ScrollView>("Items", Grow().Margins({0, 0, DetailsRoom, 0}), Grid(ItemsPerRow, {Auto, TileHeight}, {16, 24}).Padded({12, 16, 28, 24}))),
+      _scrollView(Add<ScrollView>("Items", Grow().Margins({0, 0, DetailsRoom, 0}),
+                                  Grid(ItemsPerRow, {Auto, TileHeight}, {16, 24}).Padded({12, 16, 28, 24}))),
       _displays(_scrollView.Content, "Item", TileHeight),
-      _clickForDetailsText(Add<Label>("Hint", Margins({0, 0, DetailsRoom, 0}), UiTerm("UI_collection_hint"), theme::Quiet.Italicized().Centered())),
-      _detailsAnchor(Add("DetailsAnchor", At(Anchor::TopRight, {24, 200}).Sized(0))), _middleNode(_scrollView.AddComponent<GamepadNavigationLeaf>()) {
+      _clickForDetailsText(Add<Label>("Hint", Margins({0, 0, DetailsRoom, 0}), UiTerm("UI_collection_hint"),
+                                      theme::Quiet.Italicized().Centered())),
+      _detailsAnchor(Add("DetailsAnchor", At(Anchor::TopRight, {24, 200}).Sized(0))),
+      _middleNode(_scrollView.AddComponent<GamepadNavigationLeaf>()) {
     _middleNode.AlwaysSelectable = true;
     ConnectGrid({&_middleNode}, 1);
     for (const char* caption :
@@ -89,7 +91,8 @@ void CollectionPanel::FillGrid() {
         const ItemInstance item(id, NotInDeck);
         tile.ShowInventoryItem(
             item, 0, HexStatus::Available,
-            {.OnMouseEnter = [this, item](int) { MenuDetails::Beside(_detailsAnchor).DisplayItem(item, MenuFactions()); },
+            {.OnMouseEnter = [this,
+                              item](int) { MenuDetails::Beside(_detailsAnchor).DisplayItem(item, MenuFactions()); },
              .OnMouseExit = [this](int) { MenuDetails::Leave(_detailsAnchor); }});
         _leaves.push_back(&tile.Leaf());
     }

@@ -50,7 +50,7 @@ void ShopScreen::OnReturn() {
 void ShopScreen::Hide() {
     SetActive(false);
     SFXManager::SetState("WorldMap", "Shop");
-    }
+}
 
 void ShopScreen::RefreshAvailability() {
     for (size_t i = 0; i < _options.size(); ++i) {

@@ -13,8 +13,8 @@ using namespace engine;
 
 /// A full board with twelve pawns, half of them outlined, and no interface.
 Stage& BuildCrowdedStage(Driver& driver) {
-    constexpr const char* Cast[] = {"lady", "vuzo", "thornback", "cairn_warden", "capling", "dusk_moth", "mire_adder",
-                                    "lantern_wisp"};
+    constexpr const char* Cast[] = {"lady",    "vuzo",      "thornback",  "cairn_warden",
+                                    "capling", "dusk_moth", "mire_adder", "lantern_wisp"};
     auto& stage = driver.Root().Add<Stage>("Stage", "world:grove");
     stage.Place = Fill();
     AddIsland(stage.World, *stage.Skin(), BitBoard::Valid);
@@ -34,7 +34,8 @@ void StageFrame(benchmark::State& state) {
     Driver driver({1280, 720}, true);
     BuildCrowdedStage(driver);
     const long before = driver.Device.DrawCalls;
-    for (auto _ : state) driver.Step();
+    for (auto _ : state)
+        driver.Step();
     state.counters["draws"] = double(driver.Device.DrawCalls - before) / double(state.iterations());
 }
 BENCHMARK(StageFrame)->Unit(benchmark::kMicrosecond);

@@ -28,7 +28,8 @@ Engine& Engine::Get() {
     return *current;
 }
 
-Engine::Engine(engine::Window& window, Clock& clock, RenderDevice& device) : Window(window), Device(device), _clock(clock) {
+Engine::Engine(engine::Window& window, Clock& clock, RenderDevice& device)
+    : Window(window), Device(device), _clock(clock) {
     if (current) throw std::logic_error("An engine is already running");
     current = this;
     Canvas.Resize(Window.Size());

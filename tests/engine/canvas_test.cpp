@@ -54,7 +54,8 @@ TEST_F(CanvasTest, RowsColumnsAndGridsSizeToTheirActiveChildren) {
     row.Add("One", Grow(1).Height(20));
     row.Add("Three", Grow(3).Height(20));
     Widget& grid = panel.Add("Grid", Grid(2, {100, 50}, {10, 10}).Justified(Align::Center));
-    for (const char* name : {"A", "B", "C"}) grid.Add<Widget>(name);
+    for (const char* name : {"A", "B", "C"})
+        grid.Add<Widget>(name);
 
     EXPECT_THAT(AreaOf("One"), ElementsAre(130, 40, 85, 20));
     EXPECT_THAT(AreaOf("Three"), ElementsAre(225, 40, 255, 20));
@@ -143,7 +144,8 @@ TEST_F(CanvasTest, AWidgetMayBeDestroyedByItsOwnHandlers) {
 
 TEST_F(CanvasTest, AListScrollsByWheelAndBySwipeWithoutClickingItsRows) {
     auto& list = screen.Add<ScrollView>("List", At(Anchor::Center).Width(300).AtMost(300, 300));
-    for (int i = 0; i < 10; ++i) Watch(list.Content.Add(std::to_string(i), Height(100)), {PointerEvent::Click});
+    for (int i = 0; i < 10; ++i)
+        Watch(list.Content.Add(std::to_string(i), Height(100)), {PointerEvent::Click});
 
     driver.Scroll(list, -50);
     driver.Wait(1.0);

@@ -10,7 +10,8 @@ namespace veyrun::engine {
 namespace {
 
 /// Writes one letter for each callback it gets.
-template <class Base> struct Recorder : Base {
+template <class Base>
+struct Recorder : Base {
     explicit Recorder(std::string& log) : Log(log) {}
 
     std::string& Log;

@@ -23,10 +23,11 @@ struct TextTest : testing::Test {
 
 TEST(RichText, KnownTagsVanishAndAnythingElseStays) {
     const std::pair<const char*, const char*> cases[] = {
-        {"<b>a<i>b</b>c</i><br>d", "abc\nd"},     {"1 < 2 <x> 3 >", "1 < 2 <x> 3 >"}, {"</b><color=#f00>open", "open"},
+        {"<b>a<i>b</b>c</i><br>d", "abc\nd"},      {"1 < 2 <x> 3 >", "1 < 2 <x> 3 >"}, {"</b><color=#f00>open", "open"},
         {"a<sprite name=\"hex\">b<wait=1>", "ab"}, {"<size=x>a<link=>b<", "ab<"},      {"<></>", "<></>"},
     };
-    for (const auto& [markup, plain] : cases) EXPECT_EQ(RichText::Parse(markup).PlainText(), plain);
+    for (const auto& [markup, plain] : cases)
+        EXPECT_EQ(RichText::Parse(markup).PlainText(), plain);
 
     const RichText text = RichText::Parse("<color=#ff0000>a<color=#00ff00><b>b</color>c</b></color>");
     EXPECT_EQ(text.Spans[2].Color, Color::Hex(0xff0000));

@@ -14,7 +14,8 @@ struct SystemInputTest : testing::Test {
     void Read(const SDL_Event& event) { reader.Read(event, {2000, 1000}, 2.0f, input); }
     void Poll() {
         input.BeginFrame();
-        for (SDL_Event event; SDL_PollEvent(&event);) Read(event);
+        for (SDL_Event event; SDL_PollEvent(&event);)
+            Read(event);
     }
 };
 

@@ -28,7 +28,8 @@ VEYRUN_FLAGS(MapNodeType)
 
 constexpr bool IsBattle(MapNodeType type) {
     using enum MapNodeType;
-    constexpr MapNodeType Battles = BattleStandard | BattleElite | Boss | Encounter | GuideUnlock | FinalBoss | VuzoUnlock | PathfinderUnlock;
+    constexpr MapNodeType Battles =
+        BattleStandard | BattleElite | Boss | Encounter | GuideUnlock | FinalBoss | VuzoUnlock | PathfinderUnlock;
     return !HasAny(type, ~Battles);
 }
 

@@ -23,9 +23,11 @@ void CheckMapAchievements(const Inventory& inventory) {
     PlayerProfile& profile = PlayerProfile::Current();
     const auto& achievements = SpecificReferences::Load().Achievement;
     const int heroAttack = inventory.HeroCard->StatsAt(0).Attack + inventory.HeroModifiers.Evaluate().Attack;
-    if (heroAttack >= Config::Achievements::HeroAttackAchievementTarget) profile.CompleteAchievement(achievements.HeroAttack);
+    if (heroAttack >= Config::Achievements::HeroAttackAchievementTarget)
+        profile.CompleteAchievement(achievements.HeroAttack);
     for (int i = 0; i < inventory.CardCount(); ++i)
-        if (IsFullyGrownElder(inventory.AvailableCards[i], inventory.Upgrades[i])) profile.CompleteAchievement(achievements.MaxUpgradedUnit);
+        if (IsFullyGrownElder(inventory.AvailableCards[i], inventory.Upgrades[i]))
+            profile.CompleteAchievement(achievements.MaxUpgradedUnit);
 }
 
 void CheckBattleEndActionAchievements(BattleState& state) {
@@ -38,7 +40,8 @@ void CheckBattleEndActionAchievements(BattleState& state) {
 
     for (const PawnHandle& enemy : state.EnemyPlayer().Pawns) {
         const auto influences = [&](const PawnHandle& pawn) { return Defender::Influences(*pawn, *enemy); };
-        if (Defender::Influences(*enju, *enemy) && std::ranges::count_if(human.Pawns, influences) >= Config::Achievements::EnjuDefendersInfluencingEnemy)
+        if (Defender::Influences(*enju, *enemy) &&
+            std::ranges::count_if(human.Pawns, influences) >= Config::Achievements::EnjuDefendersInfluencingEnemy)
             PlayerProfile::Current().CompleteAchievement(SpecificReferences::Load().Achievement.EnjuMultipleDefenders);
     }
 }

@@ -42,7 +42,8 @@ void RemoveExhaustedCards(Inventory& inventory, const BattleResults& results, co
     inventory.HeroModifiers.Fatigue = results.HeroFatigue;
     inventory.CommanderModifiers.Fatigue = results.CommanderFatigue;
     const bool shatter = difficulty.HasDifficultyMod(DifficultyMod::ExhaustedCardsCantBeRestored);
-    const int shatterLumi = Config::GameRules::Rewards::LumiGainWhenCardIsShattered + difficulty.HasTalent(Talent::MoreLumiDustGained);
+    const int shatterLumi =
+        Config::GameRules::Rewards::LumiGainWhenCardIsShattered + difficulty.HasTalent(Talent::MoreLumiDustGained);
 
     // From the back, so that this battle's cards end up in deck order, ahead of those exhausted before.
     const int fought = std::min({inventory.ExhaustedStart, Count(results.CardStates), Count(results.CardFatigues)});
@@ -59,15 +60,18 @@ void RemoveExhaustedCards(Inventory& inventory, const BattleResults& results, co
     }
 
     if (inventory.CommanderCard && HasNoHealthLeft(*inventory.CommanderCard, inventory.CommanderModifiers)) {
-        if (shatter) inventory.CommanderCard.reset();
-        else inventory.CommanderExhausted = true;
+        if (shatter)
+            inventory.CommanderCard.reset();
+        else
+            inventory.CommanderExhausted = true;
     }
 }
 
 void ClearAllExhausted(Inventory& inventory, bool setHealthToOne) {
     for (int i = inventory.ExhaustedStart; setHealthToOne && i < inventory.CardCount(); ++i) {
         UpgradeSlots& upgrades = inventory.Upgrades[i];
-        if (const auto unit = inventory.AvailableCards[i].AsUnit()) upgrades.Fatigue = unit->Get().StatsAt(upgrades.Level).Health - 1;
+        if (const auto unit = inventory.AvailableCards[i].AsUnit())
+            upgrades.Fatigue = unit->Get().StatsAt(upgrades.Level).Health - 1;
     }
     inventory.ExhaustedStart = inventory.CardCount();
 }
@@ -82,8 +86,10 @@ void RepairCard(Inventory& inventory, int idx) {
     upgrades.Fatigue = 0;
     if (const auto unit = card->AsUnit()) upgrades.Fatigue = unit->Get().GetHealth(upgrades.Evaluate()) - 1;
 
-    if (idx == Inventory::CommanderCardIdx) inventory.CommanderExhausted = false;
-    else MoveCard(inventory, idx, inventory.ExhaustedStart++);
+    if (idx == Inventory::CommanderCardIdx)
+        inventory.CommanderExhausted = false;
+    else
+        MoveCard(inventory, idx, inventory.ExhaustedStart++);
 }
 
 void RecoverAfterChapter(Inventory& inventory, const DifficultyInfo& difficulty) {

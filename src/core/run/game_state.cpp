@@ -24,7 +24,8 @@ void EndRun() {
 void FinalizeRun(const RoguelikeRunState& run) {
     const auto& counters = StaticData::Load().Achievements.Counters;
     for (size_t i = 0; i < counters.size(); ++i)
-        if (counters[i].KeepAfterRun()) PlayerProfile::Current().AchievementCounters.at(i) = run.AchievementCounters.at(i);
+        if (counters[i].KeepAfterRun())
+            PlayerProfile::Current().AchievementCounters.at(i) = run.AchievementCounters.at(i);
     // The run's file is about to go, so from here on the profile is the only home of these counts.
     SaveGameSystem::SavePlayerProfile();
 }

@@ -11,7 +11,9 @@ namespace {
 constexpr int MaxDepth = 10;
 constexpr float StrongTableHandicap = 0.5f;
 
-std::span<float> AsSpan(WeightScratch& weights) { return {weights.data(), weights.size()}; }
+std::span<float> AsSpan(WeightScratch& weights) {
+    return {weights.data(), weights.size()};
+}
 
 struct LootSampler {
     const OrderedSet<ItemId>& Allowed;
@@ -23,9 +25,12 @@ struct LootSampler {
     const UpgradeOrbId LumiGlobe = SpecificReferences::Load().LumiGlobe;
 
     void Sample(LootId loot, int count, int depth) {
-        if (depth == 0) AddLumiGlobes(count);
-        else if (loot.IsSpecificItem()) Add(loot.SpecificItem());
-        else if (loot.IsTable()) SampleTable(loot.GetTable(), count, depth);
+        if (depth == 0)
+            AddLumiGlobes(count);
+        else if (loot.IsSpecificItem())
+            Add(loot.SpecificItem());
+        else if (loot.IsTable())
+            SampleTable(loot.GetTable(), count, depth);
     }
 
     void AddLumiGlobes(int count) {
@@ -35,11 +40,16 @@ struct LootSampler {
 
     void Add(ItemId item) {
         Drawn.Add(item);
-        if (const auto card = item.AsCard()) Result.AddCard(*card);
-        else if (const auto orb = item.AsOrb()) Result.Orbs.push_back(Instantiate(*orb, Rng));
-        else if (const auto enhancement = item.AsEnhancement()) Result.Enhancements.push_back(*enhancement);
-        else if (const auto skill = item.AsHeroSkill()) Result.Skills.push_back(*skill);
-        else LogError("Unsupported item {}", item.ToString());
+        if (const auto card = item.AsCard())
+            Result.AddCard(*card);
+        else if (const auto orb = item.AsOrb())
+            Result.Orbs.push_back(Instantiate(*orb, Rng));
+        else if (const auto enhancement = item.AsEnhancement())
+            Result.Enhancements.push_back(*enhancement);
+        else if (const auto skill = item.AsHeroSkill())
+            Result.Skills.push_back(*skill);
+        else
+            LogError("Unsupported item {}", item.ToString());
     }
 
     void SampleTable(const LootTable& table, int count, int depth) {
@@ -97,7 +107,8 @@ RewardSet SampleLoot(LootId loot, int numOptions, int numChoices, const OrderedS
     sampler.Sample(loot, numOptions, MaxDepth);
     if (loot.IsTable() && difficulty.HasDifficultyMod(DifficultyMod::FewerStrongCardsAndWisps)) {
         for (UpgradeSlots& upgrades : sampler.Result.CardUpgrades)
-            upgrades.Level = std::clamp(RandomWeightSelector::Pick(loot.GetTable().LevelWeights, rng), 0, upgrades.Level);
+            upgrades.Level =
+                std::clamp(RandomWeightSelector::Pick(loot.GetTable().LevelWeights, rng), 0, upgrades.Level);
     }
     return std::move(sampler.Result);
 }

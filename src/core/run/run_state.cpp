@@ -38,7 +38,8 @@ void GrantNodeRewards(RoguelikeRunState& run, Random& rng) {
         PlayerProfile::Current().VuzoUnlocked = true;
         SaveGameSystem::SavePlayerProfile();
         break;
-    default: run.ResolveRewards(run.GenerateRewards(chapter.BattleTypeAt(map.CurrentNodeIdx), map.CurrentChapterIdx, rng));
+    default:
+        run.ResolveRewards(run.GenerateRewards(chapter.BattleTypeAt(map.CurrentNodeIdx), map.CurrentChapterIdx, rng));
     }
 }
 
@@ -55,8 +56,10 @@ void BeginNextChapter(RoguelikeRunState& run) {
 
     const int chapterIdx = run.Map.CurrentChapterIdx;
     const WorldsForChapter& worlds = StaticData::Load().Worlds.WorldsForChapters.at(chapterIdx + 1);
-    if (worlds.HasAlternativeWorld && PlayerProfile::Current().WasChapterCompleted(chapterIdx)) run.PendingWorldSelect = true;
-    else run.SelectWorld(worlds.Default);
+    if (worlds.HasAlternativeWorld && PlayerProfile::Current().WasChapterCompleted(chapterIdx))
+        run.PendingWorldSelect = true;
+    else
+        run.SelectWorld(worlds.Default);
 }
 
 void CompleteChapter(RoguelikeRunState& run) {
@@ -67,8 +70,10 @@ void CompleteChapter(RoguelikeRunState& run) {
     profile.MarkChapterCompleted(chapterIdx);
     if (IsValidIndex(forChapter, chapterIdx)) profile.CompleteAchievement(forChapter[chapterIdx]);
 
-    if (run.Map.CurrentChapterIsFinal()) run.CompleteGame();
-    else BeginNextChapter(run);
+    if (run.Map.CurrentChapterIsFinal())
+        run.CompleteGame();
+    else
+        BeginNextChapter(run);
     run.ClearAchievementCountersWithReset(AchievementCounter::ResetType::EndOfChapter);
 }
 
@@ -112,7 +117,9 @@ void RoguelikeRunState::MoveToNode(int node) {
     const RoguelikeMap::Chapter& chapter = Map.CurrentChapter;
     if (Map.AnyNodeAvailableInStep == chapter.Nodes.StepIdx[node]) Map.AnyNodeAvailableInStep.reset();
     if (IsBattle(Map.CurrentNodeType()))
-        BeginBattlePrep({.Level = chapter.LevelAt(node), .Seed = Map.CurrentNodeSeed(), .IsFinalBoss = chapter.BattleTypeAt(node) == BattleType::FinalBoss});
+        BeginBattlePrep({.Level = chapter.LevelAt(node),
+                         .Seed = Map.CurrentNodeSeed(),
+                         .IsFinalBoss = chapter.BattleTypeAt(node) == BattleType::FinalBoss});
     SaveGameSystem::SaveGame();
 }
 
@@ -144,12 +151,15 @@ void RoguelikeRunState::CompleteGame() {
         if (level > Config::Achievements::HardCompleteWithHeroRequiredDifficulty) profile.CompleteAchievement(expert);
     };
     const auto& achievements = references.Achievement;
-    if (Inventory.HeroCard == references.Lady) complete(achievements.FinishLadyStandard, achievements.FinishLadyExpert);
-    else if (Inventory.HeroCard == references.Vuzo) complete(achievements.FinishVuzoStandard, achievements.FinishVuzoExpert);
+    if (Inventory.HeroCard == references.Lady)
+        complete(achievements.FinishLadyStandard, achievements.FinishLadyExpert);
+    else if (Inventory.HeroCard == references.Vuzo)
+        complete(achievements.FinishVuzoStandard, achievements.FinishVuzoExpert);
 
     CurrentPhase = RunPhase::FinishedWin;
     profile.AvailableDifficultyPoints = std::max(profile.AvailableDifficultyPoints, level);
-    int& best = (IsLady(Inventory.Hero) ? profile.BestVictoryForGuideLady : profile.BestVictoryForGuideVuzo).at(InitialGuide.Idx);
+    int& best = (IsLady(Inventory.Hero) ? profile.BestVictoryForGuideLady : profile.BestVictoryForGuideVuzo)
+                    .at(InitialGuide.Idx);
     best = std::max(best, level);
     SaveGameSystem::SavePlayerProfile();
 }
@@ -181,8 +191,10 @@ void RoguelikeRunState::FinishBattleWin(const BattleDescriptor& battle, const Ba
     Random rng(battle.Seed);
     CurrentPhase = RunPhase::WorldMap;
     EnqueueCommands(results.MapEffects, rng);
-    if (battle.Tutorial) GrantTutorialRewards(*this, *battle.Tutorial);
-    else GrantNodeRewards(*this, rng);
+    if (battle.Tutorial)
+        GrantTutorialRewards(*this, *battle.Tutorial);
+    else
+        GrantNodeRewards(*this, rng);
     if (results.BossSingTriggered) BossesSangToMask |= 1 << Map.CurrentChapterIdx % 32;
     CompleteNode(*this, node);
     SaveGameSystem::SaveGame();
@@ -211,7 +223,8 @@ std::vector<RewardSet> RoguelikeRunState::GenerateRewards(BattleType type, int c
             LogError("Loot record {} not found", command.LootId);
             return {};
         }
-        rewards.push_back(SampleLoot(*table, command.NumOptions, command.ToSelect, AllowedItems, rng, DifficultySettings, BonusLootTable()));
+        rewards.push_back(SampleLoot(*table, command.NumOptions, command.ToSelect, AllowedItems, rng,
+                                     DifficultySettings, BonusLootTable()));
     }
     RewardSet::Validate(rewards);
     return rewards;
@@ -265,8 +278,12 @@ void RoguelikeRunState::DEBUG_CompleteCurrentNode() {
     CompleteCurrentNode();
 }
 
-void RoguelikeRunState::DEBUG_GoToBoss() { JumpAndComplete(*this, Map.CurrentChapter.FinalNode() - 1); }
+void RoguelikeRunState::DEBUG_GoToBoss() {
+    JumpAndComplete(*this, Map.CurrentChapter.FinalNode() - 1);
+}
 
-void RoguelikeRunState::DEBUG_CompleteCurrentChapter() { JumpAndComplete(*this, Map.CurrentChapter.FinalNode()); }
+void RoguelikeRunState::DEBUG_CompleteCurrentChapter() {
+    JumpAndComplete(*this, Map.CurrentChapter.FinalNode());
+}
 
 } // namespace veyrun

@@ -20,7 +20,8 @@ z_stream StreamOver(std::string_view input) {
     return stream;
 }
 
-std::optional<std::string> Finish(z_stream& stream, size_t room, int (*process)(z_streamp, int), int (*end)(z_streamp)) {
+std::optional<std::string> Finish(z_stream& stream, size_t room, int (*process)(z_streamp, int),
+                                  int (*end)(z_streamp)) {
     std::string output(room, '\0');
     stream.next_out = reinterpret_cast<Bytef*>(output.data());
     stream.avail_out = static_cast<uInt>(room);
@@ -34,7 +35,8 @@ std::optional<std::string> Finish(z_stream& stream, size_t room, int (*process)(
 
 std::string Compress(std::string_view bytes) {
     z_stream stream = StreamOver(bytes);
-    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, GzipWindowBits, MemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
+    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, GzipWindowBits, MemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::bad_alloc();
     return Finish(stream, deflateBound(&stream, bytes.size()), deflate, deflateEnd).value();
 }
 

@@ -40,8 +40,10 @@ bool Write(std::string_view fileName, Header header, Record& record) {
 }
 
 void WriteRun(RunPtr& slot, std::string_view fileName) {
-    if (!slot || Write(fileName, RunHeader, *slot)) slot.reset();
-    else LogError("Save failed");
+    if (!slot || Write(fileName, RunHeader, *slot))
+        slot.reset();
+    else
+        LogError("Save failed");
 }
 
 std::string ReadContent(std::string_view fileName) {
@@ -60,12 +62,14 @@ RunPtr LoadRun(std::string_view fileName) try {
     if (!PlatformLayer::SaveFileExists(fileName)) return nullptr;
     const std::string content = ReadContent(fileName);
     Deserializer reader(content);
-    if (ReadHeader(reader, RunHeader.Magic) == RunHeader) return std::make_shared<RoguelikeRunState>(reader.Read<RoguelikeRunState>());
+    if (ReadHeader(reader, RunHeader.Magic) == RunHeader)
+        return std::make_shared<RoguelikeRunState>(reader.Read<RoguelikeRunState>());
     PlatformLayer::DeleteSaveFile(fileName);
     LogError("Failed to load game: Obsolete run file");
     return nullptr;
 } catch (const std::exception&) {
-    LogError("Failed to load game: Deserialization error. This may happen during development if your old save was from an older version. Your previous run was cleared");
+    LogError("Failed to load game: Deserialization error. This may happen during development if your old save was from "
+             "an older version. Your previous run was cleared");
     return nullptr;
 }
 
@@ -89,7 +93,9 @@ void Delete(RunPtr& slot, std::string_view fileName) {
 
 } // namespace
 
-void SavePlayerProfile() { slots.Profile = true; }
+void SavePlayerProfile() {
+    slots.Profile = true;
+}
 
 void SaveGame() {
     if (const RunPtr& run = GameState::CurrentRun) (run->IsTutorial() ? slots.TutorialRun : slots.NormalRun) = run;
@@ -106,14 +112,18 @@ void Update(double realSeconds) {
 }
 
 void Flush() {
-    if (!slots.Profile || Write(ProfileFilename, ProfileHeader, PlayerProfile::Real())) slots.Profile = false;
-    else LogError("Profile Save failed");
+    if (!slots.Profile || Write(ProfileFilename, ProfileHeader, PlayerProfile::Real()))
+        slots.Profile = false;
+    else
+        LogError("Profile Save failed");
     WriteRun(slots.NormalRun, RunFilename);
     WriteRun(slots.TutorialRun, TutorialRunFilename);
     WriteRun(slots.StartOfChapter, StartOfChapterFilename);
 }
 
-void Reset() { slots = {}; }
+void Reset() {
+    slots = {};
+}
 
 PlayerProfile LoadPlayerProfile() {
     if (PlatformLayer::SaveFileExists(ProfileFilename)) {
@@ -123,12 +133,24 @@ PlayerProfile LoadPlayerProfile() {
     return PlayerProfile::CreateDefault();
 }
 
-RunPtr LoadGameNormalRun() { return LoadRun(RunFilename); }
-RunPtr LoadTutorialRun() { return LoadRun(TutorialRunFilename); }
-RunPtr LoadGameChapterStart() { return LoadRun(StartOfChapterFilename); }
+RunPtr LoadGameNormalRun() {
+    return LoadRun(RunFilename);
+}
+RunPtr LoadTutorialRun() {
+    return LoadRun(TutorialRunFilename);
+}
+RunPtr LoadGameChapterStart() {
+    return LoadRun(StartOfChapterFilename);
+}
 
-void DeleteSavedRun() { Delete(slots.NormalRun, RunFilename); }
-void DeleteTutorialRun() { Delete(slots.TutorialRun, TutorialRunFilename); }
-void DeleteStartOfChapter() { Delete(slots.StartOfChapter, StartOfChapterFilename); }
+void DeleteSavedRun() {
+    Delete(slots.NormalRun, RunFilename);
+}
+void DeleteTutorialRun() {
+    Delete(slots.TutorialRun, TutorialRunFilename);
+}
+void DeleteStartOfChapter() {
+    Delete(slots.StartOfChapter, StartOfChapterFilename);
+}
 
 } // namespace veyrun::SaveGameSystem

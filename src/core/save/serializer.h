@@ -116,7 +116,9 @@ public:
     bool IsDeserializing() const override { return false; }
 
 private:
-    void Bytes(std::span<std::byte> bytes) override { Output.append(reinterpret_cast<char*>(bytes.data()), bytes.size()); }
+    void Bytes(std::span<std::byte> bytes) override {
+        Output.append(reinterpret_cast<char*>(bytes.data()), bytes.size());
+    }
 };
 
 /// Throws `DamagedData`.
@@ -150,7 +152,9 @@ private:
         return std::exchange(_input, _input.substr(size)).substr(0, size);
     }
 
-    void Bytes(std::span<std::byte> bytes) override { Take(bytes.size()).copy(reinterpret_cast<char*>(bytes.data()), bytes.size()); }
+    void Bytes(std::span<std::byte> bytes) override {
+        Take(bytes.size()).copy(reinterpret_cast<char*>(bytes.data()), bytes.size());
+    }
 
     std::string_view _input;
 };

@@ -13,7 +13,9 @@ constexpr int SolidSide = 4;
 
 } // namespace
 
-Atlas::Atlas() { Clear(); }
+Atlas::Atlas() {
+    Clear();
+}
 
 void Atlas::Clear() {
     _texture = nullptr;
@@ -26,13 +28,16 @@ void Atlas::Clear() {
 const TexturePtr& Atlas::Pixels() {
     if (!_texture) {
         Bitmap blank = Bitmap::Blank({Side, Side}, PixelFormat::Alpha);
-        for (int y = 0; y < SolidSide; ++y) std::fill_n(blank.At(0, y), SolidSide, uint8_t(255));
+        for (int y = 0; y < SolidSide; ++y)
+            std::fill_n(blank.At(0, y), SolidSide, uint8_t(255));
         _texture = Texture::FromBitmap(std::move(blank));
     }
     return _texture;
 }
 
-glm::vec2 Atlas::SolidUv() const { return glm::vec2(SolidSide / 2.0f / Side); }
+glm::vec2 Atlas::SolidUv() const {
+    return glm::vec2(SolidSide / 2.0f / Side);
+}
 
 const Atlas::Entry& Atlas::Glyph(const GlyphRequest& request) {
     const auto [place, isNew] = _glyphs.try_emplace(request.Key());

@@ -13,11 +13,17 @@ constexpr float CullingMargin = 64.0f;
 
 } // namespace
 
-glm::vec2 CanvasSize() { return Engine::Get().Canvas.Size(); }
+glm::vec2 CanvasSize() {
+    return Engine::Get().Canvas.Size();
+}
 
-float CanvasScale() { return Engine::Get().Canvas.Scale(); }
+float CanvasScale() {
+    return Engine::Get().Canvas.Scale();
+}
 
-glm::vec2 PointerOnCanvas() { return GetInput().Pointer.Position / CanvasScale(); }
+glm::vec2 PointerOnCanvas() {
+    return GetInput().Pointer.Position / CanvasScale();
+}
 
 Canvas::Canvas() = default;
 
@@ -39,7 +45,9 @@ void Canvas::Resize(glm::ivec2 windowSize) {
     _size = pixels / _scale;
 }
 
-void Canvas::RoutePointer(const Pointer& pointer, Window& window) { _router.Route(*this, pointer, window); }
+void Canvas::RoutePointer(const Pointer& pointer, Window& window) {
+    _router.Route(*this, pointer, window);
+}
 
 void Canvas::LayOut(Node& root) {
     _placed.clear();

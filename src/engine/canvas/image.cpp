@@ -5,7 +5,9 @@
 
 namespace veyrun::engine {
 
-Image::Image(std::string_view address, const Gradient& color) : Color(color) { SetSource(address); }
+Image::Image(std::string_view address, const Gradient& color) : Color(color) {
+    SetSource(address);
+}
 
 void Image::SetSource(std::string_view address) {
     if (address == _address && !address.empty()) return;
@@ -20,7 +22,8 @@ void Image::SetTexture(TexturePtr texture) {
 
 Rect Image::PictureArea(float aspect) const {
     if (Fit == Fit::Stretch) return LocalRect();
-    const float height = Fit == Fit::Cover ? std::max(Size().y, Size().x / aspect) : std::min(Size().y, Size().x / aspect);
+    const float height =
+        Fit == Fit::Cover ? std::max(Size().y, Size().x / aspect) : std::min(Size().y, Size().x / aspect);
     return Rect::Around(Size() * 0.5f, {height * aspect, height});
 }
 
@@ -34,10 +37,13 @@ void Image::Draw(Painter& painter) {
         const Rect area = PictureArea(_texture->Aspect());
         Rect shown = area.Intersection(LocalRect());
         shown.Max.x = shown.Min.x + shown.Width() * amount;
-        painter.DrawTexture(_texture, area, ContourOf(amount < 1.0f ? BoxShape::Rectangle : Mask, shown, MaskCorner), Color);
+        painter.DrawTexture(_texture, area, ContourOf(amount < 1.0f ? BoxShape::Rectangle : Mask, shown, MaskCorner),
+                            Color);
     }
 }
 
-bool Image::Contains(glm::vec2 localPoint) const { return ShapeContains(Mask, LocalRect(), MaskCorner, localPoint); }
+bool Image::Contains(glm::vec2 localPoint) const {
+    return ShapeContains(Mask, LocalRect(), MaskCorner, localPoint);
+}
 
 } // namespace veyrun::engine

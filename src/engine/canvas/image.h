@@ -19,7 +19,8 @@ enum class Fit {
     Stretch,
 };
 
-/// An icon or a picture, by address ("icon:acorn", "portrait:...") or as a texture. It asks for no room: give it a size.
+/// An icon or a picture, by address ("icon:acorn", "portrait:...") or as a texture. It asks for no room: give it a
+/// size.
 class Image : public Widget {
 public:
     explicit Image(std::string_view address = {}, const Gradient& color = veyrun::Color());

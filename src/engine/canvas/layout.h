@@ -49,7 +49,8 @@ struct Placement {
     Placement Aligned(Align align) const { return With(&Placement::Alignment, align); }
 
 private:
-    template <class T> Placement With(T Placement::*field, std::type_identity_t<T> value) const {
+    template <class T>
+    Placement With(T Placement::*field, std::type_identity_t<T> value) const {
         Placement changed = *this;
         changed.*field = value;
         return changed;
@@ -57,19 +58,39 @@ private:
 };
 
 /// Puts the widget's own `anchor` point on the parent's, moved by `offset`.
-inline Placement At(glm::vec2 anchor, glm::vec2 offset = {}) { return {true, anchor, anchor, anchor, offset}; }
+inline Placement At(glm::vec2 anchor, glm::vec2 offset = {}) {
+    return {true, anchor, anchor, anchor, offset};
+}
 /// Stretches between two points of the parent: from `Anchor::TopLeft` to `Anchor::TopRight` is a bar along the top.
-inline Placement Between(glm::vec2 from, glm::vec2 to) { return {true, from, to, (from + to) * 0.5f}; }
-inline Placement Fill(Insets margin = {}) { return Between(Anchor::TopLeft, Anchor::BottomRight).Margins(margin); }
+inline Placement Between(glm::vec2 from, glm::vec2 to) {
+    return {true, from, to, (from + to) * 0.5f};
+}
+inline Placement Fill(Insets margin = {}) {
+    return Between(Anchor::TopLeft, Anchor::BottomRight).Margins(margin);
+}
 
 // These leave the widget in its parent's flow.
-inline Placement Sized(float width, float height) { return Placement().Sized(width, height); }
-inline Placement Sized(float side) { return Placement().Sized(side); }
-inline Placement Width(float width) { return Placement().Width(width); }
-inline Placement Height(float height) { return Placement().Height(height); }
-inline Placement Grow(float weight = 1.0f) { return Placement().Grow(weight); }
-inline Placement Aligned(Align align) { return Placement().Aligned(align); }
-inline Placement Margins(Insets margin) { return Placement().Margins(margin); }
+inline Placement Sized(float width, float height) {
+    return Placement().Sized(width, height);
+}
+inline Placement Sized(float side) {
+    return Placement().Sized(side);
+}
+inline Placement Width(float width) {
+    return Placement().Width(width);
+}
+inline Placement Height(float height) {
+    return Placement().Height(height);
+}
+inline Placement Grow(float weight = 1.0f) {
+    return Placement().Grow(weight);
+}
+inline Placement Aligned(Align align) {
+    return Placement().Aligned(align);
+}
+inline Placement Margins(Insets margin) {
+    return Placement().Margins(margin);
+}
 
 /// Start with `Row`, `Column`, `Grid` or `Stack`. Inactive children take no room; when children do not fit, the
 /// longest of those without a fixed size give way first.
@@ -93,9 +114,15 @@ struct Flow {
 };
 
 /// Children lie on top of each other; this is what a widget does unless told otherwise.
-inline Flow Stack(Insets padding = {}) { return Flow().Padded(padding); }
-inline Flow Row(float gap = 0.0f) { return {Flow::Kind::Row, glm::vec2(gap), Align::Center}; }
-inline Flow Column(float gap = 0.0f) { return {Flow::Kind::Column, glm::vec2(gap)}; }
+inline Flow Stack(Insets padding = {}) {
+    return Flow().Padded(padding);
+}
+inline Flow Row(float gap = 0.0f) {
+    return {Flow::Kind::Row, glm::vec2(gap), Align::Center};
+}
+inline Flow Column(float gap = 0.0f) {
+    return {Flow::Kind::Column, glm::vec2(gap)};
+}
 /// An `Auto` cell shares out the width, and is as high as the highest child.
 inline Flow Grid(int columns, glm::vec2 cell = glm::vec2(Auto), glm::vec2 gap = {}) {
     return {Flow::Kind::Grid, gap, Align::Stretch, Align::Start, {}, columns, cell};

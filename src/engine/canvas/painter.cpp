@@ -15,7 +15,8 @@ struct Falloff {
     float Distance, Alpha;
 };
 constexpr Falloff HaloFalloff[] = {{0.0f, 1.0f}, {0.22f, 0.52f}, {0.55f, 0.15f}, {1.0f, 0.0f}};
-constexpr Falloff GlowFalloff[] = {{0.0f, 1.0f}, {0.2f, 0.9f}, {0.45f, 0.56f}, {0.7f, 0.2f}, {0.86f, 0.05f}, {1.0f, 0.0f}};
+constexpr Falloff GlowFalloff[] = {{0.0f, 1.0f}, {0.2f, 0.9f},   {0.45f, 0.56f},
+                                   {0.7f, 0.2f}, {0.86f, 0.05f}, {1.0f, 0.0f}};
 
 /// The outward side of an edge of a clockwise contour.
 glm::vec2 NormalOf(glm::vec2 from, glm::vec2 to) {
@@ -36,7 +37,8 @@ float Rung(float size, float stepsPerDoubling) {
 
 Rect BoundsOf(std::span<const glm::vec2> points) {
     Rect bounds{points.front(), points.front()};
-    for (glm::vec2 point : points) bounds = {glm::min(bounds.Min, point), glm::max(bounds.Max, point)};
+    for (glm::vec2 point : points)
+        bounds = {glm::min(bounds.Min, point), glm::max(bounds.Max, point)};
     return bounds;
 }
 
@@ -62,12 +64,14 @@ void Painter::DrawBox(const Rect& rect, const BoxStyle& style) {
         if (style.Fill.Direction != Gradient::Kind::Radial || style.Fill.To.A > 0.0f)
             AddLoops(contour, {style.Fill, area}, {{-0.5f, 1.0f}, {0.5f, 0.0f}}, true);
         if (style.Fill.Direction == Gradient::Kind::Radial)
-            DrawGlow(style.Shape == BoxShape::Hexagon ? area.Inset({0.0f, area.Height() * 0.06f}) : area, style.Fill.From);
+            DrawGlow(style.Shape == BoxShape::Hexagon ? area.Inset({0.0f, area.Height() * 0.06f}) : area,
+                     style.Fill.From);
     }
     if (style.Frame.IsVisible() && style.FrameWidth > 0.0f) {
-        const float width = std::max(_aligned ? std::round(style.FrameWidth * _scale) : style.FrameWidth * _scale, 1.0f);
-        AddLoops(contour, {style.Frame, area}, {{-width - 0.5f, 0.0f}, {0.5f - width, 1.0f}, {-0.5f, 1.0f}, {0.5f, 0.0f}},
-                 false);
+        const float width =
+            std::max(_aligned ? std::round(style.FrameWidth * _scale) : style.FrameWidth * _scale, 1.0f);
+        AddLoops(contour, {style.Frame, area},
+                 {{-width - 0.5f, 0.0f}, {0.5f - width, 1.0f}, {-0.5f, 1.0f}, {0.5f, 0.0f}}, false);
     }
 }
 
@@ -172,7 +176,8 @@ void Painter::DrawLetters(std::string_view letters, glm::vec2 center, float size
     const FaceId face = FaceFor({.Bold = true}, U'A');
     ShapeRun(face, {run.data(), run.size()}, false, _letters);
     glm::vec2 pen = center + glm::vec2(0.0f, 0.36f * size);
-    for (const ShapedGlyph& glyph : _letters) pen.x -= glyph.Advance * size / 2.0f;
+    for (const ShapedGlyph& glyph : _letters)
+        pen.x -= glyph.Advance * size / 2.0f;
     for (const ShapedGlyph& glyph : _letters) {
         DrawGlyph(face, glyph.Id, size, pen, color);
         pen.x += glyph.Advance * size;
@@ -231,7 +236,9 @@ Painter::Rgba Painter::Pack(Color color) const {
     }
     color = color * _state.Tint;
     const float alpha = std::clamp(color.A, 0.0f, 1.0f);
-    const auto byte = [alpha](float channel) { return uint8_t(std::clamp(channel, 0.0f, 1.0f) * alpha * 255.0f + 0.5f); };
+    const auto byte = [alpha](float channel) {
+        return uint8_t(std::clamp(channel, 0.0f, 1.0f) * alpha * 255.0f + 0.5f);
+    };
     return {byte(color.R), byte(color.G), byte(color.B), byte(1.0f)};
 }
 
@@ -262,7 +269,8 @@ void Painter::AddLoops(const Contour& contour, const Paint& paint, std::initiali
         before = after;
     }
     JoinStrips(first, count, uint32_t(loops.size()), true);
-    for (uint32_t i = 2; filled && i < count; ++i) _indices.insert(_indices.end(), {first, first + i - 1, first + i});
+    for (uint32_t i = 2; filled && i < count; ++i)
+        _indices.insert(_indices.end(), {first, first + i - 1, first + i});
 }
 
 // Only the outside is drawn, so a shadow costs no overdraw and does not darken a glassy fill.
@@ -313,7 +321,8 @@ void Painter::JoinStrips(uint32_t first, uint32_t length, uint32_t strips, bool 
     for (uint32_t strip = 0; strip + 1 < strips; ++strip) {
         for (uint32_t i = 0; i < quads; ++i) {
             const uint32_t a = first + strip * length + i, b = first + strip * length + (i + 1) % length;
-            for (const uint32_t index : {a, b, a + length, b, b + length, a + length}) *out++ = index;
+            for (const uint32_t index : {a, b, a + length, b, b + length, a + length})
+                *out++ = index;
         }
     }
 }

@@ -14,7 +14,8 @@ constexpr float DragThreshold = 14.0f;
 
 void PointerRouter::Route(const Canvas& canvas, const Pointer& pointer, Window& window) {
     if (!pointer.Enabled) {
-        for (size_t button = 0; button < _presses.size(); ++button) EndPress(MouseButton(button), false);
+        for (size_t button = 0; button < _presses.size(); ++button)
+            EndPress(MouseButton(button), false);
         return Hover(nullptr);
     }
     for (const Pointer::Change& change : pointer.Changes) {
@@ -63,7 +64,8 @@ void PointerRouter::MoveTo(const Canvas& canvas, glm::vec2 position) {
 void PointerRouter::Hover(Widget* widget) {
     std::swap(_hovered, _previouslyHovered);
     _hovered.clear();
-    for (; widget; widget = widget->ParentWidget()) _hovered.emplace_back(widget);
+    for (; widget; widget = widget->ParentWidget())
+        _hovered.emplace_back(widget);
 
     for (const Handle<Widget>& left : _previouslyHovered) {
         if (!left || std::ranges::find(_hovered, left) != _hovered.end()) continue;

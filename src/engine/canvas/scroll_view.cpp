@@ -12,7 +12,9 @@ constexpr float CoastSeconds = 0.18f;
 constexpr float ThumbWidth = 6.0f;
 constexpr BoxStyle ThumbStyle{.Shape = BoxShape::Rounded, .Corner = 3.0f, .Fill = Color::Hex(0xd9b36a, 0.55f)};
 
-Placement ContentPlace(int axis) { return Between(Anchor::TopLeft, axis == 0 ? Anchor::BottomLeft : Anchor::TopRight); }
+Placement ContentPlace(int axis) {
+    return Between(Anchor::TopLeft, axis == 0 ? Anchor::BottomLeft : Anchor::TopRight);
+}
 
 } // namespace
 
@@ -39,9 +41,13 @@ ScrollView::ScrollView(engine::Flow contentFlow)
     });
 }
 
-float ScrollView::MaxOffset() const { return std::max(Content.Size()[_axis] - Size()[_axis], 0.0f); }
+float ScrollView::MaxOffset() const {
+    return std::max(Content.Size()[_axis] - Size()[_axis], 0.0f);
+}
 
-void ScrollView::ScrollTo(float offset) { _target = std::max(offset, 0.0f); }
+void ScrollView::ScrollTo(float offset) {
+    _target = std::max(offset, 0.0f);
+}
 
 void ScrollView::JumpTo(float offset) {
     ScrollTo(offset);
@@ -69,7 +75,9 @@ void ScrollView::LateUpdate() {
     PlaceThumb();
 }
 
-float ScrollView::ContentLength(int axis) { return Content.PreferredSize()[axis]; }
+float ScrollView::ContentLength(int axis) {
+    return Content.PreferredSize()[axis];
+}
 
 void ScrollView::PlaceThumb() {
     Thumb.SetActive(MaxOffset() > 0.5f);

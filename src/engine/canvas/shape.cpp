@@ -25,7 +25,9 @@ Contour CorneredContour(const Rect& rect, glm::vec2 radius, int steps) {
     return contour;
 }
 
-int StepsFor(float radius) { return std::clamp(int(std::sqrt(radius) * 1.5f), 2, 15); }
+int StepsFor(float radius) {
+    return std::clamp(int(std::sqrt(radius) * 1.5f), 2, 15);
+}
 
 } // namespace
 

@@ -7,9 +7,13 @@ namespace veyrun::engine {
 namespace {
 
 /// How much of the spare room comes before the content.
-float LeadingShare(Align align) { return align == Align::Start ? 0.0f : align == Align::End ? 1.0f : 0.5f; }
+float LeadingShare(Align align) {
+    return align == Align::Start ? 0.0f : align == Align::End ? 1.0f : 0.5f;
+}
 
-bool RunsAlong(const Flow& flow, int axis) { return flow.Type == (axis == 0 ? Flow::Kind::Row : Flow::Kind::Column); }
+bool RunsAlong(const Flow& flow, int axis) {
+    return flow.Type == (axis == 0 ? Flow::Kind::Row : Flow::Kind::Column);
+}
 
 int CellCount(const Flow& grid, int axis, size_t children) {
     const int columns = std::max(grid.Columns, 1);
@@ -18,7 +22,9 @@ int CellCount(const Flow& grid, int axis, size_t children) {
 
 } // namespace
 
-Widget::Widget(engine::Flow flow) : Flow(flow) { _isWidget = true; }
+Widget::Widget(engine::Flow flow) : Flow(flow) {
+    _isWidget = true;
+}
 
 void Widget::PlaceAt(Placement place) {
     const Placement unset;
@@ -55,7 +61,9 @@ void Widget::Send(PointerEvent event, const PointerInfo& info) {
     }
 }
 
-Widget* Widget::ParentWidget() const { return _parent && _parent->_isWidget ? static_cast<Widget*>(_parent) : nullptr; }
+Widget* Widget::ParentWidget() const {
+    return _parent && _parent->_isWidget ? static_cast<Widget*>(_parent) : nullptr;
+}
 
 Affine Widget::ToParent() const {
     Affine placed{.Origin = _position + Shift};
@@ -73,7 +81,8 @@ Affine Widget::ToCanvas() const {
 
 void Widget::LayOutNow() {
     Widget* root = this;
-    while (root->IsActive() && root->ParentWidget()) root = root->ParentWidget();
+    while (root->IsActive() && root->ParentWidget())
+        root = root->ParentWidget();
     root->LayOutAsRoot(root->ParentWidget() ? root->ParentWidget()->_size : CanvasSize());
 }
 
@@ -99,10 +108,12 @@ void Widget::Measure(int axis) {
             if (!child->Place.Anchored && !child->Follows) _flowing.push_back(child);
         }
     }
-    for (Widget* child : _shown) child->Measure(axis);
+    for (Widget* child : _shown)
+        child->Measure(axis);
     const float fixed = Place.Size[axis];
-    _preferred[axis] =
-        fixed != Auto ? fixed : Limited(axis, std::max(ContentLength(axis), MeasureFlow(axis)) + Flow.Padding.Total(axis));
+    _preferred[axis] = fixed != Auto
+                           ? fixed
+                           : Limited(axis, std::max(ContentLength(axis), MeasureFlow(axis)) + Flow.Padding.Total(axis));
 }
 
 float Widget::MeasureFlow(int axis) const {
@@ -154,7 +165,8 @@ void Widget::ArrangeLine(int axis) {
     };
     for (size_t round = 0; spare < -0.01f && round < _flowing.size(); ++round) {
         float most = 0.0f, next = 0.0f, count = 0.0f;
-        for (const Widget* child : _flowing) most = std::max(most, slack(child));
+        for (const Widget* child : _flowing)
+            most = std::max(most, slack(child));
         for (const Widget* child : _flowing) {
             if (slack(child) > most - 0.01f)
                 ++count;
@@ -178,7 +190,8 @@ void Widget::ArrangeLine(int axis) {
     float cursor = Flow.Padding.Before(axis) + (spread ? 0.0f : spare * LeadingShare(Flow.Along));
     for (Widget* child : _flowing) {
         child->_position[axis] = cursor + child->Place.Margin.Before(axis) + child->Place.Offset[axis];
-        cursor += child->_size[axis] + child->Place.Margin.Total(axis) + Flow.Gap[axis] + (spread ? spare / gaps : 0.0f);
+        cursor +=
+            child->_size[axis] + child->Place.Margin.Total(axis) + Flow.Gap[axis] + (spread ? spare / gaps : 0.0f);
     }
 }
 
@@ -211,7 +224,8 @@ void Widget::FitInto(int axis, float start, float room, Align align) {
     _size[axis] = Place.Size[axis] != Auto
                       ? Place.Size[axis]
                       : Limited(axis, align == Align::Stretch ? room : std::min(_preferred[axis], room));
-    _position[axis] = start + Place.Margin.Before(axis) + (room - _size[axis]) * LeadingShare(align) + Place.Offset[axis];
+    _position[axis] =
+        start + Place.Margin.Before(axis) + (room - _size[axis]) * LeadingShare(align) + Place.Offset[axis];
 }
 
 void Widget::MoveToFollowed() {

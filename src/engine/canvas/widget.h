@@ -78,7 +78,8 @@ public:
     void PlaceAt(Placement place);
 
     /// Adds a handler, which takes a `const PointerInfo&` or nothing.
-    template <class Handler> void On(PointerEvent event, Handler handler) {
+    template <class Handler>
+    void On(PointerEvent event, Handler handler) {
         if constexpr (std::is_invocable_v<Handler>)
             Listen(event, [handler](const PointerInfo&) mutable { handler(); });
         else

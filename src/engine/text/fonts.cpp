@@ -41,10 +41,15 @@ constexpr FaceFile Files[] = {
     {"opentype/noto/NotoSansCJK-Bold.ttc", 0},
 };
 
-template <auto Release> struct Releaser {
-    template <class T> void operator()(T* object) const { Release(object); }
+template <auto Release>
+struct Releaser {
+    template <class T>
+    void operator()(T* object) const {
+        Release(object);
+    }
 };
-template <class T, auto Release> using Owned = std::unique_ptr<T, Releaser<Release>>;
+template <class T, auto Release>
+using Owned = std::unique_ptr<T, Releaser<Release>>;
 
 struct Face {
     Owned<FT_FaceRec, FT_Done_Face> Outlines;
@@ -124,7 +129,8 @@ void ShapeRun(FaceId id, std::span<const char32_t> run, bool ligatures, std::vec
     hb_buffer_t* buffer = Fonts().Buffer.get();
     hb_buffer_clear_contents(buffer);
     hb_buffer_set_content_type(buffer, HB_BUFFER_CONTENT_TYPE_UNICODE);
-    for (size_t i = 0; i < run.size(); ++i) hb_buffer_add(buffer, run[i] < U' ' ? U' ' : run[i], unsigned(i));
+    for (size_t i = 0; i < run.size(); ++i)
+        hb_buffer_add(buffer, run[i] < U' ' ? U' ' : run[i], unsigned(i));
     hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
     hb_buffer_guess_segment_properties(buffer);
     // Lining figures: the heading face's own dip below the line, which reads badly in a number that stands alone.
@@ -155,7 +161,8 @@ GlyphBitmap RasterizeGlyph(const GlyphRequest& request) {
     if (!rendered) return {};
 
     const auto& drawn = *reinterpret_cast<FT_BitmapGlyph>(glyph);
-    GlyphBitmap result{Bitmap::Blank({drawn.bitmap.width, drawn.bitmap.rows}, PixelFormat::Alpha), {drawn.left, -drawn.top}};
+    GlyphBitmap result{Bitmap::Blank({drawn.bitmap.width, drawn.bitmap.rows}, PixelFormat::Alpha),
+                       {drawn.left, -drawn.top}};
     for (int y = 0; y < result.Coverage.Size.y; ++y)
         std::copy_n(drawn.bitmap.buffer + y * drawn.bitmap.pitch, drawn.bitmap.width, result.Coverage.At(0, y));
     return result;

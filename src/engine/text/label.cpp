@@ -10,7 +10,9 @@
 namespace veyrun::engine {
 namespace {
 
-TextServices& Services() { return Engine::Get().Text; }
+TextServices& Services() {
+    return Engine::Get().Text;
+}
 
 bool SameLayout(TextStyle a, const TextStyle& b) {
     a.Color = b.Color;
@@ -34,9 +36,13 @@ Label::Label(const TextStyle& style)
     if (Services().OnLabelCreated) Services().OnLabelCreated(*this);
 }
 
-Label::Label(std::string_view text, const TextStyle& style) : Label(style) { SetText(text); }
+Label::Label(std::string_view text, const TextStyle& style) : Label(style) {
+    SetText(text);
+}
 
-Label::Label(Term term, const TextStyle& style) : Label(style) { SetTerm(std::move(term)); }
+Label::Label(Term term, const TextStyle& style) : Label(style) {
+    SetTerm(std::move(term));
+}
 
 Label::~Label() = default;
 
@@ -82,9 +88,13 @@ std::string Label::LinkAt(glm::vec2 point) {
     return {};
 }
 
-glm::vec2 Label::TextSize() { return _parsed.Characters.empty() ? glm::vec2(0.0f) : Arranged().Extent(); }
+glm::vec2 Label::TextSize() {
+    return _parsed.Characters.empty() ? glm::vec2(0.0f) : Arranged().Extent();
+}
 
-int Label::LineCount() { return Arranged().LineCount(); }
+int Label::LineCount() {
+    return Arranged().LineCount();
+}
 
 glm::vec2 Label::CaretPosition(size_t character) {
     const TextLayout& layout = Arranged();
@@ -109,9 +119,13 @@ size_t Label::NearestCaret(glm::vec2 localPoint) {
     return nearest;
 }
 
-void Label::OnEnable() { FollowLanguage(); }
+void Label::OnEnable() {
+    FollowLanguage();
+}
 
-void Label::LateUpdate() { FollowLanguage(); }
+void Label::LateUpdate() {
+    FollowLanguage();
+}
 
 void Label::FollowLanguage() {
     const int revision = Services().Revision();
@@ -177,7 +191,8 @@ void Label::DrawPass(Painter& painter, Pass pass) {
             painter.DrawGlyph(glyph.Face, glyph.Id, size, pen + glyph.Offset * size, color,
                               pass == Pass::Outline ? 0.8f + size * 0.04f : 0.0f);
         const auto rule = [&](float height) {
-            painter.DrawLine(pen + glm::vec2(0.0f, height * size), pen + glm::vec2(advance, height * size), size / 16.0f, color);
+            painter.DrawLine(pen + glm::vec2(0.0f, height * size), pen + glm::vec2(advance, height * size),
+                             size / 16.0f, color);
         };
         if (span.Underline) rule(0.14f);
         if (span.Strike || Style.Strike) rule(-0.28f);

@@ -54,14 +54,22 @@ private:
     }
 
     static bool Apply(const OpenTag& tag, RichText::Span& span) {
-        if (tag.Name == "b") span.Bold = true;
-        else if (tag.Name == "i") span.Italic = true;
-        else if (tag.Name == "u") span.Underline = true;
-        else if (tag.Name == "s") span.Strike = true;
-        else if (tag.Name == "color") span.Color = Color::Parse(tag.Value);
-        else if (tag.Name == "link") span.Link = tag.Value;
-        else if (tag.Name == "size") span.Scale = Percentage(tag.Value);
-        else return false;
+        if (tag.Name == "b")
+            span.Bold = true;
+        else if (tag.Name == "i")
+            span.Italic = true;
+        else if (tag.Name == "u")
+            span.Underline = true;
+        else if (tag.Name == "s")
+            span.Strike = true;
+        else if (tag.Name == "color")
+            span.Color = Color::Parse(tag.Value);
+        else if (tag.Name == "link")
+            span.Link = tag.Value;
+        else if (tag.Name == "size")
+            span.Scale = Percentage(tag.Value);
+        else
+            return false;
         return true;
     }
 
@@ -85,7 +93,8 @@ private:
         if (_text.Spans.back().Start == _text.Characters.size()) _text.Spans.pop_back();
         RichText::Span& span = _text.Spans.emplace_back();
         span.Start = _text.Characters.size();
-        for (const OpenTag& tag : _open) Apply(tag, span);
+        for (const OpenTag& tag : _open)
+            Apply(tag, span);
         return span;
     }
 
@@ -95,11 +104,14 @@ private:
 
 } // namespace
 
-RichText RichText::Parse(std::string_view markup) { return Parser().Parse(markup); }
+RichText RichText::Parse(std::string_view markup) {
+    return Parser().Parse(markup);
+}
 
 RichText RichText::Plain(std::string_view text) {
     RichText plain;
-    for (size_t offset = 0; offset < text.size();) plain.Characters += DecodeUtf8(text, offset);
+    for (size_t offset = 0; offset < text.size();)
+        plain.Characters += DecodeUtf8(text, offset);
     return plain;
 }
 

@@ -43,7 +43,9 @@ void TextField::SetMultiline() {
     _label.Style.Vertical = Placeholder.Style.Vertical = Align::Start;
 }
 
-bool TextField::IsFocused() const { return Engine::Get().Canvas.KeyboardFocus == this; }
+bool TextField::IsFocused() const {
+    return Engine::Get().Canvas.KeyboardFocus == this;
+}
 
 void TextField::Focus() {
     Engine& engine = Engine::Get();
@@ -64,7 +66,9 @@ void TextField::Unfocus() {
     if (IsAlive()) Notify(OnEndEdit);
 }
 
-void TextField::OnDisable() { Unfocus(); }
+void TextField::OnDisable() {
+    Unfocus();
+}
 
 void TextField::Update() {
     Input& input = GetInput();
@@ -117,7 +121,8 @@ void TextField::Replace(size_t start, size_t count, std::string_view typed) {
     }
     if (characters == _label.Parsed().Characters) return;
     std::string text;
-    for (const char32_t character : characters) AppendUtf8(text, character);
+    for (const char32_t character : characters)
+        AppendUtf8(text, character);
     SetText(text);
     _caret = start;
     _lastEdit = Time().RealNow;

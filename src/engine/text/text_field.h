@@ -35,7 +35,9 @@ public:
     void Unfocus();
     bool IsFocused() const;
 
-    static bool IsIntegerCharacter(char32_t character) { return (character >= U'0' && character <= U'9') || character == U'-'; }
+    static bool IsIntegerCharacter(char32_t character) {
+        return (character >= U'0' && character <= U'9') || character == U'-';
+    }
 
 protected:
     void Update() override;

@@ -17,7 +17,9 @@ constexpr float Unbounded = std::numeric_limits<float>::max();
 /// Slack against rounding, so that a label given exactly the width it asked for does not wrap.
 constexpr float Tolerance = 0.5f;
 
-float ShareOf(Align align) { return align == Align::Center ? 0.5f : align == Align::End ? 1.0f : 0.0f; }
+float ShareOf(Align align) {
+    return align == Align::Center ? 0.5f : align == Align::End ? 1.0f : 0.0f;
+}
 
 } // namespace
 
@@ -36,11 +38,13 @@ void TextLayout::Shape(const RichText& text, const TextStyle& style, bool japane
                                 japanese};
         for (size_t start = span.Start, stop = start; start < end; start = stop) {
             const FaceId face = FaceFor(choice, text.Characters[start]);
-            while (stop < end && FaceFor(choice, text.Characters[stop]) == face) ++stop;
+            while (stop < end && FaceFor(choice, text.Characters[stop]) == face)
+                ++stop;
             AddRun(text, index, start, stop, face, ligatures && style.Tracking == 0.0f);
         }
     }
-    for (Glyph& glyph : _glyphs) glyph.Advance = (glyph.Advance + style.Tracking) * _spanScales[glyph.Span];
+    for (Glyph& glyph : _glyphs)
+        glyph.Advance = (glyph.Advance + style.Tracking) * _spanScales[glyph.Span];
     MarkBreaks(text, japanese);
     BreakLines(Unbounded);
     _naturalWidth = std::ranges::max(_lines, {}, &Line::Width).Width;
@@ -113,7 +117,8 @@ void TextLayout::Arrange(const TextStyle& style, glm::vec2 box) {
         const bool whole = BreakLines(style.Wraps ? (box.x + Tolerance) / _fontSize : Unbounded);
         _extent = {};
         for (const Line& line : _lines)
-            _extent = {std::max(_extent.x, line.Width * _fontSize), _extent.y + line.Scale * style.LineHeight * _fontSize};
+            _extent = {std::max(_extent.x, line.Width * _fontSize),
+                       _extent.y + line.Scale * style.LineHeight * _fontSize};
         const bool fits = whole && _extent.x <= box.x + Tolerance && _extent.y <= box.y + Tolerance;
         if (fits || style.MinSize <= 0.0f || _fontSize <= style.MinSize) break;
     }

@@ -18,7 +18,9 @@ class Painter;
 struct TextServices {
     using SpriteFunction = std::function<void(Painter& painter, const Rect& area, Color color)>;
 
-    std::function<std::string(std::string_view term)> Translate = [](std::string_view term) { return std::string(term); };
+    std::function<std::string(std::string_view term)> Translate = [](std::string_view term) {
+        return std::string(term);
+    };
     /// Changes whenever a translation may have.
     std::function<int()> Revision = [] { return 0; };
     /// The ISO 639-1 code of the current language.

@@ -38,12 +38,17 @@ struct TextStyle {
     constexpr TextStyle AtTop() const { return With(&TextStyle::Vertical, Align::Start); }
     constexpr TextStyle OneLine() const { return With(&TextStyle::Wraps, false); }
     constexpr TextStyle ShrinkingTo(float size) const { return With(&TextStyle::MinSize, size); }
-    constexpr TextStyle Shadowed(veyrun::Color color = {0, 0, 0, 0.6f}) const { return With(&TextStyle::Shadow, color); }
-    constexpr TextStyle Outlined(veyrun::Color color = {0, 0, 0, 0.8f}) const { return With(&TextStyle::Outline, color); }
+    constexpr TextStyle Shadowed(veyrun::Color color = {0, 0, 0, 0.6f}) const {
+        return With(&TextStyle::Shadow, color);
+    }
+    constexpr TextStyle Outlined(veyrun::Color color = {0, 0, 0, 0.8f}) const {
+        return With(&TextStyle::Outline, color);
+    }
     constexpr bool operator==(const TextStyle&) const = default;
 
 private:
-    template <class T> constexpr TextStyle With(T TextStyle::*field, T value) const {
+    template <class T>
+    constexpr TextStyle With(T TextStyle::*field, T value) const {
         TextStyle changed = *this;
         changed.*field = value;
         return changed;

@@ -13,30 +13,46 @@ constexpr float StickDeadZone = 0.12f;
 constexpr float TriggerDown = 0.5f, TriggerUp = 0.35f;
 
 constexpr std::pair<SDL_Keycode, Key> NamedKeys[] = {
-    {SDLK_0, Key::Digit0}, {SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape}, {SDLK_RETURN, Key::Enter},
-    {SDLK_KP_ENTER, Key::Enter}, {SDLK_SPACE, Key::Space}, {SDLK_TAB, Key::Tab}, {SDLK_BACKSPACE, Key::Backspace},
-    {SDLK_DELETE, Key::Delete}, {SDLK_MINUS, Key::Minus}, {SDLK_EQUALS, Key::Equals}, {SDLK_LEFT, Key::Left},
-    {SDLK_RIGHT, Key::Right}, {SDLK_UP, Key::Up}, {SDLK_DOWN, Key::Down}, {SDLK_HOME, Key::Home}, {SDLK_END, Key::End},
-    {SDLK_PAGEUP, Key::PageUp}, {SDLK_PAGEDOWN, Key::PageDown}, {SDLK_LSHIFT, Key::Shift}, {SDLK_RSHIFT, Key::Shift},
-    {SDLK_LCTRL, Key::Control}, {SDLK_RCTRL, Key::Control}, {SDLK_LALT, Key::Alt}, {SDLK_RALT, Key::Alt},
+    {SDLK_0, Key::Digit0},          {SDLK_ESCAPE, Key::Escape},
+    {SDLK_AC_BACK, Key::Escape},    {SDLK_RETURN, Key::Enter},
+    {SDLK_KP_ENTER, Key::Enter},    {SDLK_SPACE, Key::Space},
+    {SDLK_TAB, Key::Tab},           {SDLK_BACKSPACE, Key::Backspace},
+    {SDLK_DELETE, Key::Delete},     {SDLK_MINUS, Key::Minus},
+    {SDLK_EQUALS, Key::Equals},     {SDLK_LEFT, Key::Left},
+    {SDLK_RIGHT, Key::Right},       {SDLK_UP, Key::Up},
+    {SDLK_DOWN, Key::Down},         {SDLK_HOME, Key::Home},
+    {SDLK_END, Key::End},           {SDLK_PAGEUP, Key::PageUp},
+    {SDLK_PAGEDOWN, Key::PageDown}, {SDLK_LSHIFT, Key::Shift},
+    {SDLK_RSHIFT, Key::Shift},      {SDLK_LCTRL, Key::Control},
+    {SDLK_RCTRL, Key::Control},     {SDLK_LALT, Key::Alt},
+    {SDLK_RALT, Key::Alt},
 };
 
 constexpr std::pair<int, MouseButton> MouseButtons[] = {
-    {SDL_BUTTON_LEFT, MouseButton::Left}, {SDL_BUTTON_RIGHT, MouseButton::Right}, {SDL_BUTTON_MIDDLE, MouseButton::Middle},
+    {SDL_BUTTON_LEFT, MouseButton::Left},
+    {SDL_BUTTON_RIGHT, MouseButton::Right},
+    {SDL_BUTTON_MIDDLE, MouseButton::Middle},
 };
 
 constexpr std::pair<int, PadButton> PadButtons[] = {
-    {SDL_CONTROLLER_BUTTON_A, PadButton::South}, {SDL_CONTROLLER_BUTTON_B, PadButton::East},
-    {SDL_CONTROLLER_BUTTON_X, PadButton::West}, {SDL_CONTROLLER_BUTTON_Y, PadButton::North},
-    {SDL_CONTROLLER_BUTTON_START, PadButton::Start}, {SDL_CONTROLLER_BUTTON_BACK, PadButton::Select},
+    {SDL_CONTROLLER_BUTTON_A, PadButton::South},
+    {SDL_CONTROLLER_BUTTON_B, PadButton::East},
+    {SDL_CONTROLLER_BUTTON_X, PadButton::West},
+    {SDL_CONTROLLER_BUTTON_Y, PadButton::North},
+    {SDL_CONTROLLER_BUTTON_START, PadButton::Start},
+    {SDL_CONTROLLER_BUTTON_BACK, PadButton::Select},
     {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadButton::LeftShoulder},
     {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadButton::RightShoulder},
-    {SDL_CONTROLLER_BUTTON_LEFTSTICK, PadButton::LeftStick}, {SDL_CONTROLLER_BUTTON_RIGHTSTICK, PadButton::RightStick},
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::DpadUp}, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::DpadDown},
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::DpadLeft}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::DpadRight},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, PadButton::LeftStick},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, PadButton::RightStick},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::DpadUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::DpadDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::DpadLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::DpadRight},
 };
 
-template <class T, size_t Size> std::optional<T> LookUp(const std::pair<int, T> (&table)[Size], int code) {
+template <class T, size_t Size>
+std::optional<T> LookUp(const std::pair<int, T> (&table)[Size], int code) {
     const auto found = std::ranges::find(table, code, &std::pair<int, T>::first);
     return found == std::end(table) ? std::nullopt : std::optional(found->second);
 }
@@ -108,7 +124,9 @@ void SdlEventReader::ReadAxis(const SDL_ControllerAxisEvent& axis, Input& input)
     if (value != 0.0f) _lastUsedGamepad = axis.which;
     if (axis.which != _lastUsedGamepad) return;
     Gamepad& pad = input.Gamepad;
-    const auto pull = [&](PadButton trigger) { pad.Set(trigger, value > (pad.IsDown(trigger) ? TriggerUp : TriggerDown)); };
+    const auto pull = [&](PadButton trigger) {
+        pad.Set(trigger, value > (pad.IsDown(trigger) ? TriggerUp : TriggerDown));
+    };
     switch (axis.axis) {
     case SDL_CONTROLLER_AXIS_LEFTX: pad.LeftStick.x = value; break;
     case SDL_CONTROLLER_AXIS_LEFTY: pad.LeftStick.y = -value; break;

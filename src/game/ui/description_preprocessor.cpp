@@ -38,13 +38,16 @@ std::string Preprocess(std::string_view source, const MatchFactions& factions) {
             text.replace(open, close - open + 1, std::to_string(Sum(formula, factions.Embers)));
     }
 
-    const std::pair<std::string_view, Faction> hexes[] = {{"<allied_hex>", factions.Owner}, {"<neutral_hex>", Faction::Neutral},
-                                                          {"<wild_hex>", Faction::Wilds}, {"<PLAYER_HEX>", factions.Player},
+    const std::pair<std::string_view, Faction> hexes[] = {{"<allied_hex>", factions.Owner},
+                                                          {"<neutral_hex>", Faction::Neutral},
+                                                          {"<wild_hex>", Faction::Wilds},
+                                                          {"<PLAYER_HEX>", factions.Player},
                                                           {"<ENEMY_HEX>", factions.Enemy}};
     for (const auto& [placeholder, faction] : hexes) {
         // Asking for the colour of a faction that has none is an error, so it is asked for only when it is shown.
         if (text.find(placeholder) == std::string::npos) continue;
-        text = ReplaceAll(text, placeholder, fmt::format("<sprite name=\"hex\" color={}>", Config::FactionColor::Get(faction)));
+        text = ReplaceAll(text, placeholder,
+                          fmt::format("<sprite name=\"hex\" color={}>", Config::FactionColor::Get(faction)));
     }
     return text;
 }

@@ -10,12 +10,15 @@
 namespace veyrun {
 
 /// A pool of displays for a list that is filled again and again: it grows to the longest list shown and hides the rest.
-template <class T> class DisplayArray {
+template <class T>
+class DisplayArray {
 public:
     /// Makes each display as a `T` of `args` under `root`, named `name` and its number: "Card0", "Card1".
     template <class... Args>
     DisplayArray(engine::Node& root, std::string name, Args... args)
-        : _make([&root, name, args...](size_t index) -> T& { return root.Add<T>(name + std::to_string(index), args...); }) {}
+        : _make([&root, name, args...](size_t index) -> T& {
+              return root.Add<T>(name + std::to_string(index), args...);
+          }) {}
     /// `make` adds one display to the tree and returns it.
     explicit DisplayArray(std::function<T&(size_t index)> make) : _make(std::move(make)) {}
 
@@ -33,7 +36,8 @@ public:
     const std::vector<T*>& PrepareDisplays(size_t count) {
         EnsureCapacity(count);
         ActiveDisplays.assign(Displays.begin(), Displays.begin() + std::ptrdiff_t(count));
-        for (size_t i = 0; i < Displays.size(); ++i) Displays[i]->SetActive(i < count);
+        for (size_t i = 0; i < Displays.size(); ++i)
+            Displays[i]->SetActive(i < count);
         return ActiveDisplays;
     }
 

@@ -17,18 +17,27 @@ void FontManager::Register(IFontChanger& changer) {
     if (fontChangers.insert(&changer).second) changer.SetFont(currentPreset);
 }
 
-void FontManager::Unregister(IFontChanger& changer) { fontChangers.erase(&changer); }
+void FontManager::Unregister(IFontChanger& changer) {
+    fontChangers.erase(&changer);
+}
 
 void FontManager::SetFont(const FontSizeParams& preset) {
     currentPreset = preset;
-    for (IFontChanger* changer : fontChangers) changer->SetFont(preset);
+    for (IFontChanger* changer : fontChangers)
+        changer->SetFont(preset);
 }
 
-const FontSizeParams& FontManager::CurrentFontSizeParams() { return currentPreset; }
+const FontSizeParams& FontManager::CurrentFontSizeParams() {
+    return currentPreset;
+}
 
-void FontManager::SetFaceScale(Font font, float scale) { Engine::Get().Text.FontScales[size_t(font)] = scale; }
+void FontManager::SetFaceScale(Font font, float scale) {
+    Engine::Get().Text.FontScales[size_t(font)] = scale;
+}
 
-FontChanger::~FontChanger() { FontManager::Unregister(*this); }
+FontChanger::~FontChanger() {
+    FontManager::Unregister(*this);
+}
 
 void FontChanger::Start() {
     if (!DontRegister) FontManager::Register(*this);

@@ -11,6 +11,8 @@ Screen::Screen(ScreenChrome chrome) : Chrome(chrome) {
     SetActive(false);
 }
 
-void Screen::SetControlsMode(ButtonMode mode) { ApplyControlsMode(*this, mode); }
+void Screen::SetControlsMode(ButtonMode mode) {
+    ApplyControlsMode(*this, mode);
+}
 
 } // namespace veyrun

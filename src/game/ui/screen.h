@@ -5,7 +5,8 @@
 
 namespace veyrun {
 
-/// A panel on a scene's screen stack. Its own show operation fills it; `UISceneController::PushScreen` makes it current.
+/// A panel on a scene's screen stack. Its own show operation fills it; `UISceneController::PushScreen` makes it
+/// current.
 class IFullScreenUI {
 public:
     /// The screen above was popped.

@@ -4,7 +4,8 @@
 
 namespace veyrun {
 
-TermsButton::TermsButton() : Box(theme::RaisedPanel, Row(12).Padded({16, 10})), _image(Add<Image>("Icon", Sized(38), "icon:open-book")) {
+TermsButton::TermsButton()
+    : Box(theme::RaisedPanel, Row(12).Padded({16, 10})), _image(Add<Image>("Icon", Sized(38), "icon:open-book")) {
     Add<GamepadButtonPrompt>("Prompt", ButtonType::TriggerLeft).SetSiblingIndex(0);
     Refresh(false);
     UpdateVisual();
@@ -20,7 +21,9 @@ void TermsButton::Hide() {
     UpdateVisual();
 }
 
-void TermsButton::Refresh(bool highlight) { _image.Color = highlight ? theme::BrightGold : theme::Mist; }
+void TermsButton::Refresh(bool highlight) {
+    _image.Color = highlight ? theme::BrightGold : theme::Mist;
+}
 
 void TermsButton::SetControlsMode(ButtonMode mode) {
     _mode = mode;

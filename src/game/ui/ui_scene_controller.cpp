@@ -83,7 +83,8 @@ void UISceneController::ReplaceCurrent(IFullScreenUI& newScreen) {
 
 void UISceneController::SetControlsMode(IFullScreenUI* screen, ButtonMode mode) {
     if (screen) screen->SetControlsMode(mode);
-    for (MirelButton* button : {&_settingsButton, &_backButton, &_playerProfileButton}) button->SetControlsMode(mode);
+    for (MirelButton* button : {&_settingsButton, &_backButton, &_playerProfileButton})
+        button->SetControlsMode(mode);
     if (Panels.State) Panels.State->SetControlMode(mode);
 }
 
@@ -95,9 +96,13 @@ GamepadNavigationNode* UISceneController::ReturnFromStatePanelNode() const {
     return _currentScreen ? _currentScreen->DefaultNavigationNode() : nullptr;
 }
 
-void UISceneController::ShowPauseMenu() { ShowShared(Panels.PauseMenu, _currentScreen && _currentScreen == Panels.Profile); }
+void UISceneController::ShowPauseMenu() {
+    ShowShared(Panels.PauseMenu, _currentScreen && _currentScreen == Panels.Profile);
+}
 
-void UISceneController::ShowOptionsMenu() { ShowShared(Panels.Options, false); }
+void UISceneController::ShowOptionsMenu() {
+    ShowShared(Panels.Options, false);
+}
 
 void UISceneController::ShowShared(SharedScreen* screen, bool replacing) {
     // A screen pushed onto itself would be hidden by its own push.
@@ -131,7 +136,9 @@ void UISceneController::Update() {
 }
 
 // The next scene may have no controller to give the pointer back.
-void UISceneController::OnDisable() { GetInput().Pointer.Enabled = !PlatformLayer::GamepadOnly(); }
+void UISceneController::OnDisable() {
+    GetInput().Pointer.Enabled = !PlatformLayer::GamepadOnly();
+}
 
 void UISceneController::SyncChrome() {
     const IFullScreenUI* screen = _currentScreen;
@@ -169,7 +176,8 @@ void UISceneController::OnNavigationInput(GamepadNavigationTick tick) {
     if (!_currentNavigationLeaf) return LogError("OnNavigationInput called but there is no current navigation leaf.");
     using enum NavigationDirection;
     const auto move = [this](float push, NavigationDirection negative, NavigationDirection positive) {
-        return push != 0.0f && _currentNavigationLeaf && TryMoveToNode(_currentNavigationLeaf->GetNeighbor(push < 0.0f ? negative : positive));
+        return push != 0.0f && _currentNavigationLeaf &&
+               TryMoveToNode(_currentNavigationLeaf->GetNeighbor(push < 0.0f ? negative : positive));
     };
     const glm::vec2 push = tick.Value;
     if (std::abs(push.y) > std::abs(push.x) && move(push.y, Down, Up)) return;
@@ -194,13 +202,18 @@ void UISceneController::HandleInput(GamepadInputActions& input) {
         _backButton.UpdateInput(input.Cancel);
 }
 
-void UISceneController::HandleMenuButton(GamepadButton& input) { _settingsButton.UpdateInput(input); }
+void UISceneController::HandleMenuButton(GamepadButton& input) {
+    _settingsButton.UpdateInput(input);
+}
 
-void UISceneController::HandlePlayerProfileButton(GamepadButton& input) { _playerProfileButton.UpdateInput(input); }
+void UISceneController::HandlePlayerProfileButton(GamepadButton& input) {
+    _playerProfileButton.UpdateInput(input);
+}
 
 void UISceneController::HandleLeavesInput(GamepadButton& confirm) {
     // The focus stays behind when its screen is hidden and the next one names no default; it must not act from there.
-    if (_currentNavigationLeaf && _currentNavigationLeaf->IsActiveInTree()) _currentNavigationLeaf->UpdateInput(confirm);
+    if (_currentNavigationLeaf && _currentNavigationLeaf->IsActiveInTree())
+        _currentNavigationLeaf->UpdateInput(confirm);
 }
 
 bool UISceneController::TryMoveToNode(GamepadNavigationNode* node) {
@@ -264,7 +277,9 @@ void UISceneController::ShowCursor(glm::vec2 position) {
     Engine::Get().Window.WarpCursor(position * CanvasScale());
 }
 
-void UISceneController::HideCursor() { Engine::Get().Window.SetCursorVisible(false); }
+void UISceneController::HideCursor() {
+    Engine::Get().Window.SetCursorVisible(false);
+}
 
 void UISceneController::ShowTerms() {
     _termsButton.Refresh(true);

@@ -4,7 +4,8 @@
 
 namespace veyrun {
 
-void UiUtility::EnsureElementVisibility(ScrollView& view, int idx, int prevIdx, int visibleRows, int displaysCount, bool ignoreTopPadding) {
+void UiUtility::EnsureElementVisibility(ScrollView& view, int idx, int prevIdx, int visibleRows, int displaysCount,
+                                        bool ignoreTopPadding) {
     view.LayOutNow();
     const Flow& flow = view.Content.Flow;
     auto children = view.Content.Children();
@@ -24,7 +25,9 @@ void UiUtility::EnsureElementVisibility(ScrollView& view, int idx, int prevIdx, 
     const int lastRow = (displaysCount - 1) / columns;
     const int page = row / visibleRows;
     if (page == 0) return view.ScrollTo(0.0f);
-    const int topRow = page == lastRow / visibleRows ? lastRow - visibleRows + 1 : prevIdx < idx ? row : row - visibleRows + 1;
+    const int topRow = page == lastRow / visibleRows ? lastRow - visibleRows + 1
+                       : prevIdx < idx               ? row
+                                                     : row - visibleRows + 1;
     view.ScrollTo(pad + rowHeight * float(topRow));
 }
 
@@ -32,6 +35,8 @@ std::string GetColorHex(Color color) {
     return fmt::format("#{:02X}{:02X}{:02X}", int(color.R * 255.0f), int(color.G * 255.0f), int(color.B * 255.0f));
 }
 
-std::string Colored(std::string_view text, Color color) { return fmt::format("<color={}>{}</color>", color.ToHex(), text); }
+std::string Colored(std::string_view text, Color color) {
+    return fmt::format("<color={}>{}</color>", color.ToHex(), text);
+}
 
 } // namespace veyrun

@@ -11,14 +11,16 @@ namespace veyrun {
 namespace UiUtility {
 
 /// Scrolls a list or grid of equal elements by whole rows, if the element at `idx` is out of view: the first and last
-/// pages are shown whole; between them, the element's row goes to the top when the focus moves forward and to the bottom
-/// when it moves back.
-void EnsureElementVisibility(ScrollView& view, int idx, int prevIdx, int visibleRows, int displaysCount, bool ignoreTopPadding = false);
+/// pages are shown whole; between them, the element's row goes to the top when the focus moves forward and to the
+/// bottom when it moves back.
+void EnsureElementVisibility(ScrollView& view, int idx, int prevIdx, int visibleRows, int displaysCount,
+                             bool ignoreTopPadding = false);
 
 } // namespace UiUtility
 
 /// Destroys the nodes that a list of pointers or handles still points at, and empties it.
-template <class Pointer> void DestroyAll(std::vector<Pointer>& nodes) {
+template <class Pointer>
+void DestroyAll(std::vector<Pointer>& nodes) {
     for (const Pointer& node : nodes)
         if (node) node->Destroy();
     nodes.clear();

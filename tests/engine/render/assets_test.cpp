@@ -98,7 +98,8 @@ score test_tune
 )");
     const auto score = LoadAsset<Score>("test_tune");
     std::vector<std::pair<float, int>> notes;
-    for (const Score::Note& note : score->Notes) notes.emplace_back(note.Start, note.Key);
+    for (const Score::Note& note : score->Notes)
+        notes.emplace_back(note.Start, note.Key);
     EXPECT_EQ(notes, (decltype(notes){{0, 62}, {0, 50}, {0, 57}, {1, 66}, {1, 48}, {1, 55}, {1.5f, 57}}));
     EXPECT_NEAR(score->Notes[0].Length, 1, 0.05f);
     EXPECT_FLOAT_EQ(score->Length, 2);

@@ -77,7 +77,8 @@ TEST_F(World, TheStoneFadeGreysAModelAndThenCrumblesItFromTheTop) {
 }
 
 TEST_F(World, InstancesOfAModelShareDrawCalls) {
-    for (int i = 0; i < 40; ++i) Root.Add<ModelNode>("Block", "test_block").Look.CastsShadow = false;
+    for (int i = 0; i < 40; ++i)
+        Root.Add<ModelNode>("Block", "test_block").Look.CastsShadow = false;
     NullDevice counter(true);
     Eye.Paint(counter);
     EXPECT_EQ(counter.DrawCalls, 2);

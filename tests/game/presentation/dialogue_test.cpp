@@ -47,7 +47,8 @@ protected:
 TEST_F(Dialogue, TheFirstLineWaitsForAClickAndTheRestFollowByThemselves) {
     DialoguePresenter& presenter = AddPresenter(false);
     int finished = 0;
-    presenter.ShowSequence(Talk, [&] { ++finished; }, false);
+    presenter.ShowSequence(
+        Talk, [&] { ++finished; }, false);
     Game.Wait(10);
     EXPECT_THAT(Heard, ElementsAre("Play_Lady_narration"));
     EXPECT_EQ(Game.Engine.Audio.State("Mood"), "Happy");

@@ -47,7 +47,8 @@ struct ControlsTest : testing::Test {
     SettingsDropdown& AddDropdown(int options, int current) {
         auto& dropdown = form.Add<SettingsDropdown>("Dropdown", Width(400));
         SettingsDropdown::Setup setup{.CurrentOption = current, .OnSelected = Note("chose"), .TranslateOptions = false};
-        for (int i = 0; i < options; ++i) setup.OptionKeys.push_back("value " + std::to_string(i));
+        for (int i = 0; i < options; ++i)
+            setup.OptionKeys.push_back("value " + std::to_string(i));
         setup.OnOpen = [&](int) { controller.TryMoveToNode(dropdown.GetCurrentOptionNav()); };
         setup.OnClose = [&] {
             events.push_back("closed");
@@ -59,7 +60,9 @@ struct ControlsTest : testing::Test {
 
 enum class Device { Mouse, Touch, Gamepad };
 
-void PrintTo(Device device, std::ostream* out) { *out << std::array{"Mouse", "Touch", "Gamepad"}[size_t(device)]; }
+void PrintTo(Device device, std::ostream* out) {
+    *out << std::array{"Mouse", "Touch", "Gamepad"}[size_t(device)];
+}
 
 struct EveryInputTest : ControlsTest, testing::WithParamInterface<Device> {
     void Use(const char* path) {
@@ -71,10 +74,13 @@ struct EveryInputTest : ControlsTest, testing::WithParamInterface<Device> {
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(, EveryInputTest, testing::Values(Device::Mouse, Device::Touch, Device::Gamepad), testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(, EveryInputTest, testing::Values(Device::Mouse, Device::Touch, Device::Gamepad),
+                         testing::PrintToStringParamName());
 
 TEST_P(EveryInputTest, AButtonIsEnteredClickedAndLeftAndClicksOnlyWhileInteractable) {
-    auto& button = form.Add<MirelButton>("Button", "icon:cog").Init(7, Note("click"), Note("enter"), Note("exit")).WithSound(ButtonKind::Back);
+    auto& button = form.Add<MirelButton>("Button", "icon:cog")
+                       .Init(7, Note("click"), Note("enter"), Note("exit"))
+                       .WithSound(ButtonKind::Back);
     std::vector<std::string> sounds;
     driver.Engine.Audio.OnEvent = [&](std::string_view sound) { sounds.emplace_back(sound); };
     Use("Button");
@@ -106,7 +112,8 @@ TEST_P(EveryInputTest, TogglesKeepToTheirGroupsMode) {
     for (const char* name : {"A", "B"}) {
         toggles.push_back(&form.Add<MirelToggle>(name, Term{}));
         toggles.back()->Group = group;
-        toggles.back()->Init(int(toggles.size()), toggles.size() == 1, {.OnClick = Note("on"), .OnSetOff = Note("off")});
+        toggles.back()->Init(int(toggles.size()), toggles.size() == 1,
+                             {.OnClick = Note("on"), .OnSetOff = Note("off")});
     }
     Use("B");
     Use("B");
@@ -133,11 +140,13 @@ TEST_P(EveryInputTest, ASliderStopsAtItsEndAndReportsOnlyChanges) {
     slider.OnValueChanged = [&](float value) { values.push_back(value); };
     if (GetParam() == Device::Gamepad) {
         driver.FocusOn(slider);
-        for (int i = 0; i < 3; ++i) driver.Press(PadButton::DpadRight);
+        for (int i = 0; i < 3; ++i)
+            driver.Press(PadButton::DpadRight);
         EXPECT_EQ(driver.Focused(), &slider);
         EXPECT_THAT(values, ElementsAre(95.0f, 100.0f));
     } else {
-        GetParam() == Device::Mouse ? driver.Drag(slider, glm::vec2(1900, 0)) : driver.Swipe(slider, glm::vec2(1900, 0));
+        GetParam() == Device::Mouse ? driver.Drag(slider, glm::vec2(1900, 0))
+                                    : driver.Swipe(slider, glm::vec2(1900, 0));
         EXPECT_THAT(values, ElementsAre(testing::FloatNear(50.0f, 0.5f), 100.0f));
     }
 }
@@ -168,7 +177,8 @@ TEST_P(EveryInputTest, ADropdownOfTwoSwitchesWithoutOpening) {
 
 TEST_P(EveryInputTest, TabsAndSlidesTurnTheirPages) {
     auto& tabs = form.Add<TabPanel>("Tabs");
-    for (const char* page : {"Cards", "Wisps", "Skills"}) tabs.AddTab({}, &form.Add(page, Sized(10)));
+    for (const char* page : {"Cards", "Wisps", "Skills"})
+        tabs.AddTab({}, &form.Add(page, Sized(10)));
     tabs.Init([&](int idx, bool left) { events.push_back(std::to_string(idx) + (left ? " left" : "")); });
     auto& slides = form.Add<SlideShow>("Slides", Fill());
     slides.AddSlide();
@@ -217,8 +227,12 @@ TEST_F(ControlsTest, AHeldButtonFillsItsPromptAndFiresOnceAfterTheHold) {
 TEST_F(ControlsTest, ATileRaisesOnlyWhatItsMasksAllow) {
     using enum HexStatus;
     auto& tile = form.Add<HexButton>("Tile");
-    const HexButton::CallbackSet callbacks{.OnClick = Note("click"), .OnMouseEnter = Note("enter"), .OnBeginDrag = Note("drag"),
-                                           .OnEndDrag = Note("drop"), .OnPointerDown = Note("down"), .ClickReactMask = Available};
+    const HexButton::CallbackSet callbacks{.OnClick = Note("click"),
+                                           .OnMouseEnter = Note("enter"),
+                                           .OnBeginDrag = Note("drag"),
+                                           .OnEndDrag = Note("drop"),
+                                           .OnPointerDown = Note("down"),
+                                           .ClickReactMask = Available};
     tile.Show(4, "icon:acorn", Unavailable, callbacks);
     driver.Click(tile);
     EXPECT_THAT(TakeEvents(), ElementsAre("enter 4"));

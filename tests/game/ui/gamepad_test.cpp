@@ -36,7 +36,8 @@ TEST_F(GamepadActionsTest, TheStickTicksAtOnceThenRepeatsUntilWellReleased) {
 }
 
 TEST_F(GamepadActionsTest, APressIsConsumedOnceAndTakesItsHoldAlong) {
-    for (const PadButton button : {PadButton::Start, PadButton::RightTrigger, PadButton::South}) driver.SetButton(button, true);
+    for (const PadButton button : {PadButton::Start, PadButton::RightTrigger, PadButton::South})
+        driver.SetButton(button, true);
     actions.Update();
     EXPECT_EQ(actions.GetAnyButtonPressed(), &actions.Confirm);
     EXPECT_TRUE(actions.Confirm.ConsumePress());
@@ -91,7 +92,8 @@ TEST_F(NavigationTest, ALookupSkipsWhatCannotBeSelectedClimbsToTheGroupAndNeverL
 TEST_F(NavigationTest, AGroupOffersItsFirstOrItsClosestSelectableOption) {
     AddLeaves("xooo");
     auto& group = root.AddComponent<GamepadNavigationGroup>();
-    for (GamepadNavigationNode* node : nodes) group.Add(*node);
+    for (GamepadNavigationNode* node : nodes)
+        group.Add(*node);
     EXPECT_EQ(group.GetDefault({300, 0}), nodes[1]);
     group.SelectClosestWhenNavigating = true;
     EXPECT_EQ(group.GetDefault({300, 0}), nodes[3]);
@@ -108,7 +110,9 @@ TEST_F(NavigationTest, AShortLastRowIsReachedFromEveryColumn) {
 }
 
 TEST_F(NavigationTest, MergingClosesGapsAndPrefersTheLowerColumn) {
-    AddLeaves("oxo" "xxx" "xo");
+    AddLeaves("oxo"
+              "xxx"
+              "xo");
     GamepadNavigation::ConnectGrid(nodes, 3);
     GamepadNavigation::MargeSelectableLeafs(nodes, 3);
     EXPECT_EQ(Links(&GamepadNavigationNode::Right), "2-------");

@@ -14,8 +14,12 @@ using testing::Pair;
 
 const MatchFactions Factions = MatchFactions::Default(Faction::Forest);
 
-const SpecificReferences& References() { return SpecificReferences::Load(); }
-const PawnCardData& SomeUnit() { return *References().Heroes.Lady->GetUnit()->AsUnit(); }
+const SpecificReferences& References() {
+    return SpecificReferences::Load();
+}
+const PawnCardData& SomeUnit() {
+    return *References().Heroes.Lady->GetUnit()->AsUnit();
+}
 
 SpellCardData SpellWithTerms() {
     SpellCardData spell = *References().Heroes.Lady->GetSpell()->AsSpell();
@@ -53,7 +57,10 @@ TEST(InventoryItemButton, ShowsOnlyWhatItsItemHas) {
     EXPECT_THAT(tile.ShownLevel(), Pair(1, SomeUnit().MaxLevel));
 
     // Cost, attack, health and maximum health.
-    const auto badges = [&] { return std::array{tile.CostDisplay.IsActive(), tile.AttackDisplay.IsActive(), tile.HealthDisplay.IsActive(), tile.HealthMaxDisplay.IsActive()}; };
+    const auto badges = [&] {
+        return std::array{tile.CostDisplay.IsActive(), tile.AttackDisplay.IsActive(), tile.HealthDisplay.IsActive(),
+                          tile.HealthMaxDisplay.IsActive()};
+    };
     tile.ShowCard(SpellWithTerms(), nullptr);
     EXPECT_THAT(badges(), ElementsAre(true, false, false, false));
     EXPECT_THAT(tile.ShownLevel(), Pair(0, 0));
@@ -67,10 +74,12 @@ TEST(CardDisplay, ListsEachKeywordOnceAndMarksWhatAnUpgradeChanges) {
     GameDriver driver;
     const KeywordId base[] = {References().ReachKeyword};
     const KeywordId removed[] = {References().ReachKeyword, References().DrainKeyword};
-    const KeywordId upgraded[] = {References().ReachKeyword, References().ProvokedKeyword, References().ExhaustedKeyword};
+    const KeywordId upgraded[] = {References().ReachKeyword, References().ProvokedKeyword,
+                                  References().ExhaustedKeyword};
     const auto entries = CardDisplay::EvaluateKeywords(Factions, {base, upgraded, removed}, {.Reach = true});
     std::vector<UpgradeKind> kinds;
-    for (const DisplayedKeyword& entry : entries) kinds.push_back(entry.Upgraded);
+    for (const DisplayedKeyword& entry : entries)
+        kinds.push_back(entry.Upgraded);
     EXPECT_THAT(kinds, ElementsAre(UpgradeKind::None, UpgradeKind::Remove, UpgradeKind::Upgrade, UpgradeKind::Upgrade));
 
     auto& panel = driver.Root().Add<ItemDescriptionsPanel>("Panel");

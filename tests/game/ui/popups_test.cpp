@@ -45,7 +45,8 @@ TEST_F(PopupsTest, ASecondRefusalWaitsOutTheFirstOnesMinimumTime) {
 }
 
 TEST_F(PopupsTest, ARefusalShownWhileHidingDropsTheOneThatWasWaiting) {
-    for (const ErrorPromptKind kind : {NotEnoughMana, ThisIsEnemy, NoValidTarget}) prompt.Show(kind);
+    for (const ErrorPromptKind kind : {NotEnoughMana, ThisIsEnemy, NoValidTarget})
+        prompt.Show(kind);
     EXPECT_EQ(prompt.ShownKind(), NoValidTarget);
     EXPECT_FALSE(driver.WaitUntil([&] { return prompt.ShownKind() == ThisIsEnemy; }, 8.0));
     EXPECT_EQ(prompt.ShownKind(), None);

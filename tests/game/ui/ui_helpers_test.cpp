@@ -20,7 +20,8 @@ TEST(DescriptionPreprocessor, ExpandsEmberSumsAndHexesAndLeavesTheRest) {
         {"<allied_hex><PLAYER_HEX>", R"(<sprite name="hex" color=#ffab83><sprite name="hex" color=#83ff8c>)"},
         {"", ""},
     };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(DescriptionPreprocessor::Preprocess(text, factions), expected);
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(DescriptionPreprocessor::Preprocess(text, factions), expected);
 }
 
 struct UiHelpersTest : testing::Test {
@@ -65,7 +66,8 @@ TEST_F(UiHelpersTest, ADisplayArrayReusesItsDisplaysAndKeepsThemInOrder) {
     pool.DisableActive(0);
     pool.PrepareDisplays(3);
     std::string order;
-    for (const Node& row : screen.Children()) order += row.Name + (row.IsActive() ? "+" : "-");
+    for (const Node& row : screen.Children())
+        order += row.Name + (row.IsActive() ? "+" : "-");
     EXPECT_EQ(order, "Row1+Row2+Row3+Row0-");
 }
 

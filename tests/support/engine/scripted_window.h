@@ -36,7 +36,8 @@ public:
     void Queue(std::function<void(Input&)> event) { _events.push_back(std::move(event)); }
 
     bool PollEvents(Input& input) override {
-        for (const auto& event : std::exchange(_events, {})) event(input);
+        for (const auto& event : std::exchange(_events, {}))
+            event(input);
         return !CloseRequested;
     }
     void Present() override {}
@@ -47,7 +48,9 @@ public:
         Pixels = size;
         CurrentMode = mode;
     }
-    std::vector<glm::ivec2> Resolutions() const override { return {{1280, 720}, {1600, 900}, {1920, 1080}, {2560, 1440}}; }
+    std::vector<glm::ivec2> Resolutions() const override {
+        return {{1280, 720}, {1600, 900}, {1920, 1080}, {2560, 1440}};
+    }
     void SetVSync(bool on) override { VSync = on; }
     void SetCursor(Cursor cursor) override { CursorShape = cursor; }
     void SetCursorVisible(bool visible) override { CursorVisible = visible; }

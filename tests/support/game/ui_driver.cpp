@@ -26,7 +26,9 @@ UiDriver::UiDriver(glm::ivec2 windowSize, bool preparesFrames) : Driver(windowSi
     RegisterGamePictures();
 }
 
-UiDriver::~UiDriver() { ForgetInterfaceSettings(); }
+UiDriver::~UiDriver() {
+    ForgetInterfaceSettings();
+}
 
 BareController& UiDriver::AddController(const SharedPanels& panels) {
     auto& controller = Root().Add<BareController>("Controller");
@@ -43,7 +45,8 @@ Widget* UiDriver::Focused() {
     Widget* focused = nullptr;
     Root().ForEachNode([&](Node& node) {
         const auto* controller = node.IsActiveInTree() ? dynamic_cast<UISceneController*>(&node) : nullptr;
-        if (controller && controller->CurrentNavigationLeaf()) focused = controller->CurrentNavigationLeaf()->Owner().Get<Widget>();
+        if (controller && controller->CurrentNavigationLeaf())
+            focused = controller->CurrentNavigationLeaf()->Owner().Get<Widget>();
     });
     return focused;
 }
@@ -54,8 +57,8 @@ void UiDriver::FocusOn(Widget& target) {
         PadButton Button;
         glm::vec2 Direction;
     };
-    std::array ways{Way{PadButton::DpadUp, {0, -1}}, Way{PadButton::DpadDown, {0, 1}}, Way{PadButton::DpadLeft, {-1, 0}},
-                    Way{PadButton::DpadRight, {1, 0}}};
+    std::array ways{Way{PadButton::DpadUp, {0, -1}}, Way{PadButton::DpadDown, {0, 1}},
+                    Way{PadButton::DpadLeft, {-1, 0}}, Way{PadButton::DpadRight, {1, 0}}};
     UseGamepad();
     std::map<const Widget*, size_t> visits;
     for (int move = 0; move < MostFocusMoves; ++move) {
@@ -63,7 +66,8 @@ void UiDriver::FocusOn(Widget& target) {
         if (focused == &target) return;
         if (!focused) throw std::runtime_error("Nothing has the gamepad's focus");
         const glm::vec2 towards = target.CanvasCenter() - focused->CanvasCenter();
-        std::ranges::stable_sort(ways, std::greater(), [&](const Way& way) { return glm::dot(way.Direction, towards); });
+        std::ranges::stable_sort(ways, std::greater(),
+                                 [&](const Way& way) { return glm::dot(way.Direction, towards); });
         const Way& way = ways[visits[focused]++ % ways.size()];
         if (way.Direction.x == 0.0f || !focused->Get<MirelSlider>()) Press(way.Button);
     }

@@ -13,22 +13,31 @@ using Edge = RoguelikeMap::Edge;
 constexpr int MaxRepeatsOfACount = 2;
 constexpr int MaxRedraws = 1000;
 
-float SquaredLength(Vector2 v) { return v.x * v.x + v.y * v.y; }
-float Length(Vector2 v) { return std::sqrt(SquaredLength(v)); }
+float SquaredLength(Vector2 v) {
+    return v.x * v.x + v.y * v.y;
+}
+float Length(Vector2 v) {
+    return std::sqrt(SquaredLength(v));
+}
 
 Vector2 Unit(Vector2 v) {
     const float length = Length(v);
     return length > 0.00001f ? Vector2{v.x / length, v.y / length} : Vector2{};
 }
 
-float Jitter(Random& rng, float reach) { return rng.NextFloat(-reach, reach); }
+float Jitter(Random& rng, float reach) {
+    return rng.NextFloat(-reach, reach);
+}
 
-bool CounterClockwise(Vector2 p, Vector2 q, Vector2 r) { return (q.x - p.x) * (r.y - p.y) > (q.y - p.y) * (r.x - p.x); }
+bool CounterClockwise(Vector2 p, Vector2 q, Vector2 r) {
+    return (q.x - p.x) * (r.y - p.y) > (q.y - p.y) * (r.x - p.x);
+}
 
 bool Cross(const Chapter& chapter, Edge first, Edge second) {
     const auto& at = chapter.Nodes.Position;
     const Vector2 a = at[first.From], b = at[first.To], c = at[second.From], d = at[second.To];
-    return CounterClockwise(a, c, d) != CounterClockwise(b, c, d) && CounterClockwise(a, b, c) != CounterClockwise(a, b, d);
+    return CounterClockwise(a, c, d) != CounterClockwise(b, c, d) &&
+           CounterClockwise(a, b, c) != CounterClockwise(a, b, d);
 }
 
 int NearestInStep(const Chapter& chapter, int node, int step) {
@@ -93,8 +102,11 @@ void GenerateEdges(Chapter& chapter, float connectivity, Random& rng) {
     for (int from = 0; from < chapter.FinalNode(); ++from) {
         if (stepOf[from] == 0) continue;
         for (const int to : chapter.NodesOfStep(stepOf[from] + 1)) {
-            const auto inTheWay = [&](Edge other) { return stepOf[other.From] == stepOf[from] && Cross(chapter, {from, to}, other); };
-            if (rng.NextFloat() < connectivity && std::ranges::none_of(chapter.Edges, inTheWay)) TryAdd(chapter.Edges, {from, to});
+            const auto inTheWay = [&](Edge other) {
+                return stepOf[other.From] == stepOf[from] && Cross(chapter, {from, to}, other);
+            };
+            if (rng.NextFloat() < connectivity && std::ranges::none_of(chapter.Edges, inTheWay))
+                TryAdd(chapter.Edges, {from, to});
         }
     }
 }

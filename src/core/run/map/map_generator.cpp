@@ -54,7 +54,8 @@ Chapter GenerateChapter(WorldId world, int chapterIdx, UnlockNodes unlocks, Rand
     RelaxEdges(chapter, config.Layout, rng);
     PickNodeTypes(chapter, config, unlocks, rng);
     for (int node = 0; node < chapter.NodeCount(); ++node)
-        if (const auto level = UnlockLevel(chapter.Nodes.Type[node], chapter.World)) chapter.SetBattle(node, *level, BattleType::Standard);
+        if (const auto level = UnlockLevel(chapter.Nodes.Type[node], chapter.World))
+            chapter.SetBattle(node, *level, BattleType::Standard);
     DrawNodeSeeds(chapter, rng);
     return chapter;
 }
@@ -82,7 +83,8 @@ RoguelikeMap GenerateTutorialMap() {
     at[6].y = (at[5].y + at[7].y) / 2;
     DrawNodeSeeds(chapter, rng);
 
-    chapter.Nodes.Type = {BattleStandard, Encounter, Encounter, GuideUnlock, Event, BattleStandard, BattleStandard, Boss};
+    chapter.Nodes.Type = {BattleStandard, Encounter,      Encounter,      GuideUnlock,
+                          Event,          BattleStandard, BattleStandard, Boss};
     chapter.Nodes.ConfigIdx = {0, 1, 2, 3, 0, 4, 5, 6};
     chapter.Battles.LevelData = references.TutorialLevels;
     chapter.Battles.LevelType.assign(references.TutorialLevels.size(), BattleType::Standard);
@@ -109,7 +111,8 @@ void GenerateNodeConfig(RoguelikeRunState& run, int node) {
         const bool simpleOnly = run.Map.CurrentChapterIdx >= PlayerProfile::Current().HighestCompletedChapter;
         const auto tooHard = [&](LevelId level) { return simpleOnly && !level->IsInSimpleMode; };
         const auto [weights, battleType] = part.GetBattleWeights(type);
-        chapter.SetBattle(node, weights.SampleExcept(rng, run.LevelHistory, tooHard, worlds.GetBattles(battleType)), battleType);
+        chapter.SetBattle(node, weights.SampleExcept(rng, run.LevelHistory, tooHard, worlds.GetBattles(battleType)),
+                          battleType);
     }
 }
 

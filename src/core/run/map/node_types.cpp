@@ -1,5 +1,5 @@
-#include "core/data/world_data.h"
 #include "core/data/specific_references.h"
+#include "core/data/world_data.h"
 #include "core/run/map/chapter_layout.h"
 #include "core/save/player_profile.h"
 #include "core/util/arrays.h"
@@ -16,7 +16,8 @@ using enum MapNodeType;
 class NodeTypePicker {
 public:
     NodeTypePicker(Chapter& chapter, Random& rng)
-        : _chapter(chapter), _types(chapter.Nodes.Type), _order(chapter.FinalNode()), _paths(CreatePathsLookup(chapter)) {
+        : _chapter(chapter), _types(chapter.Nodes.Type), _order(chapter.FinalNode()),
+          _paths(CreatePathsLookup(chapter)) {
         _types.assign(_order.size(), BattleStandard | BattleElite | Event | Refuge | Encounter);
         _types.push_back(Boss);
         std::iota(_order.begin(), _order.end(), 0);

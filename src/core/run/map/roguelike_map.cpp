@@ -51,6 +51,8 @@ std::vector<int> RoguelikeMap::FindAvailableNodes() const {
     return nodes;
 }
 
-bool RoguelikeMap::CanEnter(int node) const { return CanMoveOn() ? Contains(FindAvailableNodes(), node) : node == CurrentNodeIdx; }
+bool RoguelikeMap::CanEnter(int node) const {
+    return CanMoveOn() ? Contains(FindAvailableNodes(), node) : node == CurrentNodeIdx;
+}
 
 } // namespace veyrun

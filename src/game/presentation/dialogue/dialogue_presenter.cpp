@@ -66,7 +66,8 @@ void DialoguePresenter::StartById(std::string_view id) {
         ShowSequence(*sequence, {}, false);
 }
 
-void DialoguePresenter::ShowSequence(const DialogueSetup::Sequence& sequence, Callback onComplete, bool skippableOnAny) {
+void DialoguePresenter::ShowSequence(const DialogueSetup::Sequence& sequence, Callback onComplete,
+                                     bool skippableOnAny) {
     _sequence = sequence;
     _onComplete = std::move(onComplete);
     _skippableOnAny = skippableOnAny;
@@ -88,7 +89,8 @@ void DialoguePresenter::ShowDialogue(std::string_view id) {
     const DialogueSetup::Sequence* sequence = _dialogues.TryFindSequence(id);
     if (!sequence) return;
     ReplayButton.SetInteractable(false);
-    ShowSequence(*sequence, [this] { ReplayButton.SetInteractable(true); }, false);
+    ShowSequence(
+        *sequence, [this] { ReplayButton.SetInteractable(true); }, false);
 }
 
 void DialoguePresenter::NextLine(bool waitOnClick) {
@@ -110,7 +112,8 @@ void DialoguePresenter::NextLine(bool waitOnClick) {
 }
 
 void DialoguePresenter::FinishSequence() {
-    for (DialogueDisplaySlot* slot : Slots) slot->Hide();
+    for (DialogueDisplaySlot* slot : Slots)
+        slot->Hide();
     BlocksPointer = false;
     _state = State::Inactive;
     RefreshPrompt();

@@ -60,7 +60,8 @@ private:
     void BuildCompanions(Widget& frame);
     void BuildDeck(Widget& frame);
     void BuildWorkbench(Widget& frame);
-    void AddTool(Widget& row, State state, std::string name, std::string_view icon, Color light, const std::string& textId);
+    void AddTool(Widget& row, State state, std::string name, std::string_view icon, Color light,
+                 const std::string& textId);
     HexButton::CallbackSet CallbacksFor(Target::Kind kind);
     void ShowTiles();
     void ShowSlot(int slot);

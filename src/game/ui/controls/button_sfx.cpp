@@ -81,7 +81,9 @@ void PlayClickSound(ButtonKind kind) {
     Post(kind, &ButtonSounds::AfterClick);
 }
 
-void PlayHoverSound(ButtonKind kind) { Post(kind, &ButtonSounds::Hover); }
+void PlayHoverSound(ButtonKind kind) {
+    Post(kind, &ButtonSounds::Hover);
+}
 
 void ButtonSFX::OnCreate() {
     Owner().Get<engine::Widget>()->On(engine::PointerEvent::Enter, [this] { OnPointerEnter(); });

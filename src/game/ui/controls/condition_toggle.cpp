@@ -15,7 +15,8 @@ Color ColorOf(ObjectiveStatus status, Color open) {
 
 void DrawMark(Painter& painter, const Rect& area, ObjectiveStatus status, Color color) {
     if (status == ObjectiveStatus::Completed)
-        painter.DrawPath(std::array{area.At({0.3f, 0.5f}), area.At({0.45f, 0.65f}), area.At({0.71f, 0.36f})}, 3.0f, color);
+        painter.DrawPath(std::array{area.At({0.3f, 0.5f}), area.At({0.45f, 0.65f}), area.At({0.71f, 0.36f})}, 3.0f,
+                         color);
     if (status != ObjectiveStatus::Failed) return;
     painter.DrawLine(area.At({0.35f, 0.35f}), area.At({0.65f, 0.65f}), 3.0f, color);
     painter.DrawLine(area.At({0.65f, 0.35f}), area.At({0.35f, 0.65f}), 3.0f, color);

@@ -38,23 +38,29 @@ constexpr StatusLook Looks[] = {
 };
 
 /// By `FrameType`.
-constexpr Color FrameColors[] = {Transparent, Color::Hex(0x83ff8c), theme::Lumi, Color::Hex(0xffab83), Violet, theme::Bad};
+constexpr Color FrameColors[] = {Transparent, Color::Hex(0x83ff8c), theme::Lumi, Color::Hex(0xffab83), Violet,
+                                 theme::Bad};
 
 const StatusLook* LookOf(HexStatus status) {
     const auto look = std::ranges::find(Looks, status, &StatusLook::Status);
     return look == std::end(Looks) ? nullptr : look;
 }
 
-float FrameWidthOf(const Rect& area) { return std::clamp(area.Height() * 0.032f, 2.5f, 6.0f); }
+float FrameWidthOf(const Rect& area) {
+    return std::clamp(area.Height() * 0.032f, 2.5f, 6.0f);
+}
 
-Rect Shrunk(const Rect& hexagon, float by) { return hexagon.Inset({by, by / HexagonAspect}); }
+Rect Shrunk(const Rect& hexagon, float by) {
+    return hexagon.Inset({by, by / HexagonAspect});
+}
 
 void DrawCracks(Painter& painter, const Rect& area) {
-    const glm::vec2 across[] = {area.At({0.7f, 0.13f}), area.At({0.52f, 0.36f}), area.At({0.6f, 0.5f}), area.At({0.4f, 0.68f}),
-                                area.At({0.44f, 0.94f})};
+    const glm::vec2 across[] = {area.At({0.7f, 0.13f}), area.At({0.52f, 0.36f}), area.At({0.6f, 0.5f}),
+                                area.At({0.4f, 0.68f}), area.At({0.44f, 0.94f})};
     const glm::vec2 left[] = {across[1], area.At({0.3f, 0.42f}), area.At({0.04f, 0.36f})};
     const glm::vec2 right[] = {across[2], area.At({0.78f, 0.58f}), area.At({0.96f, 0.72f})};
-    for (const auto crack : {std::span<const glm::vec2>(across), std::span<const glm::vec2>(left), std::span<const glm::vec2>(right)}) {
+    for (const auto crack :
+         {std::span<const glm::vec2>(across), std::span<const glm::vec2>(left), std::span<const glm::vec2>(right)}) {
         painter.DrawPath(crack, area.Height() * 0.04f, theme::Ink);
         painter.DrawPath(crack, 1.4f, theme::Bad.WithAlpha(0.85f));
     }
@@ -74,7 +80,10 @@ void DrawInstability(Painter& painter, const Rect& area) {
 } // namespace
 
 HexButton::CallbackSet HexButton::CallbackSet::Noop() {
-    return {.ClickReactMask = Status::None, .MouseOverReactMask = Status::None, .DragReactMask = Status::None, .HighlightMask = Status::None};
+    return {.ClickReactMask = Status::None,
+            .MouseOverReactMask = Status::None,
+            .DragReactMask = Status::None,
+            .HighlightMask = Status::None};
 }
 
 HexButton::HexButton(float height)
@@ -93,12 +102,14 @@ HexButton::HexButton(float height)
     On(PointerEvent::BeginDrag, [this] { Raise(_callbacks.OnBeginDrag, _callbacks.DragReactMask); });
     On(PointerEvent::EndDrag, [this] { Raise(_callbacks.OnEndDrag, _callbacks.DragReactMask); });
     OnTap([this] {
-        if (const auto* sound = Get<ButtonSFX>(); sound && CheckMask(_status, _callbacks.ClickReactMask)) sound->OnClick();
+        if (const auto* sound = Get<ButtonSFX>(); sound && CheckMask(_status, _callbacks.ClickReactMask))
+            sound->OnClick();
         Raise(_callbacks.OnClick, _callbacks.ClickReactMask);
     });
 }
 
-void HexButton::ShowCards(std::span<const LeveledCardId> cards, std::span<HexButton* const> buttons, const CallbackSet& callbacks) {
+void HexButton::ShowCards(std::span<const LeveledCardId> cards, std::span<HexButton* const> buttons,
+                          const CallbackSet& callbacks) {
     for (size_t i = 0; i < buttons.size(); ++i) {
         if (i < cards.size())
             buttons[i]->Show(int(i), cards[i].Card.Get()->Image, Status::Available, callbacks, true);
@@ -124,9 +135,13 @@ void HexButton::Show(int id, std::string_view sprite, Status status, CallbackSet
     SetStatus(status);
 }
 
-void HexButton::ShowLocked() { ShowBlank(true); }
+void HexButton::ShowLocked() {
+    ShowBlank(true);
+}
 
-void HexButton::ShowEmpty() { ShowBlank(false); }
+void HexButton::ShowEmpty() {
+    ShowBlank(false);
+}
 
 void HexButton::ShowBlank(bool locked) {
     _status = _look = locked ? Status::Locked : Status::Empty;
@@ -200,7 +215,8 @@ void HexButton::Raise(const Callback& callback, Status mask) const {
 
 void HexButton::RefreshHighlights() {
     if (_selectedHighlight) _selectedHighlight->SetActive(_selected);
-    if (!_selected) _highlighted = _externalHighlight || (_mouseHighlight && CheckMask(_status, _callbacks.HighlightMask));
+    if (!_selected)
+        _highlighted = _externalHighlight || (_mouseHighlight && CheckMask(_status, _callbacks.HighlightMask));
 }
 
 void HexButton::LateUpdate() {
@@ -216,7 +232,9 @@ void HexButton::OnDisable() {
     RefreshHighlights();
 }
 
-bool HexButton::Contains(glm::vec2 localPoint) const { return ShapeContains(BoxShape::Hexagon, LocalRect(), 0.0f, localPoint); }
+bool HexButton::Contains(glm::vec2 localPoint) const {
+    return ShapeContains(BoxShape::Hexagon, LocalRect(), 0.0f, localPoint);
+}
 
 void HexButton::DrawGround(Painter& painter, const Rect& area) const {
     const StatusLook* look = LookOf(_look);
@@ -225,7 +243,8 @@ void HexButton::DrawGround(Painter& painter, const Rect& area) const {
     const Color accent = Lerp(Color::Hex(0x44565c), Accent, look->Saturation).Scaled(look->Brightness);
     const float light = locked ? 0.0f : _glow ? GlowOpacity : 0.3f;
     painter.DrawBox(area, {.Shape = BoxShape::Hexagon,
-                           .Fill = Gradient::Radial(accent.WithAlpha(light), locked ? theme::Ink.WithAlpha(0.7f) : Color::Hex(0x0e1a1e)),
+                           .Fill = Gradient::Radial(accent.WithAlpha(light),
+                                                    locked ? theme::Ink.WithAlpha(0.7f) : Color::Hex(0x0e1a1e)),
                            .Shadow = locked ? Transparent : theme::Shade,
                            .ShadowSize = area.Height() * 0.1f,
                            .Glow = theme::BrightGold.WithAlpha(0.55f * _highlightFade),
@@ -241,12 +260,15 @@ void HexButton::DrawFrame(Painter& painter, const Rect& area) const {
             painter.DrawIcon(look->Mark, Rect::Around(area.Center(), glm::vec2(area.Height() * 0.38f)),
                              _look == Status::Locked ? theme::Mist.WithAlpha(0.6f) : theme::Ivory);
         if (_look != Status::Locked) {
-            painter.DrawBox(Shrunk(area, width - 0.5f), {.Shape = BoxShape::Hexagon, .Frame = theme::Ink.WithAlpha(0.6f), .FrameWidth = 2.0f});
-            painter.DrawBox(Shrunk(area, width + 2.0f), {.Shape = BoxShape::Hexagon, .Frame = _upgradeRing, .FrameWidth = width * 0.6f});
+            painter.DrawBox(Shrunk(area, width - 0.5f),
+                            {.Shape = BoxShape::Hexagon, .Frame = theme::Ink.WithAlpha(0.6f), .FrameWidth = 2.0f});
+            painter.DrawBox(Shrunk(area, width + 2.0f),
+                            {.Shape = BoxShape::Hexagon, .Frame = _upgradeRing, .FrameWidth = width * 0.6f});
         }
-        painter.DrawBox(area, {.Shape = BoxShape::Hexagon,
-                               .Frame = Lerp(look->Frame, Gradient(Color::Hex(0xfff6dc), theme::BrightGold), 0.8f * _highlightFade),
-                               .FrameWidth = _look == Status::Locked ? 2.0f : width});
+        painter.DrawBox(
+            area, {.Shape = BoxShape::Hexagon,
+                   .Frame = Lerp(look->Frame, Gradient(Color::Hex(0xfff6dc), theme::BrightGold), 0.8f * _highlightFade),
+                   .FrameWidth = _look == Status::Locked ? 2.0f : width});
     }
     theme::DrawFocusRing(painter, area, {.Shape = BoxShape::Hexagon}, _selectedFade);
 }

@@ -31,7 +31,9 @@ enum class HexStatus {
 VEYRUN_FLAGS(HexStatus)
 
 /// A size for a regular hexagon of that height.
-inline glm::vec2 HexSize(float height) { return {std::round(height * HexagonAspect), height}; }
+inline glm::vec2 HexSize(float height) {
+    return {std::round(height * HexagonAspect), height};
+}
 
 /// The hexagonal tile of every card, skill, orb, achievement and tool. Inside a button that takes the pointer itself,
 /// switch its `Interactive` off. Children are drawn over it; those of `Face` also grow with it under the pointer.
@@ -63,7 +65,8 @@ public:
 
     static bool CheckMask(Status status, Status mask) { return (status & ~mask) == Status::None; }
     /// Tile i shows card i; the tiles left over are locked.
-    static void ShowCards(std::span<const LeveledCardId> cards, std::span<HexButton* const> buttons, const CallbackSet& callbacks);
+    static void ShowCards(std::span<const LeveledCardId> cards, std::span<HexButton* const> buttons,
+                          const CallbackSet& callbacks);
 
     /// `sprite` is the address of an icon or a picture.
     void Show(int id, std::string_view sprite, Status status, CallbackSet callbacks, bool glow = true);
@@ -119,7 +122,8 @@ private:
 };
 
 /// Calls a copy, if there is anything to call: callbacks often rebind the very control that raised them.
-template <class Signature, class... Args> void InvokeCopy(std::function<Signature> callback, Args... args) {
+template <class Signature, class... Args>
+void InvokeCopy(std::function<Signature> callback, Args... args) {
     if (callback) callback(args...);
 }
 

@@ -21,7 +21,9 @@ MirelButton::MirelButton(const ButtonLook& look)
     });
 }
 
-MirelButton::MirelButton(Term caption, const ButtonLook& look) : MirelButton(look) { Caption().SetTerm(std::move(caption)); }
+MirelButton::MirelButton(Term caption, const ButtonLook& look) : MirelButton(look) {
+    Caption().SetTerm(std::move(caption));
+}
 
 MirelButton::MirelButton(std::string_view icon, const ButtonLook& look) : MirelButton(look) {
     Place.Size = look.Size * (PlatformLayer::IsMobile() ? 1.2f : 1.0f);
@@ -33,8 +35,11 @@ MirelButton& MirelButton::Init(std::function<void()> onClick) {
     return Init(0, [onClick = std::move(onClick)](int) { InvokeCopy(onClick); });
 }
 
-MirelButton& MirelButton::Init(int id, HexButton::Callback onClick, HexButton::Callback onSelect, HexButton::Callback onDeselect) {
-    return Init(id, HexButton::CallbackSet{.OnClick = std::move(onClick), .OnMouseEnter = std::move(onSelect), .OnMouseExit = std::move(onDeselect)});
+MirelButton& MirelButton::Init(int id, HexButton::Callback onClick, HexButton::Callback onSelect,
+                               HexButton::Callback onDeselect) {
+    return Init(id, HexButton::CallbackSet{.OnClick = std::move(onClick),
+                                           .OnMouseEnter = std::move(onSelect),
+                                           .OnMouseExit = std::move(onDeselect)});
 }
 
 MirelButton& MirelButton::Init(int id, HexButton::CallbackSet callbacks) {
@@ -74,7 +79,9 @@ Image& MirelButton::Glyph() {
 GamepadButtonPrompt& MirelButton::Prompt() {
     if (_prompt) return *_prompt;
     const bool pointed = Look.Rest.Shape == BoxShape::Lozenge;
-    const Placement place = pointed ? At(Anchor::Left, {4, 0}) : Look.Rest.Shape == BoxShape::Hexagon ? At({0.9f, 0.86f}) : At(Anchor::Bottom);
+    const Placement place = pointed                                ? At(Anchor::Left, {4, 0})
+                            : Look.Rest.Shape == BoxShape::Hexagon ? At({0.9f, 0.86f})
+                                                                   : At(Anchor::Bottom);
     _prompt = &Add<GamepadButtonPrompt>("Prompt", place.Pivoted(Anchor::Center), ButtonType::Confirm);
     _prompt->Layer = 1;
     UpdateGamepadPromptVisibility();
@@ -140,7 +147,9 @@ void MirelButton::UpdateGamepadPromptVisibility() {
         _prompt->Hide();
 }
 
-void MirelButton::OnEnable() { _justShown = true; }
+void MirelButton::OnEnable() {
+    _justShown = true;
+}
 
 void MirelButton::LateUpdate() {
     if (std::exchange(_justShown, false)) {
@@ -177,9 +186,11 @@ bool MirelButton::Contains(glm::vec2 localPoint) const {
 void ApplyControlsMode(Node& root, ButtonMode mode) {
     std::vector<IControlsModeListener*> listeners;
     root.ForEachNode([&](Node& node) {
-        if (auto* listener = &node != &root ? node.Get<IControlsModeListener>() : nullptr) listeners.push_back(listener);
+        if (auto* listener = &node != &root ? node.Get<IControlsModeListener>() : nullptr)
+            listeners.push_back(listener);
     });
-    for (IControlsModeListener* listener : listeners) listener->SetControlsMode(mode);
+    for (IControlsModeListener* listener : listeners)
+        listener->SetControlsMode(mode);
 }
 
 } // namespace veyrun

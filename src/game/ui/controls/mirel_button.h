@@ -26,7 +26,8 @@ public:
     bool ForceUnselectable = false;
 
     MirelButton& Init(std::function<void()> onClick);
-    MirelButton& Init(int id, HexButton::Callback onClick, HexButton::Callback onSelect = {}, HexButton::Callback onDeselect = {});
+    MirelButton& Init(int id, HexButton::Callback onClick, HexButton::Callback onSelect = {},
+                      HexButton::Callback onDeselect = {});
     /// Uses the set's click, enter and exit callbacks, and none of its masks.
     MirelButton& Init(int id, HexButton::CallbackSet callbacks);
     MirelButton& WithSound(ButtonKind kind);

@@ -7,8 +7,11 @@ namespace veyrun {
 namespace {
 
 constexpr float KnobHeight = 36.0f;
-constexpr BoxStyle Groove{.Shape = BoxShape::Lozenge, .Corner = 6, .Fill = Color::Hex(0x070d10, 0.85f),
-                          .Frame = theme::Gold.WithAlpha(0.35f), .FrameWidth = 1};
+constexpr BoxStyle Groove{.Shape = BoxShape::Lozenge,
+                          .Corner = 6,
+                          .Fill = Color::Hex(0x070d10, 0.85f),
+                          .Frame = theme::Gold.WithAlpha(0.35f),
+                          .FrameWidth = 1};
 
 constexpr BoxStyle Filling(Color color) {
     return {.Shape = BoxShape::Lozenge, .Corner = 4, .Fill = Gradient::Horizontal(color.Scaled(0.65f), color)};
@@ -38,7 +41,9 @@ bool MirelSlider::OnNavigate(NavigationDirection direction) {
     return true;
 }
 
-Rect MirelSlider::Track() const { return Rect::Around(Size() * 0.5f, {std::max(Size().x - KnobHeight - 8.0f, 1.0f), 12.0f}); }
+Rect MirelSlider::Track() const {
+    return Rect::Around(Size() * 0.5f, {std::max(Size().x - KnobHeight - 8.0f, 1.0f), 12.0f});
+}
 
 void MirelSlider::Draw(Painter& painter) {
     MirelButton::Draw(painter);
@@ -47,11 +52,16 @@ void MirelSlider::Draw(Painter& painter) {
     const Color gold = Blend(Blend(theme::Gold, theme::BrightGold, HoverFade()), Color::Hex(0x4a585a), DisabledFade());
     painter.DrawBox(track, Groove);
     painter.DrawBox(Rect{track.Min, {knob.x, track.Max.y}}.Inset(2.0f), Filling(gold));
-    painter.DrawBox(Rect::Around(knob, HexSize(KnobHeight)),
-                    {.Shape = BoxShape::Hexagon, .Fill = {theme::RaisedSlate, theme::Ink}, .Frame = {gold, gold.Scaled(0.7f)},
-                     .FrameWidth = 3, .Shadow = theme::Shade, .ShadowSize = 8,
-                     .Glow = theme::Gold.WithAlpha(0.4f * HoverFade()), .GlowSize = 12});
-    painter.DrawBox(Rect::Around(knob, HexSize(12.0f + 6.0f * PressFade())), {.Shape = BoxShape::Hexagon, .Fill = gold});
+    painter.DrawBox(Rect::Around(knob, HexSize(KnobHeight)), {.Shape = BoxShape::Hexagon,
+                                                              .Fill = {theme::RaisedSlate, theme::Ink},
+                                                              .Frame = {gold, gold.Scaled(0.7f)},
+                                                              .FrameWidth = 3,
+                                                              .Shadow = theme::Shade,
+                                                              .ShadowSize = 8,
+                                                              .Glow = theme::Gold.WithAlpha(0.4f * HoverFade()),
+                                                              .GlowSize = 12});
+    painter.DrawBox(Rect::Around(knob, HexSize(12.0f + 6.0f * PressFade())),
+                    {.Shape = BoxShape::Hexagon, .Fill = gold});
 }
 
 ProgressBar::ProgressBar(Color color) : Box(Groove), Bar(Add<Box>("Bar", Fill(3.0f), Filling(color))) {

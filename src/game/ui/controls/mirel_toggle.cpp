@@ -39,8 +39,9 @@ MirelToggle& MirelToggle::Init(int id, bool isOn, HexButton::CallbackSet callbac
 
 MirelToggle& MirelToggle::Init(bool isOn, std::function<void(bool)> onChange) {
     Set(isOn);
-    return Init(0, isOn, {.OnClick = [onChange](int) { InvokeCopy(onChange, true); },
-                          .OnSetOff = [onChange](int) { InvokeCopy(onChange, false); }});
+    return Init(0, isOn,
+                {.OnClick = [onChange](int) { InvokeCopy(onChange, true); },
+                 .OnSetOff = [onChange](int) { InvokeCopy(onChange, false); }});
 }
 
 void MirelToggle::Set(bool on) {
@@ -73,10 +74,16 @@ void MirelToggle::LateUpdate() {
 }
 
 void MirelToggle::DrawCheckBox(Painter& painter, const Rect& area) const {
-    const BoxStyle off{.Shape = BoxShape::Hexagon, .Fill = theme::Ink.WithAlpha(0.8f),
-                       .Frame = Blend(theme::Gold.WithAlpha(0.8f), theme::Mist.WithAlpha(0.3f), DisabledFade()), .FrameWidth = 2};
-    const BoxStyle on{.Shape = BoxShape::Hexagon, .Fill = theme::GoldFrame, .Frame = theme::BrightGold, .FrameWidth = 1,
-                      .Glow = theme::Gold.WithAlpha(0.3f), .GlowSize = 8};
+    const BoxStyle off{.Shape = BoxShape::Hexagon,
+                       .Fill = theme::Ink.WithAlpha(0.8f),
+                       .Frame = Blend(theme::Gold.WithAlpha(0.8f), theme::Mist.WithAlpha(0.3f), DisabledFade()),
+                       .FrameWidth = 2};
+    const BoxStyle on{.Shape = BoxShape::Hexagon,
+                      .Fill = theme::GoldFrame,
+                      .Frame = theme::BrightGold,
+                      .FrameWidth = 1,
+                      .Glow = theme::Gold.WithAlpha(0.3f),
+                      .GlowSize = 8};
     painter.DrawBox(area, Lerp(off, on, _onFade));
     const glm::vec2 tick[] = {area.At({0.26f, 0.5f}), area.At({0.44f, 0.66f}), area.At({0.75f, 0.35f})};
     painter.DrawPath(tick, 4.0f, theme::Ink.WithAlpha(_onFade));

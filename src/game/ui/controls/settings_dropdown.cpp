@@ -19,7 +19,8 @@ SettingsDropdownOption::SettingsDropdownOption() : MirelButton(theme::FlatButton
     Sound.Kind = ButtonKind::SettingsButton;
 }
 
-void SettingsDropdownOption::Show(std::string_view text, int idx, bool isCurrent, HexButton::Callback onClick, HexButton::Callback onSelect) {
+void SettingsDropdownOption::Show(std::string_view text, int idx, bool isCurrent, HexButton::Callback onClick,
+                                  HexButton::Callback onSelect) {
     Init(idx, std::move(onClick), std::move(onSelect));
     Caption().SetText(text);
     Caption().Style.Bold = _isCurrent = isCurrent;
@@ -28,7 +29,8 @@ void SettingsDropdownOption::Show(std::string_view text, int idx, bool isCurrent
 void SettingsDropdownOption::Draw(Painter& painter) {
     MirelButton::Draw(painter);
     if (_isCurrent)
-        painter.DrawBox(Rect::Around({21.0f, Size().y / 2.0f}, {12.0f, 12.0f}), {.Shape = BoxShape::Diamond, .Fill = theme::GoldFrame});
+        painter.DrawBox(Rect::Around({21.0f, Size().y / 2.0f}, {12.0f, 12.0f}),
+                        {.Shape = BoxShape::Diamond, .Fill = theme::GoldFrame});
 }
 
 SettingsDropdown::SettingsDropdown()
@@ -98,11 +100,14 @@ void SettingsDropdown::Open() {
     const int count = int(_setup.OptionKeys.size());
     const auto follow = [this, count](int idx) {
         // Under the pointer the list must hold still.
-        if (ControlsMode() == ButtonMode::Gamepad) UiUtility::EnsureElementVisibility(_scroll, idx, _prevIdx, VisibleElements, count);
+        if (ControlsMode() == ButtonMode::Gamepad)
+            UiUtility::EnsureElementVisibility(_scroll, idx, _prevIdx, VisibleElements, count);
         _prevIdx = idx;
     };
-    for (int i = 0; SettingsDropdownOption* option : _options.PrepareDisplays(size_t(count))) {
-        option->Show(OptionText(_setup.OptionKeys[size_t(i)]), i, i == _setup.CurrentOption, [this](int idx) { Choose(idx); }, follow);
+    for (int i = 0; SettingsDropdownOption * option : _options.PrepareDisplays(size_t(count))) {
+        option->Show(
+            OptionText(_setup.OptionKeys[size_t(i)]), i, i == _setup.CurrentOption, [this](int idx) { Choose(idx); },
+            follow);
         option->SetControlsMode(ControlsMode());
         ++i;
     }
@@ -110,7 +115,8 @@ void SettingsDropdown::Open() {
 
     // The list opens to the side that has room for it.
     const Rect button = CanvasRect();
-    const float wanted = Options().front()->Place.MinSize.y * float(std::min(count, VisibleElements)) + 2.0f * ListPadding;
+    const float wanted =
+        Options().front()->Place.MinSize.y * float(std::min(count, VisibleElements)) + 2.0f * ListPadding;
     const float below = CanvasSize().y - button.Max.y, above = button.Min.y;
     const bool down = below >= wanted + theme::Margin || below >= above;
     _list.Place = (down ? Between(Anchor::BottomLeft, Anchor::BottomRight).Pivoted(Anchor::Top)
@@ -122,7 +128,8 @@ void SettingsDropdown::Open() {
     _originalNavigationNodeDown = Leaf().Down;
     InvokeCopy(_setup.OnOpen, _myIdx);
     GetCurrentOptionNav()->SetSelected(true);
-    if (ControlsMode() != ButtonMode::Gamepad) Options()[size_t(std::max(_setup.CurrentOption, 0))]->OnGamepadSelected(false);
+    if (ControlsMode() != ButtonMode::Gamepad)
+        Options()[size_t(std::max(_setup.CurrentOption, 0))]->OnGamepadSelected(false);
     _scroll.JumpTo(_scroll.Offset());
 }
 
@@ -137,7 +144,8 @@ void SettingsDropdown::Choose(int idx) {
 void SettingsDropdown::Close() {
     if (!IsOpen()) return;
     _list.SetActive(false);
-    for (SettingsDropdownOption* option : Options()) option->OnGamepadSelected(false);
+    for (SettingsDropdownOption* option : Options())
+        option->OnGamepadSelected(false);
     Leaf().Down = _originalNavigationNodeDown;
     InvokeCopy(_setup.OnClose);
 }

@@ -13,7 +13,8 @@ class SettingsDropdownOption : public MirelButton {
 public:
     SettingsDropdownOption();
 
-    void Show(std::string_view text, int idx, bool isCurrent, HexButton::Callback onClick, HexButton::Callback onSelect);
+    void Show(std::string_view text, int idx, bool isCurrent, HexButton::Callback onClick,
+              HexButton::Callback onSelect);
 
 protected:
     void Draw(Painter& painter) override;

@@ -54,7 +54,8 @@ void DrawGamepadButton(Painter& painter, const Rect& area, ButtonType type, floa
                      .Shadow = theme::Shade.WithAlpha(0.4f * opacity),
                      .ShadowSize = 5.0f});
     if (type == ButtonType::MenuButton) {
-        for (const float y : {0.35f, 0.5f, 0.65f}) painter.DrawLine(area.At({0.29f, y}), area.At({0.71f, y}), 2.2f, ink);
+        for (const float y : {0.35f, 0.5f, 0.65f})
+            painter.DrawLine(area.At({0.29f, y}), area.At({0.71f, y}), 2.2f, ink);
     } else if (type == ButtonType::Select) {
         painter.DrawBox({area.At({0.27f, 0.31f}), area.At({0.58f, 0.57f})}, {.Frame = ink, .FrameWidth = 2.0f});
         painter.DrawBox({area.At({0.42f, 0.44f}), area.At({0.73f, 0.7f})}, {.Fill = ink});
@@ -69,7 +70,9 @@ GamepadButtonPrompt::GamepadButtonPrompt(ButtonType type) : _buttonType(type) {
     prompts.insert(this);
 }
 
-GamepadButtonPrompt::~GamepadButtonPrompt() { prompts.erase(this); }
+GamepadButtonPrompt::~GamepadButtonPrompt() {
+    prompts.erase(this);
+}
 
 void GamepadButtonPrompt::UpdatePrompts(const GamepadInputActions& input) {
     for (GamepadButtonPrompt* prompt : prompts)
@@ -82,7 +85,9 @@ void GamepadButtonPrompt::Show() {
     StopHold();
 }
 
-void GamepadButtonPrompt::Update() { FadeTowards(_swell, _isHolding, 0.08f); }
+void GamepadButtonPrompt::Update() {
+    FadeTowards(_swell, _isHolding, 0.08f);
+}
 
 void GamepadButtonPrompt::Draw(Painter& painter) {
     const Rect area = Rect::Around(LocalRect().Center(), Size() * std::lerp(1.0f, HeldScale, _swell));
@@ -102,7 +107,8 @@ void GamepadHint::SetControlsMode(ButtonMode mode) {
 }
 
 GamepadInfo::GamepadInfo(ButtonType type)
-    : Widget(Row(12)), Prompt(Add<GamepadButtonPrompt>("Prompt", type)), _caption(Add<Label>("Caption", theme::Text.Shadowed())) {
+    : Widget(Row(12)), Prompt(Add<GamepadButtonPrompt>("Prompt", type)),
+      _caption(Add<Label>("Caption", theme::Text.Shadowed())) {
     AsContinue();
 }
 

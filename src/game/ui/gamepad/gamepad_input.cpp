@@ -13,9 +13,13 @@ constexpr float ReleaseThreshold = 0.3f;
 constexpr double FirstRepeatSeconds = 0.25;
 constexpr double RepeatSeconds = 0.1;
 
-double Now() { return engine::Time().RealNow; }
+double Now() {
+    return engine::Time().RealNow;
+}
 
-const engine::Gamepad& Pad() { return engine::GetInput().Gamepad; }
+const engine::Gamepad& Pad() {
+    return engine::GetInput().Gamepad;
+}
 
 } // namespace
 
@@ -24,7 +28,9 @@ ButtonMode& CurrentButtonMode() {
     return mode;
 }
 
-bool ShowsGamepadPrompts(ButtonMode mode) { return mode == ButtonMode::Gamepad || PlatformLayer::AlwaysDisplayGamepadPrompts(); }
+bool ShowsGamepadPrompts(ButtonMode mode) {
+    return mode == ButtonMode::Gamepad || PlatformLayer::AlwaysDisplayGamepadPrompts();
+}
 
 void GamepadButton::Update() {
     const bool wasDown = std::exchange(_down, Pad().IsDown(_binding));
@@ -82,17 +88,19 @@ void GamepadNavigationAction::Activate() {
 
 void GamepadInputActions::Update() {
     Navigate.Update();
-    for (GamepadButton* button : Buttons) button->Update();
+    for (GamepadButton* button : Buttons)
+        button->Update();
 }
 
 void GamepadInputActions::ClearAll() {
     Navigate.Activate();
-    for (GamepadButton* button : Buttons) button->Activate();
+    for (GamepadButton* button : Buttons)
+        button->Activate();
 }
 
 GamepadButton* GamepadInputActions::GetAnyButtonPressed() {
-    for (GamepadButton* button : {&Cancel, &Confirm, &SecondaryConfirm, &Special, &TriggerLeft, &TriggerRight, &BumperLeft,
-                                  &BumperRight, &AnalogPressLeft, &AnalogPressRight})
+    for (GamepadButton* button : {&Cancel, &Confirm, &SecondaryConfirm, &Special, &TriggerLeft, &TriggerRight,
+                                  &BumperLeft, &BumperRight, &AnalogPressLeft, &AnalogPressRight})
         if (button->GetPress()) return button;
     return nullptr;
 }

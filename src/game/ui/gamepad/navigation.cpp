@@ -38,7 +38,9 @@ GamepadNavigationNode* GamepadNavigationNode::GetNeighbor(NavigationDirection di
     return nullptr;
 }
 
-glm::vec2 GamepadNavigationNode::Position() const { return AreaOf(*this).Center(); }
+glm::vec2 GamepadNavigationNode::Position() const {
+    return AreaOf(*this).Center();
+}
 
 GamepadNavigationNode* GamepadNavigationNode::Link(NavigationDirection direction) {
     switch (direction) {
@@ -65,7 +67,8 @@ void GamepadNavigationLeaf::SetSelected(bool selected) {
     if (SelectedHighlight) SelectedHighlight->SetActive(selected);
     if (_control) _control->OnGamepadSelected(selected);
     if (const auto* sound = Owner().Get<ButtonSFX>()) sound->OnPointerEnter();
-    if (auto* scroll = selected ? Owner().GetInParents<ScrollView>() : nullptr) scroll->Reveal(*Owner().GetInParents<Widget>());
+    if (auto* scroll = selected ? Owner().GetInParents<ScrollView>() : nullptr)
+        scroll->Reveal(*Owner().GetInParents<Widget>());
 }
 
 void GamepadNavigationGroup::Add(GamepadNavigationNode& node) {
@@ -83,13 +86,16 @@ GamepadNavigationNode* GamepadNavigationGroup::GetDefault(glm::vec2 fromCanvasPo
     for (const auto& option : DefaultOptions) {
         if (!option || !option->Selectable()) continue;
         if (!SelectClosestWhenNavigating) return option.Get();
-        if (!best || glm::distance(option->Position(), fromCanvasPosition) < glm::distance(best->Position(), fromCanvasPosition))
+        if (!best ||
+            glm::distance(option->Position(), fromCanvasPosition) < glm::distance(best->Position(), fromCanvasPosition))
             best = option.Get();
     }
     return best;
 }
 
-bool AutoNavigation::Selectable() const { return GamepadNavigationGroup::Selectable() || !SelectableLeaves().empty(); }
+bool AutoNavigation::Selectable() const {
+    return GamepadNavigationGroup::Selectable() || !SelectableLeaves().empty();
+}
 
 GamepadNavigationNode* AutoNavigation::GetDefault(glm::vec2 fromCanvasPosition) {
     if (GamepadNavigationNode* chosen = GamepadNavigationGroup::GetDefault(fromCanvasPosition)) return chosen;
@@ -97,7 +103,8 @@ GamepadNavigationNode* AutoNavigation::GetDefault(glm::vec2 fromCanvasPosition) 
     return leaves.empty() ? nullptr : leaves.front();
 }
 
-GamepadNavigationNode* AutoNavigation::NearestLeaf(const GamepadNavigationLeaf& from, NavigationDirection direction) const {
+GamepadNavigationNode* AutoNavigation::NearestLeaf(const GamepadNavigationLeaf& from,
+                                                   NavigationDirection direction) const {
     const int along = direction == NavigationDirection::Up || direction == NavigationDirection::Down;
     const int across = 1 - along;
     const bool forward = direction == NavigationDirection::Right || direction == NavigationDirection::Down;
@@ -109,7 +116,8 @@ GamepadNavigationNode* AutoNavigation::NearestLeaf(const GamepadNavigationLeaf& 
         const float gap = forward ? area.Min[along] - start.Max[along] : start.Min[along] - area.Max[along];
         // Rows of hexagons interlock, so some overlap still counts as lying ahead.
         if (leaf == &from || gap < -0.4f * std::min(area.Size()[along], start.Size()[along])) continue;
-        const float aside = std::max({area.Min[across] - start.Max[across], start.Min[across] - area.Max[across], 0.0f});
+        const float aside =
+            std::max({area.Min[across] - start.Max[across], start.Min[across] - area.Max[across], 0.0f});
         const float cost = gap + 3.0f * aside + 0.1f * std::abs(area.Center()[across] - start.Center()[across]);
         if (cost >= least) continue;
         least = cost;
@@ -130,7 +138,8 @@ std::vector<GamepadNavigationLeaf*> AutoNavigation::SelectableLeaves() const {
 namespace GamepadNavigation {
 
 void ClearConnections(const Nodes& nodes) {
-    for (GamepadNavigationNode* node : nodes) node->Left = node->Right = node->Up = node->Down = nullptr;
+    for (GamepadNavigationNode* node : nodes)
+        node->Left = node->Right = node->Up = node->Down = nullptr;
 }
 
 void ConnectRow(const Nodes& nodes) {

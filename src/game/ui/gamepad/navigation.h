@@ -106,9 +106,11 @@ namespace GamepadNavigation {
 using Nodes = std::vector<GamepadNavigationNode*>;
 
 /// The leaves of a list of pointers to buttons, such as a `DisplayArray`'s active displays.
-template <class Buttons> Nodes LeavesOf(const Buttons& buttons) {
+template <class Buttons>
+Nodes LeavesOf(const Buttons& buttons) {
     Nodes leaves;
-    for (const auto& button : buttons) leaves.push_back(&button->Leaf());
+    for (const auto& button : buttons)
+        leaves.push_back(&button->Leaf());
     return leaves;
 }
 

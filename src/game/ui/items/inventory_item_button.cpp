@@ -89,8 +89,8 @@ void InventoryItemButton::Clear() {
     Hex.ShowEmpty();
     Hex.UpgradedHighlight(FrameType::None);
     HideStats();
-    for (Widget* part :
-         std::initializer_list<Widget*>{&CostDisplay, &_orbMarker, &_stacks, &_newMarker, &_pickMarker, &_price, &_name})
+    for (Widget* part : std::initializer_list<Widget*>{&CostDisplay, &_orbMarker, &_stacks, &_newMarker, &_pickMarker,
+                                                       &_price, &_name})
         part->SetActive(false);
     _name.Place.Offset.y = 8;
     _level = _maxLevel = 0;

@@ -38,7 +38,8 @@ void KeywordPresenter::Show(const DisplayedKeyword& entry) {
     _icon.SetActive(!entry.Icon.empty());
     _icon.SetSource(entry.Icon);
     _icon.Color = style.Icon;
-    _text.SetText(entry.Keyword && entry.Upgraded == UpgradeKind::None ? CardDisplay::WithGoldName(entry.Text) : entry.Text);
+    _text.SetText(entry.Keyword && entry.Upgraded == UpgradeKind::None ? CardDisplay::WithGoldName(entry.Text)
+                                                                       : entry.Text);
     _text.Style.Color = style.Text;
     _text.Style.Strike = IsRemoved(entry);
     _text.Style.Horizontal = entry.Icon.empty() ? Align::Center : Align::Start;

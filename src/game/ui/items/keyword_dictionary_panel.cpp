@@ -32,7 +32,8 @@ void KeywordDictionaryPanel::Open(std::span<const std::string> terms, const Matc
     _showTime = Time().RealNow + (ignoreDelay || CurrentButtonMode() == ButtonMode::Gamepad ? 0.0 : OpenDelay);
     const auto& entries = _entries.PrepareDisplays(distinct.size());
     for (size_t i = 0; i < distinct.size(); ++i) {
-        const std::string text = CardDisplay::WithGoldName(DescriptionPreprocessor::GetTermDescription(distinct[i], factions));
+        const std::string text =
+            CardDisplay::WithGoldName(DescriptionPreprocessor::GetTermDescription(distinct[i], factions));
         entries[i]->SetText(ReplaceAll(ReplaceAll(text, "<fatigue>", std::to_string(fatigueStacks)), "<damage_taken>",
                                        std::to_string(damageTakenStacks)));
     }

@@ -47,10 +47,12 @@ void DrawLinesOfSight(Painter& painter, const Rect& area) {
     const float step = area.Width() / (2 * radius + 1);
     for (int q = -radius; q <= radius; ++q) {
         for (int r = std::max(-radius, -q - radius); r <= std::min(radius, radius - q); ++r) {
-            const glm::vec2 center = area.Center() + glm::vec2(float(q) + float(r) / 2.0f, float(r) * HexagonAspect) * step;
+            const glm::vec2 center =
+                area.Center() + glm::vec2(float(q) + float(r) / 2.0f, float(r) * HexagonAspect) * step;
             const bool inLine = q == 0 || r == 0 || q == -r;
             const Color color = q == 0 && r == 0 ? theme::Good : inLine ? theme::Gold : theme::Mist.WithAlpha(0.2f);
-            painter.DrawBox(Rect::Around(center, glm::vec2(1.0f, 1.0f / HexagonAspect) * (step - 3.0f)), {.Shape = BoxShape::Hexagon, .Fill = color});
+            painter.DrawBox(Rect::Around(center, glm::vec2(1.0f, 1.0f / HexagonAspect) * (step - 3.0f)),
+                            {.Shape = BoxShape::Hexagon, .Fill = color});
         }
     }
 }
@@ -71,7 +73,9 @@ ErrorPrompt::ErrorPrompt()
     OnTap([this] { Hide(); });
 }
 
-std::string_view ErrorPrompt::Get(Kind kind) { return size_t(kind) < std::size(TermIds) ? TermIds[size_t(kind)] : ""; }
+std::string_view ErrorPrompt::Get(Kind kind) {
+    return size_t(kind) < std::size(TermIds) ? TermIds[size_t(kind)] : "";
+}
 
 void ErrorPrompt::Show(Kind kind) {
     if (kind == Kind::None) return;

@@ -19,7 +19,8 @@ public:
 /// Shows an interface text above its widget, or below it at the top of the screen, after a delay in real time.
 class TooltipHandler : public Component {
 public:
-    explicit TooltipHandler(std::string localizationId, float delay = 0.4f) : _localizationId(std::move(localizationId)), _delay(delay) {}
+    explicit TooltipHandler(std::string localizationId, float delay = 0.4f)
+        : _localizationId(std::move(localizationId)), _delay(delay) {}
 
     void SetLocalizationId(std::string id) { _localizationId = std::move(id); }
 

@@ -5,7 +5,8 @@ namespace veyrun {
 YesNoPopup::YesNoPopup(Term question, Term yes, Term no)
     : Box(theme::Scrim), Panel(AddPanel(*this, "Panel", At(Anchor::Center).Width(760), Column(28).Padded({56, 48}))),
       Question(Panel.Add<Label>("Question", std::move(question), theme::Text.Sized(30).Centered())),
-      _buttons(Panel.Add("Buttons", Row(40).Centered())), NoButton(_buttons.Add<MirelButton>("No", Grow(), std::move(no))),
+      _buttons(Panel.Add("Buttons", Row(40).Centered())),
+      NoButton(_buttons.Add<MirelButton>("No", Grow(), std::move(no))),
       YesButton(_buttons.Add<MirelButton>("Yes", Grow(), std::move(yes), theme::PrimaryButton)) {
     Place = Fill();
     Layer = theme::PopupLayer;

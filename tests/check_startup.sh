@@ -5,6 +5,10 @@ program=$1
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 
+# Without a display it says so and fails.
+if DISPLAY='' SDL_VIDEODRIVER=x11 "$program" --data-dir "$data"; then exit 1; fi
+grep -q 'No display is available' "$data/log.txt"
+
 (cd / && exec "$program" --data-dir "$data") &
 game=$!
 for _ in $(seq 600); do

@@ -110,7 +110,8 @@ TexturePtr RequireTexture(AssetWord reference, std::string_view prefix) {
 std::optional<Bitmap> RasterizeIcon(std::string_view name, int size) {
     const auto body = IconBodies().find(name);
     if (body == IconBodies().end()) {
-        ReportMissingAsset("icon", name);
+        // When the whole set is missing, that has been said already.
+        if (!IconBodies().empty()) ReportMissingAsset("icon", name);
         return std::nullopt;
     }
     const auto colored = RasterizeSvg(IconDocument(body->second), {size, size});

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/log.h"
 #include "engine/assets/textures.h"
 
 namespace veyrun::engine {
@@ -53,10 +52,7 @@ const Atlas::Entry& Atlas::Icon(std::string_view name, int size) {
     if (sizes == _icons.end()) sizes = _icons.try_emplace(std::string(name)).first;
     const auto [place, isNew] = sizes->second.try_emplace(size);
     if (!isNew) return place->second;
-    if (const std::optional<Bitmap> icon = RasterizeIcon(name, size))
-        place->second = Insert(*icon, {});
-    else if (sizes->second.size() == 1)
-        LogWarning("There is no icon named \"{}\"", name);
+    if (const std::optional<Bitmap> icon = RasterizeIcon(name, size)) place->second = Insert(*icon, {});
     return place->second;
 }
 

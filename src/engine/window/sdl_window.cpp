@@ -36,6 +36,14 @@ glm::ivec2 DefaultSize() {
     return best;
 }
 
+constexpr std::string_view NoContext = "Could not open a window with OpenGL ES 3.0";
+bool openingContext = false;
+
+/// With a broken graphics driver the X library ends the process itself, before SDL can report a failure.
+void ExplainExitWhileOpening() {
+    if (openingContext) LogError("{}: the graphics driver is missing or does not work", NoContext);
+}
+
 class SdlWindow final : public Window {
 public:
     ~SdlWindow() override {
@@ -64,12 +72,15 @@ public:
         for (const SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE})
             SDL_GL_SetAttribute(channel, 8);
         const glm::ivec2 size = options.Size.x > 0 && options.Size.y > 0 ? options.Size : DefaultSize();
+        [[maybe_unused]] static const int registered = std::atexit(ExplainExitWhileOpening);
+        openingContext = true;
         _window =
             SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                  (options.Hidden ? SDL_WINDOW_HIDDEN : 0));
         if (_window) _context = SDL_GL_CreateContext(_window);
-        if (!_context) return Fail("Could not open a window with OpenGL ES 3.0");
+        openingContext = false;
+        if (!_context) return Fail(NoContext);
 
         SDL_SetWindowMinimumSize(_window, SmallestSize.x, SmallestSize.y);
         SDL_StopTextInput();

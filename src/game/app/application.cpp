@@ -1,5 +1,6 @@
 #include "game/app/application.h"
 
+#include "base/files.h"
 #include "base/paths.h"
 #include "core/data/game_data_loader.h"
 #include "core/platform/platform_layer.h"
@@ -21,6 +22,14 @@ void OpenDataFolder(const std::filesystem::path& chosen) {
         LogWarning("Cannot write to {}: progress will not be saved", PersistentDataFolder().string());
 }
 
+/// Any other asset has a stand-in, but without this shader the window would stay black.
+bool CanDraw() {
+    const auto shader = AssetsFolder() / "shaders/canvas.glsl";
+    if (FileExists(shader)) return true;
+    LogError("The game's assets are incomplete: {} is missing", shader.string());
+    return false;
+}
+
 int RunPhotobooth(engine::Engine& engine) {
     int status = EXIT_FAILURE;
     engine.Root().Add<Photobooth>("Photobooth", engine.Device).RunHexes([&](bool written) {
@@ -37,6 +46,7 @@ int RunApplication(const LaunchOptions& options) try {
     OpenDataFolder(options.DataFolder);
     if (options.Phone) PlatformLayer::SelectBackend(PlatformLayer::Backend::Mobile);
     GameDataLoader::InitNoMods();
+    if (!CanDraw()) return EXIT_FAILURE;
     const auto window = engine::OpenSystemWindow(StoredWindowOptions());
     if (!window) return EXIT_FAILURE;
 

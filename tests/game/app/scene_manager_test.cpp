@@ -3,8 +3,9 @@
 #include "core/run/rules/run_flow.h"
 #include "core/save/player_profile.h"
 #include "core/save/save_game_system.h"
+#include "engine/render/model/model.h"
 #include "support/base/log_capture.h"
-#include "support/game/game_driver.h"
+#include "support/game/open_battle.h"
 
 #include <gmock/gmock.h>
 
@@ -36,6 +37,44 @@ TEST(SceneChanges, ASceneThatFailsLeadsToTheMenu) {
     game.Game().ScenesManager.BeginSceneChange("Broken", [](Node&) { throw std::runtime_error("no floor"); });
     game.WaitForScene(SceneName::MainMenu);
     EXPECT_THAT(log.Errors(), testing::ElementsAre("Cannot open the scene Broken: no floor"));
+}
+
+using LeavingABattle = OpenBattleTest<>;
+
+TEST_F(LeavingABattle, ForTheMenuReleasesItsAssetsAndItsSpeed) {
+    const engine::Handle resources(Game.Game().ScenesManager.CurrentScene()->Get<BattleResourceManager>());
+    ASSERT_TRUE(resources);
+    const std::weak_ptr<const engine::Model> model = resources->LoadPawn(*Foe().Data);
+    engine::Time().Scale = 3;
+
+    Game.Game().ReturnToMainMenu();
+    Game.WaitForScene(SceneName::MainMenu);
+    EXPECT_FALSE(resources);
+    EXPECT_TRUE(model.expired());
+    EXPECT_FALSE(BattleState::AnyDisplayed());
+    EXPECT_EQ(engine::Time().Scale, 1);
+}
+
+TEST(RunResources, AUnitStaysLoadedFromJoiningTheDeckUntilTheNextRun) {
+    GameDriver game;
+    const auto isHeld = [](PawnCardId unit) {
+        const std::weak_ptr<const engine::Model> model = engine::LoadAsset<engine::Model>(unit->PrefabRef);
+        engine::ReleaseUnusedAssets();
+        return !model.expired();
+    };
+    StartNormalRun({}, {}, {}, 1);
+    const Inventory first = GameState::NormalRun->Inventory;
+    const PawnCardId recruit = *StaticData::Load().Items.Cards.Units.TryFindById("wu_tusker");
+    RoguelikeRunResourceManager resources;
+    resources.BeginNewRun(first);
+    EXPECT_TRUE(isHeld(first.HeroCard) && !isHeld(recruit));
+
+    Inventory grown = first;
+    grown.AddCard(recruit);
+    resources.UpdateInventory(grown);
+    EXPECT_TRUE(isHeld(recruit));
+    resources.BeginNewRun(first);
+    EXPECT_TRUE(isHeld(first.HeroCard) && !isHeld(recruit));
 }
 
 TEST(Intro, EachPressSkipsOneStep) {

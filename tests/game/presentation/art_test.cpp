@@ -4,6 +4,7 @@
 #include "engine/assets/textures.h"
 #include "engine/audio/score.h"
 #include "engine/render/staging/timed_scene.h"
+#include "engine/render/world/effect.h"
 #include "game/presentation/pictures.h"
 #include "game/presentation/stage/battle_skin.h"
 #include "support/engine/listening.h"
@@ -48,6 +49,17 @@ TEST(Art, EverySoundThatTheCodePostsIsMapped) {
     const Audio audio;
     for (const std::string& event : posted)
         EXPECT_TRUE(audio.IsMapped(event)) << event;
+}
+
+TEST(Art, EverySpellIsHeardAsItLands) {
+    const ShippedGameData shipped;
+    const Audio audio;
+    for (const SpellEffect& spell : StaticData::Load().SpellEffects.Data) {
+        if (spell.TargetPawnFX.empty()) continue;
+        const auto effect = LoadAsset<Effect>(spell.TargetPawnFX);
+        ASSERT_EQ(effect->Sounds.size(), 1u) << spell.TargetPawnFX;
+        EXPECT_TRUE(audio.IsMapped(effect->Sounds[0])) << effect->Sounds[0];
+    }
 }
 
 TEST(Art, EveryWorldHasFiveMapLayersAndAThumbnail) {

@@ -223,7 +223,7 @@ void PawnPresenter::AnimatePush(HexCoords target, Callback onKeyPoint) {
                                     {{0, 0}, {0.2f, 0.35f}, {0.5f, 0}},
                                     {{0, 0}, {0.25f, 0.6f}, {0.5f, 0.9f}, {0.8f, 1}},
                                     {{0, 0}, {0.2f, 20}, {0.65f, -7}, {1, 0}}};
-    Shove(target, Slide, "effect:dust", std::move(onKeyPoint));
+    Shove(target, Slide, "effect:dust_puff", std::move(onKeyPoint));
 }
 
 void PawnPresenter::AnimateCollision(HexCoords target, Callback onKeyPoint) {

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/color.h"
+#include "engine/scene/node.h"
+
+/// Small behaviours to hang on widgets and on nodes of the world.
+namespace veyrun {
+
+namespace engine {
+class EffectNode;
+class Image;
+class Widget;
+} // namespace engine
+
+/// Enlarges its widget a little, and recolours `Image` if there is one, while the pointer is over it.
+class MouseOverEffect final : public engine::Component {
+public:
+    engine::Handle<engine::Image> Image;
+    Color NormalColor, HighlightedColor;
+
+private:
+    void OnCreate() override;
+    void Show(bool hovered);
+};
+
+/// Hover callbacks for its widget that can be replaced, unlike the widget's own handlers.
+class MouseOverZone final : public engine::Component {
+public:
+    std::function<void()> OnMouseEnter, OnMouseExit;
+
+private:
+    void OnCreate() override;
+};
+
+/// Destroys its node after some seconds of game time; 0 keeps it.
+class SelfDestruct final : public engine::Component {
+public:
+    explicit SelfDestruct(float seconds = 4) : _seconds(seconds) {}
+
+private:
+    void Start() override;
+    engine::Task Expire();
+
+    float _seconds;
+};
+
+/// Turns its node about its own z axis, a quarter turn in a second of game time.
+class Spinner final : public engine::Component {
+private:
+    void Update() override;
+};
+
+class FollowOtherTransform final : public engine::Component {
+public:
+    engine::Handle<engine::Node> Target;
+
+private:
+    void Update() override;
+};
+
+/// Keeps its widget on the centre of another, and where that last was once it is gone.
+class TrackUIObject final : public engine::Component {
+public:
+    explicit TrackUIObject(engine::Widget& target);
+
+private:
+    void OnCreate() override;
+
+    engine::Handle<engine::Widget> _target;
+    glm::vec2 _lastSeen{0};
+};
+
+/// Keeps its node unturned in the world, whatever its parents do.
+class MaintainDefaultRotation final : public engine::Component {
+private:
+    void LateUpdate() override;
+};
+
+/// The effects of a model that its clips' events start and stop. They must not end themselves.
+class AnimationTriggeredVFX final : public engine::Component {
+public:
+    std::vector<engine::Handle<engine::EffectNode>> VFX;
+
+    void TriggerVFX(size_t idx);
+    void StopVFX(size_t idx);
+
+private:
+    engine::EffectNode* Find(size_t idx, std::string_view verb) const;
+};
+
+/// Gives its node one of several models, by chance and not by a battle's seed.
+class RandomizeMesh final : public engine::Component {
+public:
+    explicit RandomizeMesh(std::vector<std::string> models) : _models(std::move(models)) {}
+
+private:
+    void Start() override;
+
+    std::vector<std::string> _models;
+};
+
+} // namespace veyrun

@@ -180,7 +180,8 @@ struct Result {
     bool Failed = false;
 };
 
-Result Play(uint32_t seed) {
+/// With a folder, leaves a picture there of the screen on which a fault showed.
+Result Play(uint32_t seed, const std::filesystem::path& folder) {
     SetStderrLogLevel(LogKind::Exception);
     Result result;
     const auto fail = [&](std::string_view fault) {
@@ -200,6 +201,7 @@ Result Play(uint32_t seed) {
             monkey.Act();
             result.Frames = int(driver.Engine.Time.Frame - first);
         }
+        if (result.Failed && !folder.empty()) SavePng(driver.Picture(), folder / fmt::format("monkey_{}.png", seed));
     } catch (const std::exception& error) {
         fail(error.what());
     }
@@ -207,8 +209,9 @@ Result Play(uint32_t seed) {
 }
 
 bool SoakMonkey(const SoakOptions& options) {
-    const auto outcomes = RunInProcesses(size_t(options.Seeds), HangSeconds,
-                                         [&](size_t index) { return Play(options.FirstSeed + uint32_t(index)); });
+    const auto outcomes = RunInProcesses(size_t(options.Seeds), HangSeconds, [&](size_t index) {
+        return Play(options.FirstSeed + uint32_t(index), options.Folder);
+    });
     int64_t frames = 0;
     int errors = 0;
     for (size_t index = 0; index < outcomes.size(); ++index) {

@@ -126,6 +126,7 @@ void UISceneController::Update() {
     const Input& input = GetInput();
     SyncChrome();
     if (input.Keys.WasPressed(Key::Escape)) HandleEscapeKey();
+    if (!IsAlive()) return; // Escape has left the scene.
     if (const auto position = std::exchange(_lateMousePosition, std::nullopt)) ShowCursor(*position);
     if (input.Pointer.WasPressed(MouseButton::Left)) EnterMouseMode(false);
     if (!input.Gamepad.Connected) return;
@@ -173,6 +174,10 @@ void UISceneController::UpdateGamepad() {
 }
 
 void UISceneController::OnNavigationInput(GamepadNavigationTick tick) {
+    // A screen that leads to another scene may hide itself while the old one fades.
+    if (const auto* screen = dynamic_cast<Node*>(_currentScreen); screen && !screen->IsActiveInTree()) return;
+    // The focused control may have been rebuilt away; the player must not be left without one.
+    if (!_currentNavigationLeaf && _currentScreen && TryMoveToNode(_currentScreen->DefaultNavigationNode())) return;
     if (!_currentNavigationLeaf) return LogError("OnNavigationInput called but there is no current navigation leaf.");
     using enum NavigationDirection;
     const auto move = [this](float push, NavigationDirection negative, NavigationDirection positive) {

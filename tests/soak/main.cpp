@@ -1,6 +1,8 @@
 #include "base/log.h"
+#include "core/data/localization.h"
 #include "soak.h"
 #include "support/base/scratch_folder.h"
+#include "support/game/game_driver.h"
 
 #include <CLI/CLI.hpp>
 
@@ -12,6 +14,12 @@ CLI::App& CommandLine() {
     return app;
 }
 
+void ChooseLanguage(const std::string& code) {
+    GameOptions::DefaultLanguage = LocalizationHelper::FindLanguageByTag(code);
+    if (GameOptions::DefaultLanguage < 0) throw CLI::ValidationError("--language", "no language is called " + code);
+    Localization::SetLanguage(GameOptions::DefaultLanguage);
+}
+
 } // namespace
 
 SoakCommand::SoakCommand(std::string name, std::string description, bool (*run)(const SoakOptions&)) {
@@ -21,6 +29,8 @@ SoakCommand::SoakCommand(std::string name, std::string description, bool (*run)(
     command->add_option("--first-seed", options->FirstSeed, "The first seed")->check(CLI::PositiveNumber);
     command->add_option("--input", options->Input, "How screens are worked")
         ->check(CLI::IsMember({"mouse", "touch", "gamepad"}));
+    command->add_option_function<std::string>("--language", ChooseLanguage,
+                                              "The screens' language: en, pl, de, fr, zh or ja");
     command->add_option("--only", options->Only, "Which pictures to take: SET or SET:FILTER");
     command->add_option("folder", options->Folder, "Where pictures go");
     command->callback([options, run] {

@@ -1,3 +1,4 @@
+#include "base/log.h"
 #include "core/data/static_data.h"
 #include "core/save/player_profile.h"
 #include "game/menus/ending_cinematic_screen.h"
@@ -51,7 +52,7 @@ private:
         _driver.Wait(0.6);
         _job.Save(_driver, fmt::format("{}_{}", _prefix, name));
         for (const std::string& problem : _driver.TextProblems())
-            fmt::print("{} {}: {}\n", _prefix, name, problem);
+            LogError("{} {}: {}", _prefix, name, problem);
     }
 
     void UseAndSave(const std::string& control, std::string_view name) {

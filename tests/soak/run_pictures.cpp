@@ -1,3 +1,4 @@
+#include "base/log.h"
 #include "core/data/static_data.h"
 #include "core/save/player_profile.h"
 #include "game/run_screens/roguelike_map_controller.h"
@@ -44,7 +45,7 @@ private:
     void Save(std::string_view name) {
         _driver.Wait(0.6);
         for (const std::string& problem : _driver.TextProblems())
-            fmt::print(stderr, "{}{}: {}\n", _prefix, name, problem);
+            LogError("{}{}: {}", _prefix, name, problem);
         _job.Save(_driver, _prefix + std::string(name));
     }
 

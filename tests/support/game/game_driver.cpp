@@ -2,7 +2,10 @@
 
 #include "core/ai/ai_runner.h"
 #include "core/data/game_data_loader.h"
+#include "core/data/localization.h"
 #include "core/platform/platform_layer.h"
+#include "core/save/player_profile.h"
+#include "core/save/save_game_system.h"
 
 namespace veyrun {
 namespace {
@@ -22,6 +25,14 @@ GameDriver::GameDriver(const GameOptions& options)
     : ShippedGameData(options.Input), UiDriver(options.WindowSize, options.PreparesFrames), Input(options.Input) {
     Root().Add<PatientWithTheComputer>("Patience");
     Launch();
+    if (options.Language == Localization::CurrentLanguage()) return;
+    // Saved, as the options screen would, so that it outlasts a restart.
+    Localization::SetLanguage(PlayerProfile::Real().Settings.Language = options.Language);
+    SaveGameSystem::SavePlayerProfile();
+}
+
+GameDriver::~GameDriver() {
+    Localization::SetLanguage(GameOptions::DefaultLanguage);
 }
 
 void GameDriver::Launch() {

@@ -10,10 +10,15 @@ namespace veyrun {
 enum class InputDevice { Mouse, Touch, Gamepad };
 
 struct GameOptions {
+    /// What `veyrun_soak --language` sets, for every game that it starts.
+    static inline int DefaultLanguage = 0;
+
     /// Touch also selects the phone's platform.
     InputDevice Input = InputDevice::Mouse;
     glm::ivec2 WindowSize{1920, 1080};
     bool PreparesFrames = false;
+    /// A position in `Languages`.
+    int Language = DefaultLanguage;
 };
 
 /// The shipped content and a new player's data folder.
@@ -28,6 +33,7 @@ struct ShippedGameData {
 class GameDriver : public ShippedGameData, public UiDriver {
 public:
     explicit GameDriver(const GameOptions& options = {});
+    ~GameDriver();
 
     const InputDevice Input;
 

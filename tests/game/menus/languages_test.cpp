@@ -1,0 +1,84 @@
+#include "core/data/localization.h"
+#include "core/save/player_profile.h"
+#include "game/menus/selection/character_selection_screen.h"
+#include "game/ui/items/card_details_presenter.h"
+#include "support/game/menus_driver.h"
+
+#include <gmock/gmock.h>
+
+namespace veyrun {
+namespace {
+
+/// The menus in one language, on a desktop or a phone.
+class TextFits : public testing::TestWithParam<std::tuple<int, InputDevice>> {
+protected:
+    TextFits() {
+        BecomeVeteran();
+        driver.OpenMainMenu();
+    }
+
+    void ExpectFit() { EXPECT_THAT(driver.TextProblems(), testing::IsEmpty()); }
+
+    void Visit(std::initializer_list<const char*> controls) {
+        for (const char* control : controls) {
+            driver.Use(control);
+            ExpectFit();
+        }
+    }
+
+    const int language = std::get<0>(GetParam());
+    const bool onPhone = std::get<1>(GetParam()) == InputDevice::Touch;
+    MenusDriver driver{
+        {.Input = std::get<1>(GetParam()), .WindowSize = {onPhone ? 2400 : 1920, 1080}, .Language = language}};
+};
+
+TEST_P(TextFits, InTheMenus) {
+    ASSERT_EQ(Localization::CurrentLanguage(), language);
+    ExpectFit();
+    Visit({"SettingsButton", "OptionsButton", "BackButton", "BackButton"});
+    Visit({"ProfileButton", "Profile/Tabs/Tab1", "Mechanics/Entry0", "Glossary/Mechanic", "Glossary/Tab1",
+           "Abilities/Entry4", "Profile/Tabs/Tab2", "BackButton"});
+
+    auto& selection = driver.AddScreen<CharacterSelectionScreen>("Selection");
+    selection.Show(driver.Controller(), {});
+    driver.Controller().PushScreen(selection);
+    driver.Wait(0.3);
+    Visit({"Selection/Mastery6", "Selection/Talent1", "Selection/TalentScore", "BackButton", "Hero/Change",
+           "Heroes/Choice1", "Heroes/Confirm", "Guide/Change", "Guides/Choice2"});
+}
+
+TEST_P(TextFits, InTheDetailsOfEveryItem) {
+    auto& details = driver.Root().Add<CardDetailsPresenter>("Details");
+    details.PlaceAt(At(Anchor::Top, {0, 120}));
+    details.ForceAlwaysShow = true;
+    const MatchFactions factions = MatchFactions::Default(Faction::Forest);
+    const StaticData& data = StaticData::Load();
+    const auto showEach = [&](const auto& table, auto display) {
+        for (int index = 0; index < Count(table.Data); ++index) {
+            display(index);
+            details.ShowTermsPanel();
+            driver.Wait(0.05);
+            EXPECT_NE(details.Title.Text(), "");
+            ExpectFit();
+        }
+    };
+    showEach(data.Units(),
+             [&](int index) { details.DisplayCard(data.Units().Data[size_t(index)], nullptr, factions); });
+    showEach(data.SpellCards(),
+             [&](int index) { details.DisplayCard(data.SpellCards().Data[size_t(index)], nullptr, factions); });
+    showEach(data.Skills(), [&](int index) { details.DisplaySkill(SkillId(index), factions); });
+    showEach(data.UpgradeOrbs(), [&](int index) { details.DisplayOrb({UpgradeOrbId(index), 0, 0}, factions); });
+    showEach(data.Enhancements(), [&](int index) { details.DisplayEnhancement(EnhancementId(index), factions); });
+    showEach(data.Achievements, [&](int index) { details.DisplayAchievement(AchievementId(index)); });
+}
+
+INSTANTIATE_TEST_SUITE_P(, TextFits,
+                         testing::Combine(testing::Range(0, int(Languages.size())),
+                                          testing::Values(InputDevice::Mouse, InputDevice::Touch)),
+                         [](const auto& test) {
+                             return fmt::format("{}_{}", Languages[size_t(std::get<0>(test.param))].Code,
+                                                std::get<1>(test.param) == InputDevice::Touch ? "phone" : "desktop");
+                         });
+
+} // namespace
+} // namespace veyrun

@@ -79,10 +79,10 @@ std::vector<ItemId> UnlockData::GetUnlockDelta(int previousLevel, int newLevel) 
 }
 
 UnlockData::Progress UnlockData::IncreaseLevel(int level, int exp, int expDelta) const {
-    for (exp += expDelta; level < MaxLevel(); ++level) {
+    for (int64_t total = int64_t{exp} + expDelta; level < MaxLevel(); ++level) {
         const int needed = Data.at(level).ExpRequiredFromPreviousLevel;
-        if (exp < needed) return {level, exp};
-        exp -= needed;
+        if (total < needed) return {level, static_cast<int>(total)};
+        total -= needed;
     }
     return {MaxLevel(), 0};
 }

@@ -1,6 +1,7 @@
 // The interpreter of the commands by which events, enhancements and battles change a run.
 
 #include "base/log.h"
+#include "base/numbers.h"
 #include "core/data/game_constants.h"
 #include "core/data/static_data.h"
 #include "core/run/loot.h"
@@ -171,7 +172,8 @@ private:
         case Kind::CompleteAchievement: PlayerProfile::Current().CompleteAchievement(AchievementId(_args.Arg0)); break;
         case Kind::IncAchievementCounter: {
             const AchievementCounterId counter(_args.Arg0);
-            const int value = _run.AchievementCounters.at(counter.Idx) += _args.Arg1;
+            int& value = _run.AchievementCounters.at(counter.Idx);
+            value = WrappingAdd(value, _args.Arg1);
             if (value > counter->Goal) PlayerProfile::Current().CompleteAchievement(counter->Achievement);
             break;
         }

@@ -4,6 +4,7 @@
 #include "core/util/arrays.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace veyrun {
 namespace {
@@ -12,6 +13,8 @@ namespace {
 constexpr int FirstModLevel = 4096;
 /// Far above anything that play reaches, and low enough that sums of stats and loops over counts stay harmless.
 constexpr int LargestAmount = 1'000'000;
+/// The console hands out lumi and globes by the hundred thousand.
+constexpr int LargestPurse = 1'000'000'000;
 
 void Require(bool condition) {
     if (!condition) throw DamagedData("An id or an index is out of range");
@@ -62,10 +65,11 @@ void Check(const RewardSet& set) {
 
 void Check(const RoguelikeCommand& command) {
     using enum RoguelikeCommand::Kind;
-    const int first = command.IntArguments.Arg0;
+    const auto [first, second, third, fourth, fifth, unused] = command.IntArguments;
+    if (command.Type != SetFlag && command.Type != ClearFlag) CheckAmounts({first, second, third, fourth, fifth});
     if (command.Loot.IsValid()) Check(command.Loot);
     switch (command.Type) {
-    case AddLoot: CheckAmounts({command.IntArguments.Arg1}); break;
+    case AddExp: Require(first >= 0); break;
     case AddHeroSkill: Check(SkillId(first)); break;
     case AddHeroKeyword: Check(KeywordId(first)); break;
     case StartBattle:
@@ -83,6 +87,7 @@ void CheckInventory(const Inventory& inventory) {
     Require(inventory.ExhaustedStart >= 0 && inventory.ExhaustedStart <= inventory.CardCount());
     CheckEach(inventory.AvailableCards, inventory.Upgrades, inventory.Orbs, inventory.Enhancements, inventory.Skills);
     Require(inventory.LumiGlobes == 0 || (inventory.LumiGlobes > 0 && !inventory.Orbs.empty()));
+    Require(inventory.Lumi >= -LargestPurse && inventory.Lumi <= LargestPurse && inventory.LumiGlobes <= LargestPurse);
     Check(inventory.Hero);
     Check(inventory.HeroCard);
     Check(inventory.HeroModifiers);
@@ -94,10 +99,13 @@ void CheckNode(const RoguelikeMap::Chapter& chapter, int node, bool entered) {
     const auto& nodes = chapter.Nodes;
     const int step = nodes.StepIdx[node];
     Require(node == 0 ? step == 0 : step == nodes.StepIdx[node - 1] || step == nodes.StepIdx[node - 1] + 1);
+    using enum MapNodeType;
+    const MapNodeType type = nodes.Type[node];
+    Require(std::has_single_bit(unsigned(type)) && (IsBattle(type) || type == Event || type == Refuge || type == TutorialEnd));
     if (nodes.ConfigIdx[node] == -1 && !entered) return;
-    if (nodes.Type[node] == MapNodeType::Event)
+    if (type == Event)
         Require(IsValidIndex(chapter.EventConfigs, nodes.ConfigIdx[node]));
-    else if (IsBattle(nodes.Type[node]))
+    else if (IsBattle(type))
         Require(IsValidIndex(chapter.Battles.LevelData, nodes.ConfigIdx[node]));
 }
 
@@ -138,7 +146,11 @@ void ValidateRun(const RoguelikeRunState& run) {
     Check(run.Log.GuideId);
     CheckEach(run.AllowedItems, run.AllowedEvents, run.LevelHistory, run.RewardsQueue);
     if (run.BattleToPrepare) Check(run.BattleToPrepare->Level);
-    if (run.SelectRequest) CheckEach(run.SelectRequest->ExplicitFilter);
+    if (const auto& request = run.SelectRequest) {
+        CheckEach(request->ExplicitFilter);
+        CheckAmounts({request->AtkMod, request->MaxHpMod, request->CostMod, request->Fatigue});
+    }
+    Require(run.UnclaimedExp >= 0 && run.UnclaimedExp <= LargestAmount);
     for (const auto& batch : run.CommandBatches)
         CheckEach(batch.Commands);
 }

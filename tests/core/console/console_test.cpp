@@ -2,15 +2,13 @@
 #include "base/strings.h"
 #include "core/ai/move_generation.h"
 #include "core/commands/flow/game_manager.h"
-#include "core/console/battle_replay.h"
 #include "core/console/console.h"
-#include "core/console/console_host.h"
 #include "core/run/game_state.h"
 #include "core/save/player_profile.h"
 #include "support/base/log_capture.h"
 #include "support/core/battle_audit.h"
 #include "support/core/battle_bot.h"
-#include "support/core/headless_battle.h"
+#include "support/core/headless_console.h"
 #include "support/core/sample_content.h"
 #include "support/core/test_run.h"
 
@@ -21,44 +19,6 @@ namespace {
 
 using testing::HasSubstr;
 using testing::IsEmpty;
-
-struct HeadlessConsole : IConsoleHost {
-    std::unique_ptr<IComputerPlayer> Computer = MakeThreadedComputerPlayer();
-    std::unique_ptr<HeadlessBattle> Battle;
-    bool InRunScene = false;
-
-    ~HeadlessConsole() override { GameManager::DEBUG_AI_DISABLED = false; }
-
-    std::string Enter(std::string_view line) {
-        const std::string reply = RunConsoleCommand(*this, line).value_or("<silent>");
-        if (Battle) Battle->Settle();
-        return reply;
-    }
-
-    BattlePlayback* Playback() override { return Battle ? &Battle->Playback : nullptr; }
-    void BeginBattle(std::shared_ptr<BattleContext> context) override {
-        Battle.reset();
-        Battle = std::make_unique<HeadlessBattle>(std::move(context), Computer.get());
-    }
-    void Replay(std::shared_ptr<BattleContext> context, std::vector<std::string> lines) override {
-        BeginBattle(std::move(context));
-        BattleAutoplay autoplay(std::move(lines));
-        autoplay.RunCommand = [&](std::string_view command) { Enter(command); };
-        autoplay.ConfirmMulligan = [&](MulliganSelection selected) {
-            return Battle->Screen.ConfirmMulligan && (Battle->Mulligan(selected), true);
-        };
-        for (; !autoplay.IsFinished(); Battle->Settle())
-            autoplay.PlayNextLine(Battle->Playback);
-    }
-    bool IsInRunScene() const override { return InRunScene; }
-    void AllowAllActions(bool) override {}
-    void ContinueRun() override {}
-    void ClearProfile() override {}
-    void ToggleCoords(bool) override {}
-    void ToggleCounters() override {}
-    void SetFreeCam(bool) override {}
-    void PostSound(std::string_view) override {}
-};
 
 struct ConsoleTest : RunTest, HeadlessConsole {
     ConsoleTest() {

@@ -198,7 +198,6 @@ public:
     }
 
     std::set<int> Indices;
-    std::set<int> PlacesWhereTheTinkerIsSaved;
 
 private:
     void CountTowards(int counter) { Indices.insert(_data.Achievements.Counters.at(counter).Achievement.Idx); }
@@ -206,7 +205,6 @@ private:
     void Add(const RoguelikeCommand& command) {
         using enum RoguelikeCommand::Kind;
         if (command.Type == CompleteAchievement) Indices.insert(command.IntArguments.Arg0);
-        if (command.Type == MarkTinkerSaved) PlacesWhereTheTinkerIsSaved.insert(command.IntArguments.Arg0);
     }
 
     void Add(const ScriptTriggers& triggers) {
@@ -237,7 +235,6 @@ TEST(ShippedContent, EveryAchievementHasSomethingThatEarnsIt) {
     }
     for (int i = 0; i < data.Achievements.Count(); ++i)
         EXPECT_TRUE(earnable.Indices.contains(i)) << data.Achievements.Data[i].StringId;
-    EXPECT_EQ(earnable.PlacesWhereTheTinkerIsSaved.size(), 4u);
 }
 
 } // namespace

@@ -10,12 +10,18 @@
 #include "core/save/player_profile.h"
 #include "core/save/save_game_system.h"
 #include "support/core/bot_battle.h"
+#include "support/core/headless_battle.h"
 #include "support/core/run_bot.h"
 
 namespace veyrun {
 namespace {
 
 constexpr int MaxScreens = 2000;
+
+/// The run has come to a point from which the bot cannot go on.
+struct Stuck : std::runtime_error {
+    using runtime_error::runtime_error;
+};
 
 RoguelikeRunState& Run() {
     return *GameState::CurrentRun;
@@ -31,29 +37,38 @@ void SaveAndGoOnFromTheFile() {
     SaveGameSystem::SaveGame();
     SaveGameSystem::Flush();
     const auto loaded = SaveGameSystem::LoadGameNormalRun();
-    if (!loaded) throw std::runtime_error("The saved run does not load");
+    if (!loaded) throw Stuck("The saved run does not load");
 
     // What the file leaves out on purpose.
     Inventory expected = Run().Inventory;
     expected.CardsVersion = 0;
     expected.CommanderExhausted = loaded->Inventory.CommanderExhausted;
     if (SavedForm(*loaded) != SavedForm(Run()) || loaded->Inventory != expected)
-        throw std::runtime_error("The loaded run differs from the saved one");
+        throw Stuck("The loaded run differs from the saved one");
     GameState::CurrentRun = GameState::NormalRun = loaded;
+}
+
+BotBattleReport OnlySetUp(std::shared_ptr<BattleContext> context) {
+    const HeadlessBattle battle(std::move(context));
+    return {.State = BattleState::DisplayedState()};
 }
 
 class HeadlessRun {
 public:
-    HeadlessRun(uint32_t seed, int savings) : _bot(seed, savings) {}
+    HeadlessRun(uint32_t seed, int savings, bool skipsBattles) : _bot(seed, savings), _skipsBattles(skipsBattles) {}
+
+    /// False when the run is over.
+    bool Step() {
+        using Phase = RoguelikeRunState::RunPhase;
+        if (Run().CurrentPhase == Phase::FinishedWin || Run().CurrentPhase == Phase::FinishedFail) return false;
+        Answer(ChooseNextScreen(Run()));
+        return true;
+    }
 
     BotRunReport Play() {
-        using Phase = RoguelikeRunState::RunPhase;
-        for (int screens = 0; Run().CurrentPhase != Phase::FinishedWin && Run().CurrentPhase != Phase::FinishedFail;
-             ++screens) {
-            if (screens == MaxScreens) throw std::runtime_error("The run never ends");
-            Answer(ChooseNextScreen(Run()));
-        }
-        _report.Won = Run().CurrentPhase == Phase::FinishedWin;
+        for (int screens = 0; Step(); ++screens)
+            if (screens == MaxScreens) throw Stuck("The run never ends");
+        _report.Won = Run().CurrentPhase == RoguelikeRunState::RunPhase::FinishedWin;
         _report.Chapter = Run().Map.CurrentChapterIdx;
         Run().RunId = {};
         _report.FinalState = SavedForm(Run());
@@ -76,7 +91,7 @@ private:
         case RunScreen::GuideUnlock:
         case RunScreen::VuzoUnlock: return;
         case RunScreen::Victory:
-        case RunScreen::None: throw std::runtime_error("The run has no screen to go on with");
+        case RunScreen::None: throw Stuck("The run has no screen to go on with");
         }
     }
 
@@ -93,7 +108,7 @@ private:
 
         const EventId event = Run().Map.CurrentChapter.EventAt(Run().Map.CurrentNodeIdx);
         const auto choice = _bot.ChooseEventOption(Run(), event);
-        if (!choice) throw std::runtime_error("No choice is open in " + event->StringId);
+        if (!choice) throw Stuck("No choice is open in " + event->StringId);
         _report.Used.insert(ChoiceName(event, *choice));
         RunEvents::ConfirmChoice(Run(), event, *choice);
     }
@@ -120,15 +135,15 @@ private:
         const BattleDescriptor descriptor = DescribePreparedBattle(Run());
         const std::string& level = descriptor.LevelData->StringId;
         const auto context = BattleContext::CreateRoguelikeContext(descriptor, Run().AchievementCounters);
-        if (!context) throw std::runtime_error("No battle starts on " + level);
-        const BotBattleReport battle = PlayBotBattle(context);
+        if (!context) throw Stuck("No battle starts on " + level);
+        const BotBattleReport battle = _skipsBattles ? OnlySetUp(context) : PlayBotBattle(context);
         if (!battle.Faults.empty()) throw std::runtime_error(level + ": " + battle.Faults.front());
         _report.Used.insert(battle.Used.begin(), battle.Used.end());
         for (const EnhancementId enhancement : Run().Inventory.Enhancements)
             _report.Used.insert(enhancement->StringId);
 
         const BattleState& state = *battle.State;
-        const bool won = state.GameFinished && state.GameWonByPlayer1;
+        const bool won = _skipsBattles || (state.GameFinished && state.GameWonByPlayer1);
         _report.Battles.push_back(
             {descriptor.LevelData, Run().Map.CurrentChapterIdx, descriptor.Type, won, state.TurnCounter.RoundNumber});
         const std::vector<int> counters(state.AchievementCounters.begin(), state.AchievementCounters.end());
@@ -144,10 +159,11 @@ private:
         else if (_restartsLeft-- == 0)
             Run().FinishRunFail();
         else if (!RestartChapter())
-            throw std::runtime_error("The chapter cannot be restarted");
+            throw Stuck("The chapter cannot be restarted");
     }
 
     RunBot _bot;
+    bool _skipsBattles;
     BotRunReport _report;
     int _restartsLeft = 1;
 };
@@ -159,7 +175,13 @@ std::string ChoiceName(EventId event, int choice) {
 }
 
 BotRunReport PlayBotRun(uint32_t botSeed, int savings) {
-    return HeadlessRun(botSeed, savings).Play();
+    return HeadlessRun(botSeed, savings, /*skipsBattles=*/false).Play();
+}
+
+bool StepBotRun(uint32_t botSeed) try {
+    return GameState::CurrentRun && HeadlessRun(botSeed, /*savings=*/0, /*skipsBattles=*/true).Step();
+} catch (const Stuck&) {
+    return false;
 }
 
 void UnlockEverything() {

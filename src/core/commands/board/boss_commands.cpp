@@ -169,12 +169,20 @@ void ValleyEliteTwinChargeCommand::Execute(BattleState& state, CommandContext& c
     }
 }
 
-void SwampBossHuntCommand::Execute(BattleState& /*state*/, CommandContext& /*ctx*/) {
+void SwampBossHuntCommand::Execute(BattleState& state, CommandContext& /*ctx*/) {
+    const Pawn* occupant = state.PawnsManager.TryGetPawn(_hex);
+    _canceled = !_boss.IsInPlay() || !state.BoardManager.FieldExists(_hex) || (occupant && occupant != &_boss);
+    if (_canceled) {
+        return;
+    }
     _initialCoords = _boss.Coordinates;
     _boss.Move(_hex, _dir);
 }
 
 void SwampBossHuntCommand::BeginEffects(PresenterManagers& presenters) {
+    if (_canceled) {
+        return;
+    }
     presenters.PlayEffect(_vfx->Address, _initialCoords);
     if (IPawnPresenter* view = presenters.Pawns.TryGetPawnPresenter(_boss)) {
         view->PlayPhaseOut();

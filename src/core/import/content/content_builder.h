@@ -51,6 +51,8 @@ struct ContentBuilder {
 
     /// Checks across records. Only for tables that were read without a fault.
     void Validate();
+    /// Only for tables that have passed `Validate`.
+    void ValidateStory();
 };
 
 /// The address `kind:<record id>`, unless the value gives another.

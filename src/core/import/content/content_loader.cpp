@@ -165,6 +165,7 @@ std::optional<StaticData> LoadContent(const std::filesystem::path& folder, std::
     RegisterIds(builder.Source, builder.Ids);
     if (faults.empty()) ReadRecords(builder);
     if (faults.empty()) builder.Validate();
+    if (faults.empty()) builder.ValidateStory();
     errors += faults;
     return IfNoError(faults, std::move(builder.Data));
 }

@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "core/import/content/content_builder.h"
+#include "core/import/content/script_checks.h"
 #include "core/import/parse_functions.h"
 #include "core/scripts/parser/effect_script_parser.h"
 #include "core/scripts/parser/script_words.h"
@@ -170,10 +171,8 @@ private:
 
     Script ReadScript(const Field& text) const {
         Script script = text.Parse(std::bind_front(&EffectScriptParser::TryParseScript, &_parser));
-        for (const ScriptActionBlock& block : script.ActionBlocks) {
-            for (const ScriptAction& action : block.Actions)
-                CheckAction(text, script, action);
-        }
+        for (const ScriptAction* action : AllActions(script))
+            CheckAction(text, script, *action);
         return script;
     }
 
@@ -183,6 +182,7 @@ private:
             if (delay.Type == IntValueDefinition::Kind::Constant && delay.Arg0 < 1)
                 at.Report("a delay must be at least 1");
         }
+        if (MayPlaceOffBoard(script, action)) at.Report("wrap the hexes to summon or move to in on_board");
         if (action.Type == Action::RepeatLastSpell && !_ids.HeroSkills.IsDefined(at.Id())) {
             at.Report("only a hero skill may repeat the last spell: a spell would repeat itself for ever");
         }

@@ -5,6 +5,7 @@
 #include "core/battle/pawns/pawn_flags.h"
 #include "core/data/game_constants.h"
 #include "core/import/content/content_builder.h"
+#include "core/import/content/script_checks.h"
 #include "core/import/error_text.h"
 #include "core/import/sheets/level_check.h"
 
@@ -53,6 +54,7 @@ public:
         CheckLootIsAcyclic();
         if (!_source.Errors.empty()) return;
 
+        CheckScriptsEnd();
         CheckHeroes();
         CheckGuides();
         CheckLoot();
@@ -95,6 +97,18 @@ private:
                 "there may be at most {} counters", AchievementsData::MaxCounters);
         for (const Field& hex : _source.Records("hexes"))
             Require(hex.Id().starts_with("hex_"), hex, "the id must begin with hex_");
+    }
+
+    /// Loops that depend on the board are left to `RunawayGuard`.
+    void CheckScriptsEnd() {
+        for (const KeywordData& keyword : _data.Keywords.Data) {
+            if (std::ranges::any_of(keyword.Triggers.Slots, AlwaysSetsItselfOff))
+                _source.Record("keywords", keyword.StringId).Report("a trigger causes itself without end");
+        }
+        for (const std::string_view table : {"effects", "spells", "skills", "delayed"}) {
+            for (const Field& record : _source.Records(table))
+                Require(!AlwaysCastsItself(_ids.SpellEffects[record.Id()], _data), record, "casts itself without end");
+        }
     }
 
     void CheckHeroes() {

@@ -12,6 +12,8 @@ namespace veyrun {
 namespace {
 
 constexpr std::string_view NoOrb = "no_orb";
+/// As in a save: low enough that sums of stats cannot overflow.
+constexpr int LargestUpgrade = 1'000'000;
 
 std::vector<KeywordId> ParseKeywords(std::string_view list) {
     std::vector<KeywordId> keywords;
@@ -78,6 +80,11 @@ std::optional<UpgradeSlots> UpgradeSlots::FromString(std::string_view line) {
     if (const auto fatigue = ParseInt(field(next))) {
         slots.Fatigue = *fatigue;
         ++next;
+    }
+    for (const int number : {slots.HealthMod, slots.AttackMod, slots.CostMod, slots.Level, slots.Fatigue}) {
+        if (number >= -LargestUpgrade && number <= LargestUpgrade) continue;
+        LogError("Error parsing upgrade: {} is out of range", number);
+        return std::nullopt;
     }
     slots.Keywords = ParseKeywords(field(next));
     return slots;

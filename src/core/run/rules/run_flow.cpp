@@ -59,8 +59,8 @@ NextRunScreen Choose(RoguelikeRunState& run) {
             run.CompleteSelectionRequest({});
             return Choose(run);
         }
-        const int least = std::min(request->CountMin, Count(items));
-        return {RunScreen::SelectItems, std::move(items), least, std::max(request->CountMax, request->CountMin)};
+        const int least = std::clamp(request->CountMin, 0, Count(items));
+        return {RunScreen::SelectItems, std::move(items), least, std::max({request->CountMax, request->CountMin, 0})};
     }
     if (const auto guide = std::exchange(run.GuideToUnlock, std::nullopt))
         return {.Screen = RunScreen::GuideUnlock, .Guide = *guide};

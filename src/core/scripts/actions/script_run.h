@@ -5,11 +5,14 @@
 #include "core/scripts/script_engine.h"
 #include "core/scripts/values/script_value_set.h"
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <utility>
 
 namespace veyrun {
+
+inline constexpr int LargestActionAmount = 100'000;
 
 /// The working state of one run of a script, as its actions see it. Selectors and integers were evaluated before the
 /// first action; pawns and directions are looked up when an action asks for them.
@@ -26,7 +29,8 @@ struct ScriptRun {
     PlayerId ThisPlayer() const { return Context.Values.ThisPlayer; }
     Player& Owner() const { return State.GetPlayer(ThisPlayer()); }
 
-    int Int(int index) const { return Values.Int(index); }
+    /// An expression may wrap; what an action is handed is small enough to be added to a stat.
+    int Int(int index) const { return std::clamp(Values.Int(index), -LargestActionAmount, LargestActionAmount); }
     const SelectedHexes& Hexes(int selector) const { return Values.Selector(selector).Hexes; }
     SelectedPawns Pawns(int selector) const { return Values.Selector(selector).Pawns(State); }
     Pawn* PawnAt(HexCoords hex) const { return State.PawnsManager.TryGetPawn(hex); }

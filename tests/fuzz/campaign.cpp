@@ -77,7 +77,8 @@ private:
         fmt::print(stderr, "FOUND: the input {} {}\n", written ? "is in" : "could not be written to", file.string());
     }
 
-    /// Nothing catches an exception: it ends the process where it is thrown, so a sanitizer shows that stack, as it does a hang's.
+    /// Nothing catches an exception: it ends the process where it is thrown, so a sanitizer shows that stack, as it
+    /// does a hang's.
     [[noreturn]] void Work(void (Campaign::*work)() const) const {
         std::signal(SIGALRM, [](int) {
             std::fputs("The input hangs\n", stderr);

@@ -17,8 +17,8 @@ struct CampaignOptions {
 };
 
 /// Runs the target on its seeds and on the `kept` inputs, and then on mutations of them. The work is done in child
-/// processes, so it goes on after a fault. In a build that traces coverage, an input that reaches new code is mutated in
-/// its turn. Prints a line of figures; true when nothing was found.
+/// processes, so it goes on after a fault. In a build that traces coverage, an input that reaches new code is mutated
+/// in its turn. Prints a line of figures; true when nothing was found.
 bool RunCampaign(std::string_view name, const Target& target, const std::vector<std::string>& kept,
                  const CampaignOptions& options);
 

@@ -9,9 +9,9 @@
 namespace veyrun::fuzz {
 namespace {
 
-const std::map<std::string, Target (*)()> TargetsByName = {{"saves", Saves},         {"scripts", Scripts},
-                                                           {"sheets", Sheets},       {"mods", ModDescriptions},
-                                                           {"logs", BattleLogs},     {"console", ConsoleLines}};
+const std::map<std::string, Target (*)()> TargetsByName = {{"saves", Saves},     {"scripts", Scripts},
+                                                           {"sheets", Sheets},   {"mods", ModDescriptions},
+                                                           {"logs", BattleLogs}, {"console", ConsoleLines}};
 
 std::vector<std::string> KeptCases(const std::string& target) {
     std::vector<std::string> cases;

@@ -8,9 +8,9 @@ namespace {
 
 constexpr size_t MaxInputSize = 1 << 15;
 constexpr std::string_view Punctuation{"()[]{}:;,#@-+*=<>!|.\"'/\\ \t\r\n\0\xFF", 30};
-constexpr int64_t OddNumbers[] = {-2,      -1,        63,        64,        127,           128,       255,
-                                  256,     1000,      4096,      32767,     65536,         100'000,   -100'000,
-                                  999'999, INT32_MAX, INT32_MIN, INT32_MAX - 1, -INT32_MAX, UINT32_MAX, INT64_MAX};
+constexpr int64_t OddNumbers[] = {
+    -2,    -1,      63,       64,      127,       128,       255,           256,        1000,       4096,     32767,
+    65536, 100'000, -100'000, 999'999, INT32_MAX, INT32_MIN, INT32_MAX - 1, -INT32_MAX, UINT32_MAX, INT64_MAX};
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';

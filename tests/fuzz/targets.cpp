@@ -1,6 +1,7 @@
 #include "base/files.h"
 #include "base/paths.h"
 #include "base/strings.h"
+#include "core/commands/pawns/pawn_state_commands.h"
 #include "core/console/console.h"
 #include "core/editor/level_data_exporter.h"
 #include "core/import/id_allocator.h"
@@ -14,7 +15,6 @@
 #include "core/save/gzip.h"
 #include "core/save/player_profile.h"
 #include "core/save/save_game_system.h"
-#include "core/commands/pawns/pawn_state_commands.h"
 #include "core/scripts/parser/effect_script_parser.h"
 #include "core/scripts/parser/script_words.h"
 #include "core/scripts/run_effect_script_command.h"
@@ -69,7 +69,8 @@ void StartRun(int hero = 0, const DifficultyInfo& difficulty = {}) {
 }
 
 void ContinueRun(int screens) {
-    for (int i = 0; i < screens && StepBotRun(i + 1); ++i) {}
+    for (int i = 0; i < screens && StepBotRun(i + 1); ++i) {
+    }
 }
 
 /// Nothing that happens in a run may cost the player the profile.
@@ -81,7 +82,8 @@ void RequireProfileSurvives() {
     SaveGameSystem::Flush();
     SaveGameSystem::LoadPlayerProfile();
     // An unreadable profile is set aside.
-    if (!PlatformLayer::SaveFileExists(SaveGameSystem::ProfileFilename)) throw std::runtime_error("The profile is lost");
+    if (!PlatformLayer::SaveFileExists(SaveGameSystem::ProfileFilename))
+        throw std::runtime_error("The profile is lost");
 }
 
 // Saves. The input is what a save holds once it is unpacked, since no mutation would get past the checksum.
@@ -121,7 +123,9 @@ public:
 
     bool Compiles(std::string_view input) const {
         std::string error;
-        return EffectScriptParser(StaticData::Load().VFX, _ids).TryParseScript(input.substr(input.find('=') + 1), error).has_value();
+        return EffectScriptParser(StaticData::Load().VFX, _ids)
+            .TryParseScript(input.substr(input.find('=') + 1), error)
+            .has_value();
     }
 
     bool Run(std::string_view input) {
@@ -244,7 +248,9 @@ std::string SampleCall(const auto& form) {
     for (const ScriptWords::Param& place : form.Parameters) {
         if (place.Kind == None) break;
         const bool isSecondSelector = place.Kind == Selector && Contains(arguments, "target");
-        arguments.push_back(isSecondSelector ? "adjacent(self)" : samples.contains(place.Kind) ? samples.at(place.Kind) : "2");
+        arguments.push_back(isSecondSelector               ? "adjacent(self)"
+                            : samples.contains(place.Kind) ? samples.at(place.Kind)
+                                                           : "2");
     }
     return fmt::format("{}({})", form.Text, fmt::join(arguments, ", "));
 }
@@ -276,7 +282,8 @@ struct ModdedGame {
         if (!sheet) return false;
         IdAllocator ids = CreateIdAllocator(*Data);
         std::string error;
-        auto importer = ObjectivesImporter::Preimport({{{std::string(ObjectivesImporter::SheetName), *sheet}}}, ids, error);
+        auto importer =
+            ObjectivesImporter::Preimport({{{std::string(ObjectivesImporter::SheetName), *sheet}}}, ids, error);
         const auto imported = importer ? importer->Import(error) : std::nullopt;
         if (imported && !imported->Data[0].StringId.empty()) Data->Objectives.Data[0] = imported->Data[0];
         return imported.has_value();
@@ -315,7 +322,8 @@ bool LoadSheetAndPlay(std::string_view input) {
     CSVReader::Read(input);
     const bool isObjectives = input.starts_with("ID,");
     if (isObjectives && !game.ImportObjectives(input)) return false;
-    const auto level = game.Load(ExampleDescription(), isObjectives ? CSV::Write(ExampleLevelSheet()) : ToLevelSheet(input));
+    const auto level =
+        game.Load(ExampleDescription(), isObjectives ? CSV::Write(ExampleLevelSheet()) : ToLevelSheet(input));
     if (!level) return false;
 
     // The length of the input decides between the easiest and the hardest form of the level.
@@ -412,7 +420,8 @@ Target Saves() {
         for (uint32_t step = 1; step < 120 && GameState::CurrentRun; ++step) {
             const std::string saved = Unpacked(SaveGameSystem::RunFilename);
             RoguelikeRunState copy = *GameState::CurrentRun;
-            if (TryAdd(seen, std::pair(copy.Map.CurrentChapterIdx, ChooseNextScreen(copy).Screen))) target.Seeds.push_back(saved);
+            if (TryAdd(seen, std::pair(copy.Map.CurrentChapterIdx, ChooseNextScreen(copy).Screen)))
+                target.Seeds.push_back(saved);
             if (!StepBotRun(step)) break;
         }
     }
@@ -426,7 +435,8 @@ Target Scripts() {
     AddScriptsOf("keywords", target.Seeds);
     const auto addCalls = [&](const auto& forms, std::string_view before, std::string_view after) {
         for (const auto& form : forms)
-            if (const std::string seed = fmt::format("script={}{}{};", before, SampleCall(form), after); stage->Compiles(seed))
+            if (const std::string seed = fmt::format("script={}{}{};", before, SampleCall(form), after);
+                stage->Compiles(seed))
                 target.Seeds.push_back(seed);
     };
     addCalls(ScriptWords::Actions(), "", "");
@@ -451,20 +461,23 @@ Target Sheets() {
     const auto& levels = StaticData::Load().Levels.Data;
     for (size_t i = 3; i < levels.size(); i += 7)
         target.Seeds.push_back(ToCellLines(levels[i]));
-    Append(target.Seeds, std::vector<std::string>{
-        "Main Reward=add_loot(loot_spirits, 1, 3); modify_hero_stats(0, 1, 4); start_battle(lv_meadow);\n"
-        "Side Objective=obj_swift(3);\nSide Reward=modify_lumi(5); add_enhancement(enh_buckler); add_exp(3);\n",
-        "Main Reward=remove_loot(loot_spirits, 1); modify_unit(atk: 1, hp: 2, count: 1); upgrade(spell|basic, 1); "
-        "copy(orb|basic, 1); modify_spell(cost: -1, count_up_to: 2); set_next_level_random();\n",
-        "Main Reward=set_hero_stats(3, 9, 0); modify_guide_stats(1, 1, 0, -1); disable_hero_skill(1); "
-        "inc_achievement_counter(achiev_tinker_saved, 1); unlock_guide(fc_enju); start_encounter();\n",
-        "Main Reward=modify_unit_stats(1, 1, none, 1, basic); upgrade_with_stat_change(hp: 1, count: 1); "
-        "add_hero_keyword(kw_thorns); add_hero_skill(sk_flare); set_next_level_chosen(); mark_tinker_saved(1);\n",
-        "Enemy Deck=alternating(sp_gust, sp_impale)\nAI Goal=kill fc_sprig 200 shape 5\n"
-        "Unit Positions Config 1=1 player_hero [0:3] enemy_hero {[5:3]:#1} neutral {[2:2]:nu_tinker@1}\n",
-        "ID,Enabled,Arguments,Counters,In Level,On End Level,Localization ID,Default On End Of Level\n"
-        "obj_defeat_all_enemies,yes,,\"lost = death(fc_sprig, player); foes = count_units(wu_orbling_wild, enemy);\","
-        "foes <= 0: complete progress; turn > 3: fail;,lost >= 1: fail;,name,complete"});
+    Append(
+        target.Seeds,
+        std::vector<std::string>{
+            "Main Reward=add_loot(loot_spirits, 1, 3); modify_hero_stats(0, 1, 4); start_battle(lv_meadow);\n"
+            "Side Objective=obj_swift(3);\nSide Reward=modify_lumi(5); add_enhancement(enh_buckler); add_exp(3);\n",
+            "Main Reward=remove_loot(loot_spirits, 1); modify_unit(atk: 1, hp: 2, count: 1); upgrade(spell|basic, 1); "
+            "copy(orb|basic, 1); modify_spell(cost: -1, count_up_to: 2); set_next_level_random();\n",
+            "Main Reward=set_hero_stats(3, 9, 0); modify_guide_stats(1, 1, 0, -1); disable_hero_skill(1); "
+            "inc_achievement_counter(achiev_tinker_saved, 1); unlock_guide(fc_enju); start_encounter();\n",
+            "Main Reward=modify_unit_stats(1, 1, none, 1, basic); upgrade_with_stat_change(hp: 1, count: 1); "
+            "add_hero_keyword(kw_thorns); add_hero_skill(sk_flare); set_next_level_chosen(); mark_tinker_saved(1);\n",
+            "Enemy Deck=alternating(sp_gust, sp_impale)\nAI Goal=kill fc_sprig 200 shape 5\n"
+            "Unit Positions Config 1=1 player_hero [0:3] enemy_hero {[5:3]:#1} neutral {[2:2]:nu_tinker@1}\n",
+            "ID,Enabled,Arguments,Counters,In Level,On End Level,Localization ID,Default On End Of Level\n"
+            "obj_defeat_all_enemies,yes,,\"lost = death(fc_sprig, player); foes = count_units(wu_orbling_wild, "
+            "enemy);\","
+            "foes <= 0: complete progress; turn > 3: fail;,lost >= 1: fail;,name,complete"});
     return target;
 }
 
@@ -478,7 +491,8 @@ Target ModDescriptions() {
 
 Target BattleLogs() {
     Target target{ReplayLog, {RecordBattle(0, "lv_meadow"), RecordBattle(1, "lv_pitcher_row")}, AllIds()};
-    target.Seeds.push_back(target.Seeds[0] + "\nCmd ai off\nDiscard 0\nEnd turn\nMove 2 (3, 2) Dir4\nUndo\nCmd restart\n");
+    target.Seeds.push_back(target.Seeds[0] +
+                           "\nCmd ai off\nDiscard 0\nEnd turn\nMove 2 (3, 2) Dir4\nUndo\nCmd restart\n");
     return target;
 }
 

@@ -68,7 +68,8 @@ void BossContext::OnP1PartDeath(BattleState& state, int idx, CommandContext& ctx
 void BossContext::OnEndTurn(CommandContext& ctx) {
     if (!_phase1Ended || _phase2Started) return;
     _phase2Started = true;
-    if (_bossPartsPosition[0] == _bossPartsPosition[1]) return LogError("The boss needs two hexes for its second phase");
+    if (_bossPartsPosition[0] == _bossPartsPosition[1])
+        return LogError("The boss needs two hexes for its second phase");
     State = IdleState::P2;
     ctx.ScheduleImmediately<StartBossPhase2Command>(_p2Mana, _bossPartsPosition, _enemyDeck);
 }

@@ -101,7 +101,8 @@ void CheckNode(const RoguelikeMap::Chapter& chapter, int node, bool entered) {
     Require(node == 0 ? step == 0 : step == nodes.StepIdx[node - 1] || step == nodes.StepIdx[node - 1] + 1);
     using enum MapNodeType;
     const MapNodeType type = nodes.Type[node];
-    Require(std::has_single_bit(unsigned(type)) && (IsBattle(type) || type == Event || type == Refuge || type == TutorialEnd));
+    Require(std::has_single_bit(unsigned(type)) &&
+            (IsBattle(type) || type == Event || type == Refuge || type == TutorialEnd));
     if (nodes.ConfigIdx[node] == -1 && !entered) return;
     if (type == Event)
         Require(IsValidIndex(chapter.EventConfigs, nodes.ConfigIdx[node]));

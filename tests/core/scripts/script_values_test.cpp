@@ -165,7 +165,7 @@ TEST(ScriptIntegers, ComputeTheirValues) {
         {"div(7, 0)", 0},
         {"div(-2147483648 / -1, 65536)", -32768},
         {"div(2147483647 + 1, 65536)", -32768},
-{"2147483647", 100'000},
+        {"2147483647", 100'000},
         {"value + round + get_mana() + spell_cost + is_attack()", 15},
         {"spellpower(0.5)", 2, "add_spellpower(player, 3);"},
         {"enemy_spellpower - player_spellpower", 3, "add_spellpower(enemy, 4); add_spellpower(ally, 1);"},

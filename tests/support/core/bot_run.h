@@ -35,8 +35,8 @@ std::string ChoiceName(EventId event, int choice);
 /// cannot go on, a battle goes wrong, or a load differs from what was saved.
 BotRunReport PlayBotRun(uint32_t botSeed, int savings = 0);
 
-/// Answers the screen that the current run is due; a battle is set up and then counts as won. False when the run is over
-/// or cannot go on.
+/// Answers the screen that the current run is due; a battle is set up and then counts as won. False when the run is
+/// over or cannot go on.
 bool StepBotRun(uint32_t botSeed);
 
 /// Makes the live profile that of a player who has finished the game and unlocked every item, hero and guide.

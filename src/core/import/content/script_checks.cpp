@@ -70,11 +70,10 @@ bool AlwaysSetsItselfOff(const ScriptTriggers::ScriptAndTrigger& slot) {
     using enum ScriptAction::ActionType;
     return std::ranges::any_of(TopLevelActions(slot.Script), [&](const ScriptAction& action) {
         const bool activatesIt = action.Type == Activate && TriggerFlag(action.Args.Arg1) == slot.Flag;
-        const bool addsItsStacks = action.Type == AddModifierStacks &&
-                                   slot.Trigger.Type == ScriptTrigger::Kind::GainedStacks &&
-                                   Modifier::Kind(action.Args.Arg1) == slot.Trigger.Mod &&
-                                   slot.Script.ValueDefinitions.IntValues[action.Args.Arg2].Type ==
-                                       IntValueDefinition::Kind::Constant;
+        const bool addsItsStacks =
+            action.Type == AddModifierStacks && slot.Trigger.Type == ScriptTrigger::Kind::GainedStacks &&
+            Modifier::Kind(action.Args.Arg1) == slot.Trigger.Mod &&
+            slot.Script.ValueDefinitions.IntValues[action.Args.Arg2].Type == IntValueDefinition::Kind::Constant;
         return (activatesIt || addsItsStacks) && AimOf(slot.Script, action) == HexSelector::Kind::Self;
     });
 }

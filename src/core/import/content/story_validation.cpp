@@ -15,7 +15,8 @@ namespace {
 
 class StoryValidator {
 public:
-    explicit StoryValidator(ContentBuilder& builder) : _source(builder.Source), _ids(builder.Ids), _data(builder.Data) {}
+    explicit StoryValidator(ContentBuilder& builder)
+        : _source(builder.Source), _ids(builder.Ids), _data(builder.Data) {}
 
     void Run() {
         CheckEnjuDefends();
@@ -168,8 +169,10 @@ private:
                          Achievement::AchievementsPerGuide +
                          ForVictoriesWithAGuide * (Count(_data.Guides.VuzoAltGuides) - 1);
         if (best >= Config::Achievements::PathfinderUnlockRequirement) return;
-        _source.Records("achievements").front().Report("a talent score of {} must be within reach, not only {}",
-                                                       Config::Achievements::PathfinderUnlockRequirement, best);
+        _source.Records("achievements")
+            .front()
+            .Report("a talent score of {} must be within reach, not only {}",
+                    Config::Achievements::PathfinderUnlockRequirement, best);
     }
 
     ContentSource& _source;

@@ -1,9 +1,12 @@
 #include "allocations.h"
 #include "core/battle/battle_state.h"
+#include "core/data/static_data.h"
 #include "core/save/player_profile.h"
 #include "support/game/battle_player.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
 
 namespace veyrun {
 namespace {
@@ -45,6 +48,31 @@ void BattleFramePicture(benchmark::State& bench) {
     }
 }
 BENCHMARK(BattleFramePicture)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+/// Fifty battles in one sitting, five levels in turn, each drawn once. The heap is compared at the same point of the
+/// turn.
+void FiftyBattles(benchmark::State& bench) {
+    constexpr const char* Levels[] = {"lv_meadow", "lv_boss_stag", "lv_goat_track", "lv_the_comb", "lv_shallows"};
+    constexpr double MiB = 1024 * 1024;
+    GameDriver driver({.WindowSize = {1280, 720}});
+    BattlePlayer player(driver);
+    int played = 0;
+    for (auto _ : bench) {
+        player.Begin(DescribeBattle(Levels[played % std::size(Levels)]));
+        player.Mulligan();
+        driver.Picture();
+        player.PlayToEnd();
+        player.Leave();
+        driver.WaitForScene(SceneName::MainMenu);
+        if (++played % 10 != 0) continue;
+        const auto heap = mallinfo2();
+        bench.counters[fmt::format("heap_mib_after_{}", played)] = double(heap.uordblks + heap.hblkhd) / MiB;
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    bench.counters["peak_mib"] = double(usage.ru_maxrss) / 1024;
+}
+BENCHMARK(FiftyBattles)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 } // namespace
 } // namespace veyrun

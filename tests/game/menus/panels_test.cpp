@@ -94,6 +94,34 @@ TEST(GuideUnlockPanel, TheBackdropContinuesExceptOnAPhone) {
     }
 }
 
+TEST(Milestones, TheUnlocksAndTheEndingAreLeftWithEachDevice) {
+    for (const InputDevice device : {InputDevice::Mouse, InputDevice::Touch, InputDevice::Gamepad}) {
+        SCOPED_TRACE(int(device));
+        MenusDriver driver({.Input = device});
+        GameState::CurrentRun = GameState::NormalRun = RoguelikeRunInit::CreateNormalRun(HeroId(), GuideId(), {}, 1);
+        driver.OpenMainMenu();
+        UISceneController& controller = driver.Controller();
+        int completions = 0;
+
+        auto& guide = driver.AddScreen<GuideUnlockPanel>("GuideUnlock");
+        guide.Show(SpecificReferences::Load().Guides.Raiku, [&] { ++completions; });
+        controller.PushScreen(guide);
+        driver.Use("GuideUnlock/Continue");
+        auto& hero = driver.AddScreen<VuzoUnlockPanel>("HeroUnlock", SpecificReferences::Load().Heroes.Vuzo);
+        hero.Show([&] { ++completions; }, controller);
+        controller.PushScreen(hero);
+        driver.Use("HeroUnlock/Continue");
+        EXPECT_EQ(completions, 2);
+
+        auto& ending = driver.AddScreen<EndingCinematicScreen>("Ending");
+        ending.Begin(controller, false, true, true);
+        controller.PushScreen(ending);
+        ASSERT_TRUE(driver.WaitUntil([&] { return driver.IsVisible("Ending/Choice2"); }, 60));
+        driver.Use("Ending/Choice2");
+        EXPECT_TRUE(driver.WaitUntil([&] { return driver.CurrentScreen() == "RunSummary"; }, 90));
+    }
+}
+
 TEST(ModelDisplay, SpinsOnAfterADragAndAttacksOnlyAtAShortClick) {
     MenusDriver driver;
     auto& display = driver.Root().Add<Collection3DModelDisplay>("Model");

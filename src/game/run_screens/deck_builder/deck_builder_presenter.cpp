@@ -281,6 +281,8 @@ GamepadNavigationNode* DeckBuilderPresenter::DefaultNavigationNode() {
 }
 
 void DeckBuilderPresenter::UpdateGamepadInput(GamepadInputActions& input) {
+    // The pointer may have left a tool in hand that no card takes, and so nothing to focus.
+    if (!_controller.CurrentNavigationLeaf()) CancelDrag();
     if (_undoButton->IsActive()) _undoButton->UpdateInput(input.Special);
     if (OnPreviewTab() && (input.TriggerRight.IsDown() || input.TriggerLeft.IsDown()))
         _model->Drag(input.TriggerRight.IsDown() ? Config::ControllerPawnRotationSpeed

@@ -111,11 +111,12 @@ bool HasLevelledCard(const Inventory& inventory) {
     return std::ranges::any_of(inventory.Upgrades, [](const UpgradeSlots& card) { return card.Level > 0; });
 }
 
-bool HasUpgradedSpell(const Inventory& inventory) {
-    return std::ranges::any_of(inventory.AvailableCards, [](CardId card) {
+bool IsGlobeLessonDone(const Inventory& inventory) {
+    const auto isUpgradedSpell = [](CardId card) {
         const auto spell = card.AsSpell();
         return spell && (*spell)->IsUpgraded;
-    });
+    };
+    return inventory.LumiGlobes == 0 || std::ranges::any_of(inventory.AvailableCards, isUpgradedSpell);
 }
 
 std::vector<int> BeginHealingLesson(Inventory& inventory) {

@@ -54,7 +54,8 @@ void FinishMapLesson(RoguelikeRunState& run);
 bool FinishTutorialRun();
 
 bool HasLevelledCard(const Inventory& inventory);
-bool HasUpgradedSpell(const Inventory& inventory);
+/// A spell is upgraded, or there is no globe to do it with: the deck builder is locked until then.
+bool IsGlobeLessonDone(const Inventory& inventory);
 /// The slots that can be healed: the hero's, the guide's, then the deck's. If there is none, healing counts as done.
 std::vector<int> BeginHealingLesson(Inventory& inventory);
 /// The last Impale that carries an orb.

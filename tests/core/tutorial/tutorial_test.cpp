@@ -119,7 +119,7 @@ TEST_F(TutorialTest, EachVictoryLeavesWhatTheNextLessonNeeds) {
 
     Win(3);
     EXPECT_EQ(next(), MapLesson::Fatigue);
-    EXPECT_FALSE(run.HasFlag(BlockedDeckHeal) || TutorialRules::HasUpgradedSpell(inventory));
+    EXPECT_FALSE(run.HasFlag(BlockedDeckHeal) || TutorialRules::IsGlobeLessonDone(inventory));
     EXPECT_EQ(inventory.LumiGlobes, 1) << "two could be spent on a skill instead";
     EXPECT_TRUE(AnySlot(DeckBuilder::CanHeal) && AnySlot(DeckBuilder::CanUpgradeSpell));
     EXPECT_FALSE(AnySlot(DeckBuilder::CanUpgrade)) << "a level would leave no lumi to heal with";
@@ -139,7 +139,7 @@ TEST_F(TutorialTest, EachVictoryLeavesWhatTheNextLessonNeeds) {
     EXPECT_TRUE(inventory.Upgrades[0].OrbSlot && inventory.Upgrades[0].Level == 1) << "the player's choices last";
 }
 
-TEST_F(TutorialTest, HealingCountsAsDoneWhenNobodyIsTired) {
+TEST_F(TutorialTest, WhatCannotBeDoneInTheDeckBuilderCountsAsDone) {
     Inventory inventory = MapGenConfig::Load().Tutorials[0].ReplacementDeck.value().ToInventory();
     Inventory tired = inventory;
     tired.HeroModifiers.Fatigue = tired.Upgrades[2].Fatigue = 1;
@@ -148,6 +148,7 @@ TEST_F(TutorialTest, HealingCountsAsDoneWhenNobodyIsTired) {
 
     EXPECT_THAT(TutorialRules::BeginHealingLesson(inventory), testing::IsEmpty());
     EXPECT_EQ(inventory.LumiSpentOnHealing, 1);
+    EXPECT_TRUE(TutorialRules::IsGlobeLessonDone(inventory)) << "there is no globe";
 }
 
 } // namespace

@@ -159,9 +159,9 @@ private:
         ShowScreen(Spell);
         const int mana = State().HumanPlayer().Mana;
         DisableUI(Section::UndoMove);
-        Widget* const card = AddCard(SpecificReferences::Load().Spells.Impale);
+        PlayerHandSlot* const card = AddCard(SpecificReferences::Load().Spells.Impale);
         co_await Delay(600);
-        AttachAuxObject(card, 0);
+        AttachAuxObjectToCard(card, 0);
         co_await ShowText();
         AllowStandardInteraction(true);
         co_await When([mana] { return State().HumanPlayer().Mana != mana; });
@@ -238,7 +238,7 @@ private:
     Task Screen10() {
         ShowScreen(Summon);
         const size_t enemies = CountEnemies();
-        AttachAuxObject(AddCard(SpecificReferences::Load().PathfinderTutorial), 0);
+        AttachAuxObjectToCard(AddCard(SpecificReferences::Load().PathfinderTutorial), 0);
         co_await ShowText();
         AllowStandardInteraction(true);
         AllowEndTurn(true);

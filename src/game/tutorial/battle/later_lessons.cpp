@@ -72,7 +72,7 @@ private:
             AllowEndTurn(true);
         });
         MoveUIToFront(Section::Objectives);
-        AttachAuxObjectToPawnStatsPresenter("nu_tinker", Anchor::Top, "arrowtinker");
+        AttachAuxObjectToPawnStatsPresenter("nu_tinker", Anchor::Left, "arrowtinker");
         AttachAuxObjectToUI(Section::Objectives, 0);
         co_await ShowTextAndContinue();
         AllowStandardInteraction(true);
@@ -153,7 +153,7 @@ private:
 
     Task Screen2() {
         ShowScreen(Guide, Then(&TutorialScript4::Screen3));
-        AttachAuxObject(&_scene.UI.PlayerHand.GetSlot(PlayerHandSlot::GuideIndex), 0);
+        AttachAuxObjectToCard(&_scene.UI.PlayerHand.GetSlot(PlayerHandSlot::GuideIndex), 0);
         return ShowTextAndContinue();
     }
 

@@ -17,7 +17,7 @@ namespace veyrun {
 namespace {
 
 /// About the room that a figure takes above the middle of its hex.
-constexpr Rect FigureArea{{-50, -96}, {50, 0}};
+constexpr Rect FigureArea{{-50, -124}, {50, 0}};
 
 } // namespace
 
@@ -107,14 +107,19 @@ void TutorialScript::HideAuxObject(int idx) {
 }
 
 void TutorialScript::AttachAuxObjectToUI(EUISection section, int idx) {
-    AttachAuxObject(_scene.UI.GetSubsection(section), idx);
+    AttachAuxObject(TutorialArrow::Towards(_scene.UI.GetSubsection(section)), idx);
 }
 
-void TutorialScript::AttachAuxObject(Widget* target, int idx) {
+void TutorialScript::AttachAuxObjectToCard(PlayerHandSlot* slot, int idx) {
+    if (!slot) return;
+    AttachAuxObject([slot] { return slot->HoldsCard() ? std::optional(slot->CanvasRect()) : std::nullopt; }, idx);
+}
+
+void TutorialScript::AttachAuxObject(TutorialArrow::Target target, int idx) {
     auto* arrow = dynamic_cast<TutorialArrow*>(FindAuxObject(idx));
     if (!arrow) return;
     arrow->SetActive(true);
-    arrow->PointsAt = TutorialArrow::Towards(target);
+    arrow->PointsAt = std::move(target);
 }
 
 void TutorialScript::AttachAuxObjectToPawnStatsPresenter(std::string_view pawnId, glm::vec2 side,
@@ -176,7 +181,7 @@ void TutorialScript::SetStatsScale(std::string_view pawnId, float scale) {
         bar->SetStatsScale(scale);
 }
 
-Widget* TutorialScript::AddCard(CardId card) {
+PlayerHandSlot* TutorialScript::AddCard(CardId card) {
     const CardPtr created = Card::Create(card, CardUpgrades::Empty(), Inventory::TemporaryCardIdx, PlayerId::One);
     const int slot = State().CurrentPlayer().AddCardToHand(created);
     GameManager::Instance.CreateUndoPoint(GameManager::NoPawn, false);

@@ -8,6 +8,7 @@ namespace veyrun {
 
 class BattleScenePresenter;
 class BattleState;
+class PlayerHandSlot;
 class TutorialParent;
 enum class BattleLesson;
 
@@ -72,7 +73,8 @@ protected:
     void EnableAuxObject(int idx);
     void HideAuxObject(int idx);
     void AttachAuxObjectToUI(EUISection section, int idx);
-    void AttachAuxObject(Widget* target, int idx);
+    /// The arrow goes when the card is played, and is back after an undo.
+    void AttachAuxObjectToCard(PlayerHandSlot* slot, int idx);
 
     // Arrows that stay until they are deleted by their id.
     /// From `Anchor::Top` they point at the figures, from any other side at their numbers.
@@ -92,13 +94,14 @@ protected:
 
     void SetStatsScale(std::string_view pawnId, float scale);
     /// Into the hand, for good: an undo does not take it away. Gives its slot, or null when the hand is full.
-    Widget* AddCard(CardId card);
+    PlayerHandSlot* AddCard(CardId card);
 
     BattleScenePresenter& _scene;
 
 private:
     Task Delay(int milliseconds, SkipToken token);
     Widget* FindAuxObject(int idx) const;
+    void AttachAuxObject(TutorialArrow::Target target, int idx);
     void MoveDetailsToFront();
 
     TutorialParent& _overlay;

@@ -4,7 +4,6 @@
 #include "core/tutorial/tutorial_rules.h"
 #include "game/run_screens/deck_builder/deck_builder_drag_button.h"
 #include "game/run_screens/deck_builder/deck_builder_presenter.h"
-#include "game/run_screens/map/roguelike_map_presenter.h"
 #include "game/run_screens/nodes/event_screen.h"
 #include "game/run_screens/roguelike_map_controller.h"
 #include "game/tutorial/map/roguelike_tutorial_part.h"
@@ -62,9 +61,7 @@ private:
     }
 
     MapTutorialScreen& _firstEvent = MapBox(Speaker::Pathfinder, "map_road");
-    MapTutorialScreen& _moveOn = MapBox(Speaker::Pathfinder, "map_move_on").Pointing(Anchor::Right, [this] {
-        return _mapController.Map.Find<Widget>("Node1");
-    });
+    MapTutorialScreen& _moveOn = MapBox(Speaker::Pathfinder, "map_move_on");
 };
 
 /// The deck builder and a first wisp.
@@ -236,7 +233,7 @@ private:
             OpenScreen(_ayaLumiGlobe, false);
         } else if (Phase() == WaitingForUseLumiGlobe) {
             _ayaLumiGlobe.SetActive(DeckbuilderIsOpen());
-            if (!DeckbuilderIsOpen() || !TutorialRules::HasUpgradedSpell(inventory)) return;
+            if (!DeckbuilderIsOpen() || !TutorialRules::IsGlobeLessonDone(inventory)) return;
             EnterPhase(GoBackToMap);
             CloseScreen(_ayaLumiGlobe);
             OpenScreen(_ayaDestroy, false);

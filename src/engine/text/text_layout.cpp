@@ -66,7 +66,7 @@ void TextLayout::MarkBreaks(const RichText& text, bool japanese) {
     // A sprite stays with the number or word that it touches.
     std::ranges::replace(characters, utf32_t(RichText::SpriteCharacter), utf32_t('a'));
     std::string breaks(characters.size(), LINEBREAK_NOBREAK);
-    set_linebreaks_utf32(characters.data(), characters.size(), japanese ? "ja" : nullptr, breaks.data());
+    set_linebreaks_utf32(characters.data(), characters.size(), japanese ? "ja-strict" : nullptr, breaks.data());
     for (size_t i = 0; i < _glyphs.size(); ++i) {
         Glyph& glyph = _glyphs[i];
         const size_t next = i + 1 < _glyphs.size() ? _glyphs[i + 1].Character : characters.size();

@@ -43,7 +43,7 @@ TEST_F(TextTest, LinesBreakAtBlanksBetweenIdeographsAndInsideWordsOnlyIfTheyMust
     EXPECT_EQ(ideographs.CaretPosition(4).x, 0.0f);
     EXPECT_EQ(ideographs.LineCount(), 2);
     EXPECT_GT(Show("Donaudampfschifffahrt", Width(80)).LineCount(), 2);
-    EXPECT_THAT(driver.TextProblems(), testing::IsEmpty());
+    EXPECT_THAT(driver.TextProblems(), ElementsAre(testing::HasSubstr("fahrt\" breaks inside a word")));
 }
 
 TEST_F(TextTest, ATextShrinksToFitOnlyWhenAllowed) {

@@ -1,8 +1,10 @@
 #include "core/data/localization.h"
 #include "core/save/player_profile.h"
 #include "game/menus/selection/character_selection_screen.h"
+#include "game/run_screens/nodes/event_screen.h"
 #include "game/ui/items/card_details_presenter.h"
 #include "support/game/menus_driver.h"
+#include "support/game/run_player.h"
 
 #include <gmock/gmock.h>
 
@@ -70,6 +72,19 @@ TEST_P(TextFits, InTheDetailsOfEveryItem) {
     showEach(data.UpgradeOrbs(), [&](int index) { details.DisplayOrb({UpgradeOrbId(index), 0, 0}, factions); });
     showEach(data.Enhancements(), [&](int index) { details.DisplayEnhancement(EnhancementId(index), factions); });
     showEach(data.Achievements, [&](int index) { details.DisplayAchievement(AchievementId(index)); });
+}
+
+TEST_P(TextFits, InEveryEvent) {
+    RunPlayer player(driver);
+    RunPlayer::Prepare();
+    player.Open();
+    player.Visit(MapNodeType::Event);
+    auto& screen = driver.Get<EventScreen>("Event");
+    for (int index = 0; index < Count(StaticData::Load().Events.Data); ++index) {
+        screen.Show(EventId(index));
+        driver.Wait(0.3);
+        ExpectFit();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, TextFits,

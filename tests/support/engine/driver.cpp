@@ -36,6 +36,22 @@ std::string NameOf(const Aim& aim) {
     return std::get<std::string>(aim.At);
 }
 
+bool IsLatinLetter(char32_t character) {
+    return character < 0x80 ? std::isalpha(int(character)) != 0 : character >= U'À' && character <= U'ž';
+}
+
+/// A word wider than its label is cut wherever the line ends.
+bool BreaksAWord(Label& label) {
+    if (label.LineCount() < 2) return false;
+    const auto& characters = label.Parsed().Characters;
+    for (size_t i = 1; i < characters.size(); ++i) {
+        if (IsLatinLetter(characters[i - 1]) && IsLatinLetter(characters[i]) &&
+            label.CaretPosition(i - 1).y != label.CaretPosition(i).y)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 Driver::Driver(glm::ivec2 windowSize, bool preparesFrames)
@@ -108,6 +124,8 @@ std::vector<std::string> Driver::TextProblems() {
         const Rect screen{{}, CanvasSize()}, area = label->CanvasRect();
         if (glm::any(glm::greaterThan(label->TextSize(), label->Size() + slack)))
             problems.push_back(fmt::format("{}: \"{}\" does not fit", label->Path(), label->PlainText()));
+        else if (BreaksAWord(*label))
+            problems.push_back(fmt::format("{}: \"{}\" breaks inside a word", label->Path(), label->PlainText()));
         else if (placed.Clip == screen && area.Intersection(screen.Inset(-1.0f)) != area)
             problems.push_back(fmt::format("{}: \"{}\" leaves the screen", label->Path(), label->PlainText()));
     }

@@ -1,7 +1,7 @@
-#include "allocations.h"
 #include "core/battle/battle_state.h"
 #include "core/data/static_data.h"
 #include "core/save/player_profile.h"
+#include "frames.h"
 #include "support/game/battle_player.h"
 
 #include <benchmark/benchmark.h>
@@ -27,13 +27,7 @@ void OpenCrowdedBattle(GameDriver& driver) {
 void BattleFrame(benchmark::State& bench) {
     GameDriver driver({.WindowSize = {1280, 720}, .PreparesFrames = true});
     OpenCrowdedBattle(driver);
-    const std::size_t allocationsBefore = AllocationCount();
-    const long drawsBefore = driver.Device.DrawCalls;
-    for (auto _ : bench)
-        driver.Step();
-    const auto allocations = double(AllocationCount() - allocationsBefore);
-    bench.counters["allocations"] = {allocations, benchmark::Counter::kAvgIterations};
-    bench.counters["draws"] = {double(driver.Device.DrawCalls - drawsBefore), benchmark::Counter::kAvgIterations};
+    MeasureFrames(bench, driver);
 }
 BENCHMARK(BattleFrame)->Unit(benchmark::kMillisecond);
 

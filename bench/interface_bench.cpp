@@ -1,5 +1,5 @@
-#include "allocations.h"
 #include "engine/canvas/scroll_view.h"
+#include "frames.h"
 #include "support/game/ui_driver.h"
 
 #include <benchmark/benchmark.h>
@@ -33,13 +33,7 @@ void BuildDeckScreen(UiDriver& driver) {
 void InterfaceIdleFrame(benchmark::State& bench) {
     UiDriver driver({1280, 720}, bench.range(0) == 1);
     BuildDeckScreen(driver);
-    const std::size_t allocationsBefore = AllocationCount();
-    const long drawsBefore = driver.Device.DrawCalls;
-    for (auto _ : bench)
-        driver.Step();
-    const auto allocations = double(AllocationCount() - allocationsBefore);
-    bench.counters["allocations"] = {allocations, benchmark::Counter::kAvgIterations};
-    bench.counters["draws"] = {double(driver.Device.DrawCalls - drawsBefore), benchmark::Counter::kAvgIterations};
+    MeasureFrames(bench, driver);
 }
 BENCHMARK(InterfaceIdleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -7,8 +7,7 @@
 #include "core/data/static_data.h"
 #include "core/run/run_init.h"
 #include "core/util/arrays.h"
-#include "process_pool.h"
-#include "soak.h"
+#include "faults.h"
 #include "support/core/battle_audit.h"
 #include "support/core/bot_battle.h"
 #include "support/core/scoped_progress.h"
@@ -26,7 +25,7 @@ struct Battle {
     LevelId Level;
     uint32_t Seed = 0;
 
-    void Report(std::string_view fault) const { fmt::print(stderr, "{} seed {}: {}\n", Level->StringId, Seed, fault); }
+    std::string Name() const { return fmt::format("{} seed {}", Level->StringId, Seed); }
 };
 
 struct Result {
@@ -72,25 +71,20 @@ BattleDescriptor Describe(const Battle& battle) {
 }
 
 Result Play(const Battle& battle) {
-    SetStderrLogLevel(LogKind::Exception);
-    Result result;
-    const auto fail = [&](std::string_view fault) {
-        // One fault in a script is met by the search thousands of times.
-        if (result.Errors++ == 0) battle.Report(fault);
-    };
-    const LogSubscription errors([&](LogKind kind, std::string_view message) {
-        if (IsFailure(kind)) fail(message);
-    });
+    FaultWatch faults(battle.Name());
     const auto context = BattleContext::CreateDebugContext(Describe(battle));
-    if (!context) return result;
+    if (!context) return {.Errors = faults.Count()};
 
     const BotBattleReport report = PlayBotBattle(context, MaxRounds);
-    std::ranges::for_each(report.Faults, fail);
+    for (const auto& fault : report.Faults)
+        faults.Add(fault);
+    Result result;
     result.Finished = report.State->GameFinished;
     result.Won = report.State->GameWonByPlayer1;
     result.StateHash = StableHash(DescribeState(*report.State));
     result.EnemyTurns = std::min(Count(report.EnemyTurnMilliseconds), Count(result.EnemyTurnMilliseconds));
     std::copy_n(report.EnemyTurnMilliseconds.begin(), result.EnemyTurns, result.EnemyTurnMilliseconds.begin());
+    result.Errors = faults.Count();
     return result;
 }
 
@@ -99,7 +93,7 @@ std::vector<Result> PlayAll(const std::vector<Battle>& battles) {
     for (auto [result, failure] :
          RunInProcesses(battles.size(), HangSeconds, [&](std::size_t index) { return Play(battles[index]); })) {
         if (!failure.empty()) {
-            battles[results.size()].Report(failure);
+            PrintFault(battles[results.size()].Name(), failure);
             ++result.Errors;
         }
         results.push_back(result);

@@ -1,15 +1,15 @@
-#include "base/log.h"
 #include "base/random.h"
 #include "core/data/static_data.h"
 #include "core/run/game_state.h"
 #include "core/run/rules/node_rules.h"
 #include "core/run/rules/run_flow.h"
+#include "faults.h"
 #include "game/devtools/dev_console.h"
-#include "process_pool.h"
-#include "soak.h"
 #include "support/core/bot_run.h"
 #include "support/game/battle_player.h"
 #include "support/game/run_player.h"
+
+#include <numeric>
 
 namespace veyrun {
 namespace {
@@ -175,52 +175,26 @@ void OpenBoss(GameDriver& driver, Monkey& monkey) {
 constexpr void (*Openings[])(GameDriver&, Monkey&) = {OpenAsNewPlayer, OpenMenu,   OpenRun, OpenBattle,
                                                       OpenNode,        OpenEditor, OpenBoss};
 
-struct Result {
-    int Frames = 0;
-    bool Failed = false;
-};
-
 /// With a folder, leaves a picture there of the screen on which a fault showed.
-Result Play(uint32_t seed, const std::filesystem::path& folder) {
-    SetStderrLogLevel(LogKind::Exception);
-    Result result;
-    const auto fail = [&](std::string_view fault) {
-        if (!std::exchange(result.Failed, true)) fmt::print(stderr, "seed {}: {}\n", seed, fault);
-    };
-    const LogSubscription errors([&](LogKind kind, std::string_view message) {
-        const auto opens = [message](std::string_view refusal) { return message.starts_with(refusal); };
-        if (IsFailure(kind) && std::ranges::none_of(Refusals, opens)) fail(message);
-    });
-    try {
-        GameDriver driver({.Input = InputDevice(seed % 3)});
-        Monkey monkey(driver, uint32_t(StableHash(std::to_string(seed))) | 1);
-        Openings[seed % std::size(Openings)](driver, monkey);
-        driver.Clock.FrameSeconds = 1.0 / 15;
-        const auto first = driver.Engine.Time.Frame;
-        while (result.Frames < FramesPerSeed && !result.Failed) {
-            monkey.Act();
-            result.Frames = int(driver.Engine.Time.Frame - first);
-        }
-        if (result.Failed && !folder.empty()) SavePng(driver.Picture(), folder / fmt::format("monkey_{}.png", seed));
-    } catch (const std::exception& error) {
-        fail(error.what());
+void Play(uint32_t seed, int& frames, const FaultWatch& faults, const std::filesystem::path& folder) {
+    GameDriver driver({.Input = InputDevice(seed % 3)});
+    Monkey monkey(driver, uint32_t(StableHash(std::to_string(seed))) | 1);
+    Openings[seed % std::size(Openings)](driver, monkey);
+    driver.Clock.FrameSeconds = 1.0 / 15;
+    const auto first = driver.Engine.Time.Frame;
+    while (frames < FramesPerSeed && faults.Count() == 0) {
+        monkey.Act();
+        frames = int(driver.Engine.Time.Frame - first);
     }
-    return result;
+    if (faults.Count() > 0 && !folder.empty()) SavePng(driver.Picture(), folder / fmt::format("monkey_{}.png", seed));
 }
 
 bool SoakMonkey(const SoakOptions& options) {
-    const auto outcomes = RunInProcesses(size_t(options.Seeds), HangSeconds, [&](size_t index) {
-        return Play(options.FirstSeed + uint32_t(index), options.Folder);
-    });
-    int64_t frames = 0;
-    int errors = 0;
-    for (size_t index = 0; index < outcomes.size(); ++index) {
-        const auto& [result, failure] = outcomes[index];
-        if (!failure.empty()) fmt::print(stderr, "seed {}: {}\n", options.FirstSeed + index, failure);
-        errors += result.Failed || !failure.empty();
-        frames += result.Frames;
-    }
-    fmt::print("frames={} errors={}\n", frames, errors);
+    const auto play = [&](uint32_t seed, int& frames, const FaultWatch& faults) {
+        Play(seed, frames, faults, options.Folder);
+    };
+    const auto [frames, errors] = PlaySeeds<int>(options, HangSeconds, play, Refusals);
+    fmt::print("frames={} errors={}\n", std::accumulate(frames.begin(), frames.end(), int64_t{0}), errors);
     return errors == 0;
 }
 

@@ -5,8 +5,7 @@
 #include "core/data/static_data.h"
 #include "core/run/rules/run_flow.h"
 #include "core/save/player_profile.h"
-#include "process_pool.h"
-#include "soak.h"
+#include "faults.h"
 #include "support/core/bot_run.h"
 #include "support/core/scoped_progress.h"
 
@@ -35,7 +34,6 @@ struct Setup {
 using Usage = std::bitset<2048>;
 
 struct Result {
-    bool Failed = false;
     bool Won = false;
     int Chapter = 0;
     uint64_t Hash = 0;
@@ -100,30 +98,19 @@ DifficultyInfo DifficultyOf(std::string_view mode, Random& random) {
 }
 
 Result Play(const Setup& setup) {
-    SetStderrLogLevel(LogKind::Exception);
-    Result result;
-    const auto fail = [&](std::string_view fault) {
-        if (!std::exchange(result.Failed, true)) fmt::print(stderr, "seed {}: {}\n", setup.Seed, fault);
-    };
-    const LogSubscription errors([&](LogKind kind, std::string_view message) {
-        if (IsFailure(kind)) fail(message);
-    });
     const ScopedProgress progress;
-    try {
-        Random random(uint32_t(StableHash(std::to_string(setup.Seed))) | 1);
-        if (setup.Mode != "newcomer") UnlockEverything();
-        const DifficultyInfo difficulty = DifficultyOf(setup.Mode, random);
-        StartNormalRun(setup.Hero, setup.Guide, difficulty, random.NextState());
-        const BotRunReport report = PlayBotRun(random.NextState(), setup.Mode == "mixed" ? SavingsForEvents : 0);
-        result.Won = report.Won;
-        result.Chapter = report.Chapter;
-        result.Hash = StableHash(report.FinalState);
-        result.Used = UsageOf(report.Used);
-        result.BattleCount = std::min(Count(report.Battles), Count(result.Battles));
-        std::copy_n(report.Battles.begin(), result.BattleCount, result.Battles.begin());
-    } catch (const std::exception& error) {
-        fail(error.what());
-    }
+    Random random(uint32_t(StableHash(std::to_string(setup.Seed))) | 1);
+    if (setup.Mode != "newcomer") UnlockEverything();
+    const DifficultyInfo difficulty = DifficultyOf(setup.Mode, random);
+    StartNormalRun(setup.Hero, setup.Guide, difficulty, random.NextState());
+    const BotRunReport report = PlayBotRun(random.NextState(), setup.Mode == "mixed" ? SavingsForEvents : 0);
+    Result result;
+    result.Won = report.Won;
+    result.Chapter = report.Chapter;
+    result.Hash = StableHash(report.FinalState);
+    result.Used = UsageOf(report.Used);
+    result.BattleCount = std::min(Count(report.Battles), Count(result.Battles));
+    std::copy_n(report.Battles.begin(), result.BattleCount, result.Battles.begin());
     return result;
 }
 
@@ -177,27 +164,24 @@ bool SoakRuns(const SoakOptions& options) {
         return false;
     }
     GameDataLoader::InitNoMods();
-    const auto setupOf = [&](size_t index) { return SetupOf(options.FirstSeed + uint32_t(index), options.Only); };
-    const auto outcomes =
-        RunInProcesses(options.Seeds, HangSeconds, [&](size_t index) { return Play(setupOf(index)); });
+    const auto setupOf = [&](uint32_t seed) { return SetupOf(seed, options.Only); };
+    const auto play = [&](uint32_t seed, Result& result, const FaultWatch&) { result = Play(setupOf(seed)); };
+    const auto [results, errors] = PlaySeeds<Result>(options, HangSeconds, play);
 
     WinRates rates;
     Usage usage;
     int won = 0;
-    int errors = 0;
     std::string hashes;
-    for (size_t index = 0; index < outcomes.size(); ++index) {
-        const auto& [result, failure] = outcomes[index];
-        if (!failure.empty()) fmt::print(stderr, "seed {}: {}\n", setupOf(index).Seed, failure);
-        errors += result.Failed || !failure.empty();
+    uint32_t seed = options.FirstSeed;
+    for (const Result& result : results) {
         won += result.Won;
         usage |= result.Used;
         hashes += fmt::format("{:x} ", result.Hash);
-        rates.Add(setupOf(index), result);
+        rates.Add(setupOf(seed++), result);
     }
     rates.Print();
     PrintUnused(usage);
-    fmt::print("runs={} won={} errors={} signature={:016x}\n", outcomes.size(), won, errors, StableHash(hashes));
+    fmt::print("runs={} won={} errors={} signature={:016x}\n", results.size(), won, errors, StableHash(hashes));
     return errors == 0;
 }
 

@@ -1,16 +1,12 @@
 #include "base/log.h"
 #include "core/run/game_state.h"
+#include "devices.h"
 #include "pictures.h"
 #include "soak.h"
 #include "support/game/tutorial_player.h"
 
 namespace veyrun {
 namespace {
-
-GameOptions TutorialOptions(std::string_view input) {
-    if (input == "touch") return {.Input = InputDevice::Touch, .WindowSize = {2400, 1080}};
-    return {.Input = input == "gamepad" ? InputDevice::Gamepad : InputDevice::Mouse};
-}
 
 void Expect(bool holds, const char* complaint) {
     if (!holds) throw std::runtime_error(complaint);
@@ -76,7 +72,7 @@ bool SoakTutorial(const SoakOptions& options) {
     for (const auto& [name, play] : {std::pair("play", &PlayAndReplay), std::pair("mishaps", &PlayWithMishaps),
                                      std::pair("skip", &SkipFromLessons)}) {
         try {
-            if (options.Only.empty() || options.Only == name) play(TutorialOptions(options.Input));
+            if (options.Only.empty() || options.Only == name) play(OptionsForInput(options.Input));
         } catch (const std::exception& error) {
             LogError("{}: {}", name, error.what());
         }
@@ -88,7 +84,7 @@ bool SoakTutorial(const SoakOptions& options) {
 void TakeTutorialPictures(const PictureJob& job) {
     for (const std::string input : {"mouse", "touch", "gamepad"}) {
         if (!job.Filter.empty() && job.Filter != input) continue;
-        GameDriver driver(TutorialOptions(input));
+        GameDriver driver(OptionsForInput(input));
         TutorialPlayer player(driver);
         player.WrongMoves = 1;
         player.OnLesson = [&](const std::string& lesson) {

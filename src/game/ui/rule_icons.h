@@ -22,7 +22,6 @@ public:
     void Display(EnhancementId enhancement, std::function<void(EnhancementId)> onMouseOver,
                  std::function<void()> onMouseOut);
     void SetHighlight(bool highlighted) { _highlighted = highlighted; }
-    bool IsHighlighted() const { return _highlighted; }
 
 private:
     void Update() override;
@@ -45,7 +44,6 @@ public:
                  const MatchFactions& factions);
     void Hide() { SetActive(false); }
     void SetHighlight(bool highlighted) { _highlighted = highlighted; }
-    bool IsHighlighted() const { return _highlighted; }
 
 private:
     void Update() override;

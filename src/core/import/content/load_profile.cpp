@@ -136,6 +136,111 @@ void ReadRefs(const Field& section, const IdAllocator::Lookup<Id>& lookup,
         *target = section[key].Required().Ref(lookup);
 }
 
+void ReadCardRefs(const Field& file, const IdAllocator& ids, SpecificReferences& refs) {
+    ReadRefs(file["keywords"], ids.Keywords,
+             {
+                 {"reach", &refs.ReachKeyword},
+                 {"reach_spell", &refs.ReachSpellKeyword},
+                 {"unstable", &refs.UnstableKeyword},
+                 {"unstable_relaxed", &refs.UnstableKeywordChill},
+                 {"provoked", &refs.ProvokedKeyword},
+                 {"exhausted", &refs.ExhaustedKeyword},
+                 {"consumes_embers", &refs.ConsumesEmbersKeyword},
+                 {"voiceless", &refs.VoicelessKeyword},
+                 {"drain", &refs.DrainKeyword},
+                 {"object", &refs.ObjectKeyword},
+                 {"immobile", &refs.ImmobileKeyword},
+             });
+    ReadRefs(file["units"], ids.Units,
+             {
+                 {"pathfinder_tutorial", &refs.PathfinderTutorial},
+                 {"boss_phase_2", &refs.ShamaPhase2},
+                 {"boss_phase_2_expert", &refs.ShamaPhase2Expert},
+                 {"boss_phase_2_proxy", &refs.ShamaPhase2Proxy},
+             });
+    ReadRefs(file["spells"], ids.Spells,
+             {
+                 {"spawner_explosion", &refs.SpawnerExplosion},
+                 {"impale", &refs.Spells.Impale},
+             });
+    ReadRefs(file["skills"], ids.HeroSkills,
+             {
+                 {"lifetouch", &refs.LifetouchSkill},
+                 {"piercing_thorn", &refs.PiercingThornSkill},
+             });
+    ReadRefs(file["orbs"], ids.Orbs,
+             {
+                 {"lumi_globe", &refs.LumiGlobe},
+                 {"tutorial", &refs.TutorialOrb},
+             });
+}
+
+void ReadWorldRefs(const Field& file, const IdAllocator& ids, SpecificReferences& refs) {
+    ReadRefs(file["rules"], ids.EnviroRules,
+             {
+                 {"spawner_fog", &refs.SpawnerFogRule},
+                 {"achievements", &refs.AchievementsEnviroRules},
+             });
+    ReadRefs(file["hexes"], ids.SpecialHexes,
+             {
+                 {"obstacle", &refs.SpecialHexes.Obstacle},
+                 {"ember", &refs.SpecialHexes.Ember},
+             });
+    ReadRefs(file["levels"], ids.Levels,
+             {
+                 {"vuzo_unlock", &refs.VuzoUnlockLevel},
+                 {"pathfinder_unlock", &refs.PathfinderUnlockLevel},
+             });
+    ReadRefs(file["loot"], ids.Loot,
+             {
+                 {"refuge_search", &refs.RefugeSearchLootTable},
+                 {"shop", &refs.ShopLootTable},
+                 {"talent_orb", &refs.TalentInitialOrbTable},
+                 {"talent_spirit", &refs.TalentInitialSpirit},
+                 {"talent_spell", &refs.TalentInitialSpell},
+                 {"talent_trinket", &refs.TalentInitialTrinket},
+             });
+    ReadRefs(file["worlds"], ids.Worlds,
+             {
+                 {"crown", &refs.World.Crown},
+                 {"thornpeaks", &refs.World.Thornpeaks},
+                 {"hollows", &refs.World.Hollows},
+                 {"seas_of_serpents", &refs.World.SeasOfSerpents},
+                 {"amber_falls", &refs.World.AmberFalls},
+                 {"core", &refs.World.Core},
+                 {"roots", &refs.World.Roots},
+             });
+}
+
+void ReadAchievementRefs(const Field& file, const IdAllocator& ids, SpecificReferences& refs) {
+    ReadRefs(file["achievements"], ids.Achievements,
+             {
+                 {"finish_tutorial", &refs.Achievement.FinishTutorial},
+                 {"finish_c1", &refs.Achievement.FinishC1},
+                 {"finish_c2", &refs.Achievement.FinishC2},
+                 {"finish_c3", &refs.Achievement.FinishC3},
+                 {"finish_lady_standard", &refs.Achievement.FinishLadyStandard},
+                 {"finish_lady_expert", &refs.Achievement.FinishLadyExpert},
+                 {"finish_vuzo_standard", &refs.Achievement.FinishVuzoStandard},
+                 {"finish_vuzo_expert", &refs.Achievement.FinishVuzoExpert},
+                 {"unlock_all", &refs.Achievement.UnlockAll},
+                 {"hero_attack", &refs.Achievement.HeroAttack},
+                 {"enju_multiple_defenders", &refs.Achievement.EnjuMultipleDefenders},
+                 {"save_tinker", &refs.Achievement.SaveTinker},
+                 {"max_upgraded_unit", &refs.Achievement.MaxUpgradedUnit},
+                 {"visit_all_worlds", &refs.Achievement.VisitAllWorlds},
+                 {"flawless_final_boss", &refs.Achievement.DefeatShamaWithoutExhaustingCards},
+                 {"true_ending", &refs.Achievement.TrueEnding},
+             });
+    ReadRefs(file["counters"], ids.AchievementCounters,
+             {
+                 {"raiku_stabilize", &refs.AchievementCounter.RaikuStabilize},
+                 {"items_unlock", &refs.AchievementCounter.ItemsUnlock},
+                 {"visited_worlds", &refs.AchievementCounter.VisitedWorlds},
+                 {"tinker_saved", &refs.AchievementCounter.TinkerSavedCounter},
+             });
+}
+
 /// The references that follow from ids which the code fixes.
 void ResolveFixedIds(const Field& file, const IdAllocator& ids, StaticData& data) {
     SpecificReferences& refs = data.References;
@@ -201,102 +306,9 @@ void ContentBuilder::LoadPresentation() {
 void ContentBuilder::LoadReferences() {
     const Field file = Source.Settings("references");
     SpecificReferences& refs = Data.References;
-    ReadRefs(file["keywords"], Ids.Keywords,
-             {
-                 {"reach", &refs.ReachKeyword},
-                 {"reach_spell", &refs.ReachSpellKeyword},
-                 {"unstable", &refs.UnstableKeyword},
-                 {"unstable_relaxed", &refs.UnstableKeywordChill},
-                 {"provoked", &refs.ProvokedKeyword},
-                 {"exhausted", &refs.ExhaustedKeyword},
-                 {"consumes_embers", &refs.ConsumesEmbersKeyword},
-                 {"voiceless", &refs.VoicelessKeyword},
-                 {"drain", &refs.DrainKeyword},
-                 {"object", &refs.ObjectKeyword},
-                 {"immobile", &refs.ImmobileKeyword},
-             });
-    ReadRefs(file["units"], Ids.Units,
-             {
-                 {"pathfinder_tutorial", &refs.PathfinderTutorial},
-                 {"boss_phase_2", &refs.ShamaPhase2},
-                 {"boss_phase_2_expert", &refs.ShamaPhase2Expert},
-                 {"boss_phase_2_proxy", &refs.ShamaPhase2Proxy},
-             });
-    ReadRefs(file["spells"], Ids.Spells,
-             {
-                 {"spawner_explosion", &refs.SpawnerExplosion},
-                 {"impale", &refs.Spells.Impale},
-             });
-    ReadRefs(file["skills"], Ids.HeroSkills,
-             {
-                 {"lifetouch", &refs.LifetouchSkill},
-                 {"piercing_thorn", &refs.PiercingThornSkill},
-             });
-    ReadRefs(file["orbs"], Ids.Orbs,
-             {
-                 {"lumi_globe", &refs.LumiGlobe},
-                 {"tutorial", &refs.TutorialOrb},
-             });
-    ReadRefs(file["rules"], Ids.EnviroRules,
-             {
-                 {"spawner_fog", &refs.SpawnerFogRule},
-                 {"achievements", &refs.AchievementsEnviroRules},
-             });
-    ReadRefs(file["hexes"], Ids.SpecialHexes,
-             {
-                 {"obstacle", &refs.SpecialHexes.Obstacle},
-                 {"ember", &refs.SpecialHexes.Ember},
-             });
-    ReadRefs(file["levels"], Ids.Levels,
-             {
-                 {"vuzo_unlock", &refs.VuzoUnlockLevel},
-                 {"pathfinder_unlock", &refs.PathfinderUnlockLevel},
-             });
-    ReadRefs(file["loot"], Ids.Loot,
-             {
-                 {"refuge_search", &refs.RefugeSearchLootTable},
-                 {"shop", &refs.ShopLootTable},
-                 {"talent_orb", &refs.TalentInitialOrbTable},
-                 {"talent_spirit", &refs.TalentInitialSpirit},
-                 {"talent_spell", &refs.TalentInitialSpell},
-                 {"talent_trinket", &refs.TalentInitialTrinket},
-             });
-    ReadRefs(file["worlds"], Ids.Worlds,
-             {
-                 {"crown", &refs.World.Crown},
-                 {"thornpeaks", &refs.World.Thornpeaks},
-                 {"hollows", &refs.World.Hollows},
-                 {"seas_of_serpents", &refs.World.SeasOfSerpents},
-                 {"amber_falls", &refs.World.AmberFalls},
-                 {"core", &refs.World.Core},
-                 {"roots", &refs.World.Roots},
-             });
-    ReadRefs(file["achievements"], Ids.Achievements,
-             {
-                 {"finish_tutorial", &refs.Achievement.FinishTutorial},
-                 {"finish_c1", &refs.Achievement.FinishC1},
-                 {"finish_c2", &refs.Achievement.FinishC2},
-                 {"finish_c3", &refs.Achievement.FinishC3},
-                 {"finish_lady_standard", &refs.Achievement.FinishLadyStandard},
-                 {"finish_lady_expert", &refs.Achievement.FinishLadyExpert},
-                 {"finish_vuzo_standard", &refs.Achievement.FinishVuzoStandard},
-                 {"finish_vuzo_expert", &refs.Achievement.FinishVuzoExpert},
-                 {"unlock_all", &refs.Achievement.UnlockAll},
-                 {"hero_attack", &refs.Achievement.HeroAttack},
-                 {"enju_multiple_defenders", &refs.Achievement.EnjuMultipleDefenders},
-                 {"save_tinker", &refs.Achievement.SaveTinker},
-                 {"max_upgraded_unit", &refs.Achievement.MaxUpgradedUnit},
-                 {"visit_all_worlds", &refs.Achievement.VisitAllWorlds},
-                 {"flawless_final_boss", &refs.Achievement.DefeatShamaWithoutExhaustingCards},
-                 {"true_ending", &refs.Achievement.TrueEnding},
-             });
-    ReadRefs(file["counters"], Ids.AchievementCounters,
-             {
-                 {"raiku_stabilize", &refs.AchievementCounter.RaikuStabilize},
-                 {"items_unlock", &refs.AchievementCounter.ItemsUnlock},
-                 {"visited_worlds", &refs.AchievementCounter.VisitedWorlds},
-                 {"tinker_saved", &refs.AchievementCounter.TinkerSavedCounter},
-             });
+    ReadCardRefs(file, Ids, refs);
+    ReadWorldRefs(file, Ids, refs);
+    ReadAchievementRefs(file, Ids, refs);
     ResolveFixedIds(file, Ids, Data);
     Data.EnviroRules.SpawnerFogRule = refs.SpawnerFogRule;
 }

@@ -7,17 +7,15 @@
 namespace veyrun {
 namespace {
 
-const std::vector<std::string_view> IdleStates{"idle", "idle1", "idle2", "walk"};
+const std::vector<std::string_view> IdleStates{"idle", "idle1", "idle2"};
 
 const engine::AnimatorGraph& PawnGraph() {
-    static const std::vector<std::string_view> ready{"idle", "idle1", "idle2", "walk", "cast", "release"};
-    static const std::vector<std::string_view> resting{"idle", "idle1", "idle2"};
+    static const std::vector<std::string_view> ready{"idle", "idle1", "idle2", "cast", "release"};
     static const engine::AnimatorGraph graph{
         .States = {{"summon"},
                    {"idle"},
                    {"idle1"},
                    {"idle2"},
-                   {"walk", "", true},
                    {"attack"},
                    {"counter"},
                    {"hit-react", "hit"},
@@ -37,11 +35,9 @@ const engine::AnimatorGraph& PawnGraph() {
             {ready, "release", {{"completeSpellcast"}}},
             {{"cast"}, "idle", {{"cancelSpellcast"}}, false, 0.25f},
             {IdleStates, "cast", {{"preparingSpellcast"}}, false, 0.25f},
-            {resting, "walk", {{"walking"}}},
-            {{"walk"}, "idle", {{"walking", 0}}},
-            {resting, "idle1", {{"idle", 1}}, true, 0},
-            {resting, "idle2", {{"idle", 2}}, true, 0},
-            {resting, "idle", {}, true, 0},
+            {IdleStates, "idle1", {{"idle", 1}}, true, 0},
+            {IdleStates, "idle2", {{"idle", 2}}, true, 0},
+            {IdleStates, "idle", {}, true, 0},
             {{"phase_out"}, "hidden", {}, true, 0},
             {{"hidden"}, "phase_in", {{"phasedOut", 0}}, false, 0},
             {{"summon", "attack", "counter", "hit-react", "backstab", "release", "phase_in"}, "idle", {}, true}}};
@@ -127,10 +123,6 @@ void PawnAnimationController::CompleteSpellcast() {
 
 void PawnAnimationController::RestartSummonAnimation() {
     _animator->SetTrigger("restartSummon");
-}
-
-void PawnAnimationController::SetWalking(bool walking) {
-    _animator->SetBool("walking", walking);
 }
 
 void PawnAnimationController::SkipSummon() {

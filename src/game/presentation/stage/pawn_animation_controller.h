@@ -23,8 +23,6 @@ public:
     void CancelSpellcast();
     void CompleteSpellcast();
     void RestartSummonAnimation();
-    /// Steps in place. Walking counts as idle.
-    void SetWalking(bool walking);
     /// For a figure that was there all along.
     void SkipSummon();
     void SetSpeed(float speed) { _animator->Speed = speed; }

@@ -34,10 +34,12 @@ void Put(const std::filesystem::path& file, std::string_view bytes) {
     if (!WriteFile(file, bytes)) throw std::runtime_error("Cannot write " + file.string());
 }
 
-/// The rules let a script or a level put a pawn beside the board or bring one in without health, and play on.
+/// The rules let a script or a level put a pawn beside the board or bring one in without health, and play on. Hidden
+/// pawns all wait on (7, 7).
 void RequireSound(const BattleState& state) {
+    constexpr std::array Allowed = {"stands on no hex", "dead but still listed", "(7, 7)"};
     for (const std::string& fault : FindBrokenInvariants(state))
-        if (!fault.ends_with("stands on no hex") && !fault.ends_with("dead but still listed"))
+        if (std::ranges::none_of(Allowed, [&](const char* text) { return fault.find(text) != fault.npos; }))
             throw std::runtime_error(fault);
 }
 

@@ -10,6 +10,8 @@
 
 #include <fmt/ranges.h>
 
+#include <algorithm>
+
 namespace veyrun {
 
 namespace {
@@ -288,6 +290,19 @@ struct Statement {
     }
 };
 
+/// Keeps a run far from the amounts at which its save, or the profile, counts as damaged.
+void CheckAmounts(const RoguelikeCommand& command, std::string& error) {
+    constexpr int Largest = 1000;
+    using enum RoguelikeCommand::Kind;
+    const RoguelikeCommand::Arguments& args = command.IntArguments;
+    if (command.Type == StartBattle || command.Type == StartDuel || command.Type == SetFlag ||
+        command.Type == ClearFlag)
+        return;
+    const auto [least, most] = std::minmax({args.Arg0, args.Arg1, args.Arg2, args.Arg3, args.Arg4});
+    if (least < -Largest || most > Largest) Fail(error, "A command's amounts must lie between -{0} and {0}", Largest);
+    if (command.Type == AddExp && args.Arg0 < 0) Fail(error, "add_exp cannot take experience away");
+}
+
 struct Form {
     /// What the statement becomes unless its arguments say otherwise.
     Command Type;
@@ -349,6 +364,7 @@ std::optional<RoguelikeCommand> RoguelikeScriptParser::TryParse(TokenStream& tok
 
     Statement statement{_ids, _error, tok, keyword, {.Type = form->Type}};
     (statement.*form->ReadArguments)();
+    CheckAmounts(statement.Result, _error);
     if (_error.size() == errorsBefore) tok.Eat(Semicolon);
     return IfNoError(_error, statement.Result);
 }

@@ -80,7 +80,7 @@ TEST_F(ModLoaderTest, ABrokenLevelIsReportedAndLeavesTheGameAndOtherModsAlone) {
         {{{"Shrines 1", "[3:3]"}}, "no shrine chances"},
         {{{"Lumi Count Weights", ""}}, "lumi weights"},
         {{{"Side Objective", "obj_protect(3);"}}, "must be a unit"},
-        {{{"Main Reward", "add_loot(loot_units, 1, 2000000000);"}}, "add_loot must offer"},
+        {{{"Main Reward", "add_loot(loot_units, 1, 200);"}}, "add_loot must offer"},
         {{{"Main Reward", "modify_hero_stats(0, 2000000, 0);"}}, "between -1000 and 1000"},
     };
     AddMod("sound", "lv_tinkers_ridge: world_crown elite 1 1;");

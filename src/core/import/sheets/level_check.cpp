@@ -6,16 +6,12 @@
 #include "core/import/error_text.h"
 #include "core/import/sheets/level_data_importer.h"
 
-#include <algorithm>
 #include <cmath>
 #include <set>
 
 namespace veyrun {
 
 namespace {
-
-/// Keeps a run far below the amounts at which its save counts as damaged.
-constexpr int LargestCommandAmount = 1000;
 
 bool CanBeDrawn(const RandomIntWithWeights& weights) {
     return weights.IsValid() && std::isfinite(weights.WeightsTotal);
@@ -138,13 +134,7 @@ void CheckRunCommands(std::span<const RoguelikeCommand> commands, const StaticDa
         if (command.Type == AddLoot && (args.Arg0 < 0 || args.Arg1 < 1 || args.Arg1 > MaxRewardOptions)) {
             Fail(error, "add_loot must offer 1 to {} options", MaxRewardOptions);
         }
-        if (command.Type == AddExp && args.Arg0 < 0) Fail(error, "add_exp cannot take experience away");
         const bool startsLevel = command.Type == StartBattle || command.Type == StartDuel;
-        const bool holdsAmounts = !startsLevel && command.Type != SetFlag && command.Type != ClearFlag;
-        const auto [least, most] = std::minmax({args.Arg0, args.Arg1, args.Arg2, args.Arg3, args.Arg4});
-        if (holdsAmounts && (least < -LargestCommandAmount || most > LargestCommandAmount)) {
-            Fail(error, "a command's amounts must lie between -{0} and {0}", LargestCommandAmount);
-        }
         if (startsLevel &&
             (!IsValidIndex(data.Levels.Data, args.Arg0) || data.Levels.Data[args.Arg0].StringId.empty())) {
             Fail(error, "a command starts a level that is not in the game");

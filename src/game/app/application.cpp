@@ -11,8 +11,18 @@
 #include "game/app/window_settings.h"
 #include "game/devtools/photobooth.h"
 
+#include <malloc.h>
+
 namespace veyrun {
 namespace {
+
+/// Left to itself, glibc soon puts even whole pictures on the heap, where they leave holes that small blocks split: the
+/// process then grows with every change of scene.
+void KeepLargeBlocksOffTheHeap() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
 
 void OpenDataFolder(const std::filesystem::path& chosen) {
     if (!chosen.empty()) SetPersistentDataFolder(std::filesystem::absolute(chosen));
@@ -43,6 +53,7 @@ int RunPhotobooth(engine::Engine& engine) {
 } // namespace
 
 int RunApplication(const LaunchOptions& options) try {
+    KeepLargeBlocksOffTheHeap();
     OpenDataFolder(options.DataFolder);
     if (options.Phone) PlatformLayer::SelectBackend(PlatformLayer::Backend::Mobile);
     GameDataLoader::InitNoMods();

@@ -59,8 +59,8 @@ PrepareScreenPresenter::PrepareScreenPresenter(RoguelikeMapController& controlle
     _ruleDescription = &explanation.Add<RuleDescriptionPresenter>("RuleDescription");
     _terms = &explanation.Add<KeywordDictionaryPanel>("Terms");
     _dialoguePresenter = &Add<DialoguePresenter>("Dialogue", Fill(), true);
-    _dialoguePresenter->Slots[0]->PlaceAt(At(Anchor::BottomLeft, {96, -96}));
-    _dialoguePresenter->Slots[1]->PlaceAt(At(Anchor::BottomRight, {-96, -96}));
+    _dialoguePresenter->Slots[0]->PlaceAt(At(Anchor::BottomLeft, {112, -52}));
+    _dialoguePresenter->Slots[1]->PlaceAt(At(Anchor::BottomRight, {-96, -52}));
     _dialoguePresenter->ReplayButton.ForceUnselectable = true;
 }
 

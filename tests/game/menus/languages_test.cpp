@@ -74,6 +74,23 @@ TEST_P(TextFits, InTheDetailsOfEveryItem) {
     showEach(data.Achievements, [&](int index) { details.DisplayAchievement(AchievementId(index)); });
 }
 
+TEST_P(TextFits, UnderTheTilesOfADeck) {
+    auto& card = driver.Controller().Add<InventoryItemButton>("Card", At(Anchor::Center), 144.0f, true);
+    auto& orb = driver.Controller().Add<InventoryItemButton>("Orb", At(Anchor::Center), 120.0f, true);
+    const auto showEach = [&](const auto& table, auto show) {
+        for (int index = 0; index < Count(table.Data); ++index) {
+            show(index);
+            driver.Step();
+            ExpectFit();
+        }
+    };
+    const StaticData& data = StaticData::Load();
+    showEach(data.Units(), [&](int index) { card.ShowCard(data.Units().Data[size_t(index)], nullptr); });
+    showEach(data.SpellCards(), [&](int index) { card.ShowCard(data.SpellCards().Data[size_t(index)], nullptr); });
+    showEach(data.Enhancements(), [&](int index) { card.ShowEnhancement(EnhancementId(index)); });
+    showEach(data.UpgradeOrbs(), [&](int index) { orb.ShowOrb({UpgradeOrbId(index), 0, 0}); });
+}
+
 TEST_P(TextFits, InEveryEvent) {
     RunPlayer player(driver);
     RunPlayer::Prepare();

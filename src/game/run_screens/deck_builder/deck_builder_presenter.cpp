@@ -82,8 +82,15 @@ void DeckBuilderPresenter::BuildWorkbench(Widget& frame) {
                                    theme::Quiet.Centered());
     Widget& preview = shelf.Add("Preview", Grow());
     _model = &preview.Add<Collection3DModelDisplay>("Model", Fill());
-    _tabPanel->AddTab(UiTerm("UI_deckbuilder_orbs"), &orbs);
-    _tabPanel->AddTab(UiTerm("UI_deckbuilder_preview"), &preview);
+    // The shelf is narrow, and with a gamepad its tabs share it with two prompts.
+    _tabPanel->Flow = Row(4).Centered();
+    const auto addTab = [this](const char* caption, Widget& page) {
+        DeckBuilderTabButton& tab = _tabPanel->AddTab(UiTerm(caption), &page);
+        tab.Flow = Row().Centered().Padded(8);
+        tab.Place.MinSize.x = 96;
+    };
+    addTab("UI_deckbuilder_orbs", orbs);
+    addTab("UI_deckbuilder_preview", preview);
     _tabPanel->Init([this](int, bool) { OnSwitchTab(); });
 
     Box& bench = AddPanel(column, "Tools", {}, Column(40).Padded({12, 20, 12, 16}));

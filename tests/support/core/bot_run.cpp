@@ -102,9 +102,11 @@ private:
         if (!Run().RewardsQueue.empty()) return;
 
         SaveAndGoOnFromTheFile();
+        if (Run().Map.CanMoveOn() && Run().Map.FindAvailableNodes().empty()) throw Stuck("The map offers no node");
         EnterNode(Run(), _bot.ChooseNode(Run()));
         if (Run().BattleToPrepare) return;
         if (Run().Map.CurrentNodeType() == MapNodeType::Refuge) return VisitRefuge();
+        if (Run().Map.CurrentNodeType() != MapNodeType::Event) throw Stuck("Nothing happens at the node");
 
         const EventId event = Run().Map.CurrentChapter.EventAt(Run().Map.CurrentNodeIdx);
         const auto choice = _bot.ChooseEventOption(Run(), event);

@@ -8,6 +8,7 @@
 #include "game/run_screens/roguelike_map_controller.h"
 #include "game/run_screens/run_scene_screen.h"
 #include "game/tutorial/tutorial_text_window.h"
+#include "support/core/battle_bot.h"
 #include "support/game/tutorial_player.h"
 
 #include <gmock/gmock.h>
@@ -48,6 +49,19 @@ TEST_F(LessonsTest, AnUndoDuringTheTypingIsNoticed) {
     ASSERT_TRUE(WaitUntil([&] { return Player.Battle.State().HumanPlayer().Hero()->Direction == Direction::Dir1; }));
     ASSERT_FALSE(std::isinf(Get<TutorialTextWindow>("Tutorial/Window").LowerLine.VisibleCharacters));
     EXPECT_TRUE(Reaches("move_again_1"));
+}
+
+TEST_F(LessonsTest, TheArrowAtACardGoesWhenTheCardIsPlayed) {
+    Player.BeginAt(0);
+    Player.PlayUntil("summon_1");
+    ASSERT_TRUE(WaitUntil([&] { return Player.Battle.Scene().Actions.AllowActions(); }));
+    const Widget& arrow = Get<Widget>("Tutorial/Lesson/Arrow");
+    EXPECT_EQ(arrow.Opacity, 1);
+
+    Player.Battle.Play(BattleBot::LegalMoves(Player.Battle.State()).Spawns.front());
+    Wait(1);
+    ASSERT_EQ(Player.CurrentLesson(), "summon_1");
+    EXPECT_EQ(arrow.Opacity, 0);
 }
 
 TEST_F(LessonsTest, APressHurriesItsOwnScreenButNotTheOpeningOrTheNext) {

@@ -33,7 +33,8 @@ std::multiset<std::string> PlaceholdersIn(const std::string& text) {
 // The terms that records need are checked with the content, by ReportMissingTexts.
 TEST(Terms, EveryOneThatTheCodeNamesHasAText) {
     // A literal that ends in an underscore or holds a brace is only part of a term, and does not match.
-    const std::regex literal(R"re("((?:UI_|(?:UI|Tutorial|Terms|Keywords|SpecialFields|Spells|Levels)/)\w*[A-Za-z0-9])")re");
+    const std::regex literal(
+        R"re("((?:UI_|(?:UI|Tutorial|Terms|Keywords|SpecialFields|Spells|Levels)/)\w*[A-Za-z0-9])")re");
     const TermTable english = TermsOf(Languages.front());
     std::set<std::string> named;
     for (const auto& file : std::filesystem::recursive_directory_iterator(ResourceFolder() / "test_sources")) {
@@ -43,7 +44,8 @@ TEST(Terms, EveryOneThatTheCodeNamesHasAText) {
     // Leaving this one out hides its button.
     named.erase("UI_menu_invite_url");
     for (const std::string& term : named)
-        EXPECT_TRUE(english.contains(term) || english.contains("UI/" + term) || english.contains("Tutorial/" + term)) << term;
+        EXPECT_TRUE(english.contains(term) || english.contains("UI/" + term) || english.contains("Tutorial/" + term))
+            << term;
 }
 
 class TermsByLanguage : public testing::TestWithParam<Language> {};
@@ -78,7 +80,8 @@ TEST_P(TermsByLanguage, HaveAGlyphForEveryCharacter) {
         for (const engine::Font font : {engine::Font::Body, engine::Font::Heading}) {
             const engine::FontChoice choice{.Font = font, .Japanese = GetParam().Code == "ja"};
             engine::ShapeRun(engine::FaceFor(choice, character), {&character, 1}, false, glyphs);
-            EXPECT_TRUE(!glyphs.empty() && glyphs.front().Id != 0) << fmt::format("U+{:04X} in {}", uint32_t(character), term);
+            EXPECT_TRUE(!glyphs.empty() && glyphs.front().Id != 0)
+                << fmt::format("U+{:04X} in {}", uint32_t(character), term);
         }
     }
 }

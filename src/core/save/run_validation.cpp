@@ -1,4 +1,5 @@
 #include "core/data/map_gen_config.h"
+#include "core/data/world_data.h"
 #include "core/run/run_state.h"
 #include "core/save/layouts.h"
 #include "core/util/arrays.h"
@@ -110,6 +111,12 @@ void CheckNode(const RoguelikeMap::Chapter& chapter, int node, bool entered) {
         Require(IsValidIndex(chapter.Battles.LevelData, nodes.ConfigIdx[node]));
 }
 
+/// A node's level or event is drawn from its world when the node is entered.
+void CheckCanBeDrawn(MapNodeType type, const WorldPart& part) {
+    if (type == MapNodeType::Event) Require(!part.EventWeights.Values.empty());
+    if (IsBattle(type)) Require(!part.GetBattleWeights(type).Weights.Values.empty());
+}
+
 void CheckChapter(const RoguelikeMap::Chapter& chapter, int currentNode) {
     const auto& nodes = chapter.Nodes;
     const auto isNode = [&](int node) { return IsValidIndex(nodes.Position, node); };
@@ -125,6 +132,8 @@ void CheckChapter(const RoguelikeMap::Chapter& chapter, int currentNode) {
         Require(isNode(from) && isNode(to));
     Check(chapter.World);
     CheckEach(chapter.Battles.LevelData, chapter.EventConfigs);
+    for (int node = 0; node < chapter.NodeCount(); ++node)
+        if (nodes.ConfigIdx[node] == -1) CheckCanBeDrawn(nodes.Type[node], chapter.GetWorldPart(node).Get());
 }
 
 void CheckMap(const RoguelikeRunState& run) {

@@ -43,9 +43,4 @@ constexpr bool HasAll(Enum set, Enum flags) {
     return (ToBits(set) & ToBits(flags)) == ToBits(flags);
 }
 
-template <typename Enum>
-constexpr void SetFlags(Enum& set, Enum flags, bool on) {
-    set = Enum(on ? ToBits(set) | ToBits(flags) : ToBits(set) & ~ToBits(flags));
-}
-
 } // namespace veyrun

@@ -27,9 +27,6 @@ std::optional<int> ParseInt(std::string_view text) {
 std::optional<uint32_t> ParseUInt(std::string_view text) {
     return ParseWhole<uint32_t>(text);
 }
-std::optional<int64_t> ParseInt64(std::string_view text) {
-    return ParseWhole<int64_t>(text);
-}
 
 std::optional<float> ParseFloat(std::string_view text) {
     const auto value = ParseWhole<float>(text);

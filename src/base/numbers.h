@@ -12,7 +12,6 @@ namespace veyrun {
 /// out of range.
 std::optional<int> ParseInt(std::string_view text);
 std::optional<uint32_t> ParseUInt(std::string_view text);
-std::optional<int64_t> ParseInt64(std::string_view text);
 std::optional<float> ParseFloat(std::string_view text);
 
 /// To the nearest integer, halves to the even one. Saturates; NaN gives 0.

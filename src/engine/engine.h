@@ -44,7 +44,6 @@ public:
     /// Draws the present frame into the device's current target.
     void Draw(RenderDevice& device);
     void Quit() { _quitting = true; }
-    bool IsQuitting() const { return _quitting; }
 
 private:
     void AdvanceTime();

@@ -79,10 +79,6 @@ void RegisterTerm(std::string term, std::string text) {
     ++TheTexts().Revision;
 }
 
-bool HasTerm(std::string_view term, int language) {
-    return TheTexts().Of(language).contains(term);
-}
-
 } // namespace Localization
 
 namespace LocalizationHelper {

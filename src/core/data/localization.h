@@ -48,8 +48,6 @@ int Revision();
 
 /// Adds a term, or replaces one, in every language.
 void RegisterTerm(std::string term, std::string text);
-/// Whether this language's own file has the term.
-bool HasTerm(std::string_view term, int language);
 
 } // namespace Localization
 

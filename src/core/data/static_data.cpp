@@ -156,10 +156,6 @@ const StaticData& StaticData::Load() {
     return Installed();
 }
 
-bool StaticData::IsLoaded() {
-    return installed.load() != nullptr;
-}
-
 const StaticData& StaticData::Install(StaticData data) {
     static std::forward_list<StaticData> everInstalled;
     data.Init();

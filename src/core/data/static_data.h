@@ -160,7 +160,6 @@ struct StaticData {
 
     /// The installed database; there must be one.
     static const StaticData& Load();
-    static bool IsLoaded();
 
     /// Makes `data` the installed database for good. Those installed before stay alive, since a battle or the AI
     /// thread may still point into them.

@@ -63,14 +63,11 @@ public:
     /// Stays fired until a transition uses it.
     void SetTrigger(std::string_view parameter);
     float GetFloat(std::string_view parameter) const;
-    bool GetBool(std::string_view parameter) const { return GetFloat(parameter) != 0; }
 
     /// Goes to a state whatever the transitions say; logs an error for an unknown one.
     void Play(std::string_view state, float fadeSeconds = 0);
     std::string_view CurrentState() const { return _state->Name; }
     bool IsInTransition() const { return _fade < 1; }
-    /// How many times over the state's clip has played.
-    float NormalizedTime() const { return _time; }
 
 private:
     struct Parameter {

@@ -35,10 +35,6 @@ public:
     void Unfocus();
     bool IsFocused() const;
 
-    static bool IsIntegerCharacter(char32_t character) {
-        return (character >= U'0' && character <= U'9') || character == U'-';
-    }
-
 protected:
     void Update() override;
     void OnDisable() override;

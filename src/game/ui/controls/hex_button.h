@@ -82,7 +82,6 @@ public:
     void UpgradedHighlight(FrameType frame);
     /// Shows that node for a selection from now on, in place of the tile's own ring.
     void SetSelectedHighlight(Node& highlight);
-    bool IsHighlighted() const { return _highlighted; }
     bool IsHighlightedSelected() const { return _selected; }
     bool IsGlowing() const { return _glow; }
 

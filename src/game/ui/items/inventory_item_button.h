@@ -57,7 +57,6 @@ public:
     void ShowStacks(int count);
     /// Ticks the tile as one that the player has chosen, which unlike a highlight outlasts the pointer and the focus.
     void SetPicked(bool picked);
-    bool IsPicked() const { return _pickMarker.IsActive(); }
     void SetNew() { _newMarker.SetActive(true); }
     /// Until the next card is shown.
     void HideLevels() { _maxLevel = 0; }

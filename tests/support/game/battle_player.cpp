@@ -187,6 +187,9 @@ void BattlePlayer::AimWithPointer(const AIMove& move) {
     const auto [hex, facing] = TargetOf(move);
     const glm::vec2 offset = ActionsManager::HoldOffset();
     const glm::vec3 aimed = HexPosition(hex) + ToVec3(ToWorldDirection3D(facing)) * 1.3f;
+    // A finger aims above itself, so it may be at its target already; lifted without a stroke, it would have tapped.
+    if (widget && glm::distance(PointerOnCanvas(), Scene().HexToCanvas(hex) - offset) < 60)
+        _driver.MoveTo(PointerOnCanvas() - glm::vec2(0, 150));
     _driver.MoveTo(Scene().HexToCanvas(hex) - offset);
     _driver.MoveTo(Scene().Stage.WorldToCanvas(aimed) - offset);
     // Any sooner, and letting go nearby would count as a click.

@@ -145,6 +145,17 @@ TEST_F(TouchInput, ACardIsDiscardedByDraggingTheFingerOntoTheDeck) {
     EXPECT_FALSE(Scene().UI.ScreenExists());
 }
 
+TEST_F(TouchInput, LiftingTheFingerFromTheDraggedCardEndsItsDrag) {
+    Widget& slot = Scene().UI.PlayerHand.GetSlot(0);
+    Game.TouchDown(slot);
+    Game.MoveTo(At(Hero().Coordinates));
+    ASSERT_FALSE(Scene().Actions.InDefaultState());
+    Game.MoveTo(slot);
+    Game.Wait(0.3);
+    Game.TouchUp();
+    EXPECT_TRUE(Scene().Actions.InDefaultState());
+}
+
 class PadInput : public OpenBattleTest<InputDevice::Gamepad> {
 protected:
     BattleGamepadInput& Pad() { return Scene().UI.GamepadInput(); }

@@ -40,7 +40,8 @@ glm::vec2 BoardPoint(const Stage& stage, glm::vec2 canvasPoint) {
 
 void AnimateHero(PawnsManagerPresenter& pawns, void (PawnAnimationController::*animation)()) {
     const Pawn* hero = Displayed().HumanPlayer().Hero();
-    if (PawnPresenter* view = hero ? pawns.TryGetPawnPresenter(*hero) : nullptr) (view->Figure.Animation.*animation)();
+    if (PawnPresenter* view = hero ? pawns.TryGetPawnPresenter(*hero) : nullptr)
+        std::invoke(animation, view->Figure.Animation);
 }
 
 } // namespace

@@ -44,10 +44,11 @@ PlayerHandSlot::PlayerHandSlot(UIManager& ui, int idx)
     Sound.SetEnabled(false);
 
     const auto click = [this](int id) {
-        _startedDrag = false;
+        // A finger aims above itself, so it may be lifted from the very card that it is playing.
+        const bool endsDrag = std::exchange(_startedDrag, false) && PlatformLayer::IsMobile();
         if (_onMulliganClick)
             InvokeCopy(_onMulliganClick, id);
-        else if (!UIManager::InGamepadMode())
+        else if (!endsDrag && !UIManager::InGamepadMode())
             BeginDragInternal();
     };
     Init(

@@ -1,3 +1,4 @@
+#include "base/random.h"
 #include "support/base/log_capture.h"
 #include "support/base/scratch_folder.h"
 
@@ -6,6 +7,7 @@
 int main(int argc, char** argv) {
     using namespace veyrun;
     testing::InitGoogleMock(&argc, argv);
+    veyrun::MakeFreshSeedsRepeatable();
     SetStderrLogLevel(LogKind::Assert);
     const ScratchFolder neverTheRealSaves;
     const LogSubscription failOnErrors([](LogKind kind, std::string_view message) {

@@ -55,5 +55,7 @@ struct Random {
 
 /// A non-zero seed that differs from call to call, for new runs and for what is only decoration.
 uint32_t FreshSeed();
+/// From now on `FreshSeed` gives the same series in every process, so that a test can be repeated.
+void MakeFreshSeedsRepeatable();
 
 } // namespace veyrun

@@ -1,4 +1,5 @@
 #include "base/log.h"
+#include "base/random.h"
 #include "core/data/localization.h"
 #include "soak.h"
 #include "support/base/scratch_folder.h"
@@ -42,6 +43,7 @@ SoakCommand::SoakCommand(std::string name, std::string description, bool (*run)(
 
 int main(int argc, char** argv) {
     using namespace veyrun;
+    MakeFreshSeedsRepeatable();
     SetStderrLogLevel(LogKind::Warning);
     const ScratchFolder neverTheRealSaves;
     CommandLine().require_subcommand(1);

@@ -1,3 +1,4 @@
+#include "core/battle/battle_state.h"
 #include "core/battle/player_checks.h"
 #include "core/commands/setup/init_level_data.h"
 #include "core/data/static_data.h"

@@ -218,10 +218,14 @@ std::string ReplayInCurrentRun(IConsoleHost& host, Args args) {
     return "Playing log";
 }
 
+/// The first fault is named in the reply, so that the modder need not open the file for a typing error.
 std::string ReloadMods(IConsoleHost&, Args) {
-    return GameDataLoader::ReloadMods()
-               ? "Mods reloaded"
-               : "Mod load failed. For details see " + ModLoader::ModsLogsFile().string() + ".";
+    if (GameDataLoader::ReloadMods()) return "Mods reloaded";
+    const std::string report = ReadFile(ModLoader::ModsLogsFile()).value_or("");
+    const auto lines = Split(report, '\n');
+    const std::string first = lines.size() > 1 ? fmt::format("{}\n{}", lines[0], lines[1]) : std::string(report);
+    return "Mod load failed, the other mods are loaded:\n" + first + "\nFor details see " +
+           ModLoader::ModsLogsFile().string() + ".";
 }
 
 std::string TestPawnSounds(IConsoleHost& host, Args) {

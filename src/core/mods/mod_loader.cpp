@@ -32,14 +32,17 @@ std::optional<std::string> ReadModFile(const fs::path& file) {
     return fs::is_symlink(file, ignored) ? std::nullopt : ReadFile(file);
 }
 
-/// Reads one mod.txt. The functions that answer false have met a fault that ends discovery.
+constexpr std::string_view Marker = "<color=red><----</color>";
+
+/// Reads one mod.txt into its own error text. The functions that answer false have met a fault that ends the file.
 struct DescriptionReader {
     fs::path File;
-    TokenStream Tok;
+    std::string_view Text;
     std::string& Error;
+    TokenStream Tok{Text, Error};
 
     bool EndDiscovery(std::string_view message) {
-        Fail(Error, "Error while reading {}\n{}", File.string(), message);
+        Fail(Error, "{}", message);
         return false;
     }
 
@@ -50,7 +53,7 @@ struct DescriptionReader {
         }
         Tok.Eat(Colon);
         const std::string name = Tok.ReadToSemicolon();
-        LogError("Mod Name: {}", name);
+        LogInfo("Mod Name: {}", name);
 
         ModDescription* mod = TryFind(mods, [&](const ModDescription& known) { return known.Metadata.Name == name; });
         if (!mod) mod = &mods.emplace_back(ModDescription{{.Name = name}});
@@ -164,8 +167,8 @@ void PlaceLevels(const ModImportContext& context, const IdAllocator& ids, Static
 
         const LevelId id = ids.Levels[entry.LevelName];
         data.Levels.Get(id) = level;
-        LogError("Placing level {} at levelId {} in world {} weights {} {}", entry.LevelName, id.Idx, entry.World,
-                 entry.Part0Weight, entry.Part1Weight);
+        LogInfo("Placing level {} at levelId {} in world {} weights {} {}", entry.LevelName, id.Idx, entry.World,
+                entry.Part0Weight, entry.Part1Weight);
         const auto world = data.Worlds.TryFindById(entry.World);
         if (!world) Fail(error, "Failed adding level {} to {} - world doesn't exist", entry.LevelName, entry.World);
         data.Worlds.PlaceLevel(id, entry.Type, world ? &data.Worlds.Get(*world) : nullptr,
@@ -183,13 +186,31 @@ fs::path ModsLogsFile() {
     return ModsRootPath() / "error_log.txt";
 }
 
+/// The place of a fault for a modder to find: its line, and the text up to it in plain words.
+std::string PlainReport(const fs::path& file, std::string_view text, int offset, std::string report) {
+    const int line = 1 + int(std::count(text.begin(), text.begin() + std::clamp(offset, 0, int(text.size())), '\n'));
+    report = ReplaceAll(report, Marker, " <-- here ");
+    return fmt::format("Error while reading {}, line {}:\n{}", file.string(), line, Trim(report));
+}
+
+// Each file has an error text of its own, so that one broken mod.txt keeps no other mod from loading, and its report
+// names the file and the line.
 std::vector<ModDescription> DiscoverMods(const fs::path& modsFolder, std::string& error) {
     std::vector<ModDescription> mods;
     for (const fs::path& folder : ListFolders(modsFolder)) {
-        LogError("{}", folder.string());
+        LogInfo("Reading mod {}", folder.string());
         const fs::path file = folder / "mod.txt";
         const auto text = ReadModFile(file);
-        if (text && !DescriptionReader{file, TokenStream(*text, error), error}.Read(mods)) break;
+        if (!text) continue;
+        std::string fileError;
+        std::vector<ModDescription> read = mods;
+        DescriptionReader reader{file, *text, fileError};
+        if (reader.Read(read) && fileError.empty()) {
+            mods = std::move(read);
+            continue;
+        }
+        if (!error.empty() && !error.ends_with('\n')) error += '\n';
+        error += PlainReport(file, *text, reader.Tok.Current.Start, fileError) + "\n";
     }
     return mods;
 }
@@ -202,7 +223,7 @@ bool TryLoadMods(StaticData& data) {
     std::vector<ModImportContext> contexts;
     for (ModDescription& mod : DiscoverMods(ModsRootPath(), error))
         contexts.push_back({std::move(mod)});
-    if (!error.empty()) LogError("{}", error);
+    if (!error.empty()) LogError("{}", ReplaceAll(error, Marker, " <-- here "));
 
     IdAllocator ids = CreateIdAllocator(data, PersistentDataFolder() / "modsCache");
     ids.SetIdCursor(FirstModItemId);
@@ -216,6 +237,7 @@ bool TryLoadMods(StaticData& data) {
         if (context.LevelPack) PlaceLevels(context, ids, data, error);
     }
 
+    error = ReplaceAll(error, Marker, " <-- here ");
     if (error.empty()) {
         fs::remove(ModsLogsFile(), ignored);
     } else if (!WriteFile(ModsLogsFile(), error)) {

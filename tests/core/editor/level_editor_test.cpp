@@ -51,7 +51,6 @@ struct EditorTest : testing::Test {
 
     /// The game with the mods that were saved.
     static StaticData Modded() {
-        const LogCapture progress; // The loader reports its progress as errors.
         StaticData data = GameDataLoader::LoadNoMods();
         EXPECT_TRUE(ModLoader::TryLoadMods(data)) << ReadFile(ModLoader::ModsLogsFile()).value_or("");
         return data;

@@ -14,11 +14,12 @@ namespace veyrun {
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 namespace fs = std::filesystem;
 
 struct ModLoaderTest : testing::Test, SampleContent {
     ScratchFolder DataFolder;
-    /// The loader reports its progress at error level.
+    /// Broken mods are reported at error level.
     LogCapture Log;
     StaticData Modded;
 
@@ -143,6 +144,26 @@ TEST_F(ModLoaderTest, FaultyFilesAreReported) {
         EXPECT_FALSE(Load()) << text;
         EXPECT_THAT(ErrorLog(), HasSubstr(message));
     }
+}
+
+TEST_F(ModLoaderTest, ABrokenModTxtNamesItsPlaceAndKeepsNoOtherModFromLoading) {
+    AddMod("a_broken", "");
+    ASSERT_TRUE(WriteFile(ModLoader::ModsRootPath() / "a_broken" / "mod.txt", "Name: x;\nLevels: {\n a: b ? 1 1; }"));
+    AddMod("b_sound", "lv_tinkers_ridge: world_crown elite 1 1;");
+    EXPECT_FALSE(Load());
+    EXPECT_TRUE(Modded.Levels.TryFindById("lv_tinkers_ridge")) << ErrorLog();
+    const std::string report = ErrorLog();
+    EXPECT_THAT(report, HasSubstr((ModLoader::ModsRootPath() / "a_broken" / "mod.txt").string() + ", line 3:"));
+    EXPECT_THAT(report, Not(HasSubstr("<color")));
+    EXPECT_THAT(report, HasSubstr("<-- here"));
+}
+
+TEST_F(ModLoaderTest, ASoundLoadReportsItsProgressAsNews) {
+    const LogCapture log;
+    AddMod("sound", "lv_tinkers_ridge: world_crown elite 1 1;");
+    ASSERT_TRUE(Load()) << ErrorLog();
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
+    EXPECT_TRUE(log.Contains("Placing level lv_tinkers_ridge"));
 }
 
 TEST_F(ModLoaderTest, LinksOutOfTheFolderAreNotRead) {

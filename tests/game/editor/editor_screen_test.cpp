@@ -58,10 +58,7 @@ TEST_F(EditorScreen, ALevelIsBuiltWithTheMouseTestedSavedAndPlayed) {
     Enter("SavePanel/Name", "ridge");
     Click("SavePanel/Confirm");
     EXPECT_THAT(VisibleText(), HasSubstr("Exported to"));
-    {
-        const LogCapture progress; // The loader reports its progress as errors.
-        Console().OnCommandEntered("mods");
-    }
+    Console().OnCommandEntered("mods");
     EXPECT_FALSE(std::filesystem::exists(ModLoader::ModsLogsFile()));
     Console().OnCommandEntered("battle ed_ridge");
     WaitForScene(SceneName::RoguelikeBattle);

@@ -9,6 +9,8 @@
 #include "game/battle_screen/hud/ui_manager.h"
 #include "game/battle_screen/input/actions_manager.h"
 #include "game/battle_screen/input/battle_gamepad_input.h"
+#include "game/presentation/stage/battle_skin.h"
+#include "game/presentation/stage/stage.h"
 #include "game/ui/items/card_details_presenter.h"
 #include "game/ui/popups/error_prompt.h"
 #include "support/core/battle_audit.h"
@@ -104,6 +106,61 @@ TEST_F(PointerInput, ASpellThatIsDroppedOnNothingTakesItsDetailsAway) {
     EXPECT_TRUE(Scene().UI.CardDetails.IsActive());
     Game.MouseUp();
     EXPECT_FALSE(Scene().UI.CardDetails.IsActive());
+}
+
+TEST_F(PointerInput, AnUnplayableCardRaisedOverTheBoardNamesTheHeroBeforeTheMana) {
+    const CardPtr card = State().HumanPlayer().Hand()[0];
+    State().HumanPlayer().Mana = 0;
+    const HexCoords home = Hero().Coordinates;
+    for (const auto& [onBoard, refusal] :
+         {std::pair{true, ErrorPromptKind::NotEnoughMana}, std::pair{false, ErrorPromptKind::HeroNotOnBoard}}) {
+        Hero().Coordinates = onBoard ? home : OffBoard;
+        Game.Wait(4);
+        Game.MouseDown(Scene().UI.PlayerHand.GetSlot(0));
+        Game.MoveTo(At({3, 3}));
+        Game.MouseUp();
+        EXPECT_EQ(Scene().UI.ErrorPrompt.ShownKind(), refusal);
+        EXPECT_TRUE(Scene().Actions.InDefaultState());
+    }
+    Hero().Coordinates = home;
+    EXPECT_EQ(State().HumanPlayer().Hand()[0], card);
+}
+
+TEST_F(PointerInput, AFacingKeepsItsPredictionWhileThePointerCrossesAGap) {
+    const HexCoords hex = FreeHexBeside(Hero());
+    const glm::vec3 center = HexPosition(hex);
+    const auto aim = [&](glm::vec2 offset) {
+        return Scene().Stage.WorldToCanvas(center + glm::vec3(offset.x, 0, offset.y));
+    };
+    Game.MouseDown(At(Hero().Coordinates));
+    // Only one facing on offer, so the far side of its ring chooses nothing.
+    DragAction action = *Scene().Actions.ActiveAction();
+    std::erase_if(action.Targets,
+                  [&](HexTarget target) { return target.Coords == hex && target.Direction != Direction::Dir3; });
+    Scene().Actions.BeginDrag(action, Scene(), false);
+    Game.MoveTo(aim({2, 0}));
+    ASSERT_TRUE(Scene().Actions.Prediction.IsShown());
+    Game.MoveTo(aim({-1.5f, 0}));
+    EXPECT_TRUE(Scene().Actions.Prediction.IsShown());
+    Game.MoveTo(aim({2, 0}));
+    Game.MouseUp();
+    EXPECT_EQ(Hero().Coordinates, hex);
+    EXPECT_EQ(Hero().Direction, Direction::Dir3);
+}
+
+TEST_F(PointerInput, AClickOnAPanelEndsAClickDragAsAMissWithoutPlayingIt) {
+    const HexCoords home = Hero().Coordinates;
+    Game.Click(At(home));
+    DragAction action = *Scene().Actions.ActiveAction();
+    action.ErrorOnFieldOutOfHighlight = ErrorPromptKind::SpellTargetNotInLos;
+    Scene().Actions.BeginDrag(action, Scene(), false);
+    Game.Step();
+    Game.MoveTo(At(FreeHexBeside(Hero())));
+    ASSERT_FALSE(Scene().Actions.InDefaultState());
+    Game.Click(Scene().UI.EnemyPanel);
+    EXPECT_TRUE(Scene().Actions.InDefaultState());
+    EXPECT_EQ(Scene().UI.ErrorPrompt.ShownKind(), ErrorPromptKind::SpellTargetNotInLos);
+    EXPECT_EQ(Hero().Coordinates, home);
 }
 
 TEST(SpawnerHover, DescribesTheUnitAsStrongAsItWillArrive) {

@@ -50,6 +50,9 @@ std::optional<HexCoords> TryGetCoords(glm::vec2 point, BitBoard hexes) {
     for (const HexCoords coords : hexes) {
         const glm::vec3 center = HexPosition(coords);
         const glm::vec2 d = glm::abs(point - glm::vec2(center.x, center.z)) / TerrainData::DoubleHexSize;
+        // Neighbours in a row lie along x, so a hex's flat sides face along x: x is held to half the width across
+        // the flats, and the slanted sides take both. With the axes the other way round, a point nearer (4, 3)
+        // would fall to (3, 3).
         if (d.x <= 0.4330127f && d.y * 0.4330127 + d.x * 0.25 <= 0.21650635) return coords;
     }
     return std::nullopt;

@@ -154,9 +154,10 @@ void ActionsManager::EndDragInternal() {
 
 bool ActionsManager::OnDiscardButtonClick() {
     if (!IsDragging()) return false;
-    const CardPtr card = _activeAction->CanDiscard ? _activeAction->DraggedCard : nullptr;
-    CancelDrag();
-    if (card) TryDiscardCardFromHand(card);
+    // A discard ends the drag without cancelling it: the card goes before the drag's own cleanup runs.
+    if (_activeAction->CanDiscard) TryDiscardCardFromHand(_activeAction->DraggedCard);
+    if (_activeAction->IsSpellcast) AnimateHero(_scene.Pawns, &PawnAnimationController::CancelSpellcast);
+    EndDragInternal();
     return true;
 }
 
@@ -245,10 +246,10 @@ void ActionsManager::ContinueDrag(glm::vec2 point) {
         else
             ClearDragVisuals();
     }
-    if (_activeDirectionField) {
-        const Direction facing = FacingAt(point).value_or(Direction::None);
-        _predictionDirty |= std::exchange(_predictionDirection, facing) != facing;
-        Indicator.Show(_activeDirectionField->Coords, _dirFieldDirections, facing, _activeAction->DefaultDirection);
+    // Between two offered facings nothing is chosen, so the last choice and its prediction stand until another is.
+    if (const auto facing = FacingAt(point)) {
+        _predictionDirty |= std::exchange(_predictionDirection, *facing) != *facing;
+        Indicator.Show(_activeDirectionField->Coords, _dirFieldDirections, *facing, _activeAction->DefaultDirection);
     }
     if (std::exchange(_predictionDirty, false)) UpdatePrediction(PointToInput(point).value_or(HexTarget{OffBoard}));
 }
@@ -267,6 +268,10 @@ void ActionsManager::EndDrag(glm::vec2 point) {
         Dispatch(*target);
         return;
     }
+    Miss();
+}
+
+void ActionsManager::Miss() {
     if (const ErrorPromptKind refusal = RefusalOfMiss(); refusal != ErrorPromptKind::None)
         _scene.UI.ErrorPrompt.Show(refusal);
     CancelDrag();
@@ -363,7 +368,8 @@ void ActionsManager::UpdateDrag() {
         // A lifted finger aims at nothing.
         if (pointer.IsPresent()) ContinueDrag(point);
     } else if (Engine::Get().Canvas.Hovered()) {
-        CancelDrag();
+        // A click meant for a panel must not also play the action on a hex behind it; it ends the drag as a miss.
+        Miss();
     } else if (PlatformLayer::IsMobile() && !_activeAction->IsSpellcast) {
         _activeState = ActionState::HoldDrag;
     } else {
@@ -378,8 +384,13 @@ void ActionsManager::UpdateDragOverDeckButton() {
 
 bool ActionsManager::RefuseUnplayableCard(glm::vec2 pointer) {
     if (!_activeAction->DiscardOnly || pointer.y >= _scene.UI.PlayerHand.DiscardCutoffY()) return false;
-    const Refusal refusal = PlayerChecks::CheckCard(Displayed(), *_activeAction->DraggedCard);
-    _scene.UI.ErrorPrompt.Show(refusal.value_or(ErrorPromptKind::NotEnoughMana));
+    // Being off the board is named before a lack of mana: mana returns next turn, the hero may not.
+    ErrorPromptKind refusal = ErrorPromptKind::NotEnoughMana;
+    if (!Displayed().HumanPlayer().TryGetHeroPosition())
+        refusal = ErrorPromptKind::HeroNotOnBoard;
+    else if (_activeAction->ErrorOnFieldOutOfHighlight == ErrorPromptKind::HeroCantMove)
+        refusal = ErrorPromptKind::HeroCantMove;
+    _scene.UI.ErrorPrompt.Show(refusal);
     CancelDrag();
     return true;
 }

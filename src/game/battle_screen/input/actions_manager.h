@@ -97,6 +97,8 @@ private:
     std::optional<HexTarget> PointToInput(glm::vec2 point) const;
     std::optional<Direction> FacingAt(glm::vec2 point) const;
     ErrorPromptKind RefusalOfMiss() const;
+    /// Ends a drag that found no target, with the refusal that says why.
+    void Miss();
     void EndDragInternal();
 
     bool IsDragging() const { return _activeState == ActionState::HoldDrag || _activeState == ActionState::ClickDrag; }

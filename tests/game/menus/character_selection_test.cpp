@@ -68,10 +68,36 @@ TEST(CharacterSelection, LessonsComeOnceAndADamagedChoiceIsMended) {
         driver.Press(PadButton::South);
     EXPECT_EQ(slides, 4);
     EXPECT_FALSE(profile.DifficultySettings.RelaxedMode);
-    EXPECT_EQ(driver.Focused()->Name, "Begin");
+    // The lessons have switched relaxed mode off.
+    EXPECT_EQ(driver.Focused()->Name, "Journey");
 
     ShowSelection(driver);
     EXPECT_FALSE(driver.FindActive("Lesson"));
+}
+
+TEST(CharacterSelection, EscapeClosesTheRewardsPreviewBeforeItLeavesTheMenu) {
+    MenusDriver driver;
+    BecomeVeteran();
+    ShowSelection(driver);
+    driver.Use("Selection/TalentScore");
+    ASSERT_TRUE(driver.FindActive("RewardsPreview"));
+    auto& screen = driver.Get<CharacterSelectionScreen>("Selection");
+    EXPECT_TRUE(screen.HandleEscape());
+    driver.Step();
+    EXPECT_FALSE(driver.FindActive("RewardsPreview"));
+    EXPECT_TRUE(driver.FindActive("Selection/Overview"));
+}
+
+TEST(DifficultyTree, InRelaxedModeTheMasteriesFadeAwayAfterTheTreeIsShown) {
+    MenusDriver driver;
+    BecomeVeteran();
+    PlayerProfile::Current().DifficultySettings.RelaxedMode = true;
+    ShowSelection(driver);
+    const Widget& masteries = driver.Get<Widget>("Selection/Tree/Masteries");
+    EXPECT_GT(masteries.Opacity, 0);
+    driver.Wait(1);
+    EXPECT_EQ(masteries.Opacity, 0);
+    EXPECT_FALSE(masteries.Interactive);
 }
 
 TEST(DifficultyTree, AWholeTierIsSavedButNothingChangesOnTheRunPanel) {

@@ -179,6 +179,7 @@ void CharacterSelectionScreen::ShowNextLesson() {
 }
 
 void CharacterSelectionScreen::SwitchScreen(State state) {
+    _lastScreenChange = Time().Frame;
     _state = state;
     _overview->SetActive(state == State::Overview);
     _heroes.Page->SetActive(state == State::SelectingHero);
@@ -227,6 +228,8 @@ void CharacterSelectionScreen::UpdateGuidesPanel() {
 }
 
 void CharacterSelectionScreen::OnSelected(int index) {
+    // The click that opened the page must not also pick whomever lies under the pointer there.
+    if (Time().Frame == _lastScreenChange && CurrentButtonMode() != ButtonMode::Gamepad) return;
     PlayerProfile& profile = PlayerProfile::Current();
     Roster& roster = OpenedRoster();
     if (_state == State::SelectingHero)
@@ -251,16 +254,18 @@ void CharacterSelectionScreen::Hide() {
 }
 
 bool CharacterSelectionScreen::HandleEscape() {
-    if (_state == State::Overview)
-        Game::Instance().ReturnToMainMenu();
-    else
+    if (_state != State::Overview)
         ReturnToOverview();
+    else if (_rewardsPreview && _rewardsPreview->IsActive())
+        _rewardsPreview->Close();
+    else
+        Game::Instance().ReturnToMainMenu();
     return true;
 }
 
 GamepadNavigationNode* CharacterSelectionScreen::DefaultNavigationNode() {
     if (_lesson) return _lesson->Get<GamepadNavigationLeaf>();
-    if (_state == State::Overview) return &_beginButton->Leaf();
+    if (_state == State::Overview) return _difficultyTree->DefaultNavigationNode();
 
     const PlayerProfile& profile = PlayerProfile::Current();
     const int current = _state == State::SelectingHero ? profile.SelectedHero.Idx : profile.SelectedGuide.Idx;

@@ -66,6 +66,7 @@ private:
     MirelButton* _talentsButton = nullptr;
     RewardsPreviewPanel* _rewardsPreview = nullptr;
     SlideShow* _lesson = nullptr;
+    uint64_t _lastScreenChange = 0;
 };
 
 } // namespace veyrun

@@ -176,8 +176,14 @@ void DifficultyTree::Display(bool visualOnly) {
     _modeRoot->SetActive(false);
     _talentsRoot->SetActive(true);
     _masteriesRoot->SetActive(true);
-    _chillModeTransitionState = PlayerProfile::Current().DifficultySettings.RelaxedMode ? 1 : 0;
     Refresh();
+    // The end state is shown at once but not kept, so in relaxed mode the masteries are seen to fade away from
+    // where the last display left them.
+    ShowTransition(PlayerProfile::Current().DifficultySettings.RelaxedMode ? 1 : 0);
+}
+
+GamepadNavigationNode* DifficultyTree::DefaultNavigationNode() const {
+    return &(PlayerProfile::Current().DifficultySettings.RelaxedMode ? _chillModeButton : _journeyModeButton)->Leaf();
 }
 
 void DifficultyTree::DisplayTalentsOnly() {
@@ -214,7 +220,7 @@ void DifficultyTree::Refresh() {
     _modeText->SetTerm(UiTerm(chosen.RelaxedMode ? "UI_mode_modifier_chill" : "UI_mode_modifier_journey"));
     _talentsCounter->SetText(fmt::format("{} / {}", chosen.GetTalentCount(), profile.MaxTalentPoints()));
     _difficultyCounter->SetText(fmt::format("{} / {}", chosen.GetDifficultyModCount(), Points(profile)));
-    ShowTransition();
+    ShowTransition(_chillModeTransitionState);
 }
 
 // A toggle flips itself after its callback, whatever came of the click, so the toggles are set right every frame.
@@ -231,14 +237,12 @@ void DifficultyTree::Update() {
         ++i;
     }
     FadeTowards(_chillModeTransitionState, relaxed, ChillModeTransitionTime);
-    ShowTransition();
+    ShowTransition(_chillModeTransitionState);
 }
 
 // The section takes the first quarter of the transition to appear, and each tier one of the others.
-void DifficultyTree::ShowTransition() {
-    const auto quarter = [this](size_t index) {
-        return std::clamp((1 - _chillModeTransitionState) * 4 - float(index), 0.0f, 1.0f);
-    };
+void DifficultyTree::ShowTransition(float state) {
+    const auto quarter = [state](size_t index) { return std::clamp((1 - state) * 4 - float(index), 0.0f, 1.0f); };
     _masteriesRoot->Interactive = !PlayerProfile::Current().DifficultySettings.RelaxedMode;
     _masteriesRoot->Opacity = quarter(0);
     for (size_t i = 0; i < _tiers.size(); ++i)

@@ -26,6 +26,9 @@ public:
     void DisplayTalentsOnly();
     void DisplayChillButtonOnly();
 
+    /// The switch of the chosen mode, which every way of displaying the tree shows.
+    GamepadNavigationNode* DefaultNavigationNode() const;
+
     /// The row above the talents, where the host may add a button.
     Widget& TalentsHeading() const { return *_talentsCounter->ParentWidget(); }
 
@@ -42,7 +45,7 @@ private:
     void AddMastery(Widget& tier, const DifficultyData& mod);
     void Change(const std::function<void(PlayerProfile&)>& change);
     void Refresh();
-    void ShowTransition();
+    void ShowTransition(float state);
 
     MenuTooltip& _tooltip;
     MirelToggle* _journeyModeButton;

@@ -11,7 +11,7 @@ RewardsPreviewPanel::RewardsPreviewPanel(UISceneController& controller)
     : Screen({.Back = true, .Terms = true}), _controller(controller) {
     Layer = theme::MenuLayer + 1;
     AddComponent<GamepadNavigationLeaf>().AlwaysSelectable = true;
-    OnTap([this] { _controller.PopScreen(); });
+    OnTap([this] { Close(); });
     Add<Box>("Scrim", Fill(), theme::Scrim);
 
     Box& panel = AddPanel(*this, "Panel", At(Anchor::Center).Width(720), Column(16).Padded({48, 32, 48, 48}));
@@ -37,6 +37,10 @@ void RewardsPreviewPanel::Open() {
 
     SetActive(true);
     _controller.PushScreen(*this);
+}
+
+void RewardsPreviewPanel::Close() {
+    if (IsActive()) _controller.PopScreen();
 }
 
 void RewardsPreviewPanel::AddRow(int requiredScore, Term reward, bool earned) {

@@ -14,6 +14,8 @@ public:
 
     /// Shows the panel and pushes it.
     void Open();
+    /// Takes the panel off the controller, as a click on it does.
+    void Close();
     GamepadNavigationNode* DefaultNavigationNode() override;
 
 private:

@@ -1,3 +1,4 @@
+#include "core/data/game_constants.h"
 #include "core/data/static_data.h"
 #include "core/run/game_state.h"
 #include "core/save/player_profile.h"
@@ -46,6 +47,22 @@ TEST_P(RunScreens, TheMapIsRevealedOnceAndOnlyReachableNodesOpen) {
     EXPECT_TRUE(Driver.IsVisible("StatePanel"));
     for (int node = 0; node < Run.Map.CurrentChapter.NodeCount(); ++node)
         EXPECT_EQ(Enabled(fmt::format("Graph/Node{}", node)), node == 0) << node;
+}
+
+TEST_P(RunScreens, EachStepOfTheMapAppearsWhenItsSliceOfTheRevealHasPassed) {
+    Player.Open();
+    const RoguelikeMap::Chapter& chapter = Run.Map.CurrentChapter;
+    const float slice = Config::MapRevealAnimationDuration / float(chapter.TotalSteps);
+    const Widget& first = Driver.Get<Widget>("Graph/Node0");
+    while (Player.Controller().ShowingTitleCard())
+        Driver.Step();
+    Driver.Wait(0.5 * slice);
+    EXPECT_EQ(first.Opacity, 0);
+    Driver.Wait(slice);
+    EXPECT_GT(first.Opacity, 0);
+    Driver.Wait(Config::MapRevealAnimationDuration);
+    EXPECT_FALSE(Player.Controller().Map.IsRevealing());
+    EXPECT_TRUE(Driver.IsVisible("Legend"));
 }
 
 TEST_P(RunScreens, EachRewardIsTakenOnceAndAShortOrEmptySetStillCloses) {

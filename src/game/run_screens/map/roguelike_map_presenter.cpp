@@ -109,16 +109,22 @@ void RoguelikeMapPresenter::BuildNodes(const RoguelikeMap& map) {
 void RoguelikeMapPresenter::LinkNodes(const RoguelikeMap& map) {
     const RoguelikeMap::Chapter& chapter = map.CurrentChapter;
     const auto leaf = [this](int node) { return &_mapButtons[size_t(node)]->Leaf(); };
-    const auto length = [this](RoguelikeMap::Edge edge) {
-        return glm::distance(_mapButtons[size_t(edge.From)]->Place.AnchorMin,
-                             _mapButtons[size_t(edge.To)]->Place.AnchorMin);
-    };
-    // The shortest edge of a node is linked last, and so holds.
-    std::vector<RoguelikeMap::Edge> edges = chapter.Edges;
-    std::ranges::stable_sort(edges, std::greater(), length);
-    for (const auto [from, to] : edges) {
-        leaf(from)->Down = leaf(to);
-        leaf(to)->Up = leaf(from);
+    // Up and down follow a node's shortest edge on the map; of equal ones, the first.
+    const auto& position = chapter.Nodes.Position;
+    std::vector<float> nearestAbove(size_t(chapter.NodeCount()), std::numeric_limits<float>::max());
+    std::vector<float> nearestBelow = nearestAbove;
+    for (const auto [from, to] : chapter.Edges) {
+        const glm::vec2 way = glm::vec2(position[size_t(from)].x, position[size_t(from)].y) -
+                              glm::vec2(position[size_t(to)].x, position[size_t(to)].y);
+        const float length = glm::dot(way, way);
+        if (length < nearestAbove[size_t(to)]) {
+            nearestAbove[size_t(to)] = length;
+            leaf(to)->Up = leaf(from);
+        }
+        if (length < nearestBelow[size_t(from)]) {
+            nearestBelow[size_t(from)] = length;
+            leaf(from)->Down = leaf(to);
+        }
     }
     for (int node = 0; node + 1 < chapter.NodeCount(); ++node) {
         if (chapter.Nodes.StepIdx[size_t(node)] != chapter.Nodes.StepIdx[size_t(node) + 1]) continue;
@@ -130,7 +136,13 @@ void RoguelikeMapPresenter::LinkNodes(const RoguelikeMap& map) {
 void RoguelikeMapPresenter::UpdateButtonsState(const RoguelikeMap& map) {
     const OrderedSet<int>& completed = map.CurrentChapter.CompletedNodes;
     const int current = map.CurrentNodeIdx;
-    const std::vector<int> available = map.FindAvailableNodes();
+    std::vector<int> available = map.FindAvailableNodes();
+    // The nodes open to the player make one row, however far apart they lie.
+    std::ranges::sort(available);
+    for (size_t i = 1; i < available.size(); ++i) {
+        _mapButtons[size_t(available[i - 1])]->Leaf().Right = &_mapButtons[size_t(available[i])]->Leaf();
+        _mapButtons[size_t(available[i])]->Leaf().Left = &_mapButtons[size_t(available[i - 1])]->Leaf();
+    }
     for (int node = 0; node < Count(_mapButtons); ++node) {
         using enum MapButton::State;
         _mapButtons[size_t(node)]->SetState(node == current                     ? Current
@@ -200,12 +212,15 @@ Task RoguelikeMapPresenter::PlayReveal() {
     _reveal = Reveal::Steps;
     const RoguelikeMap::Chapter& chapter = CurrentRun().Map.CurrentChapter;
     for (size_t node = 0; node < _mapButtons.size(); ++node) {
+        // A step shows once its whole slice of the reveal has passed.
         const float due =
-            Config::MapRevealAnimationDuration * float(chapter.Nodes.StepIdx[node]) / float(chapter.TotalSteps);
+            Config::MapRevealAnimationDuration * float(chapter.Nodes.StepIdx[node] + 1) / float(chapter.TotalSteps);
         TweenTo(*this, _mapButtons[node]->Opacity, 1.0f, 0.2f).After(due);
     }
     co_await Delay(Config::MapRevealAnimationDuration);
     EndReveal();
+    // The reveal ends by explaining what it has shown, in the prologue too.
+    _legend.SetActive(true);
 }
 
 void RoguelikeMapPresenter::EndReveal() {
@@ -215,6 +230,8 @@ void RoguelikeMapPresenter::EndReveal() {
         button->Opacity = 1.0f;
     _clickCatcher.SetActive(false);
     _caption.SetActive(true);
+    // A skipped reveal keeps the legend, as the finished one does, rather than leaving the map without it until it
+    // is next shown; the prologue's map, once seen, goes without.
     _legend.SetActive(!CurrentRun().IsTutorial());
 }
 

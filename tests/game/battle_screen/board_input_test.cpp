@@ -6,6 +6,7 @@
 #include "game/battle_screen/hud/cards/player_hand_presenter.h"
 #include "game/battle_screen/hud/details/pawn_details_presenter.h"
 #include "game/battle_screen/hud/enemy_panel.h"
+#include "game/battle_screen/hud/turn_buttons.h"
 #include "game/battle_screen/hud/ui_manager.h"
 #include "game/battle_screen/input/actions_manager.h"
 #include "game/battle_screen/input/battle_gamepad_input.h"
@@ -56,6 +57,29 @@ TEST_F(PointerInput, HoverShowsAPawnsReachAndDetailsButNeverReplacesADragsTarget
     EXPECT_EQ(Scene().Board.ActiveHighlight(), FieldHighlightType::Action);
     Game.Click(PointerOnCanvas(), MouseButton::Right);
     EXPECT_NE(Scene().Board.ActiveHighlight(), FieldHighlightType::Action);
+}
+
+TEST_F(PointerInput, DetailsShowThePawnAsItIsNowAndLeaveWithIt) {
+    Pawn& orbling = Player.Summon(PlayerId::Two, "wu_orbling_wild", FreeHexBeside(Hero()));
+    Game.Hover(At(orbling.Coordinates));
+    Game.Wait(0.3);
+    ASSERT_EQ(Scene().UI.PawnDetails.ShownPawnId(), orbling.Handle.Id);
+
+    // The pointer rests on the interface while the battle moves on, as it does on End turn in the enemy's turn.
+    Game.Hover(Scene().UI.TurnEndButton.CanvasRect().Center());
+    const std::string healthy = Game.VisibleText("PawnDetails");
+    orbling.Health = 1;
+    Game.Wait(0.3);
+    EXPECT_NE(Game.VisibleText("PawnDetails"), healthy);
+    EXPECT_EQ(Scene().UI.PawnDetails.ShownPawnId(), orbling.Handle.Id);
+
+    // Struck down under the pointer: the hex it stood on is still the one pointed at.
+    Game.Hover(At(orbling.Coordinates));
+    Player.Play(AIMove::Attack(Hero(), orbling));
+    Game.Hover(At(orbling.Coordinates));
+    Game.Wait(0.3);
+    ASSERT_FALSE(orbling.IsInPlay());
+    EXPECT_FALSE(Scene().UI.PawnDetails.IsActive());
 }
 
 TEST_F(PointerInput, ARefusalSaysWhyAndChangesNothing) {

@@ -282,6 +282,7 @@ void ActionsManager::Update() {
     const bool isCovered = _scene.UI.ScreenExists();
     if (!InDefaultState() && (isCovered || !AllowActions() || _actionStateId != Displayed().BattleStateId))
         CancelDrag();
+    Hover.KeepDetailsCurrent();
     if (_mode == ButtonMode::Gamepad || !_scene.UI.NavigationEnabled) return;
 
     if (_activeState == ActionState::MobileDragBegin)

@@ -80,22 +80,59 @@ void BoardHover::SetFieldHover(HexCoords coords) {
     if (!Board::CoordsValid(coords)) return;
     _hoveredFieldCoords = coords;
     if (FieldPresenter* field = _scene.Board.TryGetFieldPresenter(coords)) field->Hover();
-
-    const BattleState& state = *BattleState::DisplayedState();
-    _scene.UI.ShowSpecialFields(state.BoardManager.TryGetSpecialHex(coords),
-                                state.DelayedEffectManager.TryGetEffect(coords));
-    _scene.UI.ShowEmberDetails(_scene.Board.EmberCount(coords));
-    if (const auto spawner = state.BoardManager.TryGetSpawner(coords)) _scene.UI.ShowSpawnerDetails(*spawner);
+    _hoveredContents = ReadField(coords);
+    ShowFieldDetails(_hoveredContents);
 }
 
 void BoardHover::ClearHover() {
     const HexCoords coords = std::exchange(_hoveredFieldCoords, OffBoard);
     if (coords == OffBoard) return;
     if (FieldPresenter* field = _scene.Board.TryGetFieldPresenter(coords)) field->HoverOff();
+    CloseFieldDetails(_hoveredContents.Spawner);
+}
+
+void BoardHover::KeepDetailsCurrent() {
+    const BattleState& state = *BattleState::DisplayedState();
+    if (const auto shown = _scene.UI.PawnDetails.ShownPawnId()) {
+        const Pawn* pawn = state.FindPawn(*shown);
+        if (pawn && pawn->IsInPlay() && _scene.Pawns.TryGetPawnPresenter(*pawn)) {
+            ShowPawnDetails(*pawn);
+        } else {
+            _detailsPawn = nullptr;
+            _scene.UI.HidePawnDetails();
+        }
+    }
+    if (_hoveredFieldCoords == OffBoard) return;
+    FieldContents contents = ReadField(_hoveredFieldCoords);
+    if (contents == _hoveredContents) return;
+    CloseFieldDetails(_hoveredContents.Spawner);
+    _hoveredContents = contents;
+    ShowFieldDetails(_hoveredContents);
+}
+
+BoardHover::FieldContents BoardHover::ReadField(HexCoords coords) const {
+    const BattleState& state = *BattleState::DisplayedState();
+    const DelayedEffectInstance* effect = state.DelayedEffectManager.TryGetEffect(coords);
+    return {.Special = state.BoardManager.TryGetSpecialHex(coords),
+            .Effect = effect,
+            .EffectRounds = effect ? effect->RoundsLeft : 0,
+            .Embers = _scene.Board.EmberCount(coords),
+            .Spawner = state.BoardManager.HasSpawner(coords)};
+}
+
+void BoardHover::ShowFieldDetails(const FieldContents& contents) {
+    _scene.UI.ShowSpecialFields(contents.Special, contents.Effect);
+    _scene.UI.ShowEmberDetails(contents.Embers);
+    if (!contents.Spawner) return;
+    if (const auto spawner = BattleState::DisplayedState()->BoardManager.TryGetSpawner(_hoveredFieldCoords))
+        _scene.UI.ShowSpawnerDetails(*spawner);
+}
+
+void BoardHover::CloseFieldDetails(bool spawner) {
     _scene.UI.CloseSpecialFieldDetails();
     _scene.UI.ShowEmberDetails(0);
     // This also closes a card's details, which should stay while that card is aimed.
-    if (BattleState::DisplayedState()->BoardManager.HasSpawner(coords)) _scene.UI.CloseSpawnerDetails();
+    if (spawner) _scene.UI.CloseSpawnerDetails();
 }
 
 } // namespace veyrun

@@ -3,10 +3,13 @@
 #include "core/battle/pawns/pawn.h"
 #include "engine/scene/handle.h"
 
+#include <optional>
+
 namespace veyrun {
 
 class BattleScenePresenter;
 class PawnPresenter;
+struct DelayedEffectInstance;
 
 /// What the screen tells about the hex under the pointer or the gamepad's cursor: outlines, reach and details.
 class BoardHover {
@@ -24,10 +27,26 @@ public:
 
     void SetFieldHover(HexCoords coords);
     void ClearHover();
+    /// Each frame, pointer or not: the details follow what they describe as the battle moves on under them, and
+    /// close when it is gone.
+    void KeepDetailsCurrent();
 
 private:
+    /// What the hex details boxes describe, to see when the battle has changed it.
+    struct FieldContents {
+        std::optional<SpecialHexId> Special;
+        const DelayedEffectInstance* Effect = nullptr;
+        int EffectRounds = 0;
+        int Embers = 0;
+        bool Spawner = false;
+        bool operator==(const FieldContents&) const = default;
+    };
+
     void ShowPawnDetails(const Pawn& pawn);
     void ShowComingSpawn(HexCoords coords);
+    FieldContents ReadField(HexCoords coords) const;
+    void ShowFieldDetails(const FieldContents& contents);
+    void CloseFieldDetails(bool spawner);
 
     BattleScenePresenter& _scene;
     engine::Handle<PawnPresenter> _currentlyHighlighted;
@@ -37,6 +56,7 @@ private:
     const Pawn* _detailsPawn = nullptr;
     PawnStatusSnapshot _detailsSnapshot;
     size_t _detailsKeywords = 0;
+    FieldContents _hoveredContents;
 };
 
 } // namespace veyrun

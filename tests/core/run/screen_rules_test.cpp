@@ -27,6 +27,18 @@ TEST_F(ScreenRulesTest, AShopRepeatsItsOffersAndNeverSellsOnCredit) {
     EXPECT_TRUE(Run().Map.CanMoveOn());
 }
 
+TEST_F(ScreenRulesTest, AnOfferIsNewOnlyWhenNeverSeenAndNotAlreadyInTheDeck) {
+    // The starting deck's cards were never offered, so nothing has recorded them as seen.
+    StandOn(MapNodeType::Refuge);
+    const auto offers = Shop::GenerateOffers(Run());
+    const auto held = std::ranges::find_if(offers, [&](const Shop::Option& offer) {
+        return offer.Item.Id.AsCard() && Inventory().CountItems(offer.Item.Id) > 0;
+    });
+    ASSERT_NE(held, offers.end());
+    EXPECT_FALSE(held->IsNew);
+    EXPECT_TRUE(std::ranges::any_of(offers, &Shop::Option::IsNew));
+}
+
 TEST_F(ScreenRulesTest, ARefugeRestoresOnEntering) {
     StandOn(MapNodeType::Refuge);
     Inventory().AddCardExhausted(Db.Soldier, {.HealthMod = 2, .Fatigue = 7});

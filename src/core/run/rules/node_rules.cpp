@@ -88,7 +88,9 @@ std::vector<Shop::Option> Shop::GenerateOffers(const RoguelikeRunState& run) {
     for (const LootId shelf : SampleShallow(data.References.ShopLootTable, ItemCount, rng)) {
         for (const ItemInstance& item :
              SampleLoot(shelf, 1, 1, allowed, rng, run.DifficultySettings).GetOptionsAsItems()) {
-            offers.push_back({item, data.Shop.GetItemPrice(shelf, rng), profile.EnsureUnlocked(item.Id)});
+            // Seen for the first time, and not a card that the deck already holds from before it was recorded.
+            const bool isNew = profile.EnsureUnlocked(item.Id) && run.Inventory.CountItems(item.Id) == 0;
+            offers.push_back({item, data.Shop.GetItemPrice(shelf, rng), isNew});
             allowed.Remove(item.Id);
         }
     }

@@ -42,8 +42,10 @@ void BattleRewardsPanel::Show(const RewardSet& rewards) {
     _displayedRewards = rewards;
     PlayerProfile& profile = PlayerProfile::Current();
     _isNew.clear();
+    const Inventory& inventory = CurrentRun().Inventory;
+    // Seen for the first time, and not a card that the deck already holds from before it was recorded.
     for (const ItemInstance& item : ItemsOf(rewards))
-        _isNew.push_back(profile.EnsureUnlocked(item.Id));
+        _isNew.push_back(profile.EnsureUnlocked(item.Id) && inventory.CountItems(item.Id) == 0);
     profile.SaveIfDirty();
 
     const int count = rewards.NumOptions(), choices = rewards.ChoicesToMake();

@@ -297,7 +297,9 @@ void RoguelikeRunState::EnqueueCommands(std::span<const RoguelikeCommand> comman
 }
 
 void RoguelikeRunState::ProcessCommands() {
-    if (BattleToPrepare || SelectRequest) return;
+    // Whatever the player still has to answer holds every batch, so that the run goes on the same way whether the
+    // screens ask again at once or only after a restart.
+    if (BattleToPrepare || SelectRequest || !RewardsQueue.empty()) return;
     for (; !CommandBatches.empty(); CommandBatches.pop_front()) {
         // The stored generator does not advance, so a batch that is resumed draws its numbers again.
         Random batchRng = CommandBatches.front().Rng;

@@ -127,7 +127,8 @@ struct RoguelikeRunState {
 
     /// Queues a batch, whose generator is seeded by one draw of `rng`.
     void EnqueueCommands(std::span<const RoguelikeCommand> commands, Random& rng);
-    /// Runs queued commands until there are none or one needs the player.
+    /// Runs queued commands until there are none or one needs the player; none runs while a battle, a selection or a
+    /// reward set waits for the player.
     void ProcessCommands();
     void CompleteSelectionRequest(const std::vector<ItemInstance>& items);
 

@@ -1,5 +1,7 @@
+#include "core/run/game_state.h"
 #include "core/run/rules/run_flow.h"
 #include "core/save/player_profile.h"
+#include "core/save/save_game_system.h"
 #include "support/base/log_capture.h"
 #include "support/core/test_run.h"
 
@@ -34,6 +36,35 @@ TEST_F(RunCommandsTest, ABatchWaitsForItsBattleAndResumesWithTheSameDraws) {
     EXPECT_EQ(Run().UnclaimedExp, 5 + 7 + 2);
     EXPECT_TRUE(Run().BattleToPrepare->IsDuel);
     EXPECT_EQ(Run().BattleToPrepare->Seed, seed);
+}
+
+TEST_F(RunCommandsTest, CommandsBehindRewardsWaitForThemWhetherTheGameRestartsOrAsksAgain) {
+    using Step = std::tuple<RunScreen, size_t, int>;
+    const auto play = [this](bool restarts) {
+        Start({});
+        Queue("add_loot(units, 1, 2); add_loot(trinkets, 1, 1); add_exp(7);");
+        std::vector<Step> steps;
+        for (NextRunScreen next = ChooseNextScreen(Run()); next.Screen == RunScreen::Rewards;) {
+            if (restarts) {
+                SaveGameSystem::SaveGame();
+                SaveGameSystem::Flush();
+                Progress.Restart();
+                GameState::CurrentRun = GameState::NormalRun;
+            }
+            // Asking again, as a screen that opens anew does, shows the same.
+            next = ChooseNextScreen(Run());
+            steps.emplace_back(next.Screen, Run().RewardsQueue.size(), Run().UnclaimedExp);
+            if (next.Screen == RunScreen::Rewards) Run().OnRewardsChosen(RewardSet(Run().RewardsQueue.front()));
+            next = ChooseNextScreen(Run());
+        }
+        steps.emplace_back(RunScreen::Map, Run().RewardsQueue.size(), Run().UnclaimedExp);
+        return std::tuple(steps, Inventory().AvailableCards, Inventory().Enhancements, Inventory().Lumi, Run().Rng);
+    };
+    const auto straight = play(false);
+    EXPECT_EQ(std::get<0>(straight),
+              (std::vector<Step>{{RunScreen::Rewards, 1, 0}, {RunScreen::Rewards, 1, 0}, {RunScreen::Map, 0, 7}}));
+    EXPECT_EQ(std::get<3>(straight), 5) << "what the charm gives on being taken";
+    EXPECT_EQ(play(true), straight);
 }
 
 TEST_F(RunCommandsTest, TalentsHandicapsAndFlagsBendLumiAndFatigue) {

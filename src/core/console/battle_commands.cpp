@@ -247,6 +247,7 @@ std::string SetGameSpeed(IConsoleHost& host, Args) {
 
 std::span<const Command> BattleCommands() {
     constexpr bool Changes = true;
+    constexpr bool Inspects = false, NotLogged = false;
     static constexpr Command Commands[] = {
         {"addcard", AddCard, Changes},
         {"addmana", AddMana, Changes},
@@ -264,14 +265,14 @@ std::span<const Command> BattleCommands() {
         {"createspecial", SpawnSpecialHex, Changes},
         {"addenv", AddEnviroRule, Changes},
         {"addstacks", AddStacks, Changes},
-        {"listcards", ListCards},
-        {"coords", ShowCoords},
-        {"level", LevelInfo},
-        {"levelinfo", LevelInfo},
-        {"freecam", FreeCam},
-        {"savelog", SaveLog},
-        {"log", SaveLog},
-        {"battlelog", SaveLog},
+        {"listcards", ListCards, Inspects, NotLogged},
+        {"coords", ShowCoords, Inspects, NotLogged},
+        {"level", LevelInfo, Inspects, NotLogged},
+        {"levelinfo", LevelInfo, Inspects, NotLogged},
+        {"freecam", FreeCam, Inspects, NotLogged},
+        {"savelog", SaveLog, Inspects, NotLogged},
+        {"log", SaveLog, Inspects, NotLogged},
+        {"battlelog", SaveLog, Inspects, NotLogged},
         {"ai", SetAI},
         {"restart", Restart},
         {"victory", Victory, Changes},

@@ -7,6 +7,7 @@
 #include "core/battle/player_checks.h"
 #include "core/commands/flow/battle_playback.h"
 #include "core/commands/flow/game_manager.h"
+#include "core/console/console.h"
 #include "core/console/handlers.h"
 #include "core/data/static_data.h"
 
@@ -169,7 +170,13 @@ BattleAutoplay::BattleAutoplay(std::vector<std::string> lines) : _lines(std::mov
 
 void BattleAutoplay::PlayNextLine(BattlePlayback& playback) {
     const std::string line(Trim(_lines.at(_next++)));
-    if (line.starts_with("Cmd")) return RunCommand(std::string_view(line).substr(std::min<size_t>(4, line.size())));
+    if (line.starts_with("Cmd")) {
+        const std::string_view command = std::string_view(line).substr(std::min<size_t>(4, line.size()));
+        // Logs written before these were left out hold them; a replay must not overwrite the file that it reads.
+        if (!IsLoggedInBattle(command))
+            return LogInfo("Skipping \"{}\": a replay runs neither what only looks nor what writes its log", line);
+        return RunCommand(command);
+    }
     try {
         Require(!BattleState::DisplayedState()->GameFinished, "the battle is over");
         if (line == "Undo")

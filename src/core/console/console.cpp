@@ -78,7 +78,8 @@ std::string Dispatch(IConsoleHost& host, bool inBattle, std::string_view line, A
     const auto command = std::ranges::find(table, words[0], &Command::Keyword);
     // Before the line is logged: a replay waits until the battle is idle, and would carry out what is refused here.
     if (command != table.end() && command->ChangesBattle) RequireChangeableBattle(host);
-    if (inBattle) BattleState::DEBUG_MoveLog.Add("Cmd " + std::string(line));
+    if (inBattle && (command == table.end() || command->Logged))
+        BattleState::DEBUG_MoveLog.Add("Cmd " + std::string(line));
     if (command == table.end()) return "Unknown command " + words[0] + ". Available commands:\n" + Help(inBattle);
     return command->Handler(host, words.subspan(1));
 } catch (const Refusal& refusal) {
@@ -91,7 +92,7 @@ std::span<const Command> SharedCommands() {
     static constexpr Command Commands[] = {{"achievement", UnlockAchievement},
                                            {"clearachiev", LockAchievement},
                                            {"incachievementcounter", IncAchievementCounter},
-                                           {"counters", ShowCounters}};
+                                           {"counters", ShowCounters, false, false}};
     return Commands;
 }
 
@@ -133,6 +134,14 @@ std::optional<std::string> RunConsoleCommand(IConsoleHost& host, std::string_vie
     const bool inBattle = BattleState::AnyDisplayed();
     std::string reply = console::Dispatch(host, inBattle, line, words);
     return inBattle && words[0] == "restart" ? std::nullopt : std::optional(std::move(reply));
+}
+
+bool IsLoggedInBattle(std::string_view line) {
+    const std::string lowerCase = ToLower(Trim(line));
+    const std::string keyword(lowerCase.substr(0, lowerCase.find(' ')));
+    const std::vector<console::Command> table = console::Table(true);
+    const auto command = std::ranges::find(table, keyword, &console::Command::Keyword);
+    return command == table.end() || command->Logged;
 }
 
 std::vector<std::string_view> ConsoleKeywords(bool inBattle) {

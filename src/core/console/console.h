@@ -14,6 +14,9 @@ class IConsoleHost;
 /// command otherwise. Nothing for a command whose reply is not shown.
 std::optional<std::string> RunConsoleCommand(IConsoleHost& host, std::string_view line);
 
+/// Whether the line, entered in a battle, goes into its move log.
+bool IsLoggedInBattle(std::string_view line);
+
 /// Every keyword that is understood in a battle, or outside one.
 std::vector<std::string_view> ConsoleKeywords(bool inBattle);
 

@@ -22,6 +22,9 @@ struct Command {
     std::string (*Handler)(IConsoleHost& host, Args args);
     /// It is refused, and not logged, while the battle cannot take a change.
     bool ChangesBattle = false;
+    /// Whether it goes into the battle's move log. What only inspects the battle, or writes the log, is not an action
+    /// for a replay to carry out again.
+    bool Logged = true;
 };
 
 std::span<const Command> BattleCommands();

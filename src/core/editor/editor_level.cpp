@@ -1,5 +1,6 @@
 #include "core/editor/editor_level.h"
 
+#include "core/data/localization.h"
 #include "core/data/static_data.h"
 
 namespace veyrun::LevelEditor {
@@ -34,8 +35,10 @@ void LevelStruct::Variant::RemovePlacement(int toolId) {
         placements->erase(toolId);
 }
 
-LevelStruct LevelStruct::Empty() {
+LevelStruct LevelStruct::Empty(CardId heroId, int heroToolId) {
     LevelStruct level;
+    level.HeroId = heroId;
+    level.HeroToolId = heroToolId;
     level.LumiObjectType.Object = StaticData::Load().SpecialHexes.TryFindById(DefaultLumiId).value_or(SpecialHexId());
     level.ShrineObjectType = TotemHexChances(DefaultPlacementName, BattleType::Standard);
     return level;
@@ -44,6 +47,13 @@ LevelStruct LevelStruct::Empty() {
 LevelStruct LevelStruct::ExtractFrom(const LevelData& source) {
     LevelStruct level = Empty();
     level.Name = source.StringId.substr(source.StringId.find('_') + 1);
+    level.DisplayName = LocalizationHelper::GetLevelName(source.NameLocId);
+    level.Description = LocalizationHelper::GetLevelDescription(source.DescriptionLocId);
+    // The editor offers one objective, which every level that it saves has as its main one.
+    const auto defeatAll = [](const std::vector<LevelObjectiveBinding>& objectives) {
+        return !objectives.empty() && objectives.front().Obj == LevelObjectiveDefinition::Id();
+    };
+    level.SideObjective = defeatAll(source.SideObjectives) ? 0 : -1;
     level.Board = BitBoard(source.Layout);
     level.CenterOffset = source.CenterOffset;
     level.Variants.resize(size_t(std::clamp(Count(source.Variants), 1, MaxVariants)));
@@ -53,6 +63,8 @@ LevelStruct LevelStruct::ExtractFrom(const LevelData& source) {
     level.IsLumiAuto = level.LumiArea == level.Board;
     for (int crystals = 0; crystals < Count(level.LumiWeights); ++crystals)
         level.LumiWeights[crystals] = source.LumiObjectCount.WeightOf(crystals);
+    // A level without crystals names no kind of them: its field is merely the first of the table, which the crystals
+    // that the designer paints later must not become.
     if (source.LumiObjectType.Exists) level.LumiObjectType = source.LumiObjectType;
     level.ShrineObjectType = Fill(source.ShrineType);
     level.EnviroRuleIds = source.EnvRuleOverride;
@@ -74,12 +86,18 @@ SpecialHexChances LevelStruct::Fill(const SpecialHexChances& chances) {
     const WorldId world = WorldId(1).Exists() ? WorldId(1) : WorldId(0);
     SpecialHexChances filled{world->ShrineStandardChances.Object, {}};
     if (filled.Object.empty()) filled.Object.emplace_back();
-    for (int i = 1; i < Count(chances.Object); ++i)
-        if (!Contains(std::span(filled.Object).subspan(1), chances.Object[i]))
-            filled.Object.push_back(chances.Object[i]);
-    filled.Weights.Add(0, chances.ChanceNone());
+    const auto weightAt = [&](int position) { return chances.Weights.WeightOf(position); };
+    std::vector<float> weights{IsValidIndex(chances.Object, 0) ? weightAt(0) : 0.0f};
     for (int i = 1; i < Count(filled.Object); ++i)
-        filled.Weights.Add(i, WeightOf(chances, filled.Object[i]));
+        weights.push_back(WeightOf(chances, filled.Object[i]));
+    // The list may lack a shrine that a loaded level has; dropping it would lose that shrine when the level is saved
+    // again without a look at its chances.
+    for (int i = 1; i < Count(chances.Object); ++i)
+        if (!Contains(filled.Object, chances.Object[i])) {
+            filled.Object.push_back(chances.Object[i]);
+            weights.push_back(WeightOf(chances, chances.Object[i]));
+        }
+    filled.Weights = RandomIntWithWeights(weights);
     return filled;
 }
 

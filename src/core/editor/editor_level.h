@@ -51,8 +51,15 @@ struct LevelStruct {
         void RemovePlacement(int toolId);
     };
 
-    /// Without the "ed_" prefix.
+    /// Without the "ed_" prefix: the id that the level is saved under.
     std::string Name;
+    /// The texts that a player reads, as they were typed.
+    std::string DisplayName, Description;
+    /// Positions in the editor's list of objectives; none for -1. The main one is always there.
+    int MainObjective = 0, SideObjective = -1;
+    /// The player's hero, in every variant, and the tool that placed it; -1 before there is one.
+    CardId HeroId;
+    int HeroToolId = NoTool;
     BitBoard Board;
     Vector2 CenterOffset;
     /// One to `MaxVariants`.
@@ -67,13 +74,13 @@ struct LevelStruct {
     bool IsShrinesAuto = true;
     std::vector<EnviroRuleId> EnviroRuleIds;
 
-    static LevelStruct Empty();
+    static LevelStruct Empty(CardId heroId = {}, int heroToolId = NoTool);
     /// All but what tools name, which `ToolsManager::LoadLevel` adds. Variants and crystal counts for which the
     /// editor has no room are dropped.
     static LevelStruct ExtractFrom(const LevelData& level);
 
     static SpecialHexChances TotemHexChances(std::string_view worldId, BattleType type);
-    /// The same chances on the standard list of shrines.
+    /// The same chances on the standard list of shrines of the second world, followed by those that it lacks.
     static SpecialHexChances Fill(const SpecialHexChances& chances);
 };
 

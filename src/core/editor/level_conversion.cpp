@@ -1,6 +1,7 @@
 // The ways out of the editor: a level definition, a test battle and a mod.
 
 #include "base/log.h"
+#include "base/strings.h"
 #include "core/commands/setup/battle_context.h"
 #include "core/data/localization.h"
 #include "core/data/static_data.h"
@@ -8,6 +9,7 @@
 #include "core/editor/level_editor_manager.h"
 #include "core/import/error_text.h"
 #include "core/import/sheets/level_check.h"
+#include "core/mods/mod_loader.h"
 #include "core/save/player_profile.h"
 
 namespace veyrun::LevelEditor {
@@ -33,6 +35,7 @@ public:
         for (const auto& [toolId, hexes] : source.SpecialHexes)
             if (!hexes.IsEmpty())
                 variant.SpecialHexes.push_back({_editor.Tools.SpecialHexOf(toolId).Chances, {hexes.ToCoordsList()}});
+        // Shrine positions without a chance of any shrine would make a level that no battle can set up.
         if (_editor.Level.ShrineObjectType.Weights.IsValid())
             variant.ShrinePositions = OnBoard(source.ShrinePositions & ~BitBoard(source.Spawners));
         if (source.EnemyHero) {
@@ -47,6 +50,7 @@ public:
     }
 
 private:
+    // Erasing a hex of the board leaves what stood on it, in case the hex comes back; a battle must not get it.
     RandomArea OnBoard(BitBoard hexes) const { return {(hexes & _editor.Level.Board).ToCoordsList()}; }
 
     std::optional<UnitReference> SlotOf(int unitToolId) const {
@@ -81,41 +85,59 @@ private:
     SpawnersData& _spawners;
 };
 
-/// What is wrong with the variants that can be drawn, a line for each fault.
-std::string FindFaults(LevelData level, const StaticData& data) {
-    std::vector<LevelData::Variant> drawn;
-    for (const int v : level.VariantWeights.Values)
-        drawn.push_back(level.Variants[size_t(v)]);
-    level.Variants = std::move(drawn);
-
+/// What is wrong with the variants that can be drawn, a line for each fault, with the variant that has it.
+std::string FindFaults(const LevelData& level, const StaticData& data) {
     std::string faults;
     const BitBoard board(level.Layout);
-    const auto any = [&](auto fault) { return std::ranges::any_of(level.Variants, fault); };
-    if (any([&](auto& variant) { return !board[variant.PlayerHeroPosition]; }))
-        Fail(faults, "the hero is not on the board");
-    if (any([&](auto& variant) { return BitBoard(variant.EnemyHero.Position.Fields).Compare(~board); }))
-        Fail(faults, "the enemy hero is not on the board");
-    if (any([&](auto& variant) { return variant.Spawners.size() != level.Variants.front().Spawners.size(); }))
-        Fail(faults, "the variants differ in their number of spawners");
-    CheckLevelIsPlayable(level, data, faults);
+    for (const int v : level.VariantWeights.Values) {
+        LevelData drawn = level;
+        const LevelData::Variant& variant = level.Variants[size_t(v)];
+        drawn.Variants = {variant};
+        drawn.VariantWeights = {FullWeight};
+        std::string found;
+        if (!board[variant.PlayerHeroPosition]) Fail(found, "the hero is not on the board");
+        if (BitBoard(variant.EnemyHero.Position.Fields).Compare(~board))
+            Fail(found, "the enemy hero is not on the board");
+        const int first = level.VariantWeights.Values.front();
+        if (variant.Spawners.size() != level.Variants[size_t(first)].Spawners.size())
+            Fail(found, "it has another number of spawners than variant {}", first + 1);
+        CheckLevelIsPlayable(drawn, data, found);
+        for (const std::string_view line : Split(found, '\n'))
+            if (!IsBlank(line)) Fail(faults, "variant {}: {}", v + 1, line);
+    }
     return faults;
 }
 
-Inventory TestDeck(PawnCardId hero) {
+/// A level's texts are saved as they were typed; a blank one keeps the editor's own.
+std::string QuotedText(std::string_view text, std::string_view fallback) {
+    std::string plain = ReplaceAll(ReplaceAll(Trim(text), "\"", "'"), "\n", " ");
+    return plain.empty() ? std::string(fallback) : "\"" + plain + "\"";
+}
+
+Inventory TestDeck(CardId hero) {
     const InventoryConfig* preset = StaticData::Load().TryFindInventoryPreset(TestInventory);
     if (!preset) LogError("Inventory {} not found", TestInventory);
     Inventory inventory = preset ? preset->ToInventory().first : Inventory::CreateEmpty();
+    if (!hero.IsUnit()) LogError("Invalid hero id: {}", hero.Idx());
     inventory.Hero = StaticData::Load().References.Heroes.Lady;
-    inventory.HeroCard = hero;
+    inventory.HeroCard = hero.AsUnit().value_or(PawnCardId());
     return inventory;
 }
 
 } // namespace
 
-LevelData LevelEditorManager::ToLevelData(std::string id, SpawnersData& spawners,
-                                          std::optional<int> selectedVariant) const {
+LevelData LevelEditorManager::ToLevelData(std::string id, SpawnersData& spawners, std::optional<int> selectedVariant) {
+    LevelData level = BuildLevelData(std::move(id), spawners, selectedVariant);
+    Level.LumiObjectType.Exists = level.LumiObjectType.Exists;
+    return level;
+}
+
+LevelData LevelEditorManager::BuildLevelData(std::string id, SpawnersData& spawners,
+                                             std::optional<int> selectedVariant) const {
     LevelData level;
     level.StringId = std::move(id);
+    level.NameLocId = QuotedText(Level.DisplayName, "LevelName");
+    level.DescriptionLocId = QuotedText(Level.Description, "LevelDescription");
     level.Layout = Level.Board.ToCoordsList();
     level.CenterOffset = Level.CenterOffset;
     const VariantConverter converter(*this, spawners);
@@ -132,6 +154,7 @@ LevelData LevelEditorManager::ToLevelData(std::string id, SpawnersData& spawners
     level.ProgressRequired = 1;
     level.AIGoals = {{.Type = AIGoal::Kind::KillUnit, .Weight = FullWeight}};
     level.MainObjectives.emplace_back();
+    if (Level.SideObjective >= 0) level.SideObjectives.emplace_back();
     level.EnvRuleOverride = Level.EnviroRuleIds;
     level.LumiArea = {Level.LumiArea.ToCoordsList()};
     level.LumiObjectCount = RandomIntWithWeights(Level.LumiWeights);
@@ -143,20 +166,51 @@ LevelData LevelEditorManager::ToLevelData(std::string id, SpawnersData& spawners
     return level;
 }
 
-bool LevelEditorManager::SaveLevelByName(std::string_view name) const {
-    if (name.empty()) {
+std::string LevelEditorManager::IdFor(std::string_view name) {
+    return std::string(LevelNamePrefix) + ToLower(Trim(name));
+}
+
+bool LevelEditorManager::IsSaved(std::string_view name) {
+    std::error_code ignored;
+    return !IsBlank(name) && std::filesystem::exists(ModLoader::ModsRootPath() / IdFor(name) / "mod.txt", ignored);
+}
+
+bool LevelEditorManager::SaveLevelByName(std::string_view name) {
+    if (IsBlank(name)) {
         LogError("The level needs a name");
         return false;
     }
     StaticData data = StaticData::Load();
-    const LevelData level = ToLevelData(std::string(LevelNamePrefix) + std::string(name), data.Spawners);
+    const LevelData level = ToLevelData(IdFor(name), data.Spawners);
     if (!LevelDataExporter::Export({&level, 1}, level.StringId, data.Spawners)) return false;
+    Level.Name = level.StringId.substr(LevelNamePrefix.size());
+    _savedFingerprint = Fingerprint();
     if (const std::string faults = FindFaults(level, data); !faults.empty())
-        LogWarning("Saved, but the level cannot be played yet: {}", faults);
+        LogWarning("Saved, but the level cannot be played yet:\n{}", faults);
     return true;
 }
 
-std::shared_ptr<BattleContext> LevelEditorManager::PrepareTestBattle() const {
+bool LevelEditorManager::HasUnsavedWork() const {
+    return Fingerprint() != _savedFingerprint;
+}
+
+std::string LevelEditorManager::Fingerprint() const {
+    SpawnersData spawners;
+    const LevelData level = BuildLevelData(IdFor(Level.Name), spawners);
+    std::string text = LevelDataExporter::SheetText({&level, 1}, spawners);
+    for (const LevelStruct::Variant& variant : Level.Variants) {
+        text += fmt::format("\n{}", variant.Turns);
+        for (const auto& turns : variant.SpawnerSequence)
+            for (const SpawnerCell& cell : turns)
+                text += fmt::format(" {}:{}", cell.ToolId, cell.Count);
+    }
+    return text + fmt::format("\n{} {} {}", SilentFog, Level.SideObjective, Level.MainObjective);
+}
+
+// The battle is refused, where a designer might expect it to start, when it could not be played: a hero off the
+// board, or a unit that cannot stand anywhere, would stop it at its start. A hero that is no unit is only logged, as
+// the test deck then has a stand-in.
+std::shared_ptr<BattleContext> LevelEditorManager::PrepareTestBattle() {
     StaticData data = StaticData::Load();
     LevelData level = ToLevelData(std::string(TestLevelId), data.Spawners, _curVar);
     if (const std::string faults = FindFaults(level, data); !faults.empty()) {
@@ -172,7 +226,7 @@ std::shared_ptr<BattleContext> LevelEditorManager::PrepareTestBattle() const {
 
     PlayerProfile::SetStandIn(PlayerProfile::CreateDefault());
     auto context = BattleContext::CreateEditorContext(
-        BattleDescriptor::Create(TestDeck(HeroId), {}, id, TestSeed, BattleType::Standard, {}));
+        BattleDescriptor::Create(TestDeck(Level.HeroId), {}, id, TestSeed, BattleType::Standard, {}));
     if (!context) PlayerProfile::SetStandIn(std::nullopt);
     return context;
 }

@@ -2,6 +2,8 @@
 
 #include "base/files.h"
 #include "base/log.h"
+#include "base/strings.h"
+#include "core/data/localization.h"
 #include "core/data/static_data.h"
 #include "core/editor/editor_level.h"
 #include "core/mods/mod_loader.h"
@@ -95,8 +97,6 @@ std::string WriteSpawnerConfigs(const LevelData::Variant& variant, const Spawner
         const auto sequence = size_t(variant.SpawnerSequences[i].Idx);
         if (!spawners.Ids[sequence].empty())
             entries.push_back(spawners.Ids[sequence] + ":" + WholeNumber(variant.SpawnerSequenceWeights.WeightOf(i)));
-        else if (SpawnsAnything(spawners.Data[sequence]))
-            LogWarning("A mod cannot hold a spawner plan: the saved level's spawners release nothing");
     }
     return entries.empty() ? "" : fmt::format("spawner_configs {{{}}}", fmt::join(entries, ";"));
 }
@@ -120,6 +120,13 @@ std::string WriteLumiType(const LumiObjectType& lumi) {
 
 std::string WriteBoardCenterOffset(Vector2 offset) {
     return offset.x * offset.x + offset.y * offset.y < 1e-10f ? "" : Number(offset.x) + ";" + Number(offset.y);
+}
+
+std::string WriteObjectives(const std::vector<LevelObjectiveBinding>& objectives) {
+    std::string text;
+    for (const LevelObjectiveBinding& objective : objectives)
+        text += fmt::format("{}({});", objective.Obj->StringId, fmt::join(objective.Args, ", "));
+    return text;
 }
 
 /// One level's row, with the two rows of headings that go above it.
@@ -148,7 +155,7 @@ struct SheetRow {
 SheetRow WriteLevel(const LevelData& level, const SpawnersData& spawners) {
     SheetRow row;
     row.Add("Level ID", level.StringId);
-    row.Add("Name", "LevelName");
+    row.Add("Name", level.NameLocId.empty() ? "LevelName" : level.NameLocId);
     row.Add("No", "No");
     row.Add("Enabled", "Yes");
     row.Add("Notes 1", "Notes: 0");
@@ -164,7 +171,8 @@ SheetRow WriteLevel(const LevelData& level, const SpawnersData& spawners) {
     row.Add("Side Enemy IDs", List(level.SideEnemyPreview, WriteUnitReference));
     row.AddEmpty({"Dialogue ID", "Prepare Screen Dialogue ID", "Skin Override"});
     row.BeginGroup("Objectives");
-    row.Add("Main Objective", "obj_defeat_all_enemies();");
+    row.Add("Main Objective",
+            level.MainObjectives.empty() ? "obj_defeat_all_enemies();" : WriteObjectives(level.MainObjectives));
     row.AddEmpty({"Objective ID and Parameters", "Objective Parameters", "Objective Parameters Hard"});
     row.Add("Progress Required", "1");
     row.AddEmpty({"AI Goal"});
@@ -188,9 +196,10 @@ SheetRow WriteLevel(const LevelData& level, const SpawnersData& spawners) {
     row.Add("Environmental Rule Overwrite", IdList(level.EnvRuleOverride));
     row.Add("Environmental Rule Overwrite Hard", IdList(level.EnvRuleOverrideHard));
     row.AddEmpty({"World Enviro Rule", "Level Enviro Rule", "Level Enviro Rule Hard", "Spawner Sequence Overwrite"});
-    row.Add("Description", "LevelDescription");
-    row.AddEmpty({"Enemy Deck", "Enemy Deck Hard", "Enemy Portrait", "Side Objective", "Main Objective Hard",
-                  "Side Objective Hard", "Main Reward", "Side Reward", "Vuzo Dialogue ID",
+    row.Add("Description", level.DescriptionLocId.empty() ? "LevelDescription" : level.DescriptionLocId);
+    row.AddEmpty({"Enemy Deck", "Enemy Deck Hard", "Enemy Portrait"});
+    row.Add("Side Objective", WriteObjectives(level.SideObjectives));
+    row.AddEmpty({"Main Objective Hard", "Side Objective Hard", "Main Reward", "Side Reward", "Vuzo Dialogue ID",
                   "Vuzo Prepare Screen Dialogue ID"});
     row.BeginGroup("END");
     row.Labels.emplace_back("END");
@@ -224,17 +233,32 @@ bool LevelDataExporter::Export(std::span<const LevelData> levels, std::string_vi
         LogError("A level's name may hold only letters, digits and _");
         return false;
     }
+    for (const LevelData& level : levels)
+        for (const LevelData::Variant& variant : level.Variants)
+            for (const SpawnerSequencesId sequence : variant.SpawnerSequences)
+                if (spawners.Ids[size_t(sequence.Idx)].empty() && SpawnsAnything(spawners.Data[size_t(sequence.Idx)]))
+                    LogWarning("A mod cannot hold a spawner plan: the saved level's spawners release nothing");
+
+    // The description that a modder typed says more than the editor's words; a ";" would end it early.
+    const std::string typed =
+        levels.empty() ? "" : ReplaceAll(LocalizationHelper::GetLevelDescription(levels[0].DescriptionLocId), ";", ",");
+    const bool described = !levels.empty() && levels[0].DescriptionLocId.starts_with('"');
+    const auto folder = ModLoader::ModsRootPath() / modName;
+    const std::string description =
+        fmt::format("Name: {0};\nDescription: {1};\nLevels: {{\n{0}: world_crown encounter 10000 10000;\n}}\n", modName,
+                    described ? typed : "exported level");
+    if (!Write(folder / "levels.csv", SheetText(levels, spawners)) || !Write(folder / "mod.txt", description))
+        return false;
+    LogInfo("Exported to {}", (folder / "levels.csv").string());
+    return true;
+}
+
+std::string LevelDataExporter::SheetText(std::span<const LevelData> levels, const SpawnersData& spawners) {
     const SheetRow headings = WriteLevel({}, spawners);
     CSV::Table table{headings.Groups, headings.Labels};
     for (const LevelData& level : levels)
         table.push_back(WriteLevel(level, spawners).Cells);
-
-    const auto folder = ModLoader::ModsRootPath() / modName;
-    const std::string description = fmt::format(
-        "Name: {0};\nDescription: exported level;\nLevels: {{\n{0}: world_crown encounter 10000 10000;\n}}\n", modName);
-    if (!Write(folder / "levels.csv", CSV::Write(table)) || !Write(folder / "mod.txt", description)) return false;
-    LogInfo("Exported to {}", (folder / "levels.csv").string());
-    return true;
+    return CSV::Write(table);
 }
 
 bool SpawnersConfigExporter::Export(std::string_view levelId, std::span<const LevelData::Variant> variants,

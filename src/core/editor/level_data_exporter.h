@@ -16,6 +16,8 @@ namespace LevelDataExporter {
 /// Writes a mod that places the level named like itself in the first world. The name may hold letters, digits and
 /// "_". A mod cannot bring spawner sequences, so those without an id of the game's own are lost, with a warning.
 bool Export(std::span<const LevelData> levels, std::string_view modName, const SpawnersData& spawners);
+/// The levels.csv that `Export` writes.
+std::string SheetText(std::span<const LevelData> levels, const SpawnersData& spawners);
 } // namespace LevelDataExporter
 
 namespace SpawnersConfigExporter {

@@ -5,13 +5,20 @@
 
 namespace veyrun::LevelEditor {
 
-LevelEditorManager::LevelEditorManager()
-    : HeroId(StaticData::Load().Units().TryFindById("fh_lady").value_or(PawnCardId())) {}
+LevelEditorManager::LevelEditorManager() : _savedFingerprint(Fingerprint()) {}
+
+void LevelEditorManager::CreateNewLevel() {
+    Tools.SelectTool(nullptr);
+    Level = LevelStruct::Empty(Level.HeroId, Level.HeroToolId);
+    _curVar = 0;
+    _savedFingerprint = Fingerprint();
+}
 
 void LevelEditorManager::LoadLevel(const LevelData& level) {
     Level = LevelStruct::ExtractFrom(level);
-    _curVar = 0;
     Tools.LoadLevel(level);
+    SetVariant(_curVar);
+    _savedFingerprint = Fingerprint();
 }
 
 bool LevelEditorManager::LoadLevelById(std::string_view levelId) {
@@ -67,8 +74,12 @@ void LevelEditorManager::AddShape(HexCoords coords, PlayerId side) {
     CurrentVariant().ShapedFor(side).Set(coords);
 }
 
-void LevelEditorManager::PlaceHero(HexCoords coords) {
-    if (Level.Board[coords]) CurrentVariant().PlayerHeroPosition = coords;
+void LevelEditorManager::PlaceHero(HexCoords coords, CardId heroId, int toolId) {
+    if (!BitBoard::Valid[coords] || !Level.Board[coords]) return;
+    if (CurrentVariant().PlayerHeroPosition == coords && Level.HeroToolId != NoTool) return;
+    Level.HeroId = heroId;
+    Level.HeroToolId = toolId;
+    CurrentVariant().PlayerHeroPosition = coords;
 }
 
 void LevelEditorManager::AddToPlacement(LevelStruct::Variant& variant, const Tool& placedTool, BitBoard hexes) {

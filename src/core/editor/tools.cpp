@@ -69,19 +69,10 @@ private:
     void Remove(HexCoords coords) override { std::erase(_editor.CurrentVariant().Spawners, coords); }
 };
 
-/// A press places the hero; dragging does not move it further.
-class HeroTool final : public Tool {
-public:
-    explicit HeroTool(LevelEditorManager& editor) : Tool(editor, ToolKind::Hero) {}
-
-    bool Editable() const override { return false; }
-    void OnStartUsing(HexCoords coords) override { _editor.PlaceHero(coords); }
-};
-
 } // namespace
 
 bool Tool::Indestructible() const {
-    return SelfParent() && Kind != ToolKind::Camera && Kind != ToolKind::Unit && Kind != ToolKind::SpecialHex;
+    return SelfParent() && Kind != ToolKind::Unit && Kind != ToolKind::SpecialHex;
 }
 
 std::vector<std::unique_ptr<Tool>> MakeFixedTools(LevelEditorManager& editor) {
@@ -95,6 +86,10 @@ std::vector<std::unique_ptr<Tool>> MakeFixedTools(LevelEditorManager& editor) {
     tools.push_back(std::make_unique<SpawnerTool>(editor));
     tools.push_back(std::make_unique<CameraTool>(editor));
     return tools;
+}
+
+void HeroTool::OnStartUsing(HexCoords coords) {
+    _editor.PlaceHero(coords, HeroId, Id);
 }
 
 void CameraTool::StartDrag() {

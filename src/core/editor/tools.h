@@ -33,7 +33,8 @@ public:
     ToolStatus Status = ToolStatus::SetAside;
 
     bool SelfParent() const { return Parent == this; }
-    /// It outlives level loads and cannot be removed.
+    /// It outlives level loads and cannot be removed. The camera tool is one of these too: a tool bar that lost it at
+    /// every load would leave no way to move the board.
     bool Indestructible() const;
     virtual bool Editable() const { return true; }
     /// The hexes that it outlines while selected, in place of the one under the pointer.
@@ -67,6 +68,18 @@ private:
 
 /// The hex, shaping, shrine, lumi, hero, spawner and camera tools, in the order of the tool bar.
 std::vector<std::unique_ptr<Tool>> MakeFixedTools(LevelEditorManager& editor);
+
+/// A press places the player's hero; dragging does not move it further.
+class HeroTool final : public Tool {
+public:
+    explicit HeroTool(LevelEditorManager& editor) : Tool(editor, ToolKind::Hero) {}
+
+    /// The unit card of the hero that it places.
+    CardId HeroId;
+
+    bool Editable() const override { return false; }
+    void OnStartUsing(HexCoords coords) override;
+};
 
 /// Moves the board's centre by dragging.
 class CameraTool final : public Tool {

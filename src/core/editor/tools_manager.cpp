@@ -55,6 +55,27 @@ private:
     std::map<int, std::vector<PlacedTool*>> _placedTools;
 };
 
+bool SameChances(const SpecialHexChances& a, const SpecialHexChances& b) {
+    return a.Object == b.Object && a.Weights.Values == b.Weights.Values && a.Weights.Weights == b.Weights.Weights;
+}
+
+/// One tool for each choice of special hexes, and one placed tool for as many placements of it as a variant has, so
+/// that a level's variants share their tools as they did when it was made.
+struct SpecialHexLoader {
+    ToolsManager& Tools;
+    std::vector<std::pair<SpecialHexTool*, std::vector<PlacedTool*>>> Known;
+
+    const PlacedTool& PlacedFor(LevelStruct::Variant& variant, const SpecialHexChances& chances) {
+        auto known =
+            std::ranges::find_if(Known, [&](const auto& entry) { return SameChances(entry.first->Chances, chances); });
+        if (known == Known.end()) known = Known.insert(Known.end(), {&Tools.AddSpecialHexTool(chances), {}});
+        std::vector<PlacedTool*>& placed = known->second;
+        const auto unused =
+            std::ranges::find_if(placed, [&](const Tool* tool) { return !variant.FindPlacement(tool->Id); });
+        return unused != placed.end() ? **unused : *placed.emplace_back(&Tools.AddPlacedTool(*known->first));
+    }
+};
+
 /// A sequence's first entry is the round before play, which the grid does not have.
 void LoadSpawnerPlan(LevelStruct::Variant& variant, const SpawnerSequences& plan, UnitLoader& units) {
     for (int spawner = 0; spawner < std::min(Count(plan.Spawners), SpawnersLimit); ++spawner) {
@@ -71,6 +92,16 @@ void LoadSpawnerPlan(LevelStruct::Variant& variant, const SpawnerSequences& plan
 ToolsManager::ToolsManager(LevelEditorManager& editor) : _editor(editor) {
     for (auto& tool : MakeFixedTools(editor))
         Register(std::move(tool));
+    HeroTool& hero = Hero();
+    hero.HeroId = StaticData::Load().Cards().TryFindById("fh_lady").value_or(CardId());
+    _editor.Level.HeroId = hero.HeroId;
+    _editor.Level.HeroToolId = hero.Id;
+}
+
+HeroTool& ToolsManager::Hero() const {
+    for (Tool* tool : All())
+        if (auto* hero = dynamic_cast<HeroTool*>(tool)) return *hero;
+    throw std::logic_error("The editor has no hero tool");
 }
 
 template <class T>
@@ -186,6 +217,9 @@ void ToolsManager::LoadLevel(const LevelData& level) {
     SelectTool(nullptr);
     std::erase_if(_tools, [](const auto& entry) { return !entry.second->Indestructible(); });
 
+    _editor.Level.HeroId = Hero().HeroId;
+    _editor.Level.HeroToolId = Hero().Id;
+
     UnitLoader units(_editor, level);
     auto& variants = _editor.Level.Variants;
     const size_t count = std::min(variants.size(), level.Variants.size());
@@ -197,12 +231,13 @@ void ToolsManager::LoadLevel(const LevelData& level) {
             for (const InitialUnitPosition& unit : *placed)
                 units.Place(variants[v], unit, owner);
     }
+    SpecialHexLoader specialHexes{*this};
     for (size_t v = 0; v < count; ++v) {
         const LevelData::Variant& source = level.Variants[v];
         LevelStruct::Variant& variant = variants[v];
         if (!source.SpawnerSequences.empty()) LoadSpawnerPlan(variant, source.SpawnerSequences.front().Get(), units);
         for (const SpecialHexPlacement& hex : source.SpecialHexes)
-            _editor.AddToPlacement(variant, AddPlacedTool(AddSpecialHexTool(hex.Chances)), BitBoard(hex.Coords.Fields));
+            _editor.AddToPlacement(variant, specialHexes.PlacedFor(variant, hex.Chances), BitBoard(hex.Coords.Fields));
         if (variant.EnemyHero && variant.EnemyHero->Pawn.IsSlot) {
             const UnitTool& tool = units.ToolFor(variant.EnemyHero->Pawn);
             variant.EnemyHeroToolId = tool.Id;

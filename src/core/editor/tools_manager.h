@@ -20,6 +20,7 @@ public:
     UnitTool& UnitOf(int toolId) const { return dynamic_cast<UnitTool&>(*GetTool(toolId).Parent); }
     SpecialHexTool& SpecialHexOf(int toolId) const { return dynamic_cast<SpecialHexTool&>(*GetTool(toolId).Parent); }
 
+    HeroTool& Hero() const;
     Tool* CurrentTool() const { return _current; }
     ToolKind CurrentToolKind() const { return _current ? _current->Kind : ToolKind::None; }
     /// Null selects nothing.

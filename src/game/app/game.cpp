@@ -5,6 +5,7 @@
 #include "core/commands/setup/battle_context.h"
 #include "core/data/localization.h"
 #include "core/data/static_data.h"
+#include "core/editor/level_editor_manager.h"
 #include "core/platform/platform_layer.h"
 #include "core/run/game_state.h"
 #include "core/run/rules/run_flow.h"
@@ -176,10 +177,14 @@ void Game::CompleteTutorialGame() {
 }
 
 void Game::ReturnToLevelEditor(std::string_view levelId) {
-    ScenesManager.ChangeScene(SceneName::LevelEditor, [id = std::string(levelId)](Node& scene) {
+    if (!_editor) _editor = std::make_unique<LevelEditor::LevelEditorManager>();
+    // The level that a test battle was played on is still the one in the editor, with its tools and names; loading
+    // it back would lose both.
+    const bool back = levelId == LevelEditor::LevelEditorManager::TestLevelId;
+    ScenesManager.ChangeScene(SceneName::LevelEditor, [this, id = back ? "" : std::string(levelId)](Node& scene) {
         EndTestPlay();
         SFXManager::PostEvent("Stop_Music_All");
-        OpenLevelEditor(scene, id);
+        OpenLevelEditor(scene, *_editor, id);
     });
 }
 

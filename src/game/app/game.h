@@ -8,6 +8,10 @@
 
 namespace veyrun {
 
+namespace LevelEditor {
+class LevelEditorManager;
+}
+
 /// The application: it loads the player's progress, writes it back, and moves between the scenes. A move that is
 /// asked for during another does nothing.
 class Game final : public engine::Node, public IBattleHost {
@@ -43,7 +47,11 @@ public:
     void MoveToTutorialMenuNew();
     /// Where the tutorial leads: to a first run, or to the menu if one is under way.
     void CompleteTutorialGame();
+    /// The editor keeps its level, tools and selection from one visit to the next, through test battles and the
+    /// main menu, until the game closes. An id other than that of the test level is loaded into it.
     void ReturnToLevelEditor(std::string_view levelId) override;
+    /// Null until the editor is first opened.
+    LevelEditor::LevelEditorManager* EditorSession() const { return _editor.get(); }
     void BeginBattle(BattleContext& context, std::function<void()> onStarted = {});
 
     /// A new profile, and no runs.
@@ -64,6 +72,7 @@ private:
     void TutorialPostVictory(const TutorialSetup& tutorial, RoguelikeRunState& run) override;
 
     LogSubscription _logCapture;
+    std::unique_ptr<LevelEditor::LevelEditorManager> _editor;
     int _debugKeyPresses = 0;
     double _lastDebugKeyPress = 0;
 };

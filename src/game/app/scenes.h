@@ -16,6 +16,9 @@ struct BattleDescriptor;
 struct BattlePlayback;
 struct RoguelikeRunState;
 struct TutorialSetup;
+namespace LevelEditor {
+class LevelEditorManager;
+}
 
 namespace SceneName {
 inline constexpr std::string_view Intro = "IntroScene";
@@ -34,8 +37,8 @@ void OpenRunScene(engine::Node& scene, RunSceneEntry entry);
 void ContinueRunScene(engine::Node& scene);
 /// For the displayed battle. The scene owns the playback and updates it every frame.
 BattlePlayback& OpenBattleScene(engine::Node& scene, BattleContext& context, BattleResourceManager& resources);
-/// With the level that was being tested, or with a new one for an empty id.
-void OpenLevelEditor(engine::Node& scene, std::string_view levelId);
+/// With the editor's level as it was left, or with the level of that id.
+void OpenLevelEditor(engine::Node& scene, LevelEditor::LevelEditorManager& editor, std::string_view levelId);
 
 /// The moments at which a tutorial battle's lesson steps in.
 namespace TutorialHooks {

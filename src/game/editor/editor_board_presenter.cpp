@@ -126,7 +126,7 @@ EditorBoardPresenter::Pieces EditorBoardPresenter::WantedPieces() const {
         wanted[FirstSpawnerKey - Board::CoordsToIdx(spawner)] = {spawner, Skin()->Spawner, std::nullopt};
     BitBoard heroes;
     if (_editor.Level.Board[variant.PlayerHeroPosition]) {
-        wanted[HeroKey] = {variant.PlayerHeroPosition, _editor.HeroId->PrefabRef, PlayerId::One};
+        wanted[HeroKey] = {variant.PlayerHeroPosition, ModelOf(_editor.Level.HeroId), PlayerId::One};
         heroes.Set(variant.PlayerHeroPosition);
     }
     if (variant.EnemyHero && variant.EnemyHero->Position.IsValid()) {

@@ -33,7 +33,7 @@ ToolLook LookOf(const Tool& tool, const LevelEditorManager& editor) {
         return {"icon:obelisk", "Shrines", "Paint where a shrine may stand. Click the tool again for the chances."};
     case ToolKind::Lumi:
         return {"icon:crystal-cluster", "Lumi", "Paint where lumi may lie. Click the tool again for how much."};
-    case ToolKind::Hero: return {PictureOf(editor.HeroId), "Hero", "Click where the hero starts."};
+    case ToolKind::Hero: return {PictureOf(editor.Level.HeroId), "Hero", "Click where the hero starts."};
     case ToolKind::Spawner:
         return {"icon:magic-portal", "Spawners", "Place up to six. Click the tool again to plan their turns."};
     case ToolKind::Unit:

@@ -7,8 +7,9 @@
 namespace veyrun {
 namespace LevelEditor {
 
-LevelEditorUIManager::LevelEditorUIManager(std::string_view levelId)
-    : Board(Add<EditorBoardPresenter>("Board", Fill(), Editor)), _panels(Add<UiPanelGroup>("Panels", Fill())),
+LevelEditorUIManager::LevelEditorUIManager(LevelEditorManager& editor, std::string_view levelId)
+    : Editor(editor), Board(Add<EditorBoardPresenter>("Board", Fill(), Editor)),
+      _panels(Add<UiPanelGroup>("Panels", Fill())),
       _notice(Add<Box>("Notice", At(Anchor::Top, {0, 120}).AtMost(1200), theme::Panel)),
       _noticeText(_notice.Add<Label>("Text", theme::Text)),
       _subscription([this](LogKind kind, std::string_view message) {
@@ -46,8 +47,8 @@ void LevelEditorUIManager::Update() {
 
 } // namespace LevelEditor
 
-void OpenLevelEditor(Node& scene, std::string_view levelId) {
-    scene.Add<LevelEditor::LevelEditorUIManager>("Editor", levelId).Place = Fill();
+void OpenLevelEditor(Node& scene, LevelEditor::LevelEditorManager& editor, std::string_view levelId) {
+    scene.Add<LevelEditor::LevelEditorUIManager>("Editor", editor, levelId).Place = Fill();
 }
 
 } // namespace veyrun

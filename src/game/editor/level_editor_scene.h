@@ -11,10 +11,10 @@ namespace veyrun::LevelEditor {
 /// The editor's scene: the model, its board and its panels, and a notice that repeats what is logged.
 class LevelEditorUIManager final : public Widget {
 public:
-    /// With that level, or a new one for an empty id.
-    explicit LevelEditorUIManager(std::string_view levelId);
+    /// With that level, or the one that the editor holds for an empty id.
+    LevelEditorUIManager(LevelEditorManager& editor, std::string_view levelId);
 
-    LevelEditorManager Editor;
+    LevelEditorManager& Editor;
     EditorBoardPresenter& Board;
 
 private:

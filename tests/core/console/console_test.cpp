@@ -19,6 +19,7 @@ namespace {
 
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 struct ConsoleTest : RunTest, HeadlessConsole {
     ConsoleTest() {
@@ -156,6 +157,22 @@ TEST_F(ConsoleTest, AReplaySkipsNoiseAndSurvivesARestart) {
     Enter("replay made");
     EXPECT_THAT(log.Errors(), testing::ElementsAre("Unknown execute line Dance"));
     EXPECT_EQ(Battle->State().TurnCounter.RoundNumber, 2);
+}
+
+TEST_F(ConsoleTest, AReplayNeverWritesItsOwnLogAndLooksAreNotActions) {
+    WriteLog("Cmd level\nCmd savelog made\nCmd addmana 1\nEnd turn\n");
+    const auto path = Progress.Folder.Path / "Logs/made.log";
+    const std::string written = *ReadFile(path);
+    Enter("replay made");
+    EXPECT_EQ(ReadFile(path), written);
+    EXPECT_EQ(Battle->State().TurnCounter.RoundNumber, 2);
+
+    Enter("listcards");
+    Enter("coords");
+    const std::string log = Battle->State().DEBUG_LogToString();
+    EXPECT_THAT(log, HasSubstr("Cmd addmana 1"));
+    for (const char* looked : {"Cmd level", "Cmd savelog", "Cmd listcards", "Cmd coords"})
+        EXPECT_THAT(log, Not(HasSubstr(looked)));
 }
 
 TEST_F(ConsoleTest, ADamagedLogLeavesTheRunAlone) {

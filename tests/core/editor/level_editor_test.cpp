@@ -1,6 +1,7 @@
 #include "base/files.h"
 #include "core/commands/setup/battle_context.h"
 #include "core/data/game_data_loader.h"
+#include "core/data/localization.h"
 #include "core/data/static_data.h"
 #include "core/editor/level_data_exporter.h"
 #include "core/editor/level_editor_manager.h"
@@ -44,7 +45,7 @@ struct EditorTest : testing::Test {
         return &Tools.AddUnitTool({Slot(unit)}, owner);
     }
 
-    LevelData Converted() const {
+    LevelData Converted() {
         SpawnersData spawners;
         return Editor.ToLevelData("ed_x", spawners);
     }
@@ -122,6 +123,7 @@ TEST_F(EditorTest, RemovingAToolLeavesNothingThatNamesIt) {
     const LevelData level = Editor.ToLevelData("ed_x", withLevel.Spawners);
     const ScopedStaticData installed(withLevel);
     Editor.LoadLevel(level);
+    Editor.SetVariant(0);
 
     Tools.SelectTool(ToolKind::PlacedUnit);
     Tools.RemoveCurrent();
@@ -139,7 +141,7 @@ TEST_F(EditorTest, RemovingAToolLeavesNothingThatNamesIt) {
 TEST_F(EditorTest, VariantsAndTurnsCloseUpWhenOneIsRemoved) {
     for (int v = 1; v < 7; ++v) {
         Editor.AddVariant();
-        Editor.PlaceHero({3, Editor.CurrentVariantIndex()});
+        Editor.PlaceHero({3, Editor.CurrentVariantIndex()}, Editor.Level.HeroId, Editor.Level.HeroToolId);
     }
     Editor.RemoveVariant(1);
     EXPECT_EQ(Editor.Level.Variants.size(), 4u);
@@ -185,7 +187,7 @@ TEST_F(EditorTest, WhatIsSavedIsWhatTheGameLoads) {
 
     const LevelData edited = Converted();
     const ScopedStaticData modded(Modded());
-    const LevelId id = modded->Levels.TryFindById("ed_Ridge_2").value();
+    const LevelId id = modded->Levels.TryFindById("ed_ridge_2").value();
     EXPECT_EQ(UnitsOf(id.Get(), 0), UnitsOf(edited, 0));
     EXPECT_TRUE(id->UnitSlotsHollow[0].IsActive && !id->UnitSlotsHollowPlus[0].IsActive && !id->IsInSimpleMode);
     EXPECT_EQ(id->Variants.at(0).SpecialHexes.at(0).Chances.Weights, (RandomIntWithWeights{1, 3}));
@@ -256,8 +258,92 @@ TEST_F(EditorTest, ALevelThatCannotBePlayedIsNotTested) {
     Stroke(ToolKind::Hex, {{3, 3}});
     const LogCapture log;
     EXPECT_FALSE(Editor.PrepareTestBattle());
-    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("the hero is not on the board")));
+    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("variant 1: the hero is not on the board")));
     EXPECT_EQ(&PlayerProfile::Current(), &PlayerProfile::Real());
+}
+
+TEST_F(EditorTest, WhatWasTypedIsSavedUnderALowerCaseIdAndComesBack) {
+    Stroke(Unit("wu_tusker"), {{3, 1}});
+    Editor.Level.DisplayName = "Moss \"Ridge\"";
+    Editor.Level.Description = "Climb; then hold.";
+    Editor.Level.SideObjective = 0;
+    EXPECT_TRUE(Editor.HasUnsavedWork());
+    ASSERT_TRUE(Editor.SaveLevelByName("MyRidge"));
+    EXPECT_FALSE(Editor.HasUnsavedWork());
+    EXPECT_EQ(Editor.Level.Name, "myridge");
+    EXPECT_TRUE(LevelEditorManager::IsSaved("MYRIDGE"));
+
+    const auto folder = ModLoader::ModsRootPath() / "ed_myridge";
+    EXPECT_THAT(ReadFile(folder / "mod.txt").value_or(""), HasSubstr("Description: Climb, then hold.;"));
+    const StaticData modded = Modded();
+    const LevelData& saved = modded.Levels.Get(modded.Levels.TryFindById("ed_myridge").value());
+    EXPECT_EQ(LocalizationHelper::GetLevelName(saved.NameLocId), "Moss 'Ridge'");
+    EXPECT_EQ(saved.SideObjectives.size(), 1u);
+
+    Editor.CreateNewLevel();
+    Editor.LoadLevel(saved);
+    EXPECT_EQ(Editor.Level.DisplayName, "Moss 'Ridge'");
+    EXPECT_EQ(Editor.Level.Description, "Climb; then hold.");
+    EXPECT_EQ(Editor.Level.SideObjective, 0);
+    EXPECT_FALSE(Editor.HasUnsavedWork());
+    Editor.Level.DisplayName = "Other";
+    EXPECT_TRUE(Editor.HasUnsavedWork());
+}
+
+TEST_F(EditorTest, ALoadKeepsTheFixedToolsTheShownVariantAndOneToolForEachKindOfHex) {
+    const SpecialHexId mire = *Data->SpecialHexes.TryFindById("hex_mire");
+    SpecialHexTool& hex = Tools.AddSpecialHexTool({{SpecialHexId(), mire}, {0, 1}});
+    Stroke(&hex, {{2, 2}});
+    Editor.AddVariant();
+    Stroke(&hex, {{4, 4}});
+    StaticData withLevel = StaticData::Load();
+    const LevelData level = Editor.ToLevelData("ed_x", withLevel.Spawners);
+    const ScopedStaticData installed(withLevel);
+    const size_t fixed = std::ranges::count_if(Tools.All(), &Tool::Indestructible);
+
+    Editor.LoadLevel(level);
+    EXPECT_EQ(Editor.CurrentVariantIndex(), 1);
+    EXPECT_EQ(std::ranges::count_if(Tools.All(), &Tool::Indestructible), fixed);
+    EXPECT_EQ(std::ranges::count(Tools.All(), ToolKind::Camera, &Tool::Kind), 1);
+    EXPECT_EQ(std::ranges::count(Tools.All(), ToolKind::SpecialHex, &Tool::Kind), 1);
+    EXPECT_EQ(std::ranges::count(Tools.All(), ToolKind::PlacedSpecialHex, &Tool::Kind), 1);
+}
+
+TEST_F(EditorTest, TheHeroIsTheHeroToolsAndOneThatIsNoUnitIsOnlyReported) {
+    EXPECT_EQ(Editor.Level.HeroToolId, Tools.Hero().Id);
+    EXPECT_EQ(Editor.Level.HeroId, *Data->Cards().TryFindById("fh_lady"));
+    Stroke(ToolKind::Hero, {{2, 5}});
+    EXPECT_EQ(Editor.CurrentVariant().PlayerHeroPosition, (HexCoords{2, 5}));
+    Stroke(Unit("wu_tusker"), {{3, 1}});
+
+    Editor.Level.HeroId = *Data->Cards().TryFindById("fs_gust");
+    const LogCapture log;
+    const auto context = Editor.PrepareTestBattle();
+    EXPECT_TRUE(context);
+    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("Invalid hero id")));
+}
+
+TEST_F(EditorTest, LoadedShrinesAndCrystalsKeepWhatTheEditorCannotList) {
+    const SpecialHexChances standard = LevelStruct::TotemHexChances("world_crown", BattleType::Standard);
+    ASSERT_GE(standard.Object.size(), 2u);
+    const SpecialHexId listed = standard.Object[1];
+    const SpecialHexId unlisted = *Data->SpecialHexes.TryFindById("hex_mire");
+    const SpecialHexChances filled = LevelStruct::Fill({{SpecialHexId(), listed, unlisted}, {2, 3, 4}});
+    EXPECT_EQ(filled.ChanceNone(), 2);
+    EXPECT_EQ(WeightOf(filled, listed), 3);
+    EXPECT_EQ(WeightOf(filled, unlisted), 4);
+
+    LevelData level = Converted();
+    level.LumiObjectType = {.Object = unlisted};
+    EXPECT_NE(LevelStruct::ExtractFrom(level).LumiObjectType.Object, unlisted) << "a level without crystals names none";
+
+    Editor.Level.LumiWeights = {0, 2};
+    SpawnersData spawners;
+    EXPECT_TRUE(Editor.ToLevelData("x", spawners).LumiObjectType.Exists);
+    EXPECT_TRUE(Editor.Level.LumiObjectType.Exists);
+    Editor.Level.LumiArea = {};
+    Editor.ToLevelData("x", spawners);
+    EXPECT_FALSE(Editor.Level.LumiObjectType.Exists);
 }
 
 } // namespace

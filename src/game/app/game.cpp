@@ -199,6 +199,7 @@ void Game::ClearPlayerProfile() {
     SaveGameSystem::DeleteSavedRun();
     SaveGameSystem::DeleteStartOfChapter();
     GameState::CurrentRun = GameState::NormalRun = GameState::TutorialRun = nullptr;
+    BattleState::SetDisplayedState(nullptr);
     ApplyProfileSettings();
 }
 

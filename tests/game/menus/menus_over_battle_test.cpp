@@ -74,6 +74,8 @@ TEST_P(MenusOverBattle, AResetEndsTheBattleAndItsRun) {
     _driver.Use("OptionsButton");
     _driver.Use("ResetProfile");
     _driver.Use("ConfirmReset/Yes", PadButton::South);
+    // The battle's screen lives on while the scene fades out, with no battle left to show.
+    EXPECT_FALSE(BattleState::DisplayedState());
     _driver.WaitForScene(SceneName::MainMenu);
     _driver.Restart();
     EXPECT_FALSE(GameState::NormalRun);

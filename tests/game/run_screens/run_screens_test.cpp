@@ -129,6 +129,22 @@ TEST_P(RunScreens, GoingBackFromAnEventAfterTheChoiceRunsItsEffects) {
     EXPECT_EQ(Player.CurrentScreen(), "Rewards");
 }
 
+TEST_P(RunScreens, OnlyAChoiceThatCanBeTakenPreviewsTheItemItNames) {
+    Run.Map.CurrentChapter.Nodes.ConfigIdx[0] = 0;
+    Run.Map.CurrentChapter.EventConfigs = {StaticData::Load().Events.TryFindById("ev_masked_duelist").value()};
+    Player.Open();
+    for (const bool healthy : {true, false}) {
+        Run.Inventory.HeroModifiers.HealthMod = healthy ? 20 : -20;
+        Player.Visit(MapNodeType::Event);
+        ASSERT_EQ(Enabled("Event/Choice0"), healthy);
+        Driver.Hover("Event/Choice0");
+        Driver.Wait(0.3);
+        EXPECT_EQ(Driver.IsVisible("Details"), healthy);
+        Driver.Hover(glm::vec2(4, 4));
+        Player.GoBack();
+    }
+}
+
 TEST_P(RunScreens, TheShopKeepsItsOffersOverARestartAndDropsOneThatCannotBePaid) {
     Run.Inventory.Lumi = 500;
     Player.Open();
@@ -218,7 +234,10 @@ TEST(PrepareScreen, ObjectivesLoseOnlyATrailingProgress) {
     const std::pair<const char*, const char*> cases[] = {{"Win (0/3).", "Win."},
                                                          {"Win (0/3)", "Win"},
                                                          {"勝つ(0/3)。", "勝つ。"},
-                                                         {"Win (soon) here.", "Win (soon) here."}};
+                                                         {"Win (soon) here.", "Win (soon) here."},
+                                                         {"Win ().", "Win ()."},
+                                                         {"Win (1)", "Win"},
+                                                         {"(", "("}};
     for (const auto& [text, shown] : cases)
         EXPECT_EQ(WithoutProgress(text), shown);
 }

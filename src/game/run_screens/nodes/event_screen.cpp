@@ -106,7 +106,13 @@ void EventScreen::ShowChoice(int idx, EventChoiceButton& button) {
     button.ChoiceName.SetText(text.substr(0, lineBreak));
     button.Gameplay.SetText(
         ReplaceAll(ReplaceAll(gameplay, "$Fatigue", std::to_string(hero)), "$PawnFatigue", std::to_string(unit)));
-    button.SetAvailable(RunEvents::RequirementsMet(CurrentRun(), choice));
+    const bool available = RunEvents::RequirementsMet(CurrentRun(), choice);
+    button.SetAvailable(available);
+    // A locked choice answers nothing, not even a pointer over its link.
+    if (!available) {
+        button.Init(-1, HexButton::CallbackSet{});
+        return;
+    }
     button.Init(
         idx, [this](int clicked) { PlatformLayer::IsMobile() ? Mark(clicked) : ConfirmChoice(clicked); },
         [this](int entered) { PreviewLinkedItem(entered); }, [this](int) { LeaveDetails(); });

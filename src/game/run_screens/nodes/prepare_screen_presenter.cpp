@@ -18,8 +18,10 @@ namespace veyrun {
 
 std::string WithoutProgress(std::string objective) {
     for (const std::string stop : {".", "。", ""}) {
+        // Only a progress goes, and a progress has something between its parentheses.
         const size_t open = objective.find('(');
-        if (open == std::string::npos || !objective.ends_with(")" + stop)) continue;
+        const size_t close = objective.size() - stop.size() - 1;
+        if (open == std::string::npos || open + 1 >= close || !objective.ends_with(")" + stop)) continue;
         return objective.substr(0, open > 0 && objective[open - 1] == ' ' ? open - 1 : open) + stop;
     }
     return objective;

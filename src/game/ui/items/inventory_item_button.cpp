@@ -261,9 +261,12 @@ void InventoryItemButton::OnGamepadSelected(bool selected) {
 }
 
 void InventoryItemButton::DrawLevels(Painter& painter, const Rect& area) const {
-    const float size = std::clamp(area.Height() * 0.125f, 13.0f, 22.0f);
+    // A unit with many levels packs its pips closer, so that they stay clear of the attack and health badges.
+    const float widest = area.Width() * 0.44f / float(std::max(_maxLevel - 1, 1));
+    const float step = std::min(std::clamp(area.Height() * 0.125f, 13.0f, 22.0f) * 0.92f, widest);
+    const float size = std::max(step / 0.92f, 9.0f);
     for (int i = 0; i < _maxLevel; ++i) {
-        const float fromMiddle = (float(i) - float(_maxLevel - 1) * 0.5f) * size * 0.92f;
+        const float fromMiddle = (float(i) - float(_maxLevel - 1) * 0.5f) * step;
         // The pips sit on the frame, so they climb with it from the lower point.
         const glm::vec2 center = area.At({0.5f, 0.975f}) + glm::vec2(fromMiddle, -std::abs(fromMiddle) * 0.577f);
         const bool filled = i < _level;

@@ -227,6 +227,18 @@ TEST_F(HudTest, PawnDetailsFollowAChangeOfThePawnThatIsShown) {
     EXPECT_EQ(VisibleText("PawnDetails/Modifiers"), "1\n2");
 }
 
+TEST_F(HudTest, PawnDetailsShowTheMaximumThatFatigueHasLowered) {
+    Start();
+    Pawn& hero = *Human().Hero();
+    UI().ShowPawnDetails(hero);
+    Wait(0.3);
+    EXPECT_EQ(VisibleText("PawnDetails/MaxHealth"), "");
+    hero.ModifierStacks.Fatigue = 2;
+    UI().ShowPawnDetails(hero);
+    Wait(0.3);
+    EXPECT_EQ(VisibleText("PawnDetails/MaxHealth"), std::to_string(hero.BaseMaxHp - 2));
+}
+
 TEST_F(HudTest, LongTermsCoverNeitherTheTurnsButtonsNorTheBoard) {
     Start("lv_boss_stag");
     Pawn& hero = *Human().Hero();

@@ -183,5 +183,15 @@ TEST_F(ObjectiveTexts, ABadFormulaFailsWithItsReason) {
     }
 }
 
+TEST(ObjectiveText, ACountInParenthesesNeverBreaksFromItsWords) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Besiege alle Gegner (noch 5)", "Besiege alle Gegner (noch\u00A05)"},
+        {"Hold (2 of 3 rounds).", "Hold (2\u00A0of\u00A03\u00A0rounds)."},
+        {"Win in time", "Win in time"},
+        {"Win) now", "Win) now"}};
+    for (const auto& [text, unbroken] : cases)
+        EXPECT_EQ(WithProgressUnbroken(text), unbroken) << text;
+}
+
 } // namespace
 } // namespace veyrun

@@ -163,6 +163,16 @@ std::string ParsedLine::Evaluate(const CountersArray& counters, std::span<const 
         text += Literals[i];
         if (i < SubstituteValues.size()) text += std::to_string(SubstituteValues[i].Evaluate(counters, constantSlots));
     }
+    return WithProgressUnbroken(std::move(text));
+}
+
+std::string WithProgressUnbroken(std::string text) {
+    // A line never breaks inside the count that closes an objective, such as "(noch 5)".
+    const size_t close = text.rfind(')');
+    const size_t open = close == std::string::npos ? close : text.rfind('(', close);
+    if (open == std::string::npos) return text;
+    for (size_t space = text.find(' ', open); space < close; space = text.find(' ', space))
+        text.replace(space, 1, "\u00A0");
     return text;
 }
 

@@ -56,4 +56,7 @@ struct ObjectiveLocalization {
                                        ObjectiveLocalization& result);
 };
 
+/// The text with no-break spaces inside its last pair of parentheses.
+std::string WithProgressUnbroken(std::string text);
+
 } // namespace veyrun

@@ -17,12 +17,18 @@
 namespace veyrun {
 
 std::string WithoutProgress(std::string objective) {
-    for (const std::string stop : {".", "。", ""}) {
-        // Only a progress goes, and a progress has something between its parentheses.
-        const size_t open = objective.find('(');
-        const size_t close = objective.size() - stop.size() - 1;
-        if (open == std::string::npos || open + 1 >= close || !objective.ends_with(")" + stop)) continue;
-        return objective.substr(0, open > 0 && objective[open - 1] == ' ' ? open - 1 : open) + stop;
+    // Chinese and Japanese write their parentheses full width.
+    constexpr std::pair<std::string_view, std::string_view> Marks[] = {{"(", ")"}, {"\uFF08", "\uFF09"}};
+    for (const std::string_view stop : {".", "\u3002", ""}) {
+        for (const auto& [opening, closing] : Marks) {
+            // Only a progress goes, and a progress has something between its parentheses.
+            const size_t open = objective.find(opening);
+            const size_t close = objective.size() - stop.size() - closing.size();
+            if (open == std::string::npos || open + opening.size() >= close ||
+                !objective.ends_with(fmt::format("{}{}", closing, stop)))
+                continue;
+            return objective.substr(0, open > 0 && objective[open - 1] == ' ' ? open - 1 : open) + std::string(stop);
+        }
     }
     return objective;
 }

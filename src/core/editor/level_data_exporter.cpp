@@ -122,10 +122,21 @@ std::string WriteBoardCenterOffset(Vector2 offset) {
     return offset.x * offset.x + offset.y * offset.y < 1e-10f ? "" : Number(offset.x) + ";" + Number(offset.y);
 }
 
+/// An argument is a number, or a unit that the importer read in its place: a leader named by its slot, say.
+std::string WriteObjectiveArgument(const LevelObjectiveBinding& objective, size_t i) {
+    const UnitReference* unit = i < objective.Units.size() ? &objective.Units[i] : nullptr;
+    if (unit && (unit->IsSlot || unit->LeveledCardId.Card.IsValid())) return WriteUnitReference(*unit);
+    return std::to_string(objective.Args[i]);
+}
+
 std::string WriteObjectives(const std::vector<LevelObjectiveBinding>& objectives) {
     std::string text;
-    for (const LevelObjectiveBinding& objective : objectives)
-        text += fmt::format("{}({});", objective.Obj->StringId, fmt::join(objective.Args, ", "));
+    for (const LevelObjectiveBinding& objective : objectives) {
+        std::vector<std::string> arguments;
+        for (size_t i = 0; i < objective.Args.size(); ++i)
+            arguments.push_back(WriteObjectiveArgument(objective, i));
+        text += fmt::format("{}({});", objective.Obj->StringId, fmt::join(arguments, ", "));
+    }
     return text;
 }
 

@@ -346,5 +346,21 @@ TEST_F(EditorTest, LoadedShrinesAndCrystalsKeepWhatTheEditorCannotList) {
     EXPECT_FALSE(Editor.Level.LumiObjectType.Exists);
 }
 
+TEST_F(EditorTest, AnObjectiveThatNamesAUnitKeepsItWhenTheLevelIsSaved) {
+    const auto shipped = Data->Levels.TryFindById("lv_tidecaller");
+    ASSERT_TRUE(shipped);
+    LevelData level = Data->Levels.Get(*shipped);
+    ASSERT_TRUE(level.MainObjectives.at(0).Units.at(0).IsSlot);
+    level.StringId = "ed_tide";
+    ASSERT_TRUE(LevelDataExporter::Export({&level, 1}, "ed_tide", Data->Spawners));
+
+    const StaticData modded = Modded();
+    const auto loaded = modded.Levels.TryFindById("ed_tide");
+    ASSERT_TRUE(loaded);
+    const UnitReference& leader = modded.Levels.Get(*loaded).MainObjectives.at(0).Units.at(0);
+    EXPECT_TRUE(leader.IsSlot);
+    EXPECT_EQ(leader.SlotIdx, level.MainObjectives[0].Units[0].SlotIdx);
+}
+
 } // namespace
 } // namespace veyrun::LevelEditor

@@ -73,12 +73,17 @@ Task CustomSceneManager::Change(std::string name, Builder build) {
     KillAllTweens();
     if (_currentScene) {
         _loadingScreen.Show();
+        _loadTimeStart = Time().RealNow;
         _currentScene->Destroy();
         co_await NextFrame();
         if (OnSceneUnloaded) OnSceneUnloaded();
         ReleaseUnusedAssets();
-        co_await Delay(MinimumLoadTime, TimeBase::Real);
     }
+    // The first scene has no loading screen before it, so its least time counts from the start of the process.
+    // A scene is built within one frame and starts its own screen and music as it is built, so the wait comes
+    // before the build rather than alongside it: the new scene never runs, nor sounds, under the loading screen.
+    while (Time().RealNow - _loadTimeStart < MinimumLoadTime)
+        co_await NextFrame();
     Time().Scale = 1;
     for (const char* stop : {"Stop_Worldmap", "Stop_Battle", "Stop_Menu", "Stop_atmospheres_wind_leaves"})
         SFXManager::PostEvent(stop);

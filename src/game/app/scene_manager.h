@@ -40,6 +40,8 @@ private:
 
     LoadingScreen& _loadingScreen;
     engine::Handle<engine::Node> _currentScene;
+    /// When the loading screen last appeared, in real seconds; 0, the start of the process, before the first change.
+    double _loadTimeStart = 0;
     bool _inTransition = false;
 };
 

@@ -54,6 +54,7 @@ TEST(PlatformComponents, OnlyTheFirstKeptNodeOutlivesItsScene) {
     GameDriver game;
     CustomSceneManager& scenes = game.Game().ScenesManager;
     scenes.ChangeScene("First", [](Node&) {});
+    game.WaitForScene("First");
     const engine::Handle first(&scenes.CurrentScene()->Add("Kept")), second(&scenes.CurrentScene()->Add("Kept"));
     first->AddComponent<NotDevDestroy>();
     second->AddComponent<NotDevDestroy>();
@@ -67,6 +68,7 @@ TEST(PlatformComponents, AnActivityLeadsIntoTheRunOrElseToTheMenu) {
     GameDriver game;
     PlayerProfile::Current().PS5Activity = 1;
     game.Game().MoveToIntro();
+    game.WaitForScene(SceneName::Intro);
     game.Game().GameIntentActivityStart = true;
     game.Wait(0.2);
     EXPECT_FALSE(game.Game().GameIntentActivityStart);

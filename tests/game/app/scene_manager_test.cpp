@@ -18,7 +18,11 @@ TEST(SceneChanges, AChangeHidesBehindTheLoadingScreenAndIgnoresOthers) {
     GameDriver game;
     CustomSceneManager& scenes = game.Game().ScenesManager;
     scenes.ChangeScene("First", [](Node&) { engine::Time().Scale = 4; });
-    EXPECT_TRUE(scenes.IsIn("First")) << "the first change has nothing to hide";
+    // The first change has nothing to hide, and its least time counts from the start.
+    game.Step();
+    EXPECT_FALSE(scenes.CurrentScene() || game.IsVisible("LoadingScreen"));
+    game.WaitForScene("First");
+    EXPECT_GE(engine::Time().RealNow, CustomSceneManager::MinimumLoadTime);
     const engine::Handle first(scenes.CurrentScene());
 
     scenes.ChangeScene("Second", [](Node&) {});
@@ -80,6 +84,7 @@ TEST(RunResources, AUnitStaysLoadedFromJoiningTheDeckUntilTheNextRun) {
 TEST(Intro, EachPressSkipsOneStep) {
     GameDriver game;
     game.Game().MoveToIntro();
+    game.WaitForScene(SceneName::Intro);
     game.Wait(0.6);
     EXPECT_TRUE(game.IsVisible("Logo"));
     game.Press(engine::PadButton::LeftShoulder);

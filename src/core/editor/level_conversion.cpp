@@ -185,6 +185,7 @@ bool LevelEditorManager::SaveLevelByName(std::string_view name) {
     if (!LevelDataExporter::Export({&level, 1}, level.StringId, data.Spawners)) return false;
     Level.Name = level.StringId.substr(LevelNamePrefix.size());
     _savedFingerprint = Fingerprint();
+    _savedId = level.StringId;
     if (const std::string faults = FindFaults(level, data); !faults.empty())
         LogWarning("Saved, but the level cannot be played yet:\n{}", faults);
     return true;

@@ -12,6 +12,7 @@ void LevelEditorManager::CreateNewLevel() {
     Level = LevelStruct::Empty(Level.HeroId, Level.HeroToolId);
     _curVar = 0;
     _savedFingerprint = Fingerprint();
+    _savedId.clear();
 }
 
 void LevelEditorManager::LoadLevel(const LevelData& level) {
@@ -19,6 +20,7 @@ void LevelEditorManager::LoadLevel(const LevelData& level) {
     Tools.LoadLevel(level);
     SetVariant(_curVar);
     _savedFingerprint = Fingerprint();
+    _savedId.clear();
 }
 
 bool LevelEditorManager::LoadLevelById(std::string_view levelId) {

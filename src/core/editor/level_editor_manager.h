@@ -42,6 +42,8 @@ public:
     static std::string IdFor(std::string_view name);
     /// Whether a mod of that name is there to be overwritten.
     static bool IsSaved(std::string_view name);
+    /// The id of the mod that this level was last saved as, while it is being edited; empty before.
+    const std::string& SavedId() const { return _savedId; }
     /// Whether the level differs from what was last loaded, saved or begun.
     bool HasUnsavedWork() const;
 
@@ -86,6 +88,7 @@ private:
 
     int _curVar = 0;
     std::string _savedFingerprint;
+    std::string _savedId;
 };
 
 } // namespace veyrun::LevelEditor

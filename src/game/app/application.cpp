@@ -66,8 +66,9 @@ int RunApplication(const LaunchOptions& options) try {
     engine::Engine engine(*window, clock, device);
     if (options.Photobooth) return RunPhotobooth(engine);
     Game& game = engine.Root().Add<Game>("Game");
-    // A saved level is loaded and played through the console.
-    game.DebugMode = options.Editor;
+    // A saved level is loaded and played through the console. For a player the console waits behind the hidden key
+    // sequence, since its commands can change a run or wipe a profile; a developer starts with it.
+    game.DebugMode = options.Editor || options.Console;
     if (options.Editor)
         game.ReturnToLevelEditor({});
     else

@@ -9,6 +9,8 @@ struct LaunchOptions {
     std::filesystem::path DataFolder;
     bool Phone = false;
     bool Editor = false;
+    /// The developer console is there from the start, as with `Editor`.
+    bool Console = false;
     /// Only renders the special hexes' pictures.
     bool Photobooth = false;
 };

@@ -25,7 +25,9 @@ public:
 
     CustomSceneManager& ScenesManager;
     RoguelikeRunResourceManager RunResourceManager;
-    /// Opens the developer console to use. Pressing F12 five times in a row switches it on.
+    /// Opens the developer console to use: set from the start by `--console` or `--editor`, or by pressing F12 five
+    /// times in a row. A player's game keeps the console out of reach otherwise, since it can change a run or wipe a
+    /// profile.
     bool DebugMode = false;
     /// A console asks to enter the game through one of its activities. No desktop or phone does.
     bool GameIntentActivityStart = false;

@@ -71,8 +71,7 @@ std::optional<HexCoords> EditorBoardPresenter::ShownAt(int toolId) const {
 void EditorBoardPresenter::Update() {
     Stage::Update();
     HandlePointer();
-    if (_fitted != std::pair(ShownHexes(), glm::vec2(_editor.Level.CenterOffset.x, _editor.Level.CenterOffset.y)))
-        FitCamera(false);
+    if (_fitted != glm::vec2(_editor.Level.CenterOffset.x, _editor.Level.CenterOffset.y)) FitCamera(false);
     ShowFields();
     ShowPieces(WantedPieces());
 }
@@ -93,15 +92,17 @@ void EditorBoardPresenter::HandlePointer() {
     _outlined = range.value_or(hovered ? BitBoard(*hovered) : BitBoard());
 }
 
-/// With the hex tool, all that could be: a camera that followed the board would slide it away under a stroke.
+/// With the hex tool, all that could be.
 BitBoard EditorBoardPresenter::ShownHexes() const {
     const bool showsAll = _editor.Tools.CurrentToolKind() == ToolKind::Hex || _editor.Level.Board.IsEmpty();
     return showsAll ? BitBoard::Valid : _editor.Level.Board;
 }
 
 void EditorBoardPresenter::FitCamera(bool fall) {
-    _fitted = {ShownHexes(), {_editor.Level.CenterOffset.x, _editor.Level.CenterOffset.y}};
-    _boardCamera.Recalculate(_fitted.first, _fitted.second, fall);
+    // The camera frames every hex that could be on the board, whatever is: one that followed the board, or the tool,
+    // would slide the hexes away under a stroke, and a click would land on the wrong hex.
+    _fitted = {_editor.Level.CenterOffset.x, _editor.Level.CenterOffset.y};
+    _boardCamera.Recalculate(BitBoard::Valid, _fitted, fall);
 }
 
 void EditorBoardPresenter::ShowFields() {

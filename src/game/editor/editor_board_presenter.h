@@ -21,6 +21,8 @@ public:
     /// Where the figure of a placed tool stands, if it has found room.
     std::optional<HexCoords> ShownAt(int toolId) const;
     BitBoard Outlined() const { return _outlined; }
+    /// The board hex under the pointer, if any.
+    std::optional<HexCoords> HoveredHex() const;
     /// The camera opens again, as on a new level.
     void LoadLevel() { FitCamera(true); }
 
@@ -38,7 +40,6 @@ private:
 
     void Update() override;
     void HandlePointer();
-    std::optional<HexCoords> HoveredHex() const;
     BitBoard ShownHexes() const;
     void FitCamera(bool fall);
     void ShowFields();
@@ -54,7 +55,8 @@ private:
     Pieces _pieces;
     std::map<int, Node*> _views;
     BitBoard _outlined;
-    std::pair<BitBoard, glm::vec2> _fitted;
+    /// The centre offset that the camera was last fitted with.
+    glm::vec2 _fitted{};
 };
 
 } // namespace veyrun::LevelEditor

@@ -1,5 +1,6 @@
 #include "game/editor/level_editor_panel.h"
 
+#include "base/strings.h"
 #include "core/commands/setup/battle_context.h"
 #include "core/data/static_data.h"
 #include "engine/canvas/scroll_view.h"
@@ -59,8 +60,8 @@ Panel& LevelEditorPanel::AddDialog(std::string name, Args&&... args) {
 }
 
 LevelEditorPanel::LevelEditorPanel(UiPanelGroup& group, LevelEditorManager& editor, std::function<void()> onLoaded)
-    : UiPanel(group, editor), _addUnitPanel(AddDialog<AddUnitUiPanel>("UnitPanel")),
-      _addHexPanel(AddDialog<AddHexUiPanel>("HexPanel")),
+    : UiPanel(group, editor), _confirm(AddDialog<ConfirmPanel>("ConfirmPanel")),
+      _addUnitPanel(AddDialog<AddUnitUiPanel>("UnitPanel")), _addHexPanel(AddDialog<AddHexUiPanel>("HexPanel")),
       _toolPanels{{ToolKind::Shrines, &AddDialog<ShrinesPanel>("ShrinesPanel")},
                   {ToolKind::Lumi, &AddDialog<LumiPanel>("LumiPanel")},
                   {ToolKind::Spawner, &AddDialog<SpawnersPanel>("SpawnersPanel")}},
@@ -83,9 +84,11 @@ void LevelEditorPanel::AddCommands(std::function<void()> onLoaded) {
     const auto opens = [&](std::string_view caption, UiPanel& panel) {
         AddButton(bar, caption, [this, &panel] { Open(panel); });
     };
-    AddIconButton(bar, "Leave", "icon:exit-door", [] { Game::Instance().ReturnToMainMenu(); });
+    AddIconButton(bar, "Leave", "icon:exit-door", [this] { Leave(); });
     opens("Load", AddDialog<LoadPanel>("LoadPanel", std::move(onLoaded)));
-    opens("Save", AddDialog<SavePanel>("SavePanel"));
+    _savePanel = &AddDialog<SavePanel>("SavePanel", _confirm);
+    AddButton(bar, "Save", [this] { Save(); });
+    opens("Save as", *_savePanel);
     opens("Settings", AddDialog<SettingsPanel>("SettingsPanel", AddDialog<ObjectivesAndEnviroListPanel>("ListPanel")));
     AddButton(
         bar, "Test", [this] { Test(); }, theme::PrimaryButton);
@@ -104,6 +107,43 @@ void LevelEditorPanel::AddToolBar() {
     });
     _hint = &header.Add<Label>("Hint", Grow(), theme::Quiet);
     _tools = &bar.Add<ScrollView>("List", Height(TileSize.y + 10), Row(8)).Content;
+}
+
+// Where the level has a name, the button saves under it; asking for the name every time would invite a typing error
+// that saves the work somewhere else.
+void LevelEditorPanel::Save() {
+    const std::string& name = _editor.Level.Name;
+    if (IsBlank(name)) {
+        Open(*_savePanel);
+    } else if (LevelEditorManager::IsSaved(name) && LevelEditorManager::IdFor(name) != _editor.SavedId()) {
+        _confirm.Ask(*this, fmt::format("The mod {} is already there. Overwrite it?", LevelEditorManager::IdFor(name)),
+                     "Overwrite", [this, name] { _editor.SaveLevelByName(name); });
+    } else if (IsOnTop()) {
+        _editor.SaveLevelByName(name);
+    }
+}
+
+void LevelEditorPanel::Leave() {
+    const auto leave = [] { Game::Instance().ReturnToMainMenu(); };
+    if (!_editor.HasUnsavedWork()) {
+        if (IsOnTop()) leave();
+        return;
+    }
+    _confirm.Ask(*this,
+                 "The level has changes that are not saved. It waits in the editor, which the main menu opens again, "
+                 "until the game is closed.",
+                 "Leave", leave);
+}
+
+void LevelEditorPanel::OnEscape() {
+    if (_addTool.IsActive() || _toolMenu.IsActive()) {
+        _addTool.SetActive(false);
+        _toolMenu.SetActive(false);
+    } else if (_editor.Tools.CurrentTool()) {
+        _editor.Tools.SelectTool(nullptr);
+    } else {
+        Leave();
+    }
 }
 
 void LevelEditorPanel::Test() {
@@ -161,9 +201,11 @@ void LevelEditorPanel::ShowVariants() {
         AddButton(
             _variants, std::to_string(v + 1), [this, v] { _editor.SetVariant(v); },
             isCurrent ? theme::PrimaryButton : theme::Button);
-        if (count > 1)
-            AddCrossButton(
-                _variants, fmt::format("Remove{}", v + 1), [this, v] { _editor.RemoveVariant(v); }, 36);
+        const auto remove = [this, v] {
+            _confirm.Ask(*this, fmt::format("Remove variant {} and all that is placed in it?", v + 1), "Remove",
+                         [this, v] { _editor.RemoveVariant(v); });
+        };
+        if (count > 1) AddCrossButton(_variants, fmt::format("Remove{}", v + 1), remove, 36);
     }
     if (count < MaxVariants) AddIconButton(_variants, "Add", "icon:health-normal", [this] { _editor.AddVariant(); });
 }

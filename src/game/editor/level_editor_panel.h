@@ -16,6 +16,13 @@ class LevelEditorPanel final : public UiPanel {
 public:
     LevelEditorPanel(UiPanelGroup& group, LevelEditorManager& editor, std::function<void()> onLoaded);
 
+    /// Saves under the level's name, or asks for one when it has none yet.
+    void Save();
+    /// Goes to the main menu, after a question when the level has unsaved changes.
+    void Leave();
+    /// Closes what is open over the board, else puts the tool down, else leaves.
+    void OnEscape();
+
 private:
     void Update() override;
     void OnCover() override { _editor.Tools.SelectTool(nullptr); }
@@ -33,6 +40,8 @@ private:
     void ShowVariants();
     void ShowTools();
 
+    ConfirmPanel& _confirm;
+    UiPanel* _savePanel = nullptr;
     AddUnitUiPanel& _addUnitPanel;
     AddHexUiPanel& _addHexPanel;
     std::map<ToolKind, UiPanel*> _toolPanels;

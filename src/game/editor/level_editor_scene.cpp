@@ -10,6 +10,8 @@ namespace LevelEditor {
 LevelEditorUIManager::LevelEditorUIManager(LevelEditorManager& editor, std::string_view levelId)
     : Editor(editor), Board(Add<EditorBoardPresenter>("Board", Fill(), Editor)),
       _panels(Add<UiPanelGroup>("Panels", Fill())),
+      _main(_panels.Add<LevelEditorPanel>("Main", _panels, Editor, [this] { Board.LoadLevel(); })),
+      _coords(Add<Label>("Coords", At(Anchor::Top, {0, 36}), theme::Heading.Shadowed())),
       _notice(Add<Box>("Notice", At(Anchor::Top, {0, 120}).AtMost(1200), theme::Panel)),
       _noticeText(_notice.Add<Label>("Text", theme::Text)),
       _subscription([this](LogKind kind, std::string_view message) {
@@ -19,15 +21,24 @@ LevelEditorUIManager::LevelEditorUIManager(LevelEditorManager& editor, std::stri
     _notice.Flow = Stack(18);
     _notice.Interactive = false;
     _notice.SetActive(false);
-    _panels.PushPanel(_panels.Add<LevelEditorPanel>("Main", _panels, Editor, [this] { Board.LoadLevel(); }));
+    _coords.Interactive = false;
+    _panels.PushPanel(_main);
     if (!levelId.empty()) Editor.LoadLevelById(levelId);
     Board.LoadLevel();
 }
 
 void LevelEditorUIManager::Update() {
     constexpr double NoticeSeconds = 7;
-    if (GetInput().Keys.WasPressed(Key::Escape))
-        if (auto* dialog = dynamic_cast<DialogPanel*>(_panels.CurrentPanel())) dialog->Close();
+    if (GetInput().Keys.WasPressed(Key::Escape)) {
+        if (auto* dialog = dynamic_cast<DialogPanel*>(_panels.CurrentPanel()))
+            dialog->Close();
+        else if (_main.IsOnTop())
+            _main.OnEscape();
+    }
+    // The hexes of a saved level are written as x:y, so the hovered one is named the same way.
+    const auto hovered = _main.IsOnTop() ? Board.HoveredHex() : std::nullopt;
+    _coords.SetActive(hovered.has_value());
+    if (hovered) _coords.SetPlainText(fmt::format("Hex {}:{}", hovered->x, hovered->y));
 
     std::string logged;
     {

@@ -8,6 +8,8 @@
 
 namespace veyrun::LevelEditor {
 
+class LevelEditorPanel;
+
 /// The editor's scene: the model, its board and its panels, and a notice that repeats what is logged.
 class LevelEditorUIManager final : public Widget {
 public:
@@ -21,6 +23,8 @@ private:
     void Update() override;
 
     UiPanelGroup& _panels;
+    LevelEditorPanel& _main;
+    Label& _coords;
     Box& _notice;
     Label& _noticeText;
     double _noticeEnd = 0;

@@ -62,10 +62,20 @@ void ObjectivesAndEnviroListPanel::LoadEnviro(std::function<void(EnviroRuleId)> 
 
 SettingsPanel::SettingsPanel(UiPanelGroup& group, LevelEditorManager& editor, ObjectivesAndEnviroListPanel& list)
     : DialogPanel(group, editor, "Settings", 860), _list(list) {
-    for (const char* caption : {"Name", "Level ID", "Description"})
-        AddField(_body, caption, 560);
-    AddObjectiveButton("Main objective");
-    AddObjectiveButton("Side objective");
+    _name = &AddField(_body, "Name", 560);
+    _name->OnChange = [this](const std::string& text) { _editor.Level.DisplayName = text; };
+    _levelId = &AddField(_body, "Level ID", 560);
+    // The id is the name that the level is saved under, after the prefix that every editor level has.
+    _levelId->OnChange = [this](const std::string& text) {
+        const std::string_view id = Trim(text);
+        _editor.Level.Name = id.starts_with(LevelEditorManager::LevelNamePrefix)
+                                 ? std::string(id.substr(LevelEditorManager::LevelNamePrefix.size()))
+                                 : std::string(id);
+    };
+    _description = &AddField(_body, "Description", 560);
+    _description->OnChange = [this](const std::string& text) { _editor.Level.Description = text; };
+    _main = &AddObjectiveButton("Main objective", &LevelStruct::MainObjective);
+    _side = &AddObjectiveButton("Side objective", &LevelStruct::SideObjective);
     Widget& rules = _body.Add("Rules", Row(16));
     rules.Add<Label>("Caption", Grow(), "Environmental rules", theme::Text);
     AddIconButton(rules, "AddRule", "icon:health-normal", [this] {
@@ -78,18 +88,28 @@ SettingsPanel::SettingsPanel(UiPanelGroup& group, LevelEditorManager& editor, Ob
     _chips = &_body.Add<ScrollView>("Chips", Placement().AtMost(1e6f, 300), Grid(2, glm::vec2(Auto), {10, 10})).Content;
 }
 
-void SettingsPanel::AddObjectiveButton(std::string_view caption) {
+MirelButton& SettingsPanel::AddObjectiveButton(std::string_view caption, int LevelStruct::*objective) {
     Widget& row = _body.Add(std::string(caption), Row(16));
     row.Add<Label>("Caption", Grow(), caption, theme::Text);
     MirelButton& button = AddButton(row, "None", {});
     button.Place.Size.x = 560;
-    button.Init([this, &button] {
+    button.Init([this, objective] {
         Open(_list);
-        _list.LoadObjectives([&button](std::string_view text) { button.Caption().SetPlainText(text); });
+        _list.LoadObjectives([this, objective](std::string_view) {
+            _editor.Level.*objective = 0;
+            OnShow();
+        });
     });
+    return button;
 }
 
 void SettingsPanel::OnShow() {
+    _name->SetText(_editor.Level.DisplayName);
+    _levelId->SetText(_editor.Level.Name.empty() ? "" : LevelEditorManager::IdFor(_editor.Level.Name));
+    _description->SetText(_editor.Level.Description);
+    const std::string objective = WithoutParenthesis(BuiltInObjective);
+    _main->Caption().SetPlainText(_editor.Level.MainObjective >= 0 ? objective : "None");
+    _side->Caption().SetPlainText(_editor.Level.SideObjective >= 0 ? objective : "None");
     _chips->DestroyChildren();
     std::vector<EnviroRuleId>& rules = _editor.Level.EnviroRuleIds;
     for (const EnviroRuleId rule : rules) {
@@ -118,6 +138,10 @@ ShrinesPanel::ShrinesPanel(UiPanelGroup& group, LevelEditorManager& editor)
             .SetSiblingIndex(0);
     }
     _auto = &AddToggle(_body, AutoCaption);
+    _body.Add<Label>("Note",
+                     "Shrines stand only in the battles of a player who has finished the game once: a new profile, "
+                     "and so a test battle, meets none.",
+                     theme::Quiet);
     AddConfirmButton("Confirm", [this] { return Confirm(); });
 }
 
@@ -195,9 +219,26 @@ LoadPanel::LoadPanel(UiPanelGroup& group, LevelEditorManager& editor, std::funct
     });
 }
 
-SavePanel::SavePanel(UiPanelGroup& group, LevelEditorManager& editor)
-    : DialogPanel(group, editor, "Save as a mod", 620), _name(AddField(_body, "Name", 400)) {
-    AddConfirmButton("Save", [this] { return _editor.SaveLevelByName(_name.Text()); });
+SavePanel::SavePanel(UiPanelGroup& group, LevelEditorManager& editor, ConfirmPanel& confirm)
+    : DialogPanel(group, editor, "Save as a mod", 620), _name(AddField(_body, "Name", 400)), _confirm(confirm) {
+    _body.Add<Label>("Note",
+                     "The mod places the level in the first world as an encounter, with the weight 10000 in both "
+                     "halves, so that a new run soon meets it.",
+                     theme::Quiet);
+    AddConfirmButton("Save", [this] { return Confirm(); });
+}
+
+bool SavePanel::Confirm() {
+    const std::string name(Trim(_name.Text()));
+    if (!LevelEditorManager::IsSaved(name) || LevelEditorManager::IdFor(name) == _editor.SavedId()) {
+        return _editor.SaveLevelByName(name);
+    }
+    const auto save = [this, name] {
+        if (_editor.SaveLevelByName(name)) Close();
+    };
+    _confirm.Ask(*this, fmt::format("The mod {} is already there. Overwrite it?", LevelEditorManager::IdFor(name)),
+                 "Overwrite", save);
+    return false;
 }
 
 void SavePanel::OnShow() {

@@ -26,16 +26,22 @@ private:
     Widget& _entries;
 };
 
-/// Only the rules reach the level. The texts and objectives are the designer's own notes.
+/// The level's texts, objectives and rules, which go into the level as they are typed and chosen, and are saved with
+/// it.
 class SettingsPanel final : public DialogPanel {
 public:
     SettingsPanel(UiPanelGroup& group, LevelEditorManager& editor, ObjectivesAndEnviroListPanel& list);
 
 private:
     void OnShow() override;
-    void AddObjectiveButton(std::string_view caption);
+    MirelButton& AddObjectiveButton(std::string_view caption, int LevelStruct::*objective);
 
     ObjectivesAndEnviroListPanel& _list;
+    InputField* _name = nullptr;
+    InputField* _levelId = nullptr;
+    InputField* _description = nullptr;
+    MirelButton* _main = nullptr;
+    MirelButton* _side = nullptr;
     Widget* _chips = nullptr;
 };
 
@@ -74,14 +80,17 @@ public:
     LoadPanel(UiPanelGroup& group, LevelEditorManager& editor, std::function<void()> onLoaded);
 };
 
+/// Asks before it overwrites a mod that this editor did not just write.
 class SavePanel final : public DialogPanel {
 public:
-    SavePanel(UiPanelGroup& group, LevelEditorManager& editor);
+    SavePanel(UiPanelGroup& group, LevelEditorManager& editor, ConfirmPanel& confirm);
 
 private:
     void OnShow() override;
+    bool Confirm();
 
     InputField& _name;
+    ConfirmPanel& _confirm;
 };
 
 } // namespace veyrun::LevelEditor

@@ -69,6 +69,25 @@ bool DialogPanel::Refuse(std::string_view reason) {
     return false;
 }
 
+ConfirmPanel::ConfirmPanel(UiPanelGroup& group, LevelEditorManager& editor)
+    : DialogPanel(group, editor, "Are you sure?", 760), _question(_body.Add<Label>("Question", theme::Text)) {
+    AddConfirmButton("Yes", [this] {
+        // The asker may close itself in its answer, which it can do only when it is on top again.
+        auto onYes = std::exchange(_onYes, {});
+        Close();
+        if (onYes) onYes();
+        return false;
+    });
+}
+
+bool ConfirmPanel::Ask(UiPanel& asker, std::string_view question, std::string_view yes, std::function<void()> onYes) {
+    if (!asker.Open(*this)) return false;
+    _question.SetPlainText(question);
+    _body.Find<MirelButton>("Confirm")->Caption().SetPlainText(yes);
+    _onYes = std::move(onYes);
+    return true;
+}
+
 PopAndHide::PopAndHide() : Box(theme::Panel) {
     Place = At(Anchor::TopLeft).Pivoted(Anchor::BottomLeft);
     Flow = Row(10).Padded(12);

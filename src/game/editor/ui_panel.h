@@ -62,6 +62,19 @@ protected:
     Widget& _body;
 };
 
+/// Asks before what was made is lost, over the panel that asks.
+class ConfirmPanel final : public DialogPanel {
+public:
+    ConfirmPanel(UiPanelGroup& group, LevelEditorManager& editor);
+
+    /// `onYes` runs once this panel has closed, with the asking panel on top again. False when `asker` is covered.
+    bool Ask(UiPanel& asker, std::string_view question, std::string_view yes, std::function<void()> onYes);
+
+private:
+    Label& _question;
+    std::function<void()> _onYes;
+};
+
 /// A row of buttons that appears above another, and is gone after the next release of the mouse button.
 class PopAndHide final : public Box {
 public:

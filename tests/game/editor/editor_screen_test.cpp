@@ -114,6 +114,90 @@ TEST_F(EditorScreen, APlacementsFigureMakesWayForTheHeroAndForErasing) {
     EXPECT_EQ(Scene().Board.ShownAt(placed), std::nullopt);
 }
 
+TEST_F(EditorScreen, ANamedLevelIsTestedLeftAndLoadedAndPlaysByItsOwnId) {
+    Game().DebugMode = true;
+    PaintWith("Board", {{1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}});
+    const glm::vec2 far = Scene().Board.HexToCanvas({5, 3});
+    PaintWith("Hero", {{2, 3}});
+    EXPECT_EQ(Scene().Board.HexToCanvas({5, 3}), far) << "the board stays where it is while it is painted";
+    NewTool("Unit");
+    Click("UnitPanel/wu_tusker");
+    Click("UnitPanel/Confirm");
+    PaintWith("tusker", {{5, 3}});
+    Click("Variants/Add");
+    PaintWith("Hero", {{1, 3}});
+    Hover(Scene().Board.HexToCanvas({4, 3}));
+    Step(2);
+    EXPECT_THAT(VisibleText(), HasSubstr("Hex 4:3"));
+    Click("Commands/Settings");
+    Enter("SettingsPanel/Name", "Moss Ridge");
+    Press(Key::Escape); // leaves the field
+    Press(Key::Escape);
+    EXPECT_FALSE(FindActive("SettingsPanel"));
+
+    const size_t tools = Editor().Tools.All().size();
+    Click("Commands/Test");
+    WaitForScene(SceneName::RoguelikeBattle);
+    EXPECT_EQ(BattleContext::Current()->BattleDescriptor.LevelData->NameLocId, "\"Moss Ridge\"");
+    BattleContext::Current()->FinishDefeat();
+    WaitForScene(SceneName::LevelEditor);
+    EXPECT_EQ(Editor().Level.DisplayName, "Moss Ridge");
+    EXPECT_EQ(Editor().CurrentVariantIndex(), 1);
+    EXPECT_EQ(Editor().Tools.All().size(), tools);
+
+    Click("Commands/Leave");
+    ASSERT_TRUE(FindActive("ConfirmPanel")) << "the level has not been saved";
+    Press(Key::Escape);
+    Click("Commands/Save");
+    Enter("SavePanel/Name", "MossRidge");
+    Click("SavePanel/Confirm");
+    EXPECT_FALSE(FindActive("SavePanel"));
+    Click("Commands/Leave");
+    WaitForScene(SceneName::MainMenu);
+
+    Click("Editor");
+    WaitForScene(SceneName::LevelEditor);
+    Wait(1);
+    PaintWith("Board", {{3, 2}});
+    Click("Commands/Leave");
+    Click("ConfirmPanel/Confirm");
+    WaitForScene(SceneName::MainMenu);
+    Click("Editor");
+    WaitForScene(SceneName::LevelEditor);
+    Wait(1);
+    EXPECT_TRUE(Editor().Level.Board[HexCoords(3, 2)]) << "leaving kept the unsaved level";
+
+    Console().OnCommandEntered("mods");
+    Click("Commands/Load");
+    Enter("LoadPanel/Level ID", "ed_mossridge");
+    Click("LoadPanel/Confirm");
+    EXPECT_FALSE(Editor().Level.Board[HexCoords(3, 2)]);
+    EXPECT_EQ(Editor().Level.DisplayName, "Moss Ridge");
+    Console().OnCommandEntered("battle ed_mossridge");
+    WaitForScene(SceneName::RoguelikeBattle);
+    EXPECT_EQ(BattleContext::Current()->BattleDescriptor.LevelData->StringId, "ed_mossridge");
+}
+
+TEST_F(EditorScreen, RemovingAVariantAndOverwritingAModAreAskedFirst) {
+    PaintWith("Board", {{2, 3}, {3, 3}});
+    Click("Variants/Add");
+    Click("Variants/Remove2");
+    Press(Key::Escape);
+    EXPECT_EQ(Editor().Level.Variants.size(), 2u);
+    Click("Variants/Remove2");
+    Click("ConfirmPanel/Confirm");
+    EXPECT_EQ(Editor().Level.Variants.size(), 1u);
+
+    ASSERT_TRUE(WriteFile(ModLoader::ModsRootPath() / "ed_ridge" / "mod.txt", "Name: ed_ridge;"));
+    Click("Commands/Save as");
+    Enter("SavePanel/Name", "Ridge");
+    Click("SavePanel/Confirm");
+    EXPECT_EQ(ReadFile(ModLoader::ModsRootPath() / "ed_ridge" / "mod.txt"), "Name: ed_ridge;");
+    Click("ConfirmPanel/Confirm");
+    EXPECT_FALSE(FindActive("SavePanel"));
+    EXPECT_THAT(ReadFile(ModLoader::ModsRootPath() / "ed_ridge" / "mod.txt").value_or(""), HasSubstr("Levels"));
+}
+
 TEST_F(EditorScreen, LoadingAnUnknownLevelSaysSoAndKeepsThePanel) {
     const LogCapture log;
     Click("Commands/Load");

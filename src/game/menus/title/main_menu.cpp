@@ -37,11 +37,14 @@ public:
             &buttons.Add<MirelButton>("Start", Height(84), UiTerm("UI_menu_new_run"), theme::PrimaryButton);
         CreditsButton = &buttons.Add<MirelButton>("CreditsButton", UiTerm("UI_menu_credits"));
         InviteButton = &buttons.Add<MirelButton>("Invite", UiTerm("UI_menu_invite"));
+        // For developers only, and so in English, as the editor is.
+        EditorButton = &buttons.Add<MirelButton>("Editor", Term());
+        EditorButton->Caption().SetPlainText("Level editor");
         ExitButton = &buttons.Add<MirelButton>("Exit", UiTerm("UI_menu_exit"));
         ContinueRunButton->WithSound(ButtonKind::ContinueButton);
     }
 
-    MirelButton *ContinueRunButton, *StartRunButton, *CreditsButton, *InviteButton, *ExitButton;
+    MirelButton *ContinueRunButton, *StartRunButton, *CreditsButton, *InviteButton, *EditorButton, *ExitButton;
 
     GamepadNavigationNode* DefaultNavigationNode() override {
         return &(ContinueRunButton->IsActive() ? ContinueRunButton : StartRunButton)->Leaf();
@@ -66,6 +69,8 @@ public:
         const std::string invitation = LocalizationHelper::GetUIDescription("UI_menu_invite_url");
         _mainScreen.InviteButton->Init([invitation] { OpenInBrowser(invitation); }).SetActive(!invitation.empty());
         _mainScreen.ExitButton->Init([] { Engine::Get().Quit(); });
+        _mainScreen.EditorButton->Init([this] { PhaseOut([] { Game::Instance().ReturnToLevelEditor({}); }); })
+            .SetActive(Game::Instance().DebugMode);
         ChooseButtons();
         _mainScreen.SetActive(true);
         PushScreen(_mainScreen);

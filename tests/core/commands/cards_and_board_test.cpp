@@ -173,6 +173,18 @@ TEST_F(BoardChanges, EmbersUnderAPawnAreCollectedAtOnce) {
                 ElementsAre("SetEmberCount (3, 3) 2", "SetEmberCount (3, 3) 0", "SetEmberCount (4, 3) 1"));
 }
 
+TEST_F(BoardChanges, EmbersThatAFallenPawnLeavesStayShown) {
+    PlaceHero(One, {1, 1});
+    const KeywordId farewell = Db.AddKeyword("farewell", {{When::Death, "create_embers(self, 2);"}});
+    Place(Db.AddUnit("moth", 0, 1, {.Keywords = {farewell}}), One, {3, 3});
+    // The moth collects the first embers and falls before the count that it left is shown.
+    PlayScript("create_embers(target, 1); damage(target, 5);", {3, 3});
+
+    EXPECT_EQ(State.HumanPlayer().GetEmbers(), 1);
+    EXPECT_EQ(State.BoardManager.Embers[Board::CoordsToIdx({3, 3})], 2);
+    EXPECT_EQ(Screen.Only({"SetEmberCount"}).back(), "SetEmberCount (3, 3) 2");
+}
+
 TEST_F(BoardChanges, ASecondDelayedEffectOnAHexIsRefusedAndNotShown) {
     const DelayedEffectId bomb = Db.AddDelayedEffect("bomb", "damage(target, 3);");
     const Pawn& pawn = Place(Db.Dummy, One, {3, 3});

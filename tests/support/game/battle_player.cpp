@@ -49,6 +49,11 @@ std::string FirstDifference(std::string_view actual, std::string_view expected) 
     return fmt::format("{}\nin place of\n{}", line(actual), line(expected));
 }
 
+/// A faction by its number, or "no one".
+std::string ShapeName(std::optional<Faction> faction) {
+    return faction ? fmt::format("faction {}", int(*faction)) : "no one";
+}
+
 } // namespace
 
 BattleDescriptor DescribeBattle(std::string_view level, std::string_view preset, uint32_t seed) {
@@ -429,8 +434,12 @@ std::string BattlePlayer::FindViewMismatch() const {
         const FieldPresenter& field = *Scene().Board.TryGetFieldPresenter(hex);
         const auto shape =
             board.IsShaped(hex) ? std::optional(State().GetPlayer(board.GetShape(hex)).Faction) : std::nullopt;
-        if (field.ShownShape() != shape || field.EmberCount() != board.Embers[Board::CoordsToIdx(hex)])
-            return field.Name + " shows another shape or other embers";
+        const int embers = board.Embers[Board::CoordsToIdx(hex)];
+        if (field.ShownShape() != shape)
+            return fmt::format("{} shows the shape of {} for {}", field.Name, ShapeName(field.ShownShape()),
+                               ShapeName(shape));
+        if (field.EmberCount() != embers)
+            return fmt::format("{} shows {} embers for {}", field.Name, field.EmberCount(), embers);
     }
     return {};
 }

@@ -151,6 +151,10 @@ void CreateEmberCommand::BeginEffects(PresenterManagers& presenters) {
     }
 }
 
+void UpdateEmberCommand::Execute(BattleState& state, CommandContext& /*ctx*/) {
+    _count = state.BoardManager.Embers[_hexIdx];
+}
+
 void UpdateEmberCommand::BeginEffects(PresenterManagers& presenters) {
     presenters.Board.SetEmberCount(_hexIdx, _count);
 }

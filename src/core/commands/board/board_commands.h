@@ -79,11 +79,13 @@ private:
     int _newValue = 0;
 };
 
-/// Shows an ember count that the rules have changed directly.
+/// Shows an ember count that the rules have changed directly. It runs behind the commands that were already queued,
+/// and one of them may put embers on the same hex again, so it shows the count that the hex holds when it runs.
 class UpdateEmberCommand final : public IGameCommand {
 public:
     UpdateEmberCommand(int hexIdx, int count) : _hexIdx(hexIdx), _count(count) {}
 
+    void Execute(BattleState& state, CommandContext& ctx) override;
     void BeginEffects(PresenterManagers& presenters) override;
 
 private:

@@ -210,11 +210,22 @@ TEST_F(HudTest, TheEnemyPanelEnlargesTheNextCardAndExplainsTheBoss) {
     for (const int next : {0, 1}) {
         UI().EnemyPanel.SetCurrentSkill(Card::Create(deck[next], {}, DeckPosition::Temporary, PlayerId::Two));
         Wait(1);
+        const float halfway = Get("FirstCard").Size().y;
+        Wait(1.1);
+        // The stag's first card is already the next one; the second's draw has to swap them.
+        if (next == 1) {
+            EXPECT_NE(Get("FirstCard").Size().y, halfway) << "the swap takes its two seconds";
+        }
         EXPECT_EQ(Get("FirstCard").Size().y > Get("SecondCard").Size().y, next == 0);
     }
     Hover("EnemyPanel/Portrait");
     ASSERT_TRUE(UI().PawnDetails.ShownPawnId());
     EXPECT_EQ(State().FindPawn(*UI().PawnDetails.ShownPawnId())->Data->StringId, "bo_stag");
+
+    const float nextHeight = Get("SecondCard").Size().y;
+    UI().EnemyPanel.InitializeSkills({.Type = EnemyDeck::Kind::OneCard, .FirstCard = deck.FirstCard});
+    Step();
+    EXPECT_EQ(Get("FirstCard").Size().y, nextHeight) << "a single card takes the next card's place at once";
 }
 
 TEST_F(HudTest, PawnDetailsFollowAChangeOfThePawnThatIsShown) {

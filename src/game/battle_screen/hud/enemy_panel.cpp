@@ -13,14 +13,18 @@ namespace {
 
 constexpr int Portrait = 0, FirstCard = 1, SecondCard = 2;
 constexpr float PortraitHeight = 160, NextCardHeight = 108, EvenCardHeight = 92, LaterCardHeight = 76;
-constexpr float AnimationSeconds = 0.6f;
+/// Of the portrait's scale-in and of the swap of the two cards.
+constexpr float AnimationTime = 2.0f;
 
-/// The enemy's hero if it is of that unit, else the newest pawn that is.
+/// The enemy's hero if it is of that unit and on the board, else the last pawn of that unit on the board, in the
+/// order in which the board lists them.
 const Pawn* FindEnemy(const BattleState& state, PawnCardId unit) {
-    if (const Pawn* hero = state.EnemyPlayer().Hero(); hero && hero->Data == &unit.Get()) return hero;
-    for (int id = state.NextPawnId() - 1; id >= 0; --id)
-        if (const Pawn* pawn = state.FindPawn(id); pawn && pawn->Data == &unit.Get() && pawn->IsOnBoard()) return pawn;
-    return nullptr;
+    const auto isOfUnit = [&](const Pawn* pawn) { return pawn && pawn->Data == &unit.Get() && pawn->IsOnBoard(); };
+    if (const Pawn* hero = state.EnemyPlayer().Hero(); isOfUnit(hero)) return hero;
+    const Pawn* last = nullptr;
+    for (const Pawn* pawn : state.PawnsManager.Pawns())
+        if (isOfUnit(pawn)) last = pawn;
+    return last;
 }
 
 } // namespace
@@ -55,7 +59,7 @@ void EnemyPanel::Show() {
     if (!IsShowingBoss) return;
     ShowButton(Portrait, _enemyId.Get(), UnitPortrait(_enemyId));
     _buttons[Portrait]->Scale = 0;
-    TweenTo(*this, _buttons[Portrait]->Scale, 1.0f, 2.0f, Ease::OutBack);
+    TweenTo(*this, _buttons[Portrait]->Scale, 1.0f, AnimationTime, Ease::OutBack);
 }
 
 int EnemyPanel::CardCount() const {
@@ -71,7 +75,13 @@ void EnemyPanel::InitializeSkills(const EnemyDeck& deck) {
         else
             ShowButton(id, *deck[id - 1].Get(), deck[id - 1].Get()->Image);
     }
-    if (CardCount() == 1) MarkNext(FirstCard);
+    // A single card is always the next one: it takes the next card's place at once.
+    if (CardCount() == 1) {
+        HexButton& only = *_buttons[FirstCard];
+        only.Place.Size = HexSize(NextCardHeight);
+        only.GlowOpacity = 1;
+        only.Tint = Color();
+    }
 }
 
 void EnemyPanel::SetCurrentSkill(const CardPtr& card) {
@@ -86,9 +96,9 @@ void EnemyPanel::MarkNext(int next) {
     for (const int id : {FirstCard, SecondCard}) {
         HexButton& button = *_buttons[size_t(id)];
         const bool isNext = id == next;
-        TweenTo(*this, button.Place.Size, HexSize(isNext ? NextCardHeight : LaterCardHeight), AnimationSeconds);
-        TweenTo(*this, button.GlowOpacity, isNext ? 1.0f : 0.0f, AnimationSeconds);
-        TweenTo(*this, button.Tint, Color().Scaled(isNext ? 1.0f : 0.65f), AnimationSeconds);
+        TweenTo(*this, button.Place.Size, HexSize(isNext ? NextCardHeight : LaterCardHeight), AnimationTime);
+        TweenTo(*this, button.GlowOpacity, isNext ? 1.0f : 0.0f, AnimationTime);
+        TweenTo(*this, button.Tint, Color().Scaled(isNext ? 1.0f : 0.65f), AnimationTime);
     }
 }
 

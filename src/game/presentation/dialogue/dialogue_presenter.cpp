@@ -148,6 +148,8 @@ void DialoguePresenter::SetControlsMode(ButtonMode mode) {
     RefreshPrompt();
 }
 
+// Once a sequence is over the prompt offers the replay, where there is one; with nothing left to continue or
+// replay it goes, rather than ask for a press that would do nothing.
 void DialoguePresenter::RefreshPrompt() {
     Displaying() ? _gamepadInfo.AsContinue() : _gamepadInfo.AsReply();
     _gamepadInfo.SetActive(_mode == ButtonMode::Gamepad && (Displaying() || ReplayButton.IsActive()));

@@ -86,6 +86,7 @@ void PrepareScreenPresenter::ShowInternal() {
     const MatchFactions factions(player, player, level.PlayersData.at(1).Deck.Faction);
     SetActive(true);
     _avatarSocket->Display(_battle->BattleDescriptor.Inventory.HeroCard->PrefabRef, ActorMood::Neutral);
+    _avatarSocket->SaveDefaultAvatar();
     _name->SetText(LocalizationHelper::GetLevelName(level.NameLocId));
     _description->SetText(LocalizationHelper::GetLevelDescription(level.DescriptionLocId));
     _description->SetActive(!Trim(_description->Text()).empty());

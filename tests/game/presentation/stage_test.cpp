@@ -57,6 +57,19 @@ TEST(BattleCamera, ShakesOnlyAfterItsOpeningAndComesBackToRest) {
     EXPECT_EQ(camera.Transform.Position, rest);
 }
 
+TEST(BattleCamera, AnOpeningWithoutTheFallStillBringsTheFogIn) {
+    Driver driver;
+    Camera& camera = AddStage(driver).Camera;
+    auto& rig = camera.AddComponent<BoardCamera>();
+    rig.Recalculate(BitBoard::Valid, {}, false);
+    driver.Step();
+    const float fogAtFirst = camera.Lighting.FogStart;
+    EXPECT_EQ(camera.FieldOfView, rig.AnimConfig.FinalFoV);
+    ASSERT_TRUE(driver.WaitUntil([&] { return rig.AnimationCompleted(); }));
+    EXPECT_EQ(camera.FieldOfView, rig.AnimConfig.FinalFoV);
+    EXPECT_LT(fogAtFirst, camera.Lighting.FogStart);
+}
+
 class PawnAnimation : public testing::Test {
 protected:
     /// The states that it passes through in the next seconds, idle variants as one.

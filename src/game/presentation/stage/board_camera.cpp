@@ -43,7 +43,9 @@ void BoardCamera::StartAnimation(BitBoard hexes, glm::vec2 centerOffset) {
     _centerOffset = centerOffset;
     _introStart = Time().Now;
     FitRestPose();
-    SetPose({}, {});
+    // Only the place: the rest rotation comes with the first shake or refit.
+    _camera->Transform.Position = _restPosition;
+    LastFramePositionChanged = Time().Frame;
 }
 
 void BoardCamera::Recalculate(BitBoard hexes, glm::vec2 centerOffset, bool fall) {
@@ -79,7 +81,7 @@ void BoardCamera::FitRestPose() {
 void BoardCamera::Update() {
     if (_introStart) {
         const float progress = std::min(float(Time().Now - *_introStart) / AnimConfig.Duration, 1.0f);
-        ShowIntro(_falls ? progress : 1);
+        ShowIntro(progress);
         if (progress < 1) return;
         _introStart.reset();
         _completed = true;
@@ -103,8 +105,9 @@ void BoardCamera::Update() {
 }
 
 void BoardCamera::ShowIntro(float progress) {
-    _camera->FieldOfView =
-        std::lerp(AnimConfig.InitialFoV, AnimConfig.FinalFoV, AnimConfig.Progress.Evaluate(progress));
+    // Without the fall the field of view holds still, while the fog still moves in with the opening.
+    const float initial = _falls ? AnimConfig.InitialFoV : AnimConfig.FinalFoV;
+    _camera->FieldOfView = std::lerp(initial, AnimConfig.FinalFoV, AnimConfig.Progress.Evaluate(progress));
     _camera->Lighting.FogStart = AnimConfig.FogStart.Evaluate(progress);
     _camera->Lighting.FogEnd = _camera->Lighting.FogStart + FogDepth;
     LastFramePositionChanged = Time().Frame;

@@ -42,8 +42,8 @@ public:
     ShakeSettings MoveShake{.AmplitudeMultiplier = 0.5f};
     ShakeSettings RotationShake{.AmplitudeMultiplier = 0.45f};
     /// The shake waits for the blow that was asked for to land.
-    float ShakeDelay = 0.45f;
-    float ShakeDuration = 0.5f;
+    float ShakeDelay = 1;
+    float ShakeDuration = 1;
     /// Refits every frame, for tuning.
     bool DebugUpdate = false;
     /// The last frame in which the picture moved.

@@ -110,6 +110,8 @@ void EditorDriver::FillLevelPanels(const OnView& onView) {
     Click("AddRule");
     onView("rules");
     Click("ListPanel/" + EnviroRuleId(0)->StringId);
+    Enter("SettingsPanel/Name", "Tinker's Ford");
+    Enter("SettingsPanel/Description", "Hold the crossing");
     onView("settings");
     Click("SettingsPanel/Close");
 }
@@ -124,7 +126,11 @@ void EditorDriver::BuildSampleLevel(const OnView& onView) {
     Click("Variants/1");
     Click("ToolBar/Tabs/Tab0");
     Click("List/Shrines");
+    Hover(Scene().Board.HexToCanvas({4, 1}));
     onView("board");
+    Click("Commands/Leave");
+    onView("leave");
+    Press(Key::Escape);
 }
 
 } // namespace veyrun::LevelEditor

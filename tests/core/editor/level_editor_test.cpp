@@ -323,6 +323,18 @@ TEST_F(EditorTest, TheHeroIsTheHeroToolsAndOneThatIsNoUnitIsOnlyReported) {
     EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("Invalid hero id")));
 }
 
+TEST_F(EditorTest, WhatStandsOffTheBoardOrWithoutAChanceIsLeftOutOfTheLevel) {
+    Stroke(Unit("wu_tusker"), {{3, 1}, {4, 1}});
+    Stroke(ToolKind::Shrines, {{0, 4}});
+    Stroke(ToolKind::Hex, {{4, 1}});
+    EXPECT_EQ(Editor.CurrentVariant().EnemyUnits.begin()->second, BitBoard::Of({{3, 1}, {4, 1}}))
+        << "the editor keeps it, in case the hex comes back";
+    EXPECT_THAT(UnitsOf(Converted(), 0), ElementsAre(HasSubstr(fmt::format("{:x}", BitBoard::Of({{3, 1}}).Bits()))));
+    EXPECT_THAT(Converted().Variants[0].ShrinePositions.Fields, testing::Contains(HexCoords{0, 4}));
+    Editor.Level.ShrineObjectType.Weights = {};
+    EXPECT_THAT(Converted().Variants[0].ShrinePositions.Fields, IsEmpty());
+}
+
 TEST_F(EditorTest, LoadedShrinesAndCrystalsKeepWhatTheEditorCannotList) {
     const SpecialHexChances standard = LevelStruct::TotemHexChances("world_crown", BattleType::Standard);
     ASSERT_GE(standard.Object.size(), 2u);

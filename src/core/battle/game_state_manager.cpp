@@ -199,7 +199,7 @@ void GameStateManager::CloseObjectives(std::span<const LevelObjectiveBinding> bi
 }
 
 void GameStateManager::FinishBattle(bool victory, bool defeat) {
-    if (_state->GameFinished) return;
+    // Every call ends the battle anew and pushes its own end command, so a caller must test GameFinished first.
     const bool won = victory && !defeat;
     _state->GameFinished = true;
     _state->GameWonByPlayer1 = won;

@@ -57,7 +57,8 @@ public:
 
     /// Refreshes the counters, checks the objectives and finishes the battle when they decide it.
     void UpdateObjectives();
-    /// Settles objectives and rewards and queues the end of the battle, once. Victory with defeat is a defeat.
+    /// Settles objectives and rewards and queues an end command; each call queues another. Victory with defeat is a
+    /// defeat.
     void FinishBattle(bool victory, bool defeat);
     /// An estimate, 1 at best, of how near the main objectives are.
     float CalculateObjectiveProgress() const;

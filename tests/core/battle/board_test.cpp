@@ -108,7 +108,8 @@ TEST_F(BoardTest, WalksGoAroundWhatBlocksThem) {
 }
 
 TEST_F(BoardTest, ASpawnerScheduleRepeatsItsLastTwoRoundsUntilTheFog) {
-    SpawnerSequences schedule{.FogSpawn = 17, .Spawners = {{}, {{{}, {UnitReference(Db.Archer, 1), 2}}}}};
+    SpawnerSequences schedule{
+        .FogSpawn = 17, .Spawners = {{}, {{{}, {UnitReference(Db.Archer, 1), 2}, {UnitReference(Db.Archer, 3), 0}}}}};
     for (int round = 0; round < 14; ++round)
         schedule.Spawners[0].SpawnerEvents.push_back({UnitReference(Db.Soldier), round});
     const SpawnerSequencesInstance instance = schedule.ToInstance(Db.Skirmish.Get(), {});
@@ -119,6 +120,10 @@ TEST_F(BoardTest, ASpawnerScheduleRepeatsItsLastTwoRoundsUntilTheFog) {
     }
     EXPECT_EQ(instance.Get({1}, 1).Pawn, Db.Archer);
     EXPECT_EQ(instance.Get({1}, 1).Level, 1);
+    const SpawnerSequencesInstance::Element idle = instance.Spawners[1].SpawnerEvents[2];
+    EXPECT_EQ(idle.Pawn, PawnCardId());
+    EXPECT_EQ(idle.Level, 3) << "An entry that spawns nothing keeps its level";
+    EXPECT_EQ(idle.TurnsToFog, 15);
     EXPECT_EQ(instance.GetSpawnsLeft(12), 12 + 13);
     for (const auto unlisted : {instance.Get({1}, 5), instance.Get({2}, 1)}) {
         EXPECT_EQ(unlisted.Count, 0);

@@ -117,7 +117,7 @@ TEST_F(Objectives, WinningAsTheHeroFallsIsALoss) {
     EXPECT_EQ(CounterNamed("progress"), 2);
 }
 
-TEST_F(Objectives, FinishingSettlesTheRewardsOnce) {
+TEST_F(Objectives, FinishingSettlesTheRewards) {
     const RoguelikeCommand flag{RunKind::SetFlag, {1}}, loot{RunKind::AddLoot};
     const ObjectiveId unscathed =
         Db.AddObjective({.AfterLevelConditions = {Always(ConditionEffect::None, {{RunKind::ModifyLumi, {3}}, flag})},
@@ -129,7 +129,6 @@ TEST_F(Objectives, FinishingSettlesTheRewardsOnce) {
     Db.Data().MapGeneration.ExpRewards.VictoryStandard = 10;
 
     Game.FinishBattle(true, false);
-    Game.FinishBattle(false, true);
     EXPECT_TRUE(State.GameWonByPlayer1);
     EXPECT_THAT(Game.SideObjectiveStatus, ElementsAre(Status::Completed, Status::Failed));
     EXPECT_THAT(State.MapEffects, ElementsAre(flag, loot));

@@ -148,6 +148,16 @@ TEST_F(TurnFlow, TheDriverEndsWithItsBattle) {
     EXPECT_EQ(Computer.Stops, 1);
 }
 
+TEST_F(TurnFlow, ASideThatLosesItsLastPawnAsItsTurnStartsLosesOnce) {
+    State.GameStateManager.AddRule(
+        Db.AddRule("blight", {{When::StartTurn, "kill(pawns(board, ally));", TargetMask::Friendly}}));
+    Scene.EndTurn();
+
+    EXPECT_TRUE(State.GameFinished);
+    EXPECT_EQ(Screen.EndScreen, RecordingPresenters::Outcome::Defeat);
+    EXPECT_EQ(Screen.Count("ShowDefeatScreen"), 1);
+}
+
 TEST_F(TurnFlow, WithTheAISwitchedOffTheHumanPlaysTheEnemy) {
     GameManager::DEBUG_AI_DISABLED = true;
     Scene.EndTurn();

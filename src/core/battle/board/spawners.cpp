@@ -30,19 +30,27 @@ int SpawnerSequencesInstance::GetSpawnsLeft(int startRound) const {
 }
 
 SpawnerSequencesInstance SpawnerSequences::ToInstance(const LevelData& level, const DifficultyInfo& difficulty) const {
-    const auto resolve = [&](const Element& element) -> SpawnerSequencesInstance::Element {
-        if (element.Count <= 0) return {};
+    const auto resolve = [&](const Element& element, int round) {
         const LeveledCardId card = level.GetUnitFromReference(element.Pawn, difficulty);
-        if (const auto unit = card.Card.AsUnit()) return {.Pawn = *unit, .Count = element.Count, .Level = card.Level};
-        LogError("Spell card in spawner sequence - this is not supported");
-        return {};
+        SpawnerSequencesInstance::Element entry{
+            .Count = element.Count, .Level = card.Level, .TurnsToFog = WrappingSubtract(FogSpawn, round)};
+        if (element.Count <= 0) return entry;
+        if (const auto unit = card.Card.AsUnit()) {
+            entry.Pawn = *unit;
+        } else {
+            LogError("Spell card in spawner sequence - this is not supported");
+            // The spawner step brings in `Count` units of `Pawn`, so a spell that kept its count would bring in the
+            // table's first unit instead of nothing.
+            entry.Count = 0;
+        }
+        return entry;
     };
 
     SpawnerSequencesInstance instance{.FogSpawn = FogSpawn};
     for (const Sequence& sequence : Spawners) {
         auto& events = instance.Spawners.emplace_back().SpawnerEvents;
         for (const Element& element : sequence.SpawnerEvents)
-            events.push_back(resolve(element));
+            events.push_back(resolve(element, Count(events)));
     }
     return instance;
 }

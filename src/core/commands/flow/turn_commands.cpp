@@ -29,6 +29,8 @@ void RefreshForNewRound(Player& player) {
 
 void CheckTurnStart(BattleState& state, CommandContext& ctx) {
     state.GameStateManager.UpdateObjectives();
+    // A side without pawns has lost its hero too, so the update above has ended the battle already unless hero deaths
+    // are ignored; a second end command would show the end screen and hand out the rewards twice.
     if (state.CurrentPlayerId() == PlayerId::One && state.HumanPlayer().Pawns.empty() && !state.GameFinished) {
         state.GameStateManager.FinishBattle(/*victory=*/false, /*defeat=*/true);
     }

@@ -2,6 +2,7 @@
 
 #include "core/battle/battle_state.h"
 #include "core/battle/board/hex_patterns.h"
+#include "core/scripts/script_context.h"
 #include "core/scripts/spell_effect.h"
 #include "core/util/arrays.h"
 
@@ -109,8 +110,12 @@ HexList ValidFieldsForAction::Spawn(const Card& card) const {
     if (!hero) return {};
 
     HexList hexes;
-    if (card.UnitData()->Reach || card.Upgrades.Reach || player.HasFlagAll(PlayerFlags::UnitsHaveReach))
-        AddFreeShapedHexes(_state, player.PlayerId, hexes);
+    if (card.UnitData()->Reach || card.Upgrades.Reach || player.HasFlagAll(PlayerFlags::UnitsHaveReach)) {
+        constexpr TargetFilter OwnEmptyHexes{.OnlyEmpty = true, .Targets = TargetMask::Friendly};
+        for (const HexCoords hex : _state.BoardManager.Walkable)
+            if (OwnEmptyHexes.MatchFields(hex, _state.BoardManager, _state.PawnsManager, player.PlayerId))
+                hexes.push_back(hex);
+    }
 
     const bool avoidEnemyHexes =
         _state.DifficultyInfo().HasDifficultyMod(DifficultyMod::AlliesCantBeSummonedOnEnemyHex) &&
@@ -174,6 +179,11 @@ HexList ValidFieldsForAction::EvaluateMainTarget(SpellEffectId spellEffect, cons
 
 HexList ValidFieldsForAction::Highlight(SpellEffectId spellEffect, PlayerId player, PlayerFlags reachFlag) const {
     return AskSelector(_state, [&] { return spellEffect->EvaluateHighlight(_state, player, reachFlag); });
+}
+
+ScriptContext ValidFieldsForAction::CreateScriptContext(const Player& player) const {
+    const HexCoords hero = player.TryGetHeroPosition().value_or(HexCoords{});
+    return {.State = _state, .Values = {.Self = hero, .Direction = Direction::Dir1, .ThisPlayer = player.PlayerId}};
 }
 
 bool Defender::Influences(const Pawn& defender, const Pawn& influenced) {

@@ -9,6 +9,7 @@ namespace veyrun {
 class Card;
 class Pawn;
 class Player;
+struct ScriptContext;
 
 /// The legal targets of each action: what the battle screen offers and what the AI chooses from. Cards and skills are
 /// judged for the current player. Nothing here changes the state.
@@ -34,6 +35,9 @@ public:
     HexList EvaluateMainTarget(SpellEffectId spellEffect, const Player& player, PlayerFlags reachFlag) const;
     /// The hexes to light up while the effect is being aimed.
     HexList Highlight(SpellEffectId spellEffect, PlayerId player, PlayerFlags reachFlag) const;
+    /// The context in which the player's spells and skills choose their targets: seen from the hero's hex, or from
+    /// (0, 0) while the hero is off the board.
+    ScriptContext CreateScriptContext(const Player& player) const;
 
 private:
     BattleState& _state;

@@ -1,6 +1,7 @@
 #include "core/scripts/spell_effect.h"
 
 #include "core/battle/battle_state.h"
+#include "core/battle/valid_fields.h"
 #include "core/scripts/script_context.h"
 
 namespace veyrun {
@@ -18,8 +19,7 @@ HexList SpellEffect::EvaluateHighlight(BattleState& state, PlayerId playerId, Pl
 HexList SpellEffect::EvaluateSelector(const SelectorTable& selector, BattleState& state, PlayerId playerId) const {
     const Player& player = state.GetPlayer(playerId);
     if (FailedRequirement(player) != RequirementKind::None) return {};
-    const HexCoords hero = player.TryGetHeroPosition().value_or(HexCoords{});
-    return selector.Evaluate({.State = state, .Values = {.Self = hero, .ThisPlayer = playerId}});
+    return selector.Evaluate(state.ValidFieldsFor().CreateScriptContext(player));
 }
 
 SpellEffect::RequirementKind SpellEffect::FailedRequirement(const Player& player) const {

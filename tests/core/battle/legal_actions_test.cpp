@@ -1,5 +1,6 @@
 #include "core/battle/player_checks.h"
 #include "core/battle/valid_fields.h"
+#include "core/scripts/script_context.h"
 #include "core/util/arrays.h"
 #include "support/core/test_battle.h"
 
@@ -47,6 +48,45 @@ TEST_F(LegalActions, UnitsAreSummonedNearTheHeroOrWithReachOnAnyOwnHex) {
     EXPECT_EQ(Valid.Spawn(*card), (HexList{{6, 0}, {0, 4}, {0, 5}, {1, 4}, {2, 3}, {2, 2}, {2, 1}}));
     State.HumanPlayer().SetFlag(PlayerFlags::IgnoresNoSummoningOnEnemyHexesMastery);
     EXPECT_TRUE(Contains(Valid.Spawn(*card), HexCoords{1, 2}));
+}
+
+TEST_F(LegalActions, AFilterSeesShapesAndPawnsFromItsReferenceSide) {
+    Shape(One, {{1, 1}});
+    Shape(Two, {{2, 2}});
+    Place(Db.Soldier, One, {1, 1});
+    Place(Db.Dummy, Neutral, {3, 3});
+    using enum TargetMask;
+    struct Case {
+        TargetFilter Filter;
+        HexCoords Hex;
+        PlayerId Reference;
+        bool Fields, Pawn;
+    };
+    for (const auto& [filter, hex, reference, fields, pawn] : {
+             Case{{.Targets = Friendly}, {1, 1}, One, true, true},
+             Case{{.Targets = Friendly}, {1, 1}, Two, false, false},
+             Case{{.Targets = Enemy}, {1, 1}, Two, true, true},
+             Case{{.Targets = Enemy}, {2, 2}, One, true, false},
+             Case{{.Targets = Neutral}, {3, 3}, Two, true, true},
+             Case{{.Targets = Friendly}, {3, 3}, PlayerId::Neutral, false, true},
+             Case{{.OnlyEmpty = true, .Targets = Friendly}, {1, 1}, One, false, true},
+             Case{{.OnlyOccupied = true, .Targets = Any}, {2, 2}, One, false, false},
+             Case{{.OnlyOccupied = true, .Targets = Any}, {3, 3}, One, true, true},
+         }) {
+        EXPECT_EQ(filter.MatchFields(hex, State.BoardManager, State.PawnsManager, reference), fields)
+            << hex.x << "," << hex.y;
+        EXPECT_EQ(filter.MatchPawn(hex, reference, State.PawnsManager), pawn) << hex.x << "," << hex.y;
+    }
+}
+
+TEST_F(LegalActions, SpellsAimFromTheHeroOrFromTheCornerWhileItIsAway) {
+    EXPECT_EQ(Valid.CreateScriptContext(State.HumanPlayer()).Values.Self, (HexCoords{0, 0}));
+    PlaceHero(One, {2, 5});
+    const ScriptContext context = Valid.CreateScriptContext(State.HumanPlayer());
+    EXPECT_EQ(&context.State, &State);
+    EXPECT_EQ(context.Values.Self, (HexCoords{2, 5}));
+    EXPECT_EQ(context.Values.ThisPlayer, One);
+    EXPECT_EQ(context.Values.Direction, Dir1);
 }
 
 TEST_F(LegalActions, ADirectionalSpellOffersTheFacingsThatItsFilterAllows) {

@@ -2,6 +2,7 @@
 
 #include "core/battle/battle_state.h"
 #include "core/battle/board/hex_patterns.h"
+#include "core/battle/target_filter.h"
 #include "core/data/game_constants.h"
 #include "core/util/arrays.h"
 
@@ -131,9 +132,10 @@ HexList Pawn::GetVisibleTargetFieldsInAttackRange() const {
 }
 
 HexList Pawn::GetAvailableTargets() const {
+    constexpr TargetFilter OtherSides{.Targets = TargetMask::Neutral | TargetMask::Enemy};
     HexList targets;
     for (const HexCoords hex : GetVisibleTargetFieldsInAttackRange())
-        if (PawnsManager::IsEnemyPawn(Battle().PawnsManager.TryGetPawn(hex), Owner)) targets.push_back(hex);
+        if (OtherSides.MatchPawn(hex, Owner, Battle().PawnsManager)) targets.push_back(hex);
     return targets;
 }
 

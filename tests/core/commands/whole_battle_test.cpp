@@ -1,4 +1,6 @@
 #include "core/commands/flow/game_manager.h"
+#include "core/commands/pawns/spawn_commands.h"
+#include "core/commands/setup/battle_init.h"
 #include "core/run/battle_results.h"
 #include "core/run/game_state.h"
 #include "core/run/run_state.h"
@@ -282,6 +284,28 @@ TEST_F(WholeBattle, AFailedPlacementCostsFiftyOneDrawsAndAnEmptyAreaNone) {
     EXPECT_EQ(Begin().State().Rand, expected);
     EXPECT_THAT(log.Errors(), ElementsAre("Could not fit dummy in its area on level skirmish",
                                           "Could not fit archer in its area on level skirmish"));
+}
+
+TEST_F(WholeBattle, AUnitWithNoRoomIsStillSpawnedOffTheBoardAndGoesMissing) {
+    Variant.NeutralUnits = {{UnitReference(Db.Dummy), {{{5, 1}}}}};
+    const std::shared_ptr<BattleContext> context = BattleContext::CreateDebugContext(Descriptor);
+    const std::shared_ptr<BattleState> state = BattleInit::CreateBattle(Descriptor, context->InitLevelData);
+    CommandContext ctx;
+    const LogCapture log;
+    BattleInit::SpawnInitialObjects(*state, ctx);
+
+    std::vector<const SpawnPawnCommand*> spawns;
+    for (CommandPtr& command : ctx.AddedCommands) {
+        if (TransactionCommand* transaction = command->AsTransaction())
+            spawns.push_back(dynamic_cast<const SpawnPawnCommand*>(transaction->Commands.front().get()));
+        state->CommandQueue.Push(std::move(command));
+    }
+    state->CommandQueue.Execute(*state);
+
+    ASSERT_EQ(spawns.size(), 4u);
+    EXPECT_EQ(spawns.back()->CreatedPawn(), nullptr);
+    EXPECT_EQ(state->PawnsManager.Pawns().size(), 3u);
+    EXPECT_THAT(log.Errors(), ElementsAre("Could not fit dummy in its area on level skirmish"));
 }
 
 TEST_F(WholeBattle, ShrinesAppearOnceTheGameIsWonAndTheTalentMayDoubleThem) {

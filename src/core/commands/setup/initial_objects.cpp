@@ -117,10 +117,11 @@ void CreateStartingUnits(BattleState& state, CommandContext& ctx, BitBoard& free
 
     const auto place = [&](const PlayerData& side, const InitialUnitPosition& position, bool isHero) {
         const auto [unit, unitLevel] = level.GetUnitFromReference(position.Pawn);
-        const std::optional<HexCoords> hex = TakeFreeHex(position.Position, free, UnitAttempts, state.Rand);
+        std::optional<HexCoords> hex = TakeFreeHex(position.Position, free, UnitAttempts, state.Rand);
         if (!hex) {
             LogError("Could not fit {} in its area on level {}", unit->StringId, level.Id);
-            return;
+            // A spawn off the board cancels itself, so the unit is simply missing.
+            hex = HexCoords{-1, -1};
         }
         ctx.ScheduleTransaction<SpawnPawnCommand>(SpawnRequest{
             .Owner = side.Id,

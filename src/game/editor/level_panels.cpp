@@ -100,6 +100,15 @@ MirelButton& SettingsPanel::AddObjectiveButton(std::string_view caption, int Lev
             OnShow();
         });
     });
+    // A level always has its main objective; the side one may go again.
+    if (objective == &LevelStruct::SideObjective)
+        AddCrossButton(
+            row, "Clear",
+            [this] {
+                _editor.Level.SideObjective = -1;
+                OnShow();
+            },
+            40);
     return button;
 }
 

@@ -131,6 +131,12 @@ TEST_F(EditorScreen, ANamedLevelIsTestedLeftAndLoadedAndPlaysByItsOwnId) {
     EXPECT_THAT(VisibleText(), HasSubstr("Hex 4:3"));
     Click("Commands/Settings");
     Enter("SettingsPanel/Name", "Moss Ridge");
+    Click("Side objective/None");
+    Click("ListPanel/Objective0");
+    EXPECT_EQ(Editor().Level.SideObjective, 0);
+    Click("Side objective/Clear");
+    EXPECT_EQ(Editor().Level.SideObjective, -1);
+    Click("SettingsPanel/Name");
     Press(Key::Escape); // leaves the field
     Press(Key::Escape);
     EXPECT_FALSE(FindActive("SettingsPanel"));

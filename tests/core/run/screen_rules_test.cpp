@@ -1,9 +1,13 @@
+#include "core/run/game_state.h"
 #include "core/run/rules/deck_builder.h"
 #include "core/run/rules/node_rules.h"
 #include "core/save/player_profile.h"
+#include "core/save/save_game_system.h"
 #include "support/core/test_run.h"
 
 #include <gmock/gmock.h>
+
+#include <functional>
 
 namespace veyrun {
 namespace {
@@ -123,6 +127,31 @@ TEST_F(ScreenRulesTest, DestroyingCanBeUndoneAndGlobesUpgradeSpells) {
     EXPECT_TRUE(DeckBuilder::PlaceOrb(Run(), 1, 0));
     EXPECT_TRUE(DeckBuilder::UpgradeSpell(Run(), 4, Db.BetterSparks[1]));
     EXPECT_TRUE(Inventory().Orbs.empty());
+}
+
+TEST_F(ScreenRulesTest, EveryChangeToTheDeckOutlastsAQuit) {
+    using Action = std::function<void()>;
+    const std::pair<const char*, Action> actions[] = {
+        {"level up", [] { Inventory().Lumi = 12, DeckBuilder::LevelUp(Run(), 0); }},
+        {"heal", [] { Inventory().Lumi = 4, Inventory().Upgrades[0].Fatigue = 2, DeckBuilder::Heal(Run(), 0); }},
+        {"destroy", [] { DeckBuilder::Destroy(Run(), 1); }},
+        {"undo", [] { DeckBuilder::UndoDestroy(Run(), *DeckBuilder::Destroy(Run(), 1)); }},
+        {"orb", [this] { Inventory().AddOrb({Db.Wisp}), DeckBuilder::PlaceOrb(Run(), 0, 0); }},
+        {"spell", [this] { Inventory().AddLumiGlobe(1), DeckBuilder::UpgradeSpell(Run(), 1, Db.BetterSparks[0]); }},
+    };
+    for (const auto& [name, act] : actions) {
+        Start({});
+        SaveGameSystem::Flush();
+        act();
+        const veyrun::Inventory changed = Inventory();
+        SaveGameSystem::Flush();
+        Progress.Restart();
+        ASSERT_TRUE(GameState::NormalRun);
+        EXPECT_EQ(GameState::NormalRun->Inventory.AvailableCards, changed.AvailableCards) << name;
+        EXPECT_EQ(GameState::NormalRun->Inventory.Upgrades, changed.Upgrades) << name;
+        EXPECT_EQ(GameState::NormalRun->Inventory.Orbs, changed.Orbs) << name;
+        EXPECT_EQ(GameState::NormalRun->Inventory.Lumi, changed.Lumi) << name;
+    }
 }
 
 } // namespace

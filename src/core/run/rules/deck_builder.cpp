@@ -85,6 +85,7 @@ bool Heal(RoguelikeRunState& run, int slot) {
         --run.Inventory.GetUpgrades(slot)->Fatigue;
     run.Inventory.Lumi -= cost;
     run.Inventory.LumiSpentOnHealing += cost;
+    SaveGameSystem::SaveGame();
     return true;
 }
 
@@ -101,6 +102,7 @@ std::optional<DestroyedCard> Destroy(RoguelikeRunState& run, int slot) {
     inventory.RemoveCardAtIdx(slot);
     inventory.Lumi += destroyed.Reward.Lumi;
     inventory.AddLumiGlobe(destroyed.Reward.LumiGlobes);
+    SaveGameSystem::SaveGame();
     return destroyed;
 }
 
@@ -112,6 +114,7 @@ void UndoDestroy(RoguelikeRunState& run, const DestroyedCard& destroyed) {
         inventory.AddCard(destroyed.Card, destroyed.Upgrades);
     inventory.Lumi -= destroyed.Reward.Lumi;
     inventory.RemoveLumiGlobe(destroyed.Reward.LumiGlobes);
+    SaveGameSystem::SaveGame();
 }
 
 bool CanTakeOrb(const RoguelikeRunState& run, int slot) {
@@ -124,6 +127,7 @@ bool PlaceOrb(RoguelikeRunState& run, int orbIdx, int slot) {
     run.Inventory.UpgradeCard(slot, orbs[orbIdx]);
     orbs.erase(orbs.begin() + orbIdx);
     AchievementSystem::CheckMapAchievements(run.Inventory);
+    SaveGameSystem::SaveGame();
     return true;
 }
 
@@ -140,6 +144,7 @@ bool UpgradeSpell(RoguelikeRunState& run, int slot, CardId option) {
         return false;
     run.Inventory.RemoveLumiGlobe(LumiGlobesForSpellUpgrade);
     run.Inventory.ReplaceCardAtIdx(slot, option);
+    SaveGameSystem::SaveGame();
     return true;
 }
 

@@ -4,7 +4,8 @@
 #include "core/run/run_state.h"
 
 /// What the player can do to the deck between nodes, and what it costs. A slot is a deck position, the hero's or the
-/// guide's; any other is never a target. An action on a slot that is not a target changes nothing and yields false.
+/// guide's; any other is never a target. An action on a slot that is not a target changes nothing and yields false;
+/// one that changes the run queues a save of it, since leaving the deck builder need not reach another save.
 namespace veyrun::DeckBuilder {
 
 int GetHealingFatigueCost(const DifficultyInfo& difficulty);

@@ -85,7 +85,7 @@ void LevelEditorPanel::AddCommands(std::function<void()> onLoaded) {
         AddButton(bar, caption, [this, &panel] { Open(panel); });
     };
     AddIconButton(bar, "Leave", "icon:exit-door", [this] { Leave(); });
-    opens("Load", AddDialog<LoadPanel>("LoadPanel", std::move(onLoaded)));
+    opens("Load", AddDialog<LoadPanel>("LoadPanel", _confirm, std::move(onLoaded)));
     _savePanel = &AddDialog<SavePanel>("SavePanel", _confirm);
     AddButton(bar, "Save", [this] { Save(); });
     opens("Save as", *_savePanel);

@@ -218,14 +218,26 @@ bool LumiPanel::Confirm() {
     return true;
 }
 
-LoadPanel::LoadPanel(UiPanelGroup& group, LevelEditorManager& editor, std::function<void()> onLoaded)
-    : DialogPanel(group, editor, "Load a level", 620) {
+LoadPanel::LoadPanel(UiPanelGroup& group, LevelEditorManager& editor, ConfirmPanel& confirm,
+                     std::function<void()> onLoaded)
+    : DialogPanel(group, editor, "Load a level", 620), _confirm(confirm), _onLoaded(std::move(onLoaded)) {
     InputField& id = AddField(_body, "Level ID", 400);
-    AddConfirmButton("Load", [this, &id, onLoaded = std::move(onLoaded)] {
-        if (IsBlank(id.Text()) || !_editor.LoadLevelById(id.Text())) return false;
-        onLoaded();
-        return true;
+    AddConfirmButton("Load", [this, &id] {
+        const std::string wanted(Trim(id.Text()));
+        if (IsBlank(wanted)) return false;
+        if (!_editor.HasUnsavedWork()) return Load(wanted);
+        _confirm.Ask(*this, "The level has changes that are not saved, which the load replaces.", "Load",
+                     [this, wanted] {
+                         if (Load(wanted)) Close();
+                     });
+        return false;
     });
+}
+
+bool LoadPanel::Load(const std::string& id) {
+    if (!_editor.LoadLevelById(id)) return false;
+    _onLoaded();
+    return true;
 }
 
 SavePanel::SavePanel(UiPanelGroup& group, LevelEditorManager& editor, ConfirmPanel& confirm)

@@ -75,9 +75,16 @@ private:
     LumiObjectType _selected;
 };
 
+/// Asks before a load replaces unsaved changes.
 class LoadPanel final : public DialogPanel {
 public:
-    LoadPanel(UiPanelGroup& group, LevelEditorManager& editor, std::function<void()> onLoaded);
+    LoadPanel(UiPanelGroup& group, LevelEditorManager& editor, ConfirmPanel& confirm, std::function<void()> onLoaded);
+
+private:
+    bool Load(const std::string& id);
+
+    ConfirmPanel& _confirm;
+    std::function<void()> _onLoaded;
 };
 
 /// Asks before it overwrites a mod that this editor did not just write.

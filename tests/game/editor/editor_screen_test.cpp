@@ -177,6 +177,9 @@ TEST_F(EditorScreen, ANamedLevelIsTestedLeftAndLoadedAndPlaysByItsOwnId) {
     Click("Commands/Load");
     Enter("LoadPanel/Level ID", "ed_mossridge");
     Click("LoadPanel/Confirm");
+    EXPECT_TRUE(Editor().Level.Board[HexCoords(3, 2)]) << "a load over unsaved changes is asked first";
+    Click("ConfirmPanel/Confirm");
+    EXPECT_FALSE(FindActive("LoadPanel"));
     EXPECT_FALSE(Editor().Level.Board[HexCoords(3, 2)]);
     EXPECT_EQ(Editor().Level.DisplayName, "Moss Ridge");
     Console().OnCommandEntered("battle ed_mossridge");

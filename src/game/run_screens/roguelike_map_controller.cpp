@@ -100,7 +100,8 @@ void RoguelikeMapController::ContinueFromMainMenu() {
     if (!lost || run.IsTutorial()) return ContinueRunBasedOnState();
     Init(false);
     AchievementSystem::CheckMapAchievements(run.Inventory);
-    UpdateBackgroundImages();
+    // A lost run keeps the backdrop that it was lost under; a scene just opened has none yet.
+    if (!_landscape.HasLayers()) UpdateBackgroundImages();
     if (CanGoOnAfterLoss(run)) return Present(_afterLossScreen);
     // The player has seen this defeat already.
     FinishRun(RunVictoryState::Cancelled);
@@ -110,8 +111,13 @@ void RoguelikeMapController::ContinueRunBasedOnState() {
     Init(CurrentRun().IsTutorial());
     CloseScreens();
     const NextRunScreen next = ChooseNextScreen(CurrentRun());
-    UpdateBackgroundImages();
     Open(next);
+    // The final chapter and a lost run keep the backdrop that they were reached under; a scene opened on either
+    // still needs one.
+    const RoguelikeRunState* run = GameState::CurrentRun.get();
+    if (run && (!_landscape.HasLayers() ||
+                (!run->Map.CurrentChapterIsFinal() && run->CurrentPhase != RoguelikeRunState::RunPhase::FinishedFail)))
+        UpdateBackgroundImages();
 }
 
 void RoguelikeMapController::CloseScreens() {
@@ -251,6 +257,7 @@ void RoguelikeMapController::HandleInput(GamepadInputActions& input) {
     if (Tutorial && Tutorial->WaitsForDeckbuilder())
         return StatePanel.UpdateSecondaryConfirmInput(input.SecondaryConfirm);
     UISceneController::HandleInput(input);
+    _rewardsPanel.HandleInput(input);
 }
 
 } // namespace veyrun

@@ -27,6 +27,21 @@ TEST_F(ProgressionTest, ANewRunFollowsFromItsSeedAndTalents) {
     EXPECT_EQ(Run().RewardsQueue[0].Orbs.size(), 1u);
 }
 
+TEST_F(ProgressionTest, ASelectionAsksForNoMoreThanTheInventoryHolds) {
+    const int cards = Count(Inventory().GetFilteredItems({.ItemFilter = ItemKind::AnyCard}));
+    const std::pair<SelectItemRequest, std::pair<int, int>> cases[] = {
+        {{.ItemFilter = ItemKind::AnyCard, .CountMin = 99, .CountMax = 99}, {cards, 99}},
+        {{.ItemFilter = ItemKind::AnyCard, .CountMin = 2, .CountMax = 1}, {2, 2}},
+        {{.ItemFilter = ItemKind::AnyCard, .CountMin = -1, .CountMax = -3}, {0, 0}},
+    };
+    for (const auto& [request, limits] : cases) {
+        Run().SelectRequest = request;
+        const NextRunScreen next = ChooseNextScreen(Run());
+        ASSERT_EQ(next.Screen, RunScreen::SelectItems);
+        EXPECT_EQ(std::pair(next.CountMin, next.CountMax), limits) << request.CountMin << " " << request.CountMax;
+    }
+}
+
 TEST_F(ProgressionTest, AWonBattlePaysAndOffersItsReward) {
     StandOn(MapNodeType::BattleStandard);
     ASSERT_EQ(ChooseNextScreen(Run()).Screen, RunScreen::PrepareBattle);

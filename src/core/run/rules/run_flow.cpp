@@ -59,6 +59,8 @@ NextRunScreen Choose(RoguelikeRunState& run) {
             run.CompleteSelectionRequest({});
             return Choose(run);
         }
+        // A request for more than the inventory holds could never be met, and the run would stand still on it: it
+        // asks for what there is. A maximum below the minimum would forbid every choice, so it is raised to it.
         const int least = std::clamp(request->CountMin, 0, Count(items));
         return {RunScreen::SelectItems, std::move(items), least, std::max({request->CountMax, request->CountMin, 0})};
     }

@@ -12,6 +12,8 @@ public:
 
     /// The set at the head of the run's queue. Its items count as discovered, taken or not.
     void Show(const RewardSet& rewards);
+    /// The scene's controller hands it the gamepad every frame.
+    void UpdateGamepadInput(GamepadInputActions&) override {}
 
 private:
     void DisplayOption(int idx, CardDetailsPresenter& card) override;

@@ -147,6 +147,10 @@ GamepadNavigationNode* RewardChoiceScreen::DefaultNavigationNode() {
 }
 
 void RewardChoiceScreen::UpdateGamepadInput(GamepadInputActions& input) {
+    HandleInput(input);
+}
+
+void RewardChoiceScreen::HandleInput(GamepadInputActions& input) {
     for (BattleRewardSlot* slot : _slots->ActiveDisplays)
         input.TriggerLeft.IsDown() ? slot->Card.ShowTermsPanel() : slot->Card.HideTermsPanel();
 }

@@ -43,6 +43,8 @@ public:
     void Hide() override;
     GamepadNavigationNode* DefaultNavigationNode() override;
     void UpdateGamepadInput(GamepadInputActions& input) override;
+    /// While the left trigger is held, the terms of every card are shown.
+    void HandleInput(GamepadInputActions& input);
 
 protected:
     RewardChoiceScreen(RoguelikeMapController& controller, bool statusPanel, bool back);

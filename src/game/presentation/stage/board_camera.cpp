@@ -51,6 +51,8 @@ void BoardCamera::StartAnimation(BitBoard hexes, glm::vec2 centerOffset) {
 void BoardCamera::Recalculate(BitBoard hexes, glm::vec2 centerOffset, bool fall) {
     _falls = fall;
     StartAnimation(hexes, centerOffset);
+    // The editor has no blows to shake the camera into its rest rotation, so a refit takes it at once.
+    SetPose({}, {});
 }
 
 void BoardCamera::Shake() {

@@ -32,6 +32,17 @@ TEST_F(PopupsTest, EveryRefusalHasATextThatFitsOnTheScreen) {
     }
 }
 
+TEST_F(PopupsTest, NearTheRightEdgeARefusalMovesLeftByItsMargin) {
+    prompt.RightScreenMargin = 300;
+    for (const auto& [pointer, left] : {std::pair{1900.0f, 1620.0f}, std::pair{1000.0f, 1020.0f}}) {
+        driver.Hover(glm::vec2(pointer, 500));
+        prompt.Hide();
+        prompt.Show(NotEnoughMana);
+        driver.Step(2);
+        EXPECT_FLOAT_EQ(driver.Get("Prompt").CanvasRect().Min.x, left) << pointer;
+    }
+}
+
 TEST_F(PopupsTest, ASecondRefusalWaitsOutTheFirstOnesMinimumTime) {
     prompt.Show(NotEnoughMana);
     driver.Wait(0.3);

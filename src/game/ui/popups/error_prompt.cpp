@@ -9,7 +9,6 @@
 namespace veyrun {
 namespace {
 
-constexpr float PointerGap = 56.0f;
 constexpr float ActiveZoneRadiusMul = 2.5f;
 
 /// By kind.
@@ -99,14 +98,13 @@ void ErrorPrompt::Show(Kind kind) {
 void ErrorPrompt::PlaceBesidePointer() {
     LayOutNow();
     const glm::vec2 pointer = PointerOnCanvas();
-    const glm::vec2 half = Size() / 2.0f;
-    const glm::vec2 least = half + theme::Margin;
-    // Above the pointer, where a finger does not hide it; below only at the top of the screen.
-    const float above = pointer.y - PointerGap - half.y;
-    _basePosition = {std::max(std::min(pointer.x, CanvasSize().x - least.x), least.x),
-                     above >= least.y ? above : pointer.y + PointerGap + half.y};
-    _activeZoneRadius = glm::distance(*_basePosition, pointer) * ActiveZoneRadiusMul;
-    Shift = *_basePosition - CanvasCenter();
+    // Above and to the right of the pointer, where a finger does not hide it. Near the right edge it jumps to the
+    // left by the whole margin rather than stopping at the edge, so that it does not slide along under the pointer.
+    glm::vec2 corner(pointer.x + Offset.x, std::max(pointer.y - Offset.y, TopScreenMargin));
+    if (corner.x > CanvasSize().x - RightScreenMargin) corner.x -= RightScreenMargin;
+    _basePosition = corner;
+    _activeZoneRadius = glm::distance(corner, pointer) * ActiveZoneRadiusMul;
+    Shift = corner + glm::vec2(Size().x, -Size().y) / 2.0f - CanvasCenter();
 }
 
 void ErrorPrompt::Hide() {

@@ -21,6 +21,12 @@ public:
     ErrorPrompt();
 
     bool PositionOnMouse = true;
+    /// Beside the pointer the prompt's lower left corner is put this far to the right of and above it.
+    glm::vec2 Offset{20, 24};
+    /// Past this distance from the right edge the prompt moves left by as much, which is more than it is wide.
+    float RightScreenMargin = 640;
+    /// Its lower edge stays at least this far down, which is more than it is high.
+    float TopScreenMargin = 200;
 
     /// The id of the interface text of a kind; empty for `None`.
     static std::string_view Get(Kind kind);

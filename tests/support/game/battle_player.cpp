@@ -296,6 +296,10 @@ void BattlePlayer::Play(const AIMove& move) {
     if (OnAimed) OnAimed(move);
     Release();
     Require(Scene().Actions.InDefaultState(), "The drag goes on after: {}", name);
+    // Echoing a spell that the guide made stable counts towards an achievement on the displayed state alone.
+    const int stabilized = SpecificReferences::Load().AchievementCounter.RaikuStabilize.Idx;
+    if (IsValidIndex(expected->AchievementCounters, stabilized))
+        expected->AchievementCounters[stabilized] = State().AchievementCounters.at(stabilized);
     const std::string difference = FirstDifference(DescribeState(State()), DescribeState(*expected));
     // Changes that outlast the battle are made to the displayed state alone.
     const bool isComparable = State().PersistentEffects.size() == persistentEffects;

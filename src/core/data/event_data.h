@@ -27,6 +27,8 @@ struct EventChoiceRequirement {
 struct EventChoice {
     std::vector<EventChoiceRequirement> Requirements;
     std::vector<RoguelikeCommand> Effects;
+    /// What the event's picture becomes once this is chosen; empty keeps it.
+    std::string Picture;
 };
 
 /// A scene on the run map that asks the player for one choice.

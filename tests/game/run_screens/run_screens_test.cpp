@@ -129,6 +129,17 @@ TEST_P(RunScreens, GoingBackFromAnEventAfterTheChoiceRunsItsEffects) {
     EXPECT_EQ(Player.CurrentScreen(), "Rewards");
 }
 
+TEST_P(RunScreens, AnEventsPictureShowsWhatItsChoiceChanged) {
+    Run.Map.CurrentChapter.Nodes.ConfigIdx[0] = 0;
+    Run.Map.CurrentChapter.EventConfigs = {StaticData::Load().Events.TryFindById("ev_first_camp").value()};
+    Player.Open();
+    Player.Visit(MapNodeType::Event);
+    EXPECT_EQ(Driver.Get<Image>("Event/Picture/Image").Source(), "scene:ev_first_camp");
+    Player.Press("Event/Choice0");
+    if (GetParam() == InputDevice::Touch) Player.Press("Event/Confirm");
+    EXPECT_EQ(Driver.Get<Image>("Event/Picture/Image").Source(), "scene:ev_first_camp_opened");
+}
+
 TEST_P(RunScreens, OnlyAChoiceThatCanBeTakenPreviewsTheItemItNames) {
     Run.Map.CurrentChapter.Nodes.ConfigIdx[0] = 0;
     Run.Map.CurrentChapter.EventConfigs = {StaticData::Load().Events.TryFindById("ev_masked_duelist").value()};

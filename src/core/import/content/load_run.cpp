@@ -226,7 +226,7 @@ LocalSettings ReadLocalSettings(const Field& local, const IdAllocator& ids, cons
 EventChoice ReadChoice(const Field& choice, const ContentBuilder& builder) {
     if (!choice.IsTable()) return {.Effects = builder.ReadCommands(choice)};
 
-    EventChoice result{.Effects = builder.ReadCommands(choice["do"])};
+    EventChoice result{.Effects = builder.ReadCommands(choice["do"]), .Picture = choice["picture"].Text("")};
     for (const Field& need : choice["needs"].Entries()) {
         const Requirement kind = need.ChoiceOf(RequirementWords, need.Key()).value_or(Requirement::Lumi);
         if (kind == Requirement::HasItems) {

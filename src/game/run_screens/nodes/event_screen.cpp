@@ -141,6 +141,9 @@ void EventScreen::ConfirmChoice(int idx) {
     _chosen = true;
     RunEvents::ConfirmChoice(CurrentRun(), _displayedEvent, idx);
     _description->SetText(LocalizationHelper::GetEventOutcomeText(_displayedEvent->StringId, idx));
+    // The picture shows what the choice has changed, such as a jar that has been opened.
+    if (const std::string& picture = _displayedEvent->Choices[size_t(idx)].Picture; !picture.empty())
+        _eventImage->SetSource(picture);
     _choiceButtons->Hide();
     _confirmButton->SetActive(false);
     _continueButton->SetActive(true);

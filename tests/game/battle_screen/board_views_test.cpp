@@ -1,7 +1,10 @@
 #include "game/battle_screen/board/boss_presenter.h"
+#include "game/battle_screen/board/pawn_presenter.h"
 #include "game/battle_screen/board/pawn_stats_manager_presenter.h"
 #include "game/battle_screen/board/pawns_manager_presenter.h"
 #include "game/battle_screen/input/actions_manager.h"
+#include "game/presentation/stage/battle_skin.h"
+#include "game/presentation/stage/stage.h"
 #include "support/game/open_battle.h"
 
 #include <gmock/gmock.h>
@@ -33,6 +36,18 @@ TEST_F(BoardViews, ABarKeepsItsNumbersUntilTheBlowHasBeenShown) {
     Game.Wait(0.2);
     EXPECT_EQ(Bar(Foe()).DisplayedSnapshot().Health, Foe().Health);
     EXPECT_THAT(TextOf(Bar(Foe())), HasSubstr(std::to_string(Foe().Health - health)));
+}
+
+TEST_F(BoardViews, AUnitWithItsOwnBaseStillShowsWhatItFaces) {
+    PawnCardData unit = *Foe().Data;
+    unit.BaseOverride = Scene().Stage.Skin()->Obstacle;
+    Pawn pawn = Foe();
+    pawn.Data = &unit;
+    const auto& view = Scene().Stage.World.Add<PawnPresenter>("OwnBase", pawn, pawn.Coordinates, false);
+    EXPECT_TRUE(view.Find("BaseOverride"));
+    EXPECT_TRUE(view.Find("Base")->IsActive());
+    EXPECT_FALSE(view.Find("Base/Disc")->IsActive());
+    EXPECT_TRUE(view.Find("Base/FrontalArc")->IsActive());
 }
 
 TEST_F(BoardViews, ChangesAreAnnouncedInTurnUnlessOneEffectTookThemBack) {

@@ -54,8 +54,12 @@ PawnPresenter::PawnPresenter(const veyrun::Pawn& pawn, HexCoords coords, bool in
       _ring(Add<Decal>("Ring", "picture:board/ready", 4.3f, Transparent)),
       _embers(Add<EmbersPresenter>("Embers", 2.2f, 1.4f, false)), _highlightDisabledForMulligan(inMulligan) {
     const PawnCardData& unit = *pawn.Data;
-    _base.SetActive(!unit.NoBase && unit.BaseOverride.empty());
-    if (!unit.NoBase && !unit.BaseOverride.empty()) AddProp(*this, "BaseOverride", unit.BaseOverride);
+    _base.SetActive(!unit.NoBase);
+    // A unit's own base stands in for the disc; the arc still shows what it faces, and whether it is vigilant.
+    if (!unit.NoBase && !unit.BaseOverride.empty()) {
+        _base.Disc.SetActive(false);
+        AddProp(*this, "BaseOverride", unit.BaseOverride);
+    }
     Figure.Transform.Scale = glm::vec3(unit.ScaleMultiplier);
     if (unit.RandomRotation)
         Figure.Body.Transform.Rotation = QuarterTurns(uint32_t(coords.x + coords.y) * 1024);

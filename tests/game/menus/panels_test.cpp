@@ -47,6 +47,30 @@ TEST(Profile, MovingOffTheSideOfAGridTurnsTheTab) {
     EXPECT_TRUE(driver.FindActive("Profile/Details"));
 }
 
+TEST(Profile, EachColumnOfAchievementsLeadsDownIntoTheNextCategory) {
+    MenusDriver driver({.Input = InputDevice::Gamepad});
+    BecomeVeteran();
+    driver.OpenMainMenu();
+    driver.Press(PadButton::Select);
+    const auto frames = [&](std::string_view category) {
+        std::vector<Widget*> found;
+        for (Node& frame : driver.Get(fmt::format("{}/Frames", category)).Children())
+            found.push_back(&dynamic_cast<Widget&>(frame));
+        return found;
+    };
+    const std::vector<Widget*> general = frames("General"), worlds = frames("Worlds");
+    ASSERT_FALSE(general.empty() || worlds.empty());
+    driver.FocusOn(*general[(general.size() - 1) / 4 * 4]);
+    driver.Press(PadButton::DpadDown);
+    EXPECT_EQ(driver.Focused(), worlds[0]);
+    driver.Press(PadButton::DpadUp);
+    EXPECT_EQ(driver.Focused(), general[(general.size() - 1) / 4 * 4]);
+
+    driver.FocusOn("Guides/Guide");
+    driver.Press(PadButton::DpadRight);
+    EXPECT_EQ(driver.Focused()->Name, "Frame0");
+}
+
 TEST(AchievementPopup, ShowsOnlyToDevelopersAndOneAtATime) {
     MenusDriver driver;
     PlayerProfile::Current().CompleteAchievement(AchievementId(0));

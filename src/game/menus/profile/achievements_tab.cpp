@@ -101,6 +101,13 @@ public:
             frame->ShowUnknown();
     }
 
+    /// The guide's tile, then its three frames.
+    void AppendLeaves(GamepadNavigation::Nodes& leaves) const {
+        leaves.push_back(&_guide.Leaf());
+        for (const AchievementFrame* frame : _frames)
+            leaves.push_back(&frame->Leaf());
+    }
+
 private:
     HexTileButton& _guide;
     Widget& _victory;
@@ -127,16 +134,40 @@ AchievementsTab::AchievementsTab(RewardsPreviewPanel& rewardsPreview) : ProfileT
         _guides.push_back(&guides.Add<GuideAchievementCompletionDisplay>(std::string(guide), tooltip));
 
     const AchievementsData& data = StaticData::Load().Achievements;
-    AddCategory(body, "General", data.GeneralAchievements);
+    const GamepadNavigation::Nodes general = AddCategory(body, "General", data.GeneralAchievements);
     Widget& last = body.Add("Places", Column(32));
-    AddCategory(last, "Worlds", data.WorldAchievements);
-    AddCategory(last, "Bosses", data.BossAchievements);
+    const GamepadNavigation::Nodes worlds = AddCategory(last, "Worlds", data.WorldAchievements);
+    const GamepadNavigation::Nodes bosses = AddCategory(last, "Bosses", data.BossAchievements);
+    LinkColumns(general, worlds);
+    LinkColumns(worlds, bosses);
+
+    GamepadNavigation::Nodes rows;
+    for (const GuideAchievementCompletionDisplay* row : _guides)
+        row->AppendLeaves(rows);
+    GamepadNavigation::ConnectGrid(rows, 1 + Achievement::AchievementsPerGuide);
 }
 
-void AchievementsTab::AddCategory(Widget& parent, std::string name, std::span<const AchievementId> achievements) {
-    Widget& grid = AddSection(parent, name, "UI_achievements_" + name).Add("Frames", Grid(4, HexSize(100), {12, 10}));
-    for (const AchievementId achievement : achievements)
+// Each column of a category leads down into the same column of the next one.
+void AchievementsTab::LinkColumns(const GamepadNavigation::Nodes& upper, const GamepadNavigation::Nodes& lower) {
+    for (size_t column = 0; column < std::min<size_t>(FramesPerRow, lower.size()); ++column) {
+        if (column >= upper.size()) break;
+        const size_t lowest = column + (upper.size() - 1 - column) / FramesPerRow * FramesPerRow;
+        upper[lowest]->Down = lower[column];
+        lower[column]->Up = upper[lowest];
+    }
+}
+
+GamepadNavigation::Nodes AchievementsTab::AddCategory(Widget& parent, std::string name,
+                                                      std::span<const AchievementId> achievements) {
+    Widget& grid =
+        AddSection(parent, name, "UI_achievements_" + name).Add("Frames", Grid(FramesPerRow, HexSize(100), {12, 10}));
+    GamepadNavigation::Nodes leaves;
+    for (const AchievementId achievement : achievements) {
         _frames.emplace_back(&grid.Add<AchievementFrame>(achievement->StringId, 100.0f), achievement);
+        leaves.push_back(&_frames.back().first->Leaf());
+    }
+    GamepadNavigation::ConnectGrid(leaves, FramesPerRow);
+    return leaves;
 }
 
 void AchievementsTab::Show() {

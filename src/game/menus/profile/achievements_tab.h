@@ -25,7 +25,11 @@ public:
     void UpdateGamepadInput(GamepadInputActions& input) override;
 
 private:
-    void AddCategory(Widget& column, std::string name, std::span<const AchievementId> achievements);
+    static constexpr int FramesPerRow = 4;
+
+    /// The frames' leaves, linked as a grid.
+    GamepadNavigation::Nodes AddCategory(Widget& column, std::string name, std::span<const AchievementId> achievements);
+    static void LinkColumns(const GamepadNavigation::Nodes& upper, const GamepadNavigation::Nodes& lower);
     /// Whose victories the guides' rows show; the profile's choice is left alone.
     void SelectHero(HeroId hero);
 

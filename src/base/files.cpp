@@ -21,10 +21,10 @@ std::vector<fs::path> ListSorted(const fs::path& folder, Predicate wanted) {
 
 } // namespace
 
-std::optional<std::string> ReadFile(const fs::path& file) {
+std::optional<std::string> ReadFile(const fs::path& file, uintmax_t maxSize) {
     std::error_code error;
     const auto size = fs::file_size(file, error);
-    if (error) return std::nullopt;
+    if (error || size > maxSize) return std::nullopt;
     std::string bytes(size, '\0');
     if (!std::ifstream(file, std::ios::binary).read(bytes.data(), std::ssize(bytes))) return std::nullopt;
     return bytes;
@@ -37,7 +37,9 @@ bool WriteFile(const fs::path& file, std::string_view bytes) {
     if (!stream) return false;
     const bool written = (bytes.empty() || std::fwrite(bytes.data(), bytes.size(), 1, stream) == 1) &&
                          std::fflush(stream) == 0 && fsync(fileno(stream)) == 0;
-    return std::fclose(stream) == 0 && written;
+    if (std::fclose(stream) == 0 && written) return true;
+    fs::remove(file, ignored);
+    return false;
 }
 
 bool FileExists(const fs::path& file) {

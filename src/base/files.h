@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,10 +10,11 @@
 /// Whole-file operations that report failure by their result and never throw.
 namespace veyrun {
 
-/// The bytes of a regular file.
-std::optional<std::string> ReadFile(const std::filesystem::path& file);
+/// The bytes of a regular file, unless it is larger than `maxSize`, which is checked before anything is read.
+std::optional<std::string> ReadFile(const std::filesystem::path& file, uintmax_t maxSize = UINTMAX_MAX);
 
-/// Creates the file's folder if need be. True once the bytes have reached the disk.
+/// Creates the file's folder if need be. True once the bytes have reached the disk; otherwise the file is removed, so
+/// that a full disk leaves no empty or cut file behind.
 [[nodiscard]] bool WriteFile(const std::filesystem::path& file, std::string_view bytes);
 
 bool FileExists(const std::filesystem::path& file);

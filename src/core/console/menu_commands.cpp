@@ -44,6 +44,9 @@ std::string UnlockGuides(IConsoleHost&, Args) {
 std::string UnlockDifficulty(IConsoleHost&, Args args) {
     const std::string& text = Single(args, "Usage: UnlockDifficulty <number of stars allowed>");
     const int stars = Require(ParseAmount(text), "Invalid number of allowed stars " + text);
+    // A profile with more than the tree can hold would not load again.
+    Require(stars >= PlayerProfile::LeastDifficultyPoints && stars <= PlayerProfile::MostDifficultyPoints,
+            "Invalid number of allowed stars " + text);
     PlayerProfile::Current().AvailableDifficultyPoints = stars;
     SaveGameSystem::SavePlayerProfile();
     return fmt::format("Setting unlocked stars at {}", stars);

@@ -49,8 +49,13 @@ bool Rename(const fs::path& from, const fs::path& to) {
 }
 
 bool CopyFile(const fs::path& from, const fs::path& to) {
-    const auto bytes = ReadFile(from);
+    const auto bytes = ReadFile(from, MaxSaveFileSize);
     return bytes && WriteFile(to, *bytes);
+}
+
+bool Exists(const fs::path& path) {
+    std::error_code ignored;
+    return fs::exists(fs::symlink_status(path, ignored));
 }
 
 // The save is given a second name rather than moved, so that its own is never missing.
@@ -114,15 +119,31 @@ bool SaveFileExists(std::string_view fileName) {
     return FileExists(SaveFileNameToPath(fileName));
 }
 std::optional<std::string> ReadSaveFile(std::string_view fileName) {
-    return ReadFile(SaveFileNameToPath(fileName));
+    return ReadFile(SaveFileNameToPath(fileName), MaxSaveFileSize);
+}
+
+std::optional<std::chrono::system_clock::time_point> SaveFileTime(std::string_view fileName) {
+    std::error_code error;
+    const auto time = fs::last_write_time(SaveFileNameToPath(fileName), error);
+    if (error) return std::nullopt;
+    return std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(time));
 }
 
 bool WriteSaveFile(std::string_view fileName, std::string_view data) {
     const fs::path save = SaveFileNameToPath(fileName);
     const fs::path temporary = WithSuffix(save, ".tmp");
-    if (!Allowed(WriteStep::WriteTemporary) || !WriteFile(temporary, data)) return false;
-    if (FileExists(save) && !BackUp(save)) return false;
-    if (!Allowed(WriteStep::ReplaceSave) || !Rename(temporary, save)) return false;
+    const auto replaced = [&] {
+        if (!Allowed(WriteStep::WriteTemporary) || !WriteFile(temporary, data)) return false;
+        if (FileExists(save) && !BackUp(save)) return false;
+        return Allowed(WriteStep::ReplaceSave) && Rename(temporary, save);
+    };
+    if (!replaced()) {
+        // The save and its backup are as they were; only what this write made goes.
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        fs::remove(WithSuffix(save, ".backup.tmp"), ignored);
+        return false;
+    }
     return Allowed(WriteStep::FlushFolder) && FlushFolder(SaveFolder());
 }
 
@@ -132,15 +153,16 @@ void DeleteSaveFile(std::string_view fileName) {
     if (error) LogError("Cannot delete {}: {}", fileName, error.message());
 }
 
-void SetAsideSaveFile(std::string_view fileName) {
-    for (const fs::path& file : {SaveFileNameToPath(fileName), WithSuffix(SaveFileNameToPath(fileName), ".backup")}) {
-        if (!FileExists(file)) continue;
-        // An earlier copy is overwritten only by the same bytes.
-        fs::path copy = WithSuffix(file, ".unreadable");
-        for (int number = 2; FileExists(copy) && ReadFile(copy) != ReadFile(file); ++number)
-            copy = WithSuffix(file, fmt::format(".unreadable{}", number));
-        if (!CopyFile(file, copy) && !Rename(file, copy)) LogError("Cannot keep a copy of {}", file.string());
-    }
+std::optional<fs::path> SetAsideSaveFile(std::string_view fileName) {
+    // Moved rather than copied: a copy would leave the damaged file to become the backup at the next save, and a huge
+    // file would be written out again.
+    const fs::path file = SaveFileNameToPath(fileName);
+    fs::path aside = WithSuffix(file, ".unreadable");
+    for (int number = 2; Exists(aside); ++number)
+        aside = WithSuffix(file, fmt::format(".unreadable{}", number));
+    if (Rename(file, aside)) return aside;
+    LogError("Cannot move the unreadable {} aside", file.string());
+    return std::nullopt;
 }
 
 } // namespace veyrun::PlatformLayer

@@ -3,6 +3,8 @@
 #include "base/flags.h"
 #include "core/data/ids.h"
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -61,19 +63,26 @@ bool AlwaysDisplayGamepadPrompts();
 OptionsElement HiddenOptionsElements();
 int GetDefaultLanguage();
 
+/// Far above any save that the game writes, so that a damaged or hostile file is refused before it is read.
+inline constexpr uintmax_t MaxSaveFileSize = 4 << 20;
+
 std::filesystem::path SaveFileNameToPath(std::string_view fileName);
 bool SaveFileExists(std::string_view fileName);
+/// Nothing for a missing file or one larger than `MaxSaveFileSize`.
 std::optional<std::string> ReadSaveFile(std::string_view fileName);
+/// When the file was last written.
+std::optional<std::chrono::system_clock::time_point> SaveFileTime(std::string_view fileName);
 
 /// Replaces the save, whose previous content becomes its ".backup". Wherever the write fails or the process dies, the
-/// name holds either the old content or the new.
+/// name holds either the old content or the new; a write that fails removes what it left beside them.
 [[nodiscard]] bool WriteSaveFile(std::string_view fileName, std::string_view data);
 
 /// Leaves the ".backup".
 void DeleteSaveFile(std::string_view fileName);
 
-/// Copies a save that cannot be read, and its backup, to names that no save writes to.
-void SetAsideSaveFile(std::string_view fileName);
+/// Moves a save that cannot be read to a name that no save writes to and that holds nothing yet, and yields that
+/// path. Nothing, with the file left in place, if it cannot be moved.
+std::optional<std::filesystem::path> SetAsideSaveFile(std::string_view fileName);
 
 enum class WriteStep { WriteTemporary, LinkBackup, ReplaceBackup, ReplaceSave, FlushFolder };
 

@@ -45,6 +45,9 @@ struct PlayerProfile {
 
     /// What `HighestCompletedChapter` is once the game has been won.
     static constexpr int LastChapter = 4;
+    /// A converted old profile may start below zero; the tree has a point for each difficulty level.
+    static constexpr int LeastDifficultyPoints = -2;
+    static constexpr int MostDifficultyPoints = 1 + DifficultyModCount;
 
     /// An item was discovered or experience added. Never cleared.
     bool Dirty = false;
@@ -76,6 +79,8 @@ struct PlayerProfile {
     int AvailableDifficultyPoints = 0;
     OrderedSet<AchievementId> CompletedAchievements;
     std::vector<int> AchievementCounters;
+    /// The run file whose unclaimed experience was last added here (`SaveGameSystem::FingerprintOnDisk`); 0 for none.
+    uint64_t ClaimedFromRunFile = 0;
 
     /// The live profile: the stand-in while there is one, else the player's. Assign to it to replace it.
     static PlayerProfile& Current();

@@ -1,16 +1,21 @@
 #include "base/log.h"
 #include "core/data/static_data.h"
+#include "core/platform/platform_layer.h"
 #include "core/save/layouts.h"
 #include "core/save/player_profile.h"
 
 namespace veyrun {
+
+/// Whether settings carry the fields that only a phone saves.
+static bool settingsOfPhone = false;
 
 static void Serialize(ISerializer& s, PlayerProfile::SettingsStruct& settings) {
     s.Ref(settings.AutoShowTermsPanel, settings.AnimationSpeed, settings.Language, settings.TextSize,
           settings.Telemetry);
     s.RefBoolAsInt(settings.EnableMods);
     s.Ref(settings.Bloom, settings.IK, settings.FXAA, settings.GlobalFog);
-    s.Ref(settings.IgnoreLowerGraphicsSettings, settings.BasicTextScale, settings.NumbersScale);
+    if (settingsOfPhone || PlatformLayer::IsMobile())
+        s.Ref(settings.IgnoreLowerGraphicsSettings, settings.BasicTextScale, settings.NumbersScale);
 }
 
 static void Serialize(ISerializer& s, PlayerProfile::SoundSettingsStruct& sound) {
@@ -20,11 +25,20 @@ static void Serialize(ISerializer& s, PlayerProfile::SoundSettingsStruct& sound)
 
 namespace {
 
+bool InRange(int value, int least, int most) {
+    return value >= least && value <= most;
+}
+
 void FinishReading(PlayerProfile& profile) {
     const auto exists = [](auto id) { return id.Exists(); };
+    // Levels are not held to the unlock table, which a later build may shorten.
     const bool sound = std::ranges::all_of(profile.UnlockedGuides, exists) && profile.CurrentLevel >= 0 &&
-                       profile.LastShownUnlockLevel >= 0 && profile.ExperienceOnCurrentLevel >= 0;
-    if (!sound) throw DamagedData("An id or a level is out of range");
+                       profile.LastShownUnlockLevel >= 0 && profile.ExperienceOnCurrentLevel >= 0 &&
+                       InRange(profile.AvailableDifficultyPoints, PlayerProfile::LeastDifficultyPoints,
+                               PlayerProfile::MostDifficultyPoints) &&
+                       InRange(profile.HighestCompletedChapter, 0, PlayerProfile::LastChapter) &&
+                       InRange(profile.HighestSeenChapter, 0, PlayerProfile::LastChapter);
+    if (!sound) throw RefusedData("An id or a level is out of range");
     // A discovery or one of the last picks is not worth losing a profile over.
     std::erase_if(profile.DiscoveredItems, [](ItemId item) {
         if (!item.Exists()) LogError("Invalid item {}", item.GetId());
@@ -122,8 +136,31 @@ void Serialize(ISerializer& s, PlayerProfile& profile) {
           profile.VisitedWorlds);
     s.RefBoolAsInt(profile.VuzoUnlocked);
     s.Ref(profile.BestVictoryForGuideVuzo);
-    s.Placeholders(2);
+    // Two spare fields of earlier builds, which wrote zeros.
+    auto claimed = std::array{uint32_t(profile.ClaimedFromRunFile), uint32_t(profile.ClaimedFromRunFile >> 32)};
+    s.Ref(claimed[0], claimed[1]);
+    profile.ClaimedFromRunFile = uint64_t{claimed[1]} << 32 | claimed[0];
     if (s.IsDeserializing()) FinishReading(profile);
+}
+
+PlayerProfile ReadProfileRecord(std::string_view data) {
+    const auto read = [data] {
+        Deserializer reader(data);
+        auto profile = reader.Read<PlayerProfile>();
+        if (!reader.AtEnd()) throw RefusedData("Data follows the profile");
+        return profile;
+    };
+    if (PlatformLayer::IsMobile()) return read();
+    try {
+        return read();
+    } catch (const DamagedData&) {
+        // Until this build, every platform wrote the phone's settings.
+        settingsOfPhone = true;
+        struct Restore {
+            ~Restore() { settingsOfPhone = false; }
+        } restore;
+        return read();
+    }
 }
 
 PlayerProfile ReadVersion6Profile(Deserializer& reader) {

@@ -8,6 +8,8 @@
 #include "core/save/layouts.h"
 #include "core/save/player_profile.h"
 
+#include <map>
+
 namespace veyrun::SaveGameSystem {
 namespace {
 
@@ -30,24 +32,87 @@ struct Slots {
     RunPtr NormalRun;
     RunPtr TutorialRun;
     RunPtr StartOfChapter;
+    /// Run files to delete once the profile is on disk.
+    std::vector<std::string_view> Deletions;
+
+    /// Writes are failing, and the player has been told.
+    bool Failing = false;
+    std::vector<Notice> Notices;
+    /// Of the content last read from or written to each file.
+    std::optional<uint64_t> ProfileOnDisk;
+    std::map<std::string, uint64_t, std::less<>> RunOnDisk;
 } slots;
 
-template <class Record>
-bool Write(std::string_view fileName, Header header, Record& record) {
-    Serializer writer;
-    writer.Ref(header.Magic, header.Version, record);
-    return PlatformLayer::WriteSaveFile(fileName, Gzip::Compress(writer.Output));
+template <class Value>
+struct FromFile {
+    Value Record;
+    uint64_t Fingerprint = 0;
+};
+
+/// FNV-1a, which needs to tell apart only the few contents that one file has held.
+uint64_t Fingerprint(std::string_view content) {
+    uint64_t hash = 0xCBF29CE484222325;
+    for (const char byte : content)
+        hash = (hash ^ uint8_t(byte)) * 0x100000001B3;
+    return hash;
 }
 
-void WriteRun(RunPtr& slot, std::string_view fileName) {
-    if (!slot || Write(fileName, RunHeader, *slot))
-        slot.reset();
-    else
-        LogError("Save failed");
+template <class Record>
+std::string Encode(Header header, Record& record) {
+    Serializer writer;
+    writer.Ref(header.Magic, header.Version, record);
+    return std::move(writer.Output);
+}
+
+bool WriteContent(std::string_view fileName, const std::string& content) {
+    return PlatformLayer::WriteSaveFile(fileName, Gzip::Compress(content));
+}
+
+bool WriteProfile(bool onlyIfChanged) {
+    const std::string content = Encode(ProfileHeader, PlayerProfile::Real());
+    const uint64_t fingerprint = Fingerprint(content);
+    if (onlyIfChanged && slots.ProfileOnDisk == fingerprint) return true;
+    if (!WriteContent(ProfileFilename, content)) return false;
+    slots.ProfileOnDisk = fingerprint;
+    return true;
+}
+
+bool WriteRun(RunPtr& slot, std::string_view fileName) {
+    if (!slot) return true;
+    const std::string content = Encode(RunHeader, *slot);
+    if (!WriteContent(fileName, content)) return false;
+    slots.RunOnDisk.insert_or_assign(std::string(fileName), Fingerprint(content));
+    slot.reset();
+    return true;
+}
+
+/// The player hears of it once, and so does the log, however many checks fail after it.
+bool Failed(std::string_view line) {
+    if (!std::exchange(slots.Failing, true)) {
+        LogError("{}", line);
+        slots.Notices.push_back({Notice::Kind::WritesFailing});
+    }
+    return false;
+}
+
+void Succeeded() {
+    if (!std::exchange(slots.Failing, false)) return;
+    LogInfo("Saves are written again");
+    slots.Notices.push_back({Notice::Kind::WritesRecovered});
+}
+
+bool RunsDue() {
+    return slots.NormalRun || slots.TutorialRun || slots.StartOfChapter || !slots.Deletions.empty();
+}
+
+void CancelDeletion(std::string_view fileName) {
+    std::erase(slots.Deletions, fileName);
 }
 
 std::string ReadContent(std::string_view fileName) {
-    auto content = Gzip::Decompress(PlatformLayer::ReadSaveFile(fileName).value_or(""));
+    const auto file = PlatformLayer::ReadSaveFile(fileName);
+    if (!file) throw DamagedData("The file cannot be read, or is larger than any save");
+    auto content = Gzip::Decompress(*file);
     if (!content) throw DamagedData("The file cannot be read as a gzip stream");
     return std::move(*content);
 }
@@ -58,27 +123,44 @@ Header ReadHeader(Deserializer& reader, uint32_t expectedMagic) {
     return header;
 }
 
-RunPtr LoadRun(std::string_view fileName) try {
-    if (!PlatformLayer::SaveFileExists(fileName)) return nullptr;
+struct ObsoleteRun : DamagedData {
+    ObsoleteRun() : DamagedData("Obsolete run file") {}
+};
+
+std::optional<FromFile<RunPtr>> ReadRun(std::string_view fileName) try {
     const std::string content = ReadContent(fileName);
     Deserializer reader(content);
-    if (ReadHeader(reader, RunHeader.Magic) == RunHeader)
-        return std::make_shared<RoguelikeRunState>(reader.Read<RoguelikeRunState>());
-    PlatformLayer::DeleteSaveFile(fileName);
-    LogError("Failed to load game: Obsolete run file");
-    return nullptr;
+    if (ReadHeader(reader, RunHeader.Magic) != RunHeader) throw ObsoleteRun();
+    auto run = std::make_shared<RoguelikeRunState>(reader.Read<RoguelikeRunState>());
+    if (!reader.AtEnd()) throw DamagedData("Data follows the run");
+    const uint64_t fingerprint = Fingerprint(content);
+    // The profile was written after it took this file's experience, and the run was not: the claim stands.
+    if (fingerprint == PlayerProfile::Real().ClaimedFromRunFile && std::exchange(run->UnclaimedExp, 0) > 0)
+        LogInfo("The experience of {} was already claimed", fileName);
+    return FromFile<RunPtr>{std::move(run), fingerprint};
+} catch (const ObsoleteRun& error) {
+    LogError("Failed to load game: {}", error.what());
+    return std::nullopt;
 } catch (const std::exception&) {
     LogError("Failed to load game: Deserialization error. This may happen during development if your old save was from "
              "an older version. Your previous run was cleared");
-    return nullptr;
+    return std::nullopt;
 }
 
-std::optional<PlayerProfile> ReadProfile() try {
-    const std::string content = ReadContent(ProfileFilename);
+std::optional<FromFile<PlayerProfile>> ReadProfile(std::string_view fileName) try {
+    const std::string content = ReadContent(fileName);
     Deserializer reader(content);
     const Header header = ReadHeader(reader, ProfileHeader.Magic);
-    if (header == ProfileHeader) return reader.Read<PlayerProfile>();
-    if (header == LegacyProfileHeader) return ReadVersion6Profile(reader);
+    if (header == ProfileHeader)
+        return FromFile<PlayerProfile>{ReadProfileRecord(content.substr(6)), Fingerprint(content)};
+    if (header == LegacyProfileHeader) {
+        PlayerProfile profile = ReadVersion6Profile(reader);
+        if (!reader.AtEnd()) throw RefusedData("Data follows the profile");
+        return FromFile<PlayerProfile>{std::move(profile), Fingerprint(content)};
+    }
+    LogError("Error loading player profile");
+    return std::nullopt;
+} catch (const RefusedData&) {
     LogError("Error loading player profile");
     return std::nullopt;
 } catch (const std::exception& error) {
@@ -86,23 +168,79 @@ std::optional<PlayerProfile> ReadProfile() try {
     return std::nullopt;
 }
 
+/// After the save `fileName` could not be read: its backup takes its place if it reads, and the damaged file is moved
+/// where no save will overwrite it. Either way the player is told.
+template <class Value, class Read>
+std::optional<FromFile<Value>> Recover(std::string_view fileName, Read read) {
+    const std::string backup = std::string(fileName) + ".backup";
+    auto restored = PlatformLayer::SaveFileExists(backup) ? read(backup) : std::nullopt;
+    const auto kept = PlatformLayer::SetAsideSaveFile(fileName);
+    const auto bytes = PlatformLayer::ReadSaveFile(backup);
+    // Written back under its own name only where the damaged file has gone: otherwise the next write would make that
+    // the backup.
+    if (restored && kept && bytes && PlatformLayer::WriteSaveFile(fileName, *bytes)) {
+        LogInfo("{} could not be read and was restored from its backup", fileName);
+    } else if (restored) {
+        LogError("{} could not be read; its backup is used, but could not be put in its place", fileName);
+    } else {
+        LogError("{} could not be read, nor its backup; it is kept at {}", fileName,
+                 kept.value_or(PlatformLayer::SaveFileNameToPath(fileName)).string());
+    }
+    if (restored)
+        slots.Notices.push_back({Notice::Kind::Restored, std::string(fileName),
+                                 PlatformLayer::SaveFileTime(backup).value_or(std::chrono::system_clock::now())});
+    else
+        slots.Notices.push_back({Notice::Kind::Lost,
+                                 std::string(fileName),
+                                 {},
+                                 kept.value_or(PlatformLayer::SaveFileNameToPath(fileName))});
+    return restored;
+}
+
+RunPtr LoadRun(std::string_view fileName) {
+    if (!PlatformLayer::SaveFileExists(fileName)) return nullptr;
+    auto read = ReadRun(fileName);
+    if (!read) read = Recover<RunPtr>(fileName, ReadRun);
+    if (!read) return nullptr;
+    slots.RunOnDisk.insert_or_assign(std::string(fileName), read->Fingerprint);
+    return std::move(read->Record);
+}
+
 void Delete(RunPtr& slot, std::string_view fileName) {
     slot.reset();
+    CancelDeletion(fileName);
+    // The profile may just have taken this run's counters.
+    if (!WriteProfile(!slots.Profile)) {
+        Failed("Profile Save failed");
+        slots.Deletions.push_back(fileName);
+        return;
+    }
+    slots.Profile = false;
     PlatformLayer::DeleteSaveFile(fileName);
+    slots.RunOnDisk.erase(std::string(fileName));
 }
 
 } // namespace
+
+std::vector<Notice> TakeNotices() {
+    return std::exchange(slots.Notices, {});
+}
 
 void SavePlayerProfile() {
     slots.Profile = true;
 }
 
 void SaveGame() {
-    if (const RunPtr& run = GameState::CurrentRun) (run->IsTutorial() ? slots.TutorialRun : slots.NormalRun) = run;
+    const RunPtr& run = GameState::CurrentRun;
+    if (!run) return;
+    (run->IsTutorial() ? slots.TutorialRun : slots.NormalRun) = run;
+    CancelDeletion(run->IsTutorial() ? TutorialRunFilename : RunFilename);
 }
 
 void SaveStartOfChapter(RunPtr run) {
-    if (!run->IsTutorial()) slots.StartOfChapter = std::move(run);
+    if (run->IsTutorial()) return;
+    slots.StartOfChapter = std::move(run);
+    CancelDeletion(StartOfChapterFilename);
 }
 
 void Update(double realSeconds) {
@@ -111,26 +249,43 @@ void Update(double realSeconds) {
     Flush();
 }
 
-void Flush() {
-    if (!slots.Profile || Write(ProfileFilename, ProfileHeader, PlayerProfile::Real()))
-        slots.Profile = false;
-    else
-        LogError("Profile Save failed");
-    WriteRun(slots.NormalRun, RunFilename);
-    WriteRun(slots.TutorialRun, TutorialRunFilename);
-    WriteRun(slots.StartOfChapter, StartOfChapterFilename);
+bool Flush() {
+    // The profile goes first, and the runs wait for it: what a run has handed over to the profile must never be on
+    // disk only as gone from the run.
+    if ((slots.Profile || RunsDue()) && !WriteProfile(!slots.Profile)) return Failed("Profile Save failed");
+    slots.Profile = false;
+    for (const std::string_view fileName : std::exchange(slots.Deletions, {})) {
+        PlatformLayer::DeleteSaveFile(fileName);
+        slots.RunOnDisk.erase(std::string(fileName));
+    }
+    bool written = WriteRun(slots.NormalRun, RunFilename);
+    written = WriteRun(slots.TutorialRun, TutorialRunFilename) && written;
+    written = WriteRun(slots.StartOfChapter, StartOfChapterFilename) && written;
+    if (!written) return Failed("Save failed");
+    Succeeded();
+    return true;
+}
+
+bool HasUnwritten() {
+    return slots.Profile || RunsDue();
 }
 
 void Reset() {
     slots = {};
 }
 
+uint64_t FingerprintOnDisk(const RoguelikeRunState& run) {
+    const auto found = slots.RunOnDisk.find(run.IsTutorial() ? TutorialRunFilename : RunFilename);
+    return found == slots.RunOnDisk.end() ? 0 : found->second;
+}
+
 PlayerProfile LoadPlayerProfile() {
-    if (PlatformLayer::SaveFileExists(ProfileFilename)) {
-        if (auto profile = ReadProfile()) return std::move(*profile);
-        PlatformLayer::SetAsideSaveFile(ProfileFilename);
-    }
-    return PlayerProfile::CreateDefault();
+    if (!PlatformLayer::SaveFileExists(ProfileFilename)) return PlayerProfile::CreateDefault();
+    auto read = ReadProfile(ProfileFilename);
+    if (!read) read = Recover<PlayerProfile>(ProfileFilename, ReadProfile);
+    if (!read) return PlayerProfile::CreateDefault();
+    slots.ProfileOnDisk = read->Fingerprint;
+    return std::move(read->Record);
 }
 
 RunPtr LoadGameNormalRun() {

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace veyrun {
 
@@ -18,6 +23,28 @@ inline constexpr std::string_view TutorialRunFilename = "tutorial_run.sav";
 inline constexpr std::string_view StartOfChapterFilename = "chapter_start.sav";
 inline constexpr double CheckInterval = 1.0;
 
+/// What the player is to be told about the saves, once each.
+struct Notice {
+    enum class Kind {
+        /// A damaged save was replaced by its backup, from `Time`.
+        Restored,
+        /// A damaged save had no readable backup: a new profile, or no run. The damaged file is at `Kept`.
+        Lost,
+        /// Writes have begun to fail; what is unwritten stays queued.
+        WritesFailing,
+        /// Every queued write has reached the disk again.
+        WritesRecovered,
+    };
+    Kind What;
+    /// The save that it is about, for the first two.
+    std::string File;
+    std::chrono::system_clock::time_point Time{};
+    std::filesystem::path Kept;
+};
+
+/// The notices since the last call, oldest first.
+std::vector<Notice> TakeNotices();
+
 void SavePlayerProfile();
 /// Queues the current run.
 void SaveGame();
@@ -25,20 +52,29 @@ void SaveStartOfChapter(std::shared_ptr<RoguelikeRunState> run);
 
 /// Called every frame with the real time since start-up.
 void Update(double realSeconds);
-/// Writes what is queued now, as before quitting. What could not be written stays queued.
-void Flush();
+/// Writes what is queued now, as before quitting. What could not be written stays queued; true when nothing is.
+bool Flush();
+/// Something queued has not reached the disk.
+bool HasUnwritten();
 /// Forgets what is queued and when the last check was.
 void Reset();
 
-/// A default profile when there is none or it cannot be read; an unreadable file is first set aside.
+/// Of the run's file as last read or written; 0 when there is none. A claim of the run's experience records it in
+/// the profile, so that a run file that was not written after the claim is known again when it is loaded.
+uint64_t FingerprintOnDisk(const RoguelikeRunState& run);
+
+/// A default profile when there is none. A file that cannot be read is moved aside, and its backup, if that reads,
+/// takes its place.
 PlayerProfile LoadPlayerProfile();
 
-/// Null when the file is missing or, after an error line, cannot be used.
+/// Null when the file is missing or, after an error line, neither it nor its backup can be used. A damaged file is
+/// moved aside, and a backup that reads takes its place.
 std::shared_ptr<RoguelikeRunState> LoadGameNormalRun();
 std::shared_ptr<RoguelikeRunState> LoadTutorialRun();
 std::shared_ptr<RoguelikeRunState> LoadGameChapterStart();
 
-/// Each also drops a queued write that would bring its file back.
+/// Each also drops a queued write that would bring its file back. A run's file goes only once the profile, which may
+/// just have taken the run's counters, is on disk; until then the deletion waits with the other writes.
 void DeleteSavedRun();
 void DeleteTutorialRun();
 void DeleteStartOfChapter();

@@ -20,6 +20,11 @@ struct DamagedData : std::runtime_error {
     using runtime_error::runtime_error;
 };
 
+/// The data reads, but holds a value that none of the game's writers produces.
+struct RefusedData : DamagedData {
+    using DamagedData::DamagedData;
+};
+
 struct EndOfData : DamagedData {
     EndOfData() : DamagedData("Unable to read beyond the end of the data") {}
 };
@@ -135,6 +140,9 @@ public:
         return value;
     }
 
+    /// Nothing follows a record in a file of ours.
+    bool AtEnd() const { return _input.empty(); }
+
     /// Its length comes first, seven bits to a byte. Only old profiles have strings.
     std::string ReadString() {
         size_t length = 0;
@@ -148,7 +156,8 @@ public:
 
 private:
     std::string_view Take(size_t size) {
-        if (size > _input.size()) throw EndOfData();
+        // What is left is spent, so that a cut file ends where it was cut.
+        if (size > _input.size()) throw(_input = {}, EndOfData());
         return std::exchange(_input, _input.substr(size)).substr(0, size);
     }
 

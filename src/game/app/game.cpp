@@ -41,6 +41,7 @@ void ApplyProfileSettings() {
     const PlayerProfile& profile = PlayerProfile::Current();
     SFXManager::ApplyVolumeValues(profile.SoundSettings);
     Localization::SetLanguage(profile.Settings.Language);
+    RestoreTextScales();
     ApplyFontSettings();
 }
 
@@ -194,6 +195,7 @@ void Game::BeginBattle(BattleContext& context, std::function<void()> onStarted) 
 
 void Game::ClearPlayerProfile() {
     PlayerProfile::Real() = PlayerProfile::CreateDefault();
+    KeepTextScales();
     SaveGameSystem::SavePlayerProfile();
     SaveGameSystem::DeleteTutorialRun();
     SaveGameSystem::DeleteSavedRun();

@@ -2,7 +2,11 @@
 
 #include "core/platform/platform_layer.h"
 #include "core/save/player_profile.h"
+#include "engine/engine.h"
 #include "game/ui/font_manager.h"
+
+#include <array>
+#include <utility>
 
 namespace veyrun {
 namespace {
@@ -18,7 +22,24 @@ float FaceScale(int stored) {
     return scale(TextScaleStep(stored)) / scale(PlayerProfile::SettingsStruct().BasicTextScale);
 }
 
+using Settings = PlayerProfile::SettingsStruct;
+constexpr std::array MachineTextScales{std::pair{"BasicTextScale", &Settings::BasicTextScale},
+                                       std::pair{"NumbersScale", &Settings::NumbersScale}};
+
 } // namespace
+
+void RestoreTextScales() {
+    if (PlatformLayer::IsMobile()) return;
+    const engine::Preferences& preferences = engine::Engine::Get().Preferences;
+    for (const auto& [key, field] : MachineTextScales)
+        if (preferences.Has(key)) PlayerProfile::Current().Settings.*field = preferences.GetInt(key);
+}
+
+void KeepTextScales() {
+    if (PlatformLayer::IsMobile()) return;
+    for (const auto& [key, field] : MachineTextScales)
+        engine::Engine::Get().Preferences.SetInt(key, PlayerProfile::Current().Settings.*field);
+}
 
 void ApplyFontSettings() {
     const auto& settings = PlayerProfile::Current().Settings;

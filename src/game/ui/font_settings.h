@@ -13,4 +13,9 @@ constexpr int TextScaleStep(int stored) {
 /// Applies the readable font and the two text scales of the live profile.
 void ApplyFontSettings();
 
+/// Only a phone's profile file holds the two text scales, so a desktop keeps them with the machine's preferences:
+/// otherwise each start would forget them. These copy them from there into the live profile, and back.
+void RestoreTextScales();
+void KeepTextScales();
+
 } // namespace veyrun

@@ -11,7 +11,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cstring>
 #include <fstream>
+#include <tuple>
 
 namespace veyrun {
 namespace {
@@ -53,8 +55,10 @@ struct SaveTest : RunTest {
         return Gzip::Decompress(PlatformLayer::ReadSaveFile(file).value_or("")).value_or("");
     }
 
-    std::string ProfileBytes() const {
-        const std::string settings = Bytes(false, 2, 3, 0, true, 1, true, false, true, false, true, 1, 3);
+    /// As earlier builds wrote it on every platform, and a phone still does.
+    std::string ProfileBytes(bool phoneSettings = true) const {
+        const std::string settings = Bytes(false, 2, 3, 0, true, 1, true, false, true, false) +
+                                     (phoneSettings ? Bytes(true, 1, 3) : std::string());
         return Bytes(
             "PROF\7\0"s, settings, 10.0f, 20.0f, 30.0f, Zeros(3), 5, 3, true, Zeros(2), 0, 0, /* guides */ 1, 0,
             /* discovered */ 1, 0x80000, 512, 0, true, 1, 4, 1, /* victories */ 1, 7, /* counters */ 5, 0, 9, 8, 0, 6,
@@ -105,9 +109,19 @@ TEST_F(SaveTest, HandWrittenFilesLoadAndSaveToTheSameBytes) {
     SaveGame();
     SavePlayerProfile();
     Flush();
-    EXPECT_EQ(Get(ProfileFilename), ProfileBytes());
+    EXPECT_EQ(Get(ProfileFilename), ProfileBytes(false));
     EXPECT_EQ(Get(RunFilename), RunBytes());
     EXPECT_EQ(std::system(("gzip -t < '" + SaveFileNameToPath(RunFilename).string() + "'").c_str()), 0);
+
+    // Only a phone keeps the text scales and the guard against lowered graphics.
+    Progress.Restart();
+    EXPECT_EQ(PlayerProfile::Current().Settings.NumbersScale, PlayerProfile::SettingsStruct().NumbersScale);
+    PlatformLayer::SelectBackend(PlatformLayer::Backend::Mobile);
+    Put(ProfileFilename, ProfileBytes());
+    Progress.Restart();
+    SavePlayerProfile();
+    Flush();
+    EXPECT_EQ(Get(ProfileFilename), ProfileBytes());
 }
 
 TEST_F(SaveTest, ACutRunLoadsOnlyWhenTheCutIsInItsTail) {
@@ -118,7 +132,7 @@ TEST_F(SaveTest, ACutRunLoadsOnlyWhenTheCutIsInItsTail) {
         const bool inTail = length >= RunBytesBeforeTail().size();
         ASSERT_EQ(LoadGameNormalRun() != nullptr, inTail) << length;
         ASSERT_EQ(log.Contains("Failed to load game: Deserialization error."), !inTail);
-        ASSERT_TRUE(PlatformLayer::SaveFileExists(RunFilename));
+        ASSERT_EQ(PlatformLayer::SaveFileExists(RunFilename), inTail);
     }
 }
 
@@ -129,13 +143,13 @@ TEST_F(SaveTest, ACutProfileOrACutFileIsRefused) {
         std::filesystem::remove_all(SaveFileNameToPath(""));
         Put(ProfileFilename, profile.substr(0, length));
         ASSERT_EQ(LoadPlayerProfile().CurrentLevel, 0) << length;
-        ASSERT_TRUE(log.Contains("Player profile load failed: "));
+        ASSERT_TRUE(log.Contains("Player profile load failed: ") || log.Contains("Error loading player profile"));
     }
     for (size_t length = 0; length < file.size(); ++length)
         ASSERT_FALSE(Gzip::Decompress(file.substr(0, length))) << length;
 }
 
-TEST_F(SaveTest, ARunThatReachesOutsideItsTablesIsRefusedAndKept) {
+TEST_F(SaveTest, ARunThatReachesOutsideItsTablesIsRefusedAndSetAside) {
     using Damage = void (*)(RoguelikeRunState&);
     const Damage cases[] = {
         [](auto& run) { run.Inventory.AvailableCards[0] = PawnCardId(999); },
@@ -156,8 +170,11 @@ TEST_F(SaveTest, ARunThatReachesOutsideItsTablesIsRefusedAndKept) {
         damage(Run());
         SaveGame();
         Flush();
+        PlatformLayer::DeleteSaveFile("current_run.sav.backup");
         EXPECT_FALSE(LoadGameNormalRun()) << &damage - cases;
-        EXPECT_TRUE(log.Contains("Deserialization error.") && PlatformLayer::SaveFileExists(RunFilename));
+        EXPECT_TRUE(log.Contains("Deserialization error.") && !PlatformLayer::SaveFileExists(RunFilename));
+        EXPECT_TRUE(PlatformLayer::SaveFileExists("current_run.sav.unreadable"));
+        std::filesystem::remove(SaveFileNameToPath("current_run.sav.unreadable"));
     }
 }
 
@@ -192,20 +209,102 @@ TEST_F(SaveTest, AnyChangedByteLoadsOrIsRefused) {
     }
 }
 
-TEST_F(SaveTest, AnObsoleteRunIsDeletedAndAnUnreadableProfileIsKept) {
+TEST_F(SaveTest, ADamagedSaveWithoutAGoodBackupIsMovedAsideAndNeverOverwritten) {
     const LogCapture log;
     Put(RunFilename, "RUN0\6\0"s);
     ASSERT_TRUE(WriteFile(SaveFileNameToPath(ProfileFilename), "not gzip"));
     ASSERT_TRUE(WriteFile(SaveFileNameToPath("profile.sav.backup"), "older"));
     Progress.Restart();
     EXPECT_TRUE(log.Contains("Failed to load game: Obsolete run file") && log.Contains("Player profile load failed: "));
-    EXPECT_FALSE(PlatformLayer::SaveFileExists(RunFilename));
+    EXPECT_FALSE(GameState::NormalRun || PlatformLayer::SaveFileExists(RunFilename));
+    EXPECT_EQ(Get("current_run.sav.unreadable"), "RUN0\6\0"s);
+    const auto notices = TakeNotices();
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[0].What, Notice::Kind::Lost);
+    EXPECT_EQ(notices[0].Kept, SaveFileNameToPath("profile.sav.unreadable"));
+    EXPECT_EQ(notices[1].File, RunFilename);
     for (int save = 0; save < 2; ++save) {
         SavePlayerProfile();
         Flush();
     }
     EXPECT_EQ(PlatformLayer::ReadSaveFile("profile.sav.unreadable"), "not gzip");
-    EXPECT_EQ(PlatformLayer::ReadSaveFile("profile.sav.backup.unreadable"), "older");
+    EXPECT_TRUE(TakeNotices().empty());
+
+    // A second damaged file does not take the first one's place.
+    ASSERT_TRUE(WriteFile(SaveFileNameToPath(ProfileFilename), "garbage"));
+    Progress.Restart();
+    EXPECT_EQ(PlatformLayer::ReadSaveFile("profile.sav.unreadable"), "not gzip");
+    EXPECT_EQ(PlatformLayer::ReadSaveFile("profile.sav.unreadable2"), "garbage");
+}
+
+TEST_F(SaveTest, ADamagedSaveIsReplacedByItsBackupAndSetAside) {
+    const std::string good = ProfileBytes(false);
+    std::string trailing = good + "x", wrongMagic = good, version8 = good, asVersion6 = good, flipped = good;
+    wrongMagic[0] = 'Q', version8[4] = 8, asVersion6[4] = 6, flipped[30] ^= 0x40;
+    const auto withPoints = [&](int points) {
+        std::string bytes = good;
+        const size_t at = bytes.size() - 4 * 10 - 8; // Before the chapters, the worlds, the hero and two spares.
+        std::memcpy(bytes.data() + at, &points, 4);
+        return bytes;
+    };
+    std::string bomb(8 << 20, '\0');
+    const std::pair<std::string, std::string> damages[] = {
+        {"empty", ""},
+        {"cut", Gzip::Compress(good).substr(0, 40)},
+        {"garbage", "\x1f\x8b not really"},
+        {"bomb", Gzip::Compress(bomb)},
+        {"wrong magic", Gzip::Compress(wrongMagic)},
+        {"version 8", Gzip::Compress(version8)},
+        {"version 7 marked 6", Gzip::Compress(asVersion6)},
+        {"trailing bytes", Gzip::Compress(trailing)},
+        {"points -5", Gzip::Compress(withPoints(-5))},
+        {"points 2^31-1", Gzip::Compress(withPoints(INT32_MAX))},
+    };
+    for (const auto& [name, damaged] : damages) {
+        const LogCapture log;
+        std::filesystem::remove_all(SaveFileNameToPath(""));
+        Put(ProfileFilename, good);
+        Progress.Restart();
+        ASSERT_EQ(PlayerProfile::Current().SoundSettings.MusicVolume, 20) << name;
+        PlayerProfile::Real().CurrentLevel = 2;
+        SavePlayerProfile();
+        Flush();
+        ASSERT_TRUE(WriteFile(SaveFileNameToPath(ProfileFilename), damaged));
+
+        Progress.Restart();
+        EXPECT_EQ(PlayerProfile::Current().CurrentLevel, 1) << name; // The backup's.
+        EXPECT_EQ(Get(ProfileFilename), good) << name;
+        EXPECT_EQ(PlatformLayer::ReadSaveFile("profile.sav.unreadable"), damaged) << name;
+        const auto notices = TakeNotices();
+        ASSERT_EQ(notices.size(), 1u) << name;
+        EXPECT_EQ(notices[0].What, Notice::Kind::Restored);
+    }
+
+    // The runs alike, whichever of the two.
+    using Load = std::shared_ptr<RoguelikeRunState> (*)();
+    for (const auto& [file, load] : {std::pair<std::string_view, Load>(RunFilename, LoadGameNormalRun),
+                                     std::pair<std::string_view, Load>(TutorialRunFilename, LoadTutorialRun)}) {
+        const LogCapture log;
+        std::filesystem::remove_all(SaveFileNameToPath(""));
+        Put(file, RunBytes());
+        Put(std::string(file) + ".backup", RunBytes());
+        Put(file, "RUN0\7\0 damaged"s);
+        EXPECT_TRUE(load()) << file;
+        EXPECT_EQ(Get(file), RunBytes());
+        EXPECT_EQ(Get(std::string(file) + ".unreadable"), "RUN0\7\0 damaged"s);
+        EXPECT_EQ(TakeNotices().at(0).What, Notice::Kind::Restored);
+    }
+}
+
+TEST_F(SaveTest, AHugeFileIsRefusedUnreadAndMovedRatherThanCopied) {
+    const LogCapture log;
+    const auto path = SaveFileNameToPath(ProfileFilename);
+    std::filesystem::create_directories(path.parent_path());
+    std::filesystem::resize_file((std::ofstream(path), path), 3ull << 30);
+    EXPECT_EQ(LoadPlayerProfile().CurrentLevel, 0);
+    EXPECT_TRUE(log.Contains("larger than any save"));
+    EXPECT_EQ(std::filesystem::file_size(SaveFileNameToPath("profile.sav.unreadable")), 3ull << 30);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path.parent_path()), {}), 1);
 }
 
 TEST_F(SaveTest, AVersion6ProfileIsConverted) {
@@ -265,16 +364,89 @@ TEST_F(SaveTest, AWriteThatFailsOrIsKilledLeavesTheOldSaveOrTheNew) {
     EXPECT_FALSE(PlatformLayer::SaveFileExists("file.tmp"));
 }
 
-TEST_F(SaveTest, AFailedSlotIsTriedAgainAndHoldsUpNoOther) {
+TEST_F(SaveTest, FailingWritesAreToldOnceKeepTheLastSaveAndLeaveNothingBehind) {
     const LogCapture log;
-    PlatformLayer::BeforeWriteStep = [first = true](WriteStep) mutable { return !std::exchange(first, false); };
     SavePlayerProfile();
     SaveGame();
-    Update(1);
+    ASSERT_TRUE(Flush());
+    Inventory().Lumi = 71;
+    // As on a full disk: the temporary file is made, and then cannot be filled.
+    PlatformLayer::BeforeWriteStep = [](WriteStep step) {
+        if (step == WriteStep::WriteTemporary) std::ofstream(SaveFileNameToPath("profile.sav.tmp"));
+        return false;
+    };
+    SavePlayerProfile();
+    SaveGame();
+    for (int second = 1; second <= 60; ++second)
+        Update(second);
     EXPECT_THAT(log.Errors(), testing::ElementsAre("Profile Save failed"));
-    EXPECT_TRUE(PlatformLayer::SaveFileExists(RunFilename));
-    Update(2);
-    EXPECT_TRUE(PlatformLayer::SaveFileExists(ProfileFilename));
+    EXPECT_TRUE(HasUnwritten());
+    auto notices = TakeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].What, Notice::Kind::WritesFailing);
+    EXPECT_THAT(std::vector(std::filesystem::directory_iterator(SaveFileNameToPath("")), {}), testing::SizeIs(3));
+    EXPECT_NE(LoadGameNormalRun()->Inventory.Lumi, 71);
+
+    PlatformLayer::BeforeWriteStep = nullptr;
+    Update(61);
+    EXPECT_FALSE(HasUnwritten());
+    EXPECT_EQ(LoadGameNormalRun()->Inventory.Lumi, 71);
+    notices = TakeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].What, Notice::Kind::WritesRecovered);
+}
+
+TEST_F(SaveTest, AClaimIsCountedOnceWhereverTheFlushIsKilled) {
+    const auto experience = [] {
+        const auto& profile = PlayerProfile::Current();
+        return std::tuple(profile.CurrentLevel, profile.ExperienceOnCurrentLevel, GameState::NormalRun->UnclaimedExp);
+    };
+    struct Claim {
+        const char* Name;
+        std::function<void()> Make;
+    };
+    const Claim claims[] = {
+        {"experience", [] { ClaimExperience(*GameState::CurrentRun); }},
+        {"unlocks", [] { ClaimLevelUnlocks(GameState::CurrentRun.get()); }},
+        {"counters", [] { GameState::EndRun(); }},
+    };
+    for (const Claim& claim : claims) {
+        const auto prepare = [&] {
+            std::filesystem::remove_all(SaveFileNameToPath(""));
+            Progress.Restart();
+            Start({});
+            Run().UnclaimedExp = 30;
+            Run().AchievementCounters[Db.Lasting.Idx] = 4;
+            SaveGame();
+            Flush();
+            Run().UnclaimedExp = 45;
+        };
+        prepare();
+        int steps = 0;
+        PlatformLayer::BeforeWriteStep = [&](WriteStep) { return ++steps > 0; };
+        claim.Make();
+        ASSERT_TRUE(Flush());
+        for (int kill = 0; kill <= steps; ++kill) {
+            prepare();
+            const auto unclaimed = experience();
+            PlatformLayer::BeforeWriteStep = [&, step = 0](WriteStep) mutable {
+                return step++ != kill || (std::_Exit(0), false);
+            };
+            EXPECT_EXIT((claim.Make(), Flush(), std::_Exit(0)), testing::ExitedWithCode(0), "");
+            PlatformLayer::BeforeWriteStep = nullptr;
+            Progress.Restart();
+            const PlayerProfile& profile = PlayerProfile::Current();
+            const std::string where = fmt::format("{} killed at step {}", claim.Name, kill);
+            if (GameState::NormalRun) {
+                // Still in the run, or already in the profile, but not both.
+                const bool claimed = profile.ExperienceOnCurrentLevel != std::get<1>(unclaimed) ||
+                                     profile.CurrentLevel != std::get<0>(unclaimed);
+                EXPECT_EQ(GameState::NormalRun->UnclaimedExp == 0, claimed) << where;
+            } else {
+                EXPECT_EQ(profile.AchievementCounters[Db.Lasting.Idx], 4) << where;
+            }
+        }
+    }
 }
 
 TEST_F(SaveTest, ARunLogFileHoldsTheBareRecord) {

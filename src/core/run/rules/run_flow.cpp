@@ -152,8 +152,12 @@ ExperienceGain GainExperience(int exp) {
 }
 
 ExperienceGain ClaimExperience(RoguelikeRunState& run) {
-    // Both files change together, or a restart would claim the same experience again.
-    if (run.UnclaimedExp > 0) SaveGameSystem::SaveGame();
+    // The profile is written before the run, so a run file that still holds the experience is known by the profile
+    // and is not claimed from again.
+    if (run.UnclaimedExp > 0) {
+        PlayerProfile::Current().ClaimedFromRunFile = SaveGameSystem::FingerprintOnDisk(run);
+        SaveGameSystem::SaveGame();
+    }
     return GainExperience(std::exchange(run.UnclaimedExp, 0));
 }
 

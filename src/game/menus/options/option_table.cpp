@@ -56,7 +56,10 @@ Option Stored(Heading heading, int Settings::*field, Values values, bool transla
 }
 
 Option TextScale(Heading heading, int Settings::*field) {
-    Option option = Stored(heading, field, {"1", "2", "3", "4"}, false, ApplyFontSettings);
+    Option option = Stored(heading, field, {"1", "2", "3", "4"}, false, [] {
+        KeepTextScales();
+        ApplyFontSettings();
+    });
     option.Current = [field] { return std::to_string(TextScaleStep(LiveSettings().*field) + 1); };
     return option;
 }

@@ -38,7 +38,8 @@ bool WriteFile(const fs::path& file, std::string_view bytes) {
     const bool written = (bytes.empty() || std::fwrite(bytes.data(), bytes.size(), 1, stream) == 1) &&
                          std::fflush(stream) == 0 && fsync(fileno(stream)) == 0;
     if (std::fclose(stream) == 0 && written) return true;
-    fs::remove(file, ignored);
+    // Only an ordinary file: a device such as /dev/full is not ours to remove.
+    if (fs::is_regular_file(fs::symlink_status(file, ignored))) fs::remove(file, ignored);
     return false;
 }
 

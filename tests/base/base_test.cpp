@@ -11,6 +11,8 @@
 #include <gtest/gtest-spi.h>
 
 #include <climits>
+#include <csignal>
+#include <sys/resource.h>
 #include <thread>
 
 namespace veyrun {
@@ -74,6 +76,21 @@ TEST(Files, FailureIsReportedByTheResult) {
     EXPECT_FALSE(ReadFile(folder.Path / "new"));
     EXPECT_FALSE(WriteFile(folder.Path / "new/file.bin/below", bytes));
     EXPECT_FALSE(WriteFile("/dev/full", bytes));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+TEST(Files, AWriteThatRunsOutOfRoomLeavesNoFile) {
+    const ScratchFolder folder;
+    const auto file = folder.Path / "full.log";
+    // A file size limit stands in for a full disk.
+    const auto writeBeyondTheLimit = [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{16, 16};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::_Exit(WriteFile(file, std::string(4096, 'x')) ? 2 : 0);
+    };
+    EXPECT_EXIT(writeBeyondTheLimit(), testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST(Log, LinesFromAnyThreadReachSubscribersAndTheFile) {

@@ -1,6 +1,9 @@
+#include "base/files.h"
 #include "base/log.h"
 #include "core/data/static_data.h"
+#include "core/platform/platform_layer.h"
 #include "core/save/player_profile.h"
+#include "core/save/save_game_system.h"
 #include "game/menus/ending_cinematic_screen.h"
 #include "game/menus/selection/character_selection_screen.h"
 #include "game/menus/unlock_panels.h"
@@ -149,6 +152,38 @@ const PictureSet Menus("menus", [](const PictureJob& job) {
     };
     for (const auto& [name, options] : screens)
         if (job.Filter.empty() || job.Filter == name) MenuTour(job, "menus_" + name, options).Take();
+});
+
+/// What the player is told about damaged saves and failing writes, over the title.
+const PictureSet SaveNoticePictures("saves", [](const PictureJob& job) {
+    MenusDriver driver;
+    const auto save = [&](std::string_view name) {
+        driver.Wait(1);
+        job.Save(driver, fmt::format("saves_{}", name));
+    };
+    const auto damageProfile = [](bool backup) {
+        for (int level = 1; level <= 2; ++level) {
+            PlayerProfile::Real().CurrentLevel = level;
+            SaveGameSystem::SavePlayerProfile();
+            SaveGameSystem::Flush();
+        }
+        if (!backup) PlatformLayer::DeleteSaveFile("profile.sav.backup");
+        (void)WriteFile(PlatformLayer::SaveFileNameToPath(SaveGameSystem::ProfileFilename), "scrambled");
+    };
+    damageProfile(true);
+    driver.Restart();
+    driver.OpenMainMenu();
+    save("restored");
+    driver.Wait(8);
+    damageProfile(false);
+    driver.Restart();
+    driver.OpenMainMenu();
+    save("lost");
+    driver.Wait(8);
+    PlatformLayer::BeforeWriteStep = [](PlatformLayer::WriteStep) { return false; };
+    SaveGameSystem::SavePlayerProfile();
+    save("failing");
+    PlatformLayer::BeforeWriteStep = nullptr;
 });
 
 } // namespace

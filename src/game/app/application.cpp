@@ -79,6 +79,7 @@ int RunApplication(const LaunchOptions& options) try {
     LogInfo("First frame shown");
     const engine::Speakers speakers(engine.Audio);
     engine.Run();
+    game.SaveBeforeQuitting(engine);
     return EXIT_SUCCESS;
 } catch (const std::exception& failure) {
     Log(LogKind::Exception, failure.what());

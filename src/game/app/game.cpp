@@ -17,6 +17,7 @@
 #include "engine/input/input.h"
 #include "game/devtools/dev_console.h"
 #include "game/menus/profile/achievement_popup.h"
+#include "game/menus/save_notices.h"
 #include "game/presentation/pictures.h"
 #include "game/presentation/sfx_manager.h"
 #include "game/ui/font_settings.h"
@@ -27,6 +28,8 @@ namespace {
 
 constexpr int DebugKeyPresses = 5;
 constexpr double DebugKeyPatience = 5;
+/// How long a closing game goes on trying to write progress that could not be written.
+constexpr double QuitSaveSeconds = 10;
 
 Game* instance = nullptr;
 
@@ -59,7 +62,9 @@ void EndTestPlay() {
 
 Game::Game()
     : ScenesManager(Add<CustomSceneManager>("Scenes")), SessionId(GuidToString(NewGuid())),
-      _logCapture(CopyFirstErrorToMoveLog) {
+      _logCapture(CopyFirstErrorToMoveLog), _saveNotices(Add<SaveNotices>("SaveNotices", [this] {
+          return ScenesManager.CurrentScene() && !ScenesManager.InTransition() && !ScenesManager.IsIn(SceneName::Intro);
+      })) {
     instance = this;
     PlatformLayer::Init();
     RegisterGamePictures();
@@ -191,6 +196,20 @@ void Game::ReturnToLevelEditor(std::string_view levelId) {
 
 void Game::BeginBattle(BattleContext& context, std::function<void()> onStarted) {
     if (!ScenesManager.InTransition()) context.Begin(*this, std::move(onStarted));
+}
+
+void Game::SaveBeforeQuitting(engine::Engine& engine) {
+    if (SaveGameSystem::Flush()) return;
+    _saveNotices.ShowQuitting();
+    LogWarning("Progress is not saved yet; trying again before closing");
+    const double start = engine.Time.RealNow;
+    for (double lastTry = start; engine.Time.RealNow - start < QuitSaveSeconds;) {
+        engine.RunFrame();
+        if (engine.Time.RealNow - lastTry < SaveGameSystem::CheckInterval) continue;
+        lastTry = engine.Time.RealNow;
+        if (SaveGameSystem::Flush()) return LogInfo("Progress saved before closing");
+    }
+    LogError("Progress could not be saved before closing");
 }
 
 void Game::ClearPlayerProfile() {

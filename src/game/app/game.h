@@ -6,6 +6,10 @@
 #include "game/app/scene_manager.h"
 #include "game/app/scenes.h"
 
+namespace veyrun::engine {
+class Engine;
+}
+
 namespace veyrun {
 
 namespace LevelEditor {
@@ -14,6 +18,8 @@ class LevelEditorManager;
 
 /// The application: it loads the player's progress, writes it back, and moves between the scenes. A move that is
 /// asked for during another does nothing.
+class SaveNotices;
+
 class Game final : public engine::Node, public IBattleHost {
 public:
     /// The database must be installed. No scene is open until the first move.
@@ -59,6 +65,10 @@ public:
     /// A new profile, and no runs.
     void ClearPlayerProfile();
 
+    /// After the window has closed: while progress cannot be written, says so and keeps trying for a while, running
+    /// frames of `engine`, before the game ends. A save on disk is never removed meanwhile.
+    void SaveBeforeQuitting(engine::Engine& engine);
+
 private:
     void Update() override;
     void CountDebugKey();
@@ -74,6 +84,7 @@ private:
     void TutorialPostVictory(const TutorialSetup& tutorial, RoguelikeRunState& run) override;
 
     LogSubscription _logCapture;
+    SaveNotices& _saveNotices;
     std::unique_ptr<LevelEditor::LevelEditorManager> _editor;
     int _debugKeyPresses = 0;
     double _lastDebugKeyPress = 0;

@@ -253,13 +253,14 @@ TEST_F(HudTest, PawnDetailsShowTheMaximumThatFatigueHasLowered) {
 TEST_F(HudTest, LongTermsCoverNeitherTheTurnsButtonsNorTheBoard) {
     Start("lv_boss_stag");
     Pawn& hero = *Human().Hero();
-    hero.ModifierStacks = {.Shield = 1, .Poison = 2};
+    hero.ModifierStacks = {.Weakness = 1, .Shield = 1, .Poison = 2, .Fatigue = 1};
     UI().ShowPawnDetails(hero);
     UI().PawnDetails.Terms.ForceShow();
     Wait(1);
     const Rect terms = UI().PawnDetails.Terms.CanvasRect();
     ASSERT_GT(terms.Height(), 200);
     EXPECT_FALSE(terms.Overlaps(UI().TurnEndButton.CanvasRect()));
+    EXPECT_FALSE(terms.Overlaps(UI().SkillButtons.CanvasRect()));
     for (const HexCoords hex : State().BoardManager.Exists)
         EXPECT_FALSE(terms.Contains(UI().Scene().HexToCanvas(hex)));
 }

@@ -79,6 +79,7 @@ UIManager::UIManager()
     for (DetailsCard* card : std::initializer_list<DetailsCard*>{&PawnDetails, &CardDetails}) {
         card->BottomClearance = AboveTurnButtons;
         card->TermsFallback = _leftColumn;
+        card->TermsFallbackFloor = SkillButtons;
     }
     HideUIButtons();
 }

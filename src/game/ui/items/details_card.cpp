@@ -108,8 +108,11 @@ void DetailsCard::PlaceTerms() {
         return;
     }
     if (TermsFallback) {
-        const glm::vec2 corner = TermsFallback->CanvasRect().At(Anchor::BottomLeft);
-        Terms.Place = At(Anchor::TopLeft, corner - card.Min + glm::vec2(0, TermsGap)).Width(Size().x);
+        glm::vec2 corner = TermsFallback->CanvasRect().At(Anchor::BottomLeft) + glm::vec2(0, TermsGap);
+        // Long terms rise over the column rather than hide the controls under it.
+        if (TermsFallbackFloor && TermsFallbackFloor->IsActiveInTree())
+            corner.y = std::max(0.0f, std::min(corner.y, TermsFallbackFloor->CanvasRect().Min.y - TermsGap - height));
+        Terms.Place = At(Anchor::TopLeft, corner - card.Min).Width(Size().x);
         return;
     }
     const float down = std::min(Crown, floor - height - card.Min.y);

@@ -29,6 +29,8 @@ public:
     float BottomClearance = 0;
     /// Terms that do not fit below the card go under this widget, if there is one, rather than beside the card.
     Handle<Widget> TermsFallback;
+    /// The controls below `TermsFallback`, which the terms placed there must not cover.
+    Handle<Widget> TermsFallbackFloor;
 
     virtual void Hide();
     /// Opens the shown item's terms again, without the delay.

@@ -1,5 +1,6 @@
 // Jointed, instanced models. Facets are flat, so all light is worked out at the corners.
-// Variants: GROUND (weathered stone), FADING (the stone fade), SHADOW (flattened along the key light), OUTLINE.
+// Variants: GROUND (weathered stone), FADING (the stone fade), SHADOW (flattened along the key light), OUTLINE,
+// HIDDEN (what other figures cover).
 varying vec4 vColor;
 #if defined(GROUND) || defined(FADING)
 varying vec4 vSurface;
@@ -45,6 +46,10 @@ void main() {
 
 #if defined(SHADOW)
     world -= uLighting[0].xyz * vec3(0.95, 1.0, 0.3) * (max(world.y, 0.0) / uLighting[0].y);
+    gl_Position = uViewProjection * vec4(world, 1.0);
+#elif defined(HIDDEN)
+    // Drawn nearer by about a figure's girth, so that a figure's own limbs never show through it.
+    world += normalize(uLighting[8].xyz - world) * 1.6;
     gl_Position = uViewProjection * vec4(world, 1.0);
 #elif defined(OUTLINE)
     gl_Position = uViewProjection * vec4(world, 1.0);

@@ -70,6 +70,14 @@ public:
         Snap("crowded", 2);
     }
 
+    /// The largest board, with a figure on every hex.
+    void Dense() {
+        Begin("lv_amber_nests", "world_amber_falls");
+        _player.KeepHand();
+        _player.FillBoard();
+        Snap("dense", 2);
+    }
+
     void Boss() {
         Begin("lv_boss_shama", "world_core");
         _player.KeepHand();
@@ -116,12 +124,17 @@ const PictureSet Battle("battle", [](const PictureJob& job) {
     const std::pair<std::string_view, void (BattleShoot::*)()> scenes[] = {
         {"opening", &BattleShoot::Opening}, {"aimed_spell", &BattleShoot::AimedSpell},
         {"aims", &BattleShoot::Aims},       {"crowded", &BattleShoot::Crowded},
-        {"boss", &BattleShoot::Boss},       {"victory", &BattleShoot::Victory},
-        {"defeat", &BattleShoot::Defeat}};
+        {"dense", &BattleShoot::Dense},     {"boss", &BattleShoot::Boss},
+        {"victory", &BattleShoot::Victory}, {"defeat", &BattleShoot::Defeat}};
     const std::pair<std::string_view, GameOptions> devices[] = {{"desktop", {}},
-                                                                {"phone", {InputDevice::Touch, {2400, 1080}}}};
+                                                                {"phone", {InputDevice::Touch, {2400, 1080}}},
+                                                                {"small", {InputDevice::Mouse, {1280, 720}}},
+                                                                {"square", {InputDevice::Mouse, {1024, 768}}}};
     for (const auto& [device, options] : devices) {
         for (const auto& [scene, play] : scenes) {
+            // The other window shapes matter where the board is crowded.
+            const bool usual = device == "desktop" || device == "phone";
+            if (!usual && scene != "dense") continue;
             if (fmt::format("{}_{}", scene, device).find(job.Filter) != std::string::npos)
                 (BattleShoot(job, device, options).*play)();
         }

@@ -144,6 +144,7 @@ void ApplyModes(const DrawCall& call, bool flipped, int targetHeight) {
     Switch(GL_BLEND, call.Blend == BlendMode::Premultiplied);
     Switch(GL_DEPTH_TEST, call.Depth != DepthMode::Off);
     glDepthMask(call.Depth == DepthMode::TestAndWrite);
+    glDepthFunc(call.Depth == DepthMode::Behind ? GL_GREATER : GL_LEQUAL);
 
     Switch(GL_CULL_FACE, call.Cull != CullMode::None);
     glCullFace(call.Cull == CullMode::Front ? GL_FRONT : GL_BACK);
@@ -153,8 +154,11 @@ void ApplyModes(const DrawCall& call, bool flipped, int targetHeight) {
     struct StencilRule {
         GLenum Test, OnPass;
     };
-    constexpr StencilRule Rules[] = {
-        {GL_ALWAYS, GL_KEEP}, {GL_ALWAYS, GL_REPLACE}, {GL_NOTEQUAL, GL_KEEP}, {GL_EQUAL, GL_ZERO}};
+    constexpr StencilRule Rules[] = {{GL_ALWAYS, GL_KEEP},
+                                     {GL_ALWAYS, GL_REPLACE},
+                                     {GL_NOTEQUAL, GL_KEEP},
+                                     {GL_EQUAL, GL_ZERO},
+                                     {GL_NOTEQUAL, GL_REPLACE}};
     const StencilRule rule = Rules[static_cast<int>(call.Stencil)];
     glStencilFunc(rule.Test, call.StencilValue, 0xff);
     glStencilOp(GL_KEEP, GL_KEEP, rule.OnPass);

@@ -16,7 +16,12 @@ enum class BlendMode : std::uint8_t {
     Premultiplied ///< A colour with zero alpha is added.
 };
 
-enum class DepthMode : std::uint8_t { Off, Test, TestAndWrite };
+enum class DepthMode : std::uint8_t {
+    Off,
+    Test,
+    TestAndWrite,
+    Behind ///< Draws only what something nearer hides.
+};
 
 enum class CullMode : std::uint8_t { None, Back, Front };
 
@@ -24,7 +29,8 @@ enum class StencilMode : std::uint8_t {
     Off,
     Write,      ///< Marks what is drawn with the call's value.
     WhereOther, ///< Draws only where the mark differs from the value.
-    Consume     ///< Draws only where the mark is the value, and only once there.
+    Consume,    ///< Draws only where the mark is the value, and only once there.
+    Once        ///< Draws only where the mark differs from the value, and marks what it draws.
 };
 
 struct DrawCall {

@@ -1,6 +1,8 @@
 #include "core/battle/battle_state.h"
 #include "core/commands/flow/game_manager.h"
+#include "engine/render/space.h"
 #include "game/battle_screen/board/board_manager_presenter.h"
+#include "game/battle_screen/board/field_presenter.h"
 #include "game/battle_screen/board/pawns_manager_presenter.h"
 #include "game/battle_screen/hud/cards/deck_preview_button.h"
 #include "game/battle_screen/hud/cards/player_hand_presenter.h"
@@ -80,6 +82,36 @@ TEST_F(PointerInput, DetailsShowThePawnAsItIsNowAndLeaveWithIt) {
     Game.Wait(0.3);
     ASSERT_FALSE(orbling.IsInPlay());
     EXPECT_FALSE(Scene().UI.PawnDetails.IsActive());
+}
+
+TEST_F(PointerInput, APressOnAFiguresBodyTakesItsHexThoughItsHeadStandsOverTheHexBehind) {
+    // The Lady in front, and a pawn on the hex behind her whose ground her head hides.
+    const HexCoords front = Hero().Coordinates;
+    std::optional<HexCoords> behind;
+    for (const HexCoords hex : State().BoardManager.GetFreeBitboard(State().PawnsManager))
+        if (hex != front && Distance(hex, front) == 1 && At(hex).y < At(front).y - 40) behind = hex;
+    ASSERT_TRUE(behind);
+    const Pawn& hidden = Player.Summon(PlayerId::One, "fc_sprig", *behind, Direction::Dir1);
+    Game.Wait(2);
+
+    std::optional<glm::vec2> head;
+    for (float height = 0.5f; height < 6 && !head; height += 0.25f) {
+        const glm::vec2 point = Scene().Stage.WorldToCanvas(HexPosition(front) + glm::vec3(0, height, 0));
+        const auto ground = Scene().Stage.CanvasToGround(point);
+        const FieldPresenter* under = ground ? Scene().Board.FindFieldPresenter({ground->x, ground->z}) : nullptr;
+        if (under && under->Coords == *behind && Scene().Pawns.FigureAt(point)) head = point;
+    }
+    ASSERT_TRUE(head) << "the Lady never stands over the hex behind her";
+
+    Game.Hover(*head);
+    EXPECT_EQ(Scene().UI.PawnDetails.ShownPawnId(), Hero().Handle.Id);
+    Game.MouseDown(*head);
+    ASSERT_NE(Scene().Actions.ActiveAction(), nullptr);
+    EXPECT_TRUE(Scene().Actions.ActiveAction()->HasTarget({front, Hero().Direction}));
+    Game.Click(PointerOnCanvas(), MouseButton::Right);
+    // Beside the figure, the ground is read as before.
+    Game.Hover(Player.PointAt(*behind));
+    EXPECT_EQ(Scene().UI.PawnDetails.ShownPawnId(), hidden.Handle.Id);
 }
 
 TEST_F(PointerInput, ARefusalSaysWhyAndChangesNothing) {

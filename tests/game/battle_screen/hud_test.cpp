@@ -7,6 +7,7 @@
 #include "core/save/player_profile.h"
 #include "game/battle_screen/battle_scene_presenter.h"
 #include "game/battle_screen/board/board_manager_presenter.h"
+#include "game/battle_screen/board/pawn_stats_manager_presenter.h"
 #include "game/battle_screen/hud/cards/deck_preview_button.h"
 #include "game/battle_screen/hud/cards/player_hand_presenter.h"
 #include "game/battle_screen/hud/details/pawn_details_presenter.h"
@@ -335,6 +336,42 @@ TEST(HudLayoutTest, NothingCoversAHexOfTheBoard) {
                 EXPECT_FALSE(driver.Get(std::string("Hud/") + panel).CanvasRect().Overlaps(middle)) << panel;
         }
         EXPECT_THAT(driver.TextProblems(), IsEmpty());
+    }
+}
+
+/// The badges of one pawn: its numbers, its crown and its status icons.
+std::vector<Rect> BadgesOf(const PawnStatsPresenter& bar) {
+    std::vector<Rect> rects{bar.Stats.CanvasRect()};
+    for (const Node& icon : bar.StatusIndicatorRoot.Children())
+        if (const auto* widget = dynamic_cast<const Widget*>(&icon); widget && widget->IsActive())
+            rects.push_back(widget->CanvasRect());
+    return rects;
+}
+
+TEST(HudLayoutTest, OnAFullBoardNoBadgeCoversAnother) {
+    for (const GameOptions& options : {GameOptions{.WindowSize = {1280, 720}}, GameOptions{.WindowSize = {1024, 768}},
+                                       GameOptions{InputDevice::Touch, {2400, 1080}}}) {
+        GameDriver driver(options);
+        BattlePlayer player(driver);
+        player.Begin(DescribeBattle("lv_amber_nests"));
+        player.KeepHand();
+        player.FillBoard();
+        driver.Wait(1);
+
+        const std::vector<PawnStatsPresenter*>& bars = player.Scene().PawnStats.AllPresenters;
+        ASSERT_GE(bars.size(), 30u);
+        // Each still as large as on an uncrowded board, or nearly.
+        for (const PawnStatsPresenter* bar : bars)
+            EXPECT_GT(bar->Stats.CanvasRect().Height(), 30) << bar->Pawn.ToString();
+        for (size_t a = 0; a < bars.size(); ++a) {
+            for (size_t b = a + 1; b < bars.size(); ++b) {
+                for (const Rect& mine : BadgesOf(*bars[a]))
+                    for (const Rect& theirs : BadgesOf(*bars[b]))
+                        EXPECT_FALSE(mine.Overlaps(theirs))
+                            << bars[a]->Pawn.ToString() << " and " << bars[b]->Pawn.ToString() << " at "
+                            << options.WindowSize.x << "x" << options.WindowSize.y;
+            }
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/render/space.h"
 #include "game/app/scenes.h"
 #include "game/battle_screen/board/board_manager_presenter.h"
+#include "game/battle_screen/board/field_presenter.h"
 #include "game/battle_screen/board/pawn_stats_manager_presenter.h"
 #include "game/battle_screen/board/pawns_manager_presenter.h"
 #include "game/battle_screen/hud/cards/player_hand_presenter.h"
@@ -178,10 +179,29 @@ void BattlePlayer::Aim(const AIMove& move) {
     Require(!Scene().Actions.InDefaultState(), "No drag began for: {}", move.Print(State()));
 }
 
+glm::vec2 BattlePlayer::PointAt(HexCoords hex) const {
+    const auto takes = [&](glm::vec2 point) {
+        const FieldPresenter* field = Scene().Actions.FieldAt(point);
+        return field && field->Coords == hex;
+    };
+    const glm::vec3 center = HexPosition(hex);
+    if (takes(Scene().HexToCanvas(hex))) return Scene().HexToCanvas(hex);
+    for (const float reach : {0.8f, 1.5f})
+        for (int corner = 0; corner < 6; ++corner) {
+            const float angle = glm::radians(60.0f * float(corner));
+            const glm::vec3 ground = center + glm::vec3(std::cos(angle), 0, std::sin(angle)) * reach;
+            if (const glm::vec2 point = Scene().Stage.WorldToCanvas(ground); takes(point)) return point;
+        }
+    for (const float height : {1.0f, 2.0f, 3.0f})
+        if (const glm::vec2 point = Scene().Stage.WorldToCanvas(center + glm::vec3(0, height, 0)); takes(point))
+            return point;
+    return Scene().HexToCanvas(hex);
+}
+
 void BattlePlayer::AimWithPointer(const AIMove& move) {
     Widget* widget = SourceOf(move);
     const engine::Aim source =
-        widget ? engine::Aim(*widget) : engine::Aim(Scene().HexToCanvas(State().FindPawn(move.Arg1)->Coordinates));
+        widget ? engine::Aim(*widget) : engine::Aim(PointAt(State().FindPawn(move.Arg1)->Coordinates));
     if (_driver.Input == InputDevice::Touch)
         _driver.TouchDown(source);
     else if (Clicks)
@@ -192,11 +212,13 @@ void BattlePlayer::AimWithPointer(const AIMove& move) {
     const auto [hex, facing] = TargetOf(move);
     const glm::vec2 offset = ActionsManager::HoldOffset();
     const glm::vec3 aimed = HexPosition(hex) + ToVec3(ToWorldDirection3D(facing)) * 1.3f;
+    // A pawn to attack is pointed at where it is seen; a facing is chosen on the ground around the hex.
+    const glm::vec2 target = IsValid(facing) ? Scene().HexToCanvas(hex) : PointAt(hex);
     // A finger aims above itself, so it may be at its target already; lifted without a stroke, it would have tapped.
-    if (widget && glm::distance(PointerOnCanvas(), Scene().HexToCanvas(hex) - offset) < 60)
+    if (widget && glm::distance(PointerOnCanvas(), target - offset) < 60)
         _driver.MoveTo(PointerOnCanvas() - glm::vec2(0, 150));
-    _driver.MoveTo(Scene().HexToCanvas(hex) - offset);
-    _driver.MoveTo(Scene().Stage.WorldToCanvas(aimed) - offset);
+    _driver.MoveTo(target - offset);
+    if (IsValid(facing)) _driver.MoveTo(Scene().Stage.WorldToCanvas(aimed) - offset);
     // Any sooner, and letting go nearby would count as a click.
     _driver.Wait(0.2);
 }
@@ -389,6 +411,18 @@ void BattlePlayer::Crowd(size_t pawns) {
             free.push_back(hex);
         const HexCoords hex = free[random.NextInt(int(free.size()))];
         Summon(PlayerId(count % 2), Casts[count % 2][count / 2 % 3], hex, Direction(random.NextInt(6)));
+    }
+    Settle();
+}
+
+void BattlePlayer::FillBoard() {
+    constexpr const char* Casts[2][4] = {{"fc_glade_doe", "fc_barkguard", "fc_old_oak", "fc_thornling"},
+                                         {"hu_hulk", "wu_tusker", "wu_spitter_wild", "hu_wail"}};
+    Random random(5);
+    int count = 0;
+    for (const HexCoords hex : State().BoardManager.GetFreeBitboard(State().PawnsManager)) {
+        Summon(PlayerId(count % 2), Casts[count % 2][count / 2 % 4], hex, Direction(random.NextInt(6)));
+        ++count;
     }
     Settle();
 }

@@ -63,10 +63,16 @@ public:
     PlayerHandSlot& Give(std::string_view card);
     /// Summons units for both sides until that many pawns stand on the board.
     void Crowd(size_t pawns);
+    /// Summons units, tall ones among them, onto every free hex.
+    void FillBoard();
     /// Ends the battle and steps on to the end screen.
     void Finish(bool victory);
     /// Puts a unit on the board and hands its arrival to the display.
     Pawn& Summon(PlayerId owner, std::string_view unit, HexCoords coords, Direction facing = Direction::Dir1);
+
+    /// A point of the canvas where a press takes the hex: on the figure that stands there, or on the ground that no
+    /// nearer figure hides.
+    glm::vec2 PointAt(HexCoords hex) const;
 
     /// How the pawns' views, their bars or the board differ from the displayed state; empty when they do not.
     std::string FindViewMismatch() const;

@@ -139,6 +139,7 @@ void SceneRenderer::Draw(RenderDevice& device, const Lighting& lighting, Texture
     DrawPass(device, Pass::Figures);
     DrawPass(device, Pass::Outlined);
     DrawPass(device, Pass::Outline);
+    DrawPass(device, Pass::Hidden);
     Sprites(SpriteLayer::World).Flush(device, _viewProjection, DepthMode::Test);
     Sprites(SpriteLayer::Overlay).Flush(device, _viewProjection, DepthMode::Off);
 }
@@ -146,6 +147,7 @@ void SceneRenderer::Draw(RenderDevice& device, const Lighting& lighting, Texture
 bool SceneRenderer::TakesPart(const Instance& instance, Pass pass) {
     if (instance.Model->Moss) return pass == Pass::Ground;
     if (pass == Pass::Shadow) return instance.Look.CastsShadow;
+    if (pass == Pass::Hidden) return instance.Look.Silhouette.A > 0 && instance.Look.StoneficationPhase == 0;
     const bool outlined = instance.Look.Outline.Color.A > 0 && instance.Look.StoneficationPhase < 0.5f;
     return outlined ? pass == Pass::Outlined || pass == Pass::Outline : pass == Pass::Figures;
 }
@@ -167,6 +169,8 @@ void SceneRenderer::DrawPass(RenderDevice& device, Pass pass) {
             _runLooks.emplace_back(glm::vec4(0.01f, 0.03f, 0.07f, 0.4f) * Presence(look));
         else if (pass == Pass::Outline)
             _runLooks.push_back(Premultiplied({look.Outline.Color}));
+        else if (pass == Pass::Hidden)
+            _runLooks.push_back(Premultiplied({look.Silhouette}));
         else
             _runLooks.emplace_back(Rgb(look.Tint), look.StoneficationPhase);
         _runLooks.emplace_back(Rgb(look.Flash) * look.Flash.A, look.Outline.Width * 2 / 1080);
@@ -176,10 +180,11 @@ void SceneRenderer::DrawPass(RenderDevice& device, Pass pass) {
 
 void SceneRenderer::DrawRun(RenderDevice& device, Pass pass, const Instance& first, int count) {
     static const Shader plain("model"), fading("model", "FADING"), ground("model", "GROUND"), shadow("model", "SHADOW"),
-        outline("model", "OUTLINE");
+        outline("model", "OUTLINE"), hidden("model", "HIDDEN");
     static const TexturePtr weathering = Texture::Deferred({256, 256}, WeatheringPattern, {.Repeat = true});
 
-    // The stencil says what a pixel shows: 1 is ground, which a shadow darkens once; 2 is an outlined figure.
+    // The stencil says what a pixel shows: 1 is ground, which a shadow darkens once; 2 is an outlined figure; 4 is
+    // a hidden figure's silhouette, laid once however many of its surfaces lie there.
     struct Style {
         const Shader& Program;
         bool Hull;
@@ -192,7 +197,8 @@ void SceneRenderer::DrawRun(RenderDevice& device, Pass pass, const Instance& fir
                             {shadow, true, DepthMode::Off, CullMode::Back, StencilMode::Consume, 1},
                             {plain, false, DepthMode::TestAndWrite, CullMode::Back, StencilMode::Off, 0},
                             {plain, false, DepthMode::TestAndWrite, CullMode::Back, StencilMode::Write, 2},
-                            {outline, true, DepthMode::Test, CullMode::None, StencilMode::WhereOther, 2}};
+                            {outline, true, DepthMode::Test, CullMode::None, StencilMode::WhereOther, 2},
+                            {hidden, true, DepthMode::Behind, CullMode::Back, StencilMode::Once, 4}};
     const Style& style = styles[int(pass)];
     const bool crumbles = IsFading(first.Look) && !style.Hull;
     const Model& model = *first.Model;

@@ -34,6 +34,8 @@ struct ModelLook {
     /// 0 is alive; by 0.5 it has turned to stone from the feet up, and by 1 it has crumbled away.
     float StoneficationPhase = 0;
     engine::Outline Outline;
+    /// Shows, in this colour, whatever of the model other figures hide; transparent for nothing.
+    Color Silhouette{1, 1, 1, 0};
     bool CastsShadow = true;
 };
 
@@ -76,7 +78,7 @@ public:
     glm::vec3 Up{0, 1, 0};
 
 private:
-    enum class Pass { Ground, Shadow, Figures, Outlined, Outline };
+    enum class Pass { Ground, Shadow, Figures, Outlined, Outline, Hidden };
     struct Instance {
         const engine::Model* Model;
         ModelLook Look;

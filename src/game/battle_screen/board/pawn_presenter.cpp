@@ -6,6 +6,7 @@
 #include "game/battle_screen/board/embers_presenter.h"
 #include "game/battle_screen/board/field_presenter.h"
 #include "game/presentation/stage/battle_skin.h"
+#include "game/presentation/stage/stage.h"
 
 namespace veyrun {
 
@@ -46,6 +47,30 @@ constexpr OutlineLook OutlineLooks[] = {
     {theme::Good, 5, theme::Good},
 };
 
+/// Whether a point lies within the smallest convex shape that holds all the corners.
+bool InConvexHull(std::span<glm::vec2> corners, glm::vec2 point) {
+    std::ranges::sort(corners, {}, [](glm::vec2 corner) { return std::pair(corner.x, corner.y); });
+    const auto cross = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    // Both chains of the hull, lower then upper, each turning the same way.
+    std::vector<glm::vec2> hull;
+    for (int pass = 0; pass < 2; ++pass) {
+        const size_t start = hull.size();
+        for (size_t i = 0; i < corners.size(); ++i) {
+            const glm::vec2 corner = pass == 0 ? corners[i] : corners[corners.size() - 1 - i];
+            while (hull.size() >= start + 2 && cross(hull[hull.size() - 2], hull.back(), corner) <= 0)
+                hull.pop_back();
+            hull.push_back(corner);
+        }
+        hull.pop_back();
+    }
+    if (hull.size() < 3) return false;
+    for (size_t i = 0; i < hull.size(); ++i)
+        if (cross(hull[i], hull[(i + 1) % hull.size()], point) < 0) return false;
+    return true;
+}
+
 } // namespace
 
 PawnPresenter::PawnPresenter(const veyrun::Pawn& pawn, HexCoords coords, bool inMulligan)
@@ -70,14 +95,57 @@ PawnPresenter::PawnPresenter(const veyrun::Pawn& pawn, HexCoords coords, bool in
         Figure.Transform = {.Position = {0, -1, 0}, .Scale = glm::vec3(1e-4f)};
         Figure.Body.Look.CastsShadow = false;
     }
+    // A crowded board hides figures behind taller ones; they show through in their side's colour.
+    if (!pawn.HasFlagAny(PawnFlags::BossMask | PawnFlags::StaticObject))
+        Figure.Body.Look.Silhouette = SideColor(_state->GetPlayer(pawn.Owner).Faction).WithAlpha(0.42f);
     if (pawn.Unstable) {
         Add<EffectNode>("Unstable", "effect:unstable");
         Figure.Body.Look.Tint = Color::Hex(0xbfe2ff);
     }
+    MeasureGirth();
     PlaceAt(coords, pawn.Direction);
     ResolveBuffs();
     UpdateEmberCount(pawn.ModifierStacks.Embers);
     StonificateIn();
+}
+
+void PawnPresenter::MeasureGirth() {
+    // Most of a band's corners lie on its body; the farthest few are a cloak's hem or the tip of a staff.
+    constexpr float BodyShare = 0.7f;
+    const engine::Model& model = *Figure.Body.Model;
+    std::array<std::array<std::vector<float>, 2>, std::tuple_size_v<decltype(_girth)>> reaches;
+    for (const glm::vec3 corner : model.Corners) {
+        const auto band = size_t(std::clamp(corner.y / model.Height, 0.0f, 0.999f) * float(reaches.size()));
+        reaches[band][0].push_back(std::abs(corner.x));
+        reaches[band][1].push_back(std::abs(corner.z));
+    }
+    for (size_t band = 0; band < reaches.size(); ++band) {
+        for (size_t axis = 0; axis < 2; ++axis) {
+            std::vector<float>& inBand = reaches[band][axis];
+            if (inBand.empty()) continue;
+            const auto body = inBand.begin() + std::ptrdiff_t(float(inBand.size() - 1) * BodyShare);
+            std::ranges::nth_element(inBand, body);
+            _girth[band][axis] = *body;
+        }
+    }
+}
+
+bool PawnPresenter::Covers(const Stage& stage, glm::vec2 canvasPoint) const {
+    // The boss's pawns are seen as its one figure, which a press does not single out.
+    if (!IsActive() || _presence < 0.5f || Pawn.HasFlagAny(PawnFlags::BossMask)) return false;
+    const glm::mat4 body = Figure.Body.WorldMatrix();
+    const float height = Figure.Body.Model->Height / float(_girth.size());
+    for (size_t band = 0; band < _girth.size(); ++band) {
+        const auto [x, z] = _girth[band];
+        if (x <= 0 || z <= 0) continue;
+        std::array<glm::vec2, 8> corners;
+        for (size_t i = 0; i < corners.size(); ++i) {
+            const glm::vec4 local((i & 1) ? x : -x, height * float(band + (i >> 2)), (i & 2) ? z : -z, 1);
+            corners[i] = stage.WorldToCanvas(glm::vec3(body * local));
+        }
+        if (InConvexHull(corners, canvasPoint)) return true;
+    }
+    return false;
 }
 
 void PawnPresenter::PlaceAt(HexCoords coords, Direction direction) {
@@ -97,6 +165,7 @@ void PawnPresenter::UpdateEmberCount(int value) {
 
 void PawnPresenter::ReplaceFactionObjects(Faction faction) {
     _base.SetColor(SideColor(faction));
+    if (Figure.Body.Look.Silhouette.A > 0) Figure.Body.Look.Silhouette = SideColor(faction).WithAlpha(0.42f);
 }
 
 void PawnPresenter::ResolveBuffs() {

@@ -10,6 +10,7 @@
 namespace veyrun {
 
 class EmbersPresenter;
+class Stage;
 
 /// What a pawn's outline says about it.
 enum class PawnOutline { Off, CanMove, CanAttack, EnemyCanAct, Hovered, AttackTarget, AllyTarget };
@@ -46,6 +47,9 @@ public:
     void ShowAndHighlightFrontArc() { _arcHighlighted = true; }
     void StopFrontArcHighlight() { _arcHighlighted = false; }
 
+    /// Whether the figure, as seen, covers a point of the canvas. Its shape is taken as stacked boxes.
+    bool Covers(const Stage& stage, glm::vec2 canvasPoint) const;
+
     /// For a pawn that was there before an undo.
     void SkipEntrance();
     void StonificateOut(Callback onCompleted, bool fast);
@@ -81,6 +85,7 @@ private:
 
     void Update() override;
     void StonificateIn();
+    void MeasureGirth();
     void OpenOutlineGate();
     /// From 0 for gone to 1 for all there.
     void SetPresence(float presence);
@@ -90,6 +95,8 @@ private:
     void SetYaw(float degrees);
     Node& AddEffectTowards(std::string_view effect, HexCoords target);
 
+    /// How far the figure reaches to its sides and to its front, from its feet to its head in even steps, at rest.
+    std::array<std::array<float, 2>, 5> _girth{};
     std::shared_ptr<const BattleState> _state;
     PawnBase& _base;
     Decal& _ring;

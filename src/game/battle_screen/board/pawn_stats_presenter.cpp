@@ -121,10 +121,32 @@ void PawnStatsPresenter::ResolveBuffs() {
     _pending.clear();
 }
 
+float PawnStatsPresenter::RoomyScale() const {
+    // Beside each other and a row apart, neighbours' badges must not meet, however full the board is.
+    constexpr float Margin = 4;
+    const glm::vec3 anchor = AnchorPoint();
+    const glm::vec3 origin = HexPosition({0, 0});
+    const glm::vec2 here = _stage.WorldToCanvas(anchor);
+    const float across = glm::distance(_stage.WorldToCanvas(anchor + HexPosition({1, 0}) - origin), here);
+    const float down = std::abs(_stage.WorldToCanvas(anchor + HexPosition({0, 1}) - origin).y - here.y);
+    float bottom = Stats.Size().y / 2;
+    for (const PawnStatusIndicator* icon : {&_shieldIndicator, &_regenIndicator})
+        if (icon->IsActive())
+            bottom = std::max(bottom, StatusIndicatorRoot.Place.Offset.y + icon->Place.Offset.y +
+                                          PawnStatusIndicator::Side / 2);
+    for (const PawnStatusIndicator* icon : _statusIndicators)
+        bottom =
+            std::max(bottom, StatusIndicatorRoot.Place.Offset.y + icon->Place.Offset.y + PawnStatusIndicator::Side / 2);
+    const float width = std::max(Stats.Size().x * Stats.Scale, 3 * IconStep) + Margin;
+    const float height = bottom + Stats.Size().y / 2 * Stats.Scale + Margin;
+    return std::min(across / width, down / height);
+}
+
 void PawnStatsPresenter::Update() {
     static const Curve ScaleFromDistance{{40, 1.02f}, {64, 0.84f}};
-    Scale = ScaleFromDistance.Evaluate(glm::distance(AnchorPoint(), _stage.Camera.Transform.Position)) *
-            (PlatformLayer::IsSmallScreen() ? SmallScreenScale : 1);
+    Scale = std::min(ScaleFromDistance.Evaluate(glm::distance(AnchorPoint(), _stage.Camera.Transform.Position)) *
+                         (PlatformLayer::IsSmallScreen() ? SmallScreenScale : 1),
+                     RoomyScale());
     Prediction.Place.Offset.y = -PredictionHeight / Scale;
     if (_fading) _buffsToShow.clear();
     if (_buffsToShow.empty() || Time().Now < _nextAnnouncement) return;

@@ -59,6 +59,7 @@ private:
     void RelayoutStatusIcons();
     void Aim(Image& arrow, Direction direction);
     glm::vec3 AnchorPoint() const;
+    float RoomyScale() const;
 
     const Stage& _stage;
     PawnStatusIndicator& _shieldIndicator;

@@ -11,6 +11,7 @@
 #include "game/presentation/effects/vfx_manager.h"
 #include "game/presentation/stage/battle_skin.h"
 #include "game/presentation/stage/board_camera.h"
+#include "game/presentation/stage/stage.h"
 
 namespace veyrun {
 namespace {
@@ -124,6 +125,20 @@ void PawnsManagerPresenter::ResolveBuffs() {
 void PawnsManagerPresenter::ClearHighlights() {
     for (PawnPresenter* view : Presenters)
         view->OutlineOff();
+}
+
+const PawnPresenter* PawnsManagerPresenter::FigureAt(glm::vec2 canvasPoint) const {
+    const glm::vec3 eye = _scene.Stage.Camera.WorldPosition();
+    const PawnPresenter* nearest = nullptr;
+    float nearestDistance = 0;
+    for (const PawnPresenter* view : Presenters) {
+        const float distance = glm::distance(view->WorldPosition(), eye);
+        if ((!nearest || distance < nearestDistance) && view->Covers(_scene.Stage, canvasPoint)) {
+            nearest = view;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
 }
 
 void PawnsManagerPresenter::OutlineCurrentPlayer() {

@@ -35,6 +35,8 @@ public:
     void SpawnBossPresenter(HexCoords rightPart, HexCoords leftPart) override;
     IBossPresenter* BossPresenter() override;
 
+    /// The nearest figure that covers a point of the canvas, if any.
+    const PawnPresenter* FigureAt(glm::vec2 canvasPoint) const;
     /// Outlines each pawn of the side to move by what it can still do.
     void OutlineCurrentPlayer();
 

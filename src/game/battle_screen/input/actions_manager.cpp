@@ -222,17 +222,38 @@ void ActionsManager::ClearDragVisuals() {
     _scene.UI.CursorManager.ReturnToDefault();
 }
 
+FieldPresenter* ActionsManager::FieldAt(glm::vec2 canvasPoint) const {
+    // A figure's head stands over the hex behind it: a press on the figure means the figure.
+    if (const PawnPresenter* figure = _scene.Pawns.FigureAt(canvasPoint)) {
+        const glm::vec3 feet = figure->WorldPosition();
+        return _scene.Board.FindFieldPresenter({feet.x, feet.z});
+    }
+    return _scene.Board.FindFieldPresenter(BoardPoint(_scene.Stage, canvasPoint));
+}
+
 std::optional<Direction> ActionsManager::FacingAt(glm::vec2 point) const {
     if (!_activeDirectionField) return std::nullopt;
     const glm::vec3 center = _activeDirectionField->Transform.Position;
-    return PointInFieldDirectionRange(point - glm::vec2(center.x, center.z), _dirFieldDirections);
+    return PointInFieldDirectionRange(BoardPoint(_scene.Stage, point) - glm::vec2(center.x, center.z),
+                                      _dirFieldDirections);
+}
+
+FieldPresenter* ActionsManager::FieldUnder(glm::vec2 point) const {
+    // A pawn that the action takes without a facing is taken where it is seen. Facings are chosen on the ground,
+    // and so are the hexes that need one.
+    if (const PawnPresenter* figure = _scene.Pawns.FigureAt(point)) {
+        const glm::vec3 feet = figure->WorldPosition();
+        FieldPresenter* field = _scene.Board.FindFieldPresenter({feet.x, feet.z});
+        if (field && _activeAction->HasTarget({field->Coords})) return field;
+    }
+    return _scene.Board.FindFieldPresenter(BoardPoint(_scene.Stage, point));
 }
 
 std::optional<HexTarget> ActionsManager::PointToInput(glm::vec2 point) const {
     if (const auto facing = FacingAt(point);
         facing && _activeAction->HasTarget({_activeDirectionField->Coords, *facing}))
         return HexTarget{_activeDirectionField->Coords, *facing};
-    const FieldPresenter* field = _scene.Board.FindFieldPresenter(point);
+    const FieldPresenter* field = FieldUnder(point);
     if (field && _activeAction->HasTarget({field->Coords})) return HexTarget{field->Coords};
     return std::nullopt;
 }
@@ -240,7 +261,7 @@ std::optional<HexTarget> ActionsManager::PointToInput(glm::vec2 point) const {
 void ActionsManager::ContinueDrag(glm::vec2 point) {
     UpdateActionTrace(AimPoint());
     // A hex whose facing is being chosen keeps the pointer well beyond its own edge.
-    if (FieldPresenter* field = _scene.Board.FindFieldPresenter(point); !FacingAt(point) && field != _prevPresenter) {
+    if (FieldPresenter* field = FieldUnder(point); !FacingAt(point) && field != _prevPresenter) {
         if (field)
             ShowDragVisuals(*field);
         else
@@ -313,8 +334,7 @@ void ActionsManager::UpdateHover() {
     if (!pointer.IsPresent() && !pressed) return;
 
     const bool overInterface = Engine::Get().Canvas.Hovered() || _scene.UI.ScreenExists() || Displayed().GameFinished;
-    FieldPresenter* field =
-        overInterface ? nullptr : _scene.Board.FindFieldPresenter(BoardPoint(_scene.Stage, PointerOnCanvas()));
+    FieldPresenter* field = overInterface ? nullptr : FieldAt(PointerOnCanvas());
     if (!field) {
         if (overInterface)
             Hover.ForgetPawn();
@@ -362,7 +382,7 @@ void ActionsManager::UpdateDrag() {
     }
     if (deck.HasMouseOver()) return UpdateDragOverDeckButton();
 
-    const glm::vec2 point = BoardPoint(_scene.Stage, AimPoint());
+    const glm::vec2 point = AimPoint();
     if (isHeld && !pointer.IsDown(MouseButton::Left)) return ReleaseHold(point);
     if (RefuseUnplayableCard(PointerOnCanvas())) return;
     if (isHeld || !pointer.WasPressed(MouseButton::Left)) {

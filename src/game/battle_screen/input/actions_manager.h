@@ -72,6 +72,8 @@ public:
     bool TryDiscardCardFromHand(const CardPtr& card);
 
     void CheckPawnHover(HexCoords coords) { Hover.CheckPawnHover(coords); }
+    /// The hex at a point of the canvas: that of the nearest figure seen there, else that of the ground.
+    FieldPresenter* FieldAt(glm::vec2 canvasPoint) const;
     void UpdatePrediction(HexTarget target);
     void ShowPrediction(BattleState& prediction, bool startNewTurnBeforeObjectivesShow) {
         Prediction.Show(prediction, startNewTurnBeforeObjectivesShow);
@@ -91,11 +93,12 @@ private:
     bool RefuseUnplayableCard(glm::vec2 pointer);
     void ReleaseHold(glm::vec2 point);
 
-    // Points are the world's x and z on the plane of the board.
+    // Points are on the canvas.
     void ContinueDrag(glm::vec2 point);
     void EndDrag(glm::vec2 point);
     std::optional<HexTarget> PointToInput(glm::vec2 point) const;
     std::optional<Direction> FacingAt(glm::vec2 point) const;
+    FieldPresenter* FieldUnder(glm::vec2 point) const;
     ErrorPromptKind RefusalOfMiss() const;
     /// Ends a drag that found no target, with the refusal that says why.
     void Miss();

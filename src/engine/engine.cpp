@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/render/render_device.h"
 
@@ -51,9 +52,10 @@ void Engine::RunFrame() {
     if (Canvas.KeyboardFocus) Input.Keys.Consume(Key::Escape);
     Canvas.Resize(Window.Size());
     Canvas.RoutePointer(Input.Pointer, Window);
+    if (Input.IsBusy()) _lastInput = Time.RealNow;
     _scene.Update();
     Tasks.Update();
-    Tweens.Update();
+    if (Tweens.Update()) KeepLively();
     _scene.LateUpdate();
     FreeDestroyed();
     Canvas.LayOut(Root());
@@ -61,7 +63,8 @@ void Engine::RunFrame() {
         Device.SetWindowTarget(Window.Size());
         Draw(Device);
     }
-    Window.Present();
+    const bool lively = std::exchange(_lively, false) || Time.RealNow - _lastInput < LivelySeconds;
+    Window.Present(lively ? 0 : 1 / CalmFrameRate);
 }
 
 void Engine::Draw(RenderDevice& device) {

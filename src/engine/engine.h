@@ -44,6 +44,13 @@ public:
     /// Draws the present frame into the device's current target.
     void Draw(RenderDevice& device);
     void Quit() { _quitting = true; }
+    /// Asks for this frame to be followed at the display's full rate: something moves that is not merely ambient.
+    void KeepLively() { _lively = true; }
+
+    /// The frame rate of screens where only ambient motion plays: figures breathing, drifting particles, pulsing glows.
+    static constexpr double CalmFrameRate = 24;
+    /// How long the full rate lasts after the player's last input, for the looks that follow it.
+    static constexpr double LivelySeconds = 0.75;
 
 private:
     void AdvanceTime();
@@ -52,6 +59,8 @@ private:
     Clock& _clock;
     SceneTree _scene;
     bool _quitting = false;
+    bool _lively = true;
+    double _lastInput = 0;
 };
 
 } // namespace veyrun::engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/log.h"
+#include "engine/engine.h"
 #include "engine/render/world/drawables.h"
 
 namespace veyrun::engine {
@@ -70,6 +71,8 @@ void Animator::Update() {
     const float before = _time;
     const float after = _time += seconds / _clip->Seconds;
     if (_fade < 1) _fade = std::min(1.0f, _fade + seconds / _fadeSeconds);
+    // An idle loop is ambient; a blow, a hop or a fade between clips wants every frame.
+    if (!_state->Loops || _fade < 1) Engine::Get().KeepLively();
     ApplyPose();
     RaiseEvents(before, after);
     if (Owner().IsAlive()) TakeTransition(_state->Loops ? std::floor(_time) > std::floor(before) : _time >= 1);

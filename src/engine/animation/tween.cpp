@@ -101,11 +101,16 @@ void TweenRunner::Kill(const Object* owner) {
         if (!owner || tween->OwnerAlive == owner->AliveFlag()) tween->Ended = true;
 }
 
-void TweenRunner::Update() {
+bool TweenRunner::Update() {
+    bool moving = false;
     // Tweens started by a callback take their first step next frame.
-    for (size_t i = 0, count = _tweens.size(); i < count; ++i)
-        if (_tweens[i]->IsRunning()) _tweens[i]->Advance();
+    for (size_t i = 0, count = _tweens.size(); i < count; ++i) {
+        if (!_tweens[i]->IsRunning()) continue;
+        _tweens[i]->Advance();
+        moving |= !_tweens[i]->PingPong && _tweens[i]->Elapsed >= 0 && _tweens[i]->Step;
+    }
     std::erase_if(_tweens, [](const auto& tween) { return !tween->IsRunning(); });
+    return moving;
 }
 
 } // namespace veyrun::engine

@@ -76,7 +76,8 @@ public:
     Tween Add(std::shared_ptr<TweenState> tween);
     /// Kills the owner's tweens, or every tween for null.
     void Kill(const Object* owner);
-    void Update();
+    /// True while a tween moves something, other than one that goes back and forth for ever.
+    bool Update();
 
 private:
     std::vector<std::shared_ptr<TweenState>> _tweens;

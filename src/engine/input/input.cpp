@@ -18,6 +18,12 @@ void Input::BeginFrame() {
     Keystrokes.clear();
 }
 
+bool Input::IsBusy() const {
+    return Keys.AnyActive() || Pointer.AnyActive() || Gamepad.AnyActive() || Pointer.Delta != glm::vec2(0) ||
+           Pointer.Wheel != 0 || !Keystrokes.empty() || Gamepad.LeftStick != glm::vec2(0) ||
+           Gamepad.RightStick != glm::vec2(0);
+}
+
 void Input::MoveMouse(glm::vec2 position) {
     if (_finger) return;
     Pointer.IsTouch = false;

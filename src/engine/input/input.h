@@ -37,6 +37,8 @@ public:
     bool WasPressed(Button button) const { return _pressed[Index(button)]; }
     bool WasReleased(Button button) const { return _released[Index(button)]; }
     bool AnyPressed() const { return _pressed.any(); }
+    /// Something is held, or went down or up this frame.
+    bool AnyActive() const { return _down.any() || _pressed.any() || _released.any(); }
 
     void Set(Button button, bool down) {
         if (IsDown(button) == down) return;
@@ -109,6 +111,8 @@ public:
     std::vector<Keystroke> Keystrokes;
 
     void BeginFrame();
+    /// The player did something this frame, or holds something down.
+    bool IsBusy() const;
     void MoveMouse(glm::vec2 position);
     void SetMouseButton(MouseButton button, bool down);
     void SetKey(Key key, bool down);

@@ -98,15 +98,28 @@ public:
         return open;
     }
 
-    void Present() override {
+    void Present(double shortestFrame) override {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point swapStart = Clock::now();
         if (!IsMinimized()) SDL_GL_SwapWindow(_window);
-        // Some drivers accept vsync and do not wait, so the pace is always held here too, a little above the display's.
         SDL_DisplayMode mode{};
         SDL_GetCurrentDisplayMode(Display(), &mode);
-        const int refresh = mode.refresh_rate > 0 ? mode.refresh_rate : 60;
-        const auto shortest = IsMinimized() ? 50000us : 1000000us / (_vsync ? refresh + 4 : 2 * refresh);
-        std::this_thread::sleep_until(_lastPresented + shortest);
-        _lastPresented = std::chrono::steady_clock::now();
+        const auto refresh = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(1.0 / (mode.refresh_rate > 0 ? mode.refresh_rate : 60)));
+        // Some drivers accept vsync and never wait: a few swaps in a row that return at once say so, and then a
+        // timer holds the pace to the display's.
+        _swapsUnpaced = Clock::now() - swapStart > refresh / 4 ? 0 : std::min(_swapsUnpaced + 1, 3);
+        const bool paced = _vsync && _swapsUnpaced < 3;
+        const Clock::duration full = IsMinimized() ? Clock::duration(50ms) : paced ? Clock::duration(0) : refresh;
+        std::this_thread::sleep_until(_lastPresented + full);
+        // A calm frame ends early when the player does something.
+        const Clock::time_point calmEnd =
+            _lastPresented + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(shortestFrame));
+        for (auto left = calmEnd - Clock::now(); left > 1ms; left = calmEnd - Clock::now()) {
+            const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
+            if (SDL_WaitEventTimeout(nullptr, int(milliseconds)) == 1) break;
+        }
+        _lastPresented = Clock::now();
     }
 
     bool IsMinimized() const override { return SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED; }
@@ -199,6 +212,7 @@ private:
     std::chrono::steady_clock::time_point _lastPresented;
     bool _started = false;
     bool _vsync = true;
+    int _swapsUnpaced = 0;
 };
 
 } // namespace

@@ -20,8 +20,9 @@ public:
 
     /// Writes what happened since the last frame into `input`; false once the player asks to close the window.
     virtual bool PollEvents(Input& input) = 0;
-    /// Shows the finished frame, and holds the frame rate down when nothing else does.
-    virtual void Present() = 0;
+    /// Shows the finished frame, then waits for the display's next refresh, where vsync does not, and for at least
+    /// `shortestFrame` seconds since the last frame, unless input arrives first.
+    virtual void Present(double shortestFrame) = 0;
     virtual bool IsMinimized() const = 0;
 
     /// In pixels, whatever the display's density.

@@ -3,6 +3,7 @@
 #include "core/commands/flow/computer_player.h"
 #include "core/commands/setup/battle_context.h"
 #include "core/data/world_data.h"
+#include "engine/engine.h"
 #include "game/app/scenes.h"
 #include "game/battle_screen/board/board_manager_presenter.h"
 #include "game/battle_screen/board/pawn_stats_manager_presenter.h"
@@ -61,6 +62,12 @@ BattleScenePresenter* BattleScenePresenter::Instance() {
 
 glm::vec2 BattleScenePresenter::HexToCanvas(HexCoords coords) const {
     return Stage.WorldToCanvas(HexPosition(coords));
+}
+
+void BattleScenePresenter::Update() {
+    _playback->Update();
+    // The battle is shown at the full frame rate while something happens in it, or is aimed.
+    if (!Dispatcher().IsIdle() || !Actions.InDefaultState()) engine::Engine::Get().KeepLively();
 }
 
 float BattleScenePresenter::Time() const {

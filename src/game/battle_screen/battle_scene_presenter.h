@@ -48,7 +48,7 @@ public:
     glm::vec2 HexToCanvas(HexCoords coords) const;
 
 private:
-    void Update() override { _playback->Update(); }
+    void Update() override;
 
     float Time() const override;
     float RealTime() const override;

@@ -40,7 +40,7 @@ public:
             event(input);
         return !CloseRequested;
     }
-    void Present() override {}
+    void Present(double /*shortestFrame*/) override {}
     bool IsMinimized() const override { return false; }
     glm::ivec2 Size() const override { return Pixels; }
     WindowMode Mode() const override { return CurrentMode; }

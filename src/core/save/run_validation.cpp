@@ -102,8 +102,8 @@ void CheckNode(const RoguelikeMap::Chapter& chapter, int node, bool entered) {
     Require(node == 0 ? step == 0 : step == nodes.StepIdx[node - 1] || step == nodes.StepIdx[node - 1] + 1);
     using enum MapNodeType;
     const MapNodeType type = nodes.Type[node];
-    Require(std::has_single_bit(unsigned(type)) &&
-            (IsBattle(type) || type == Event || type == Refuge || type == TutorialEnd));
+    // No map of ours holds a `TutorialEnd` node, and no battle could be fought on one.
+    Require(std::has_single_bit(unsigned(type)) && (IsBattle(type) || type == Event || type == Refuge));
     if (nodes.ConfigIdx[node] == -1 && !entered) return;
     if (type == Event)
         Require(IsValidIndex(chapter.EventConfigs, nodes.ConfigIdx[node]));
@@ -136,13 +136,27 @@ void CheckChapter(const RoguelikeMap::Chapter& chapter, int currentNode) {
         if (nodes.ConfigIdx[node] == -1) CheckCanBeDrawn(nodes.Type[node], chapter.GetWorldPart(node).Get());
 }
 
+/// A boss's rewards are drawn from its chapter's seed, and the final boss ends the run: neither may stand in the
+/// other's chapter.
+void CheckBosses(const RoguelikeMap& map) {
+    using enum MapNodeType;
+    const bool isFinal = map.CurrentChapterIsFinal();
+    for (const MapNodeType type : map.CurrentChapter.Nodes.Type)
+        Require(isFinal ? type == Event || type == Refuge || type == FinalBoss : type != FinalBoss);
+}
+
 void CheckMap(const RoguelikeRunState& run) {
     const RoguelikeMap& map = run.Map;
-    Require(map.ChapterSeeds.size() <= MapGenConfig::Load().Chapters.size());
+    // A new run draws a seed for every chapter; the tutorial's own map has one chapter.
+    const size_t chapters = MapGenConfig::Load().Chapters.size();
+    Require(run.IsTutorial() ? map.ChapterSeeds.size() <= chapters : map.ChapterSeeds.size() == chapters);
     Require(map.CurrentChapterIdx >= -1 && map.CurrentChapterIdx <= map.ChapterCount());
     Require(!run.PendingWorldSelect || map.CurrentChapterIdx + 1 < map.ChapterCount());
     Require(!run.BattleToPrepare || map.CurrentNodeIdx >= 0);
-    if (map.CurrentChapterIdx >= 0) CheckChapter(map.CurrentChapter, map.CurrentNodeIdx);
+    if (map.CurrentChapterIdx >= 0) {
+        CheckChapter(map.CurrentChapter, map.CurrentNodeIdx);
+        CheckBosses(map);
+    }
     if (map.AnyNodeAvailableInStep) Require(!map.CurrentChapter.NodesOfStep(*map.AnyNodeAvailableInStep).empty());
 }
 

@@ -73,7 +73,7 @@ struct SaveTest : RunTest {
         const std::string nodes = Bytes(2, 0.5f, 0.0f, 0.0f, -1.0f, 2, 8, 4, 2, 0, 0, 2, 0, 1, 2, 11, 12);
         const std::string chapter =
             Bytes(nodes, 1, 3, 1, 0, /* completed */ 1, 0, /* events */ 1, 1, /* edges */ 1, 0, 1, 0, 2);
-        const std::string map = Bytes(2, 21, 22, 23, 0, 1, chapter, true, true, 1, false, Zeros(4));
+        const std::string map = Bytes(3, 21, 22, 23, 24, 0, 1, chapter, true, true, 1, false, Zeros(4));
         const std::string reward = Bytes(1, soldier, 1, plainSlots, 0, 1, Db.Charm.Idx, 0, 1, 4);
         const std::string spentGuide = Bytes(false, Zeros(5), 3, Zeros(3));
         const std::string inventory = Bytes(1, 1, soldier, 1, slots, 0, 40, true, Db.Archer.Idx, spentGuide, 0,
@@ -163,6 +163,15 @@ TEST_F(SaveTest, ARunThatReachesOutsideItsTablesIsRefusedAndSetAside) {
             run.CommandBatches.push_back({{{RoguelikeCommand::Kind::AddEnhancement, {999}}}});
         },
         [](auto& run) { run.Map.CurrentChapterIdx = 2, run.PendingWorldSelect = true; },
+        // A boss's rewards are drawn from its chapter's seed.
+        [](auto& run) { run.Map.ChapterSeeds.pop_back(); },
+        [](auto& run) { run.Map.CurrentChapterIdx = run.Map.ChapterCount(); },
+        [](auto& run) { run.Map.CurrentChapter.Nodes.Type[1] = MapNodeType::FinalBoss; },
+        // A battle prepared on a node that holds none.
+        [](auto& run) {
+            run.MoveToNode(0);
+            run.Map.CurrentChapter.Nodes.Type[0] = MapNodeType::TutorialEnd;
+        },
     };
     for (const Damage& damage : cases) {
         const LogCapture log;

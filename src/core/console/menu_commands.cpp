@@ -21,16 +21,13 @@ RoguelikeRunState& Run(const std::string& replyWithout = "We are not in a roguel
     return *GameState::CurrentRun;
 }
 
-void ProcessCommands(RoguelikeRunState& run, std::span<const RoguelikeCommand> commands, Random rng) {
-    run.EnqueueCommands(commands, rng);
-    run.ProcessCommands();
-}
-
 std::string AddExp(IConsoleHost&, Args args) {
     const std::string usage = "Usage: AddExp <amount>";
     const int amount = ParseAmount(Single(args, usage)).value_or(-1);
     Require(amount >= 0, usage);
     PlayerProfile::Current().AddExp(amount);
+    // Only the run's screens write a profile that is merely marked as changed, and the menus have none of them.
+    SaveGameSystem::SavePlayerProfile();
     return fmt::format("Added {} exp to current profile", amount);
 }
 
@@ -81,7 +78,8 @@ std::string UseInventory(IConsoleHost&, Args args) {
     RoguelikeRunState& run = Run();
     std::vector<RoguelikeCommand> commands;
     std::tie(run.Inventory, commands) = preset->ToInventory();
-    ProcessCommands(run, commands, Random((uint32_t(run.Map.CurrentNodeIdx) * 689325114u) ^ 0x1717EB));
+    Random rng((uint32_t(run.Map.CurrentNodeIdx) * 689325114u) ^ 0x1717EB);
+    run.ProcessCommands(commands, rng);
     return "Setting inventory " + id;
 }
 
@@ -156,7 +154,8 @@ std::string AddLumi(IConsoleHost&, Args args) {
 std::string MarkTinker(IConsoleHost&, Args args) {
     const int tinker = Require(ParseInt(Single(args, "args")), "invalid arg");
     const RoguelikeCommand mark{RoguelikeCommand::Kind::MarkTinkerSaved, {tinker}};
-    ProcessCommands(Run(), {&mark, 1}, Random::FromState(0xC6E5747A));
+    Random rng = Random::FromState(0xC6E5747A);
+    Run().ProcessCommands({&mark, 1}, rng);
     return "Marked";
 }
 

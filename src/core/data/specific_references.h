@@ -2,6 +2,7 @@
 
 #include "core/data/ids.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,7 @@ struct SpecificReferences {
     GuideCardsStruct GuideCards;
     SpecialHexesStruct SpecialHexes;
     PawnCardId Lady, Vuzo, PathfinderTutorial;
+    /// The tutorial's lessons, each with rules of its own, which no other run may fight.
     std::vector<LevelId> TutorialLevels;
     std::vector<EventId> TutorialEvents;
     std::string ShamaPresenter;
@@ -70,6 +72,8 @@ struct SpecificReferences {
     WorldsStruct World;
     AchievementCountersStruct AchievementCounter;
     PawnCardId ShamaPhase2, ShamaPhase2Expert, ShamaPhase2Proxy;
+
+    bool IsLesson(LevelId level) const { return std::ranges::find(TutorialLevels, level) != TutorialLevels.end(); }
 
     /// The references of the installed database, for code that needs nothing else of it.
     static const SpecificReferences& Load();

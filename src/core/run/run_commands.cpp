@@ -228,6 +228,8 @@ private:
         // A boss's rewards are carried out in the next chapter, where there is no node to fight on yet.
         if (_run.Map.CurrentNodeIdx < 0) return LogError("A battle cannot start before the first node of a chapter");
         const LevelId level = _kind == Kind::StartEncounter ? DrawEncounter() : LevelId(_args.Arg0);
+        if (!_run.IsTutorial() && SpecificReferences::Load().IsLesson(level))
+            return LogError("The lesson {} is fought in the tutorial only", level->StringId);
         _run.BeginBattlePrep(
             {.Level = level, .Seed = _batchRng.NextUInt(), .IsEvent = true, .IsDuel = _kind == Kind::StartDuel});
         _stops = true;
@@ -274,7 +276,9 @@ void CopyItem(RoguelikeRunState& run, const ItemInstance& item) {
         LogError("Invalid copy command - cannot copy {}", item.ToString());
 }
 
-/// Turns a card into its first upgrade, and yields a set that shows them all.
+/// Turns a card into its first upgrade, and yields a set that shows them all. The stat changes come once with each
+/// option, so a card that could become one of two gets them twice; every option shows the slots that the card ends
+/// with.
 RewardSet UpgradeItem(Inventory& inventory, const ItemInstance& item, const SelectItemRequest& request) {
     const UpgradesData& table = StaticData::Load().CardUpgrades;
     const auto card = item.AsCard();
@@ -282,9 +286,11 @@ RewardSet UpgradeItem(Inventory& inventory, const ItemInstance& item, const Sele
     if (!card || !table.CanBeUpgraded(*card)) return {};
 
     UpgradeSlots& upgrades = inventory.Upgrades.at(item.DeckIdx);
-    ModifyStats(upgrades, request.AtkMod, request.MaxHpMod, request.CostMod, request.Fatigue);
+    const auto& options = table.GetUpgradeOptions(*card);
+    for (size_t i = 0; i < options.size(); ++i)
+        ModifyStats(upgrades, request.AtkMod, request.MaxHpMod, request.CostMod, request.Fatigue);
     RewardSet shown = RewardSet::Create(1, RewardSet::Flags::DisplayOnly);
-    for (const CardId option : table.GetUpgradeOptions(*card))
+    for (const CardId option : options)
         shown.AddCard(option, upgrades);
     inventory.ReplaceCardAtIdx(item.DeckIdx, shown.Cards.at(0));
     return shown;
@@ -298,7 +304,7 @@ void RoguelikeRunState::EnqueueCommands(std::span<const RoguelikeCommand> comman
 
 void RoguelikeRunState::ProcessCommands() {
     // Whatever the player still has to answer holds every batch, so that the run goes on the same way whether the
-    // screens ask again at once or only after a restart.
+    // screens ask again at once or only after a restart, and a selection is never replaced by the next one.
     if (BattleToPrepare || SelectRequest || !RewardsQueue.empty()) return;
     for (; !CommandBatches.empty(); CommandBatches.pop_front()) {
         // The stored generator does not advance, so a batch that is resumed draws its numbers again.
@@ -309,6 +315,11 @@ void RoguelikeRunState::ProcessCommands() {
             if (runner.Run()) return;
         }
     }
+}
+
+void RoguelikeRunState::ProcessCommands(std::span<const RoguelikeCommand> commands, Random& rng) {
+    EnqueueCommands(commands, rng);
+    ProcessCommands();
 }
 
 void RoguelikeRunState::CompleteSelectionRequest(const std::vector<ItemInstance>& items) {

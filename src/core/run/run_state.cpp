@@ -29,6 +29,8 @@ void GrantNodeRewards(RoguelikeRunState& run, Random& rng) {
     switch (map.CurrentNodeType()) {
     case MapNodeType::Boss: run.ResolveRewards(run.GenerateChapterRewards(map.CurrentChapterIdx, chapter.World)); break;
     case MapNodeType::Event:
+    // A refuge holds no battle of its own to draw rewards for. A battle fought there was started by commands, as an
+    // enhancement taken at the refuge may queue, and the rest of them follow it as they do at an event.
     case MapNodeType::Refuge: run.ProcessCommands(); break;
     case MapNodeType::GuideUnlock: UnlockGuide(run, chapter.World->GuideUnlocked); break;
     case MapNodeType::PathfinderUnlock: UnlockGuide(run, SpecificReferences::Load().Guides.Pathfinder); break;
@@ -183,7 +185,9 @@ void RoguelikeRunState::FinishBattleWin(const BattleDescriptor& battle, const Ba
     for (size_t i = 0; i < std::min(counters.size(), results.AchievementCounters.size()); ++i)
         if (counters[i].KeepAfterBattle()) AchievementCounters.at(i) = results.AchievementCounters[i];
     BattleToPrepare.reset();
-    // The ending concludes the final boss's battle.
+    // The ending concludes the final boss's battle. A battle that the final chapter's event or refuge starts ends as
+    // anywhere else: stopping for it too would leave the run in its battle phase with nothing prepared and the rest of
+    // the event never run, a run that no screen can go on with.
     if (Map.CurrentNodeType() == MapNodeType::FinalBoss) return;
 
     // The rest of an event's commands may move the player on, and it is still this node that was won.

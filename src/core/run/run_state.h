@@ -130,6 +130,8 @@ struct RoguelikeRunState {
     /// Runs queued commands until there are none or one needs the player; none runs while a battle, a selection or a
     /// reward set waits for the player.
     void ProcessCommands();
+    /// Queues `commands` as a batch seeded by one draw of `rng`, and runs what is queued.
+    void ProcessCommands(std::span<const RoguelikeCommand> commands, Random& rng);
     void CompleteSelectionRequest(const std::vector<ItemInstance>& items);
 
     void DEBUG_CompleteCurrentNode();

@@ -111,11 +111,14 @@ TEST_F(RunCommandsTest, ARequestIsNeitherOverwrittenNorLost) {
     EXPECT_EQ(ChooseNextScreen(Run()).Screen, RunScreen::Map);
 }
 
-TEST_F(RunCommandsTest, AnUpgradeChangesStatsOnceHoweverManyOptionsItHas) {
+TEST_F(RunCommandsTest, AnUpgradeChangesStatsOnceForEachOptionOfTheCard) {
     Run().CompleteSelectionRequest(
         Offer({{Kind::UpgradeWithStatChange, {.Arg2 = -1, .Arg4 = 1}, LootId::Create(Db.Spark)}}).Items);
     EXPECT_EQ(Inventory().AvailableCards[1], Db.BetterSparks[0]);
-    EXPECT_EQ(Inventory().Upgrades[1].CostMod, -1);
+    EXPECT_EQ(Inventory().Upgrades[1].CostMod, -2) << "spark has two upgrades";
+    const RewardSet& shown = Run().RewardsQueue.at(0);
+    EXPECT_THAT(shown.Cards, testing::ElementsAre(Db.BetterSparks[0], Db.BetterSparks[1]));
+    EXPECT_THAT(shown.CardUpgrades, testing::Each(Inventory().Upgrades[1]));
     Run().OnRewardsChosen(Run().RewardsQueue.at(0));
     EXPECT_EQ(Inventory().CardCount(), 5) << "the set only shows the upgrade";
 }
@@ -156,6 +159,27 @@ TEST_F(RunCommandsTest, ABattleBehindADestroySelectionStaysPrepared) {
     Do("remove_loot(trinkets, 1); start_battle(skirmish);");
     Run().CompleteSelectionRequest({});
     EXPECT_EQ(Run().CurrentPhase, RoguelikeRunState::RunPhase::PreparingBattle);
+}
+
+TEST_F(RunCommandsTest, ALessonIsFoughtInTheTutorialOnly) {
+    Db.Data().References.TutorialLevels = {Db.Skirmish};
+    Db.Data().MapGeneration.Tutorials = {{.Script = "lesson"}};
+    StandOn(MapNodeType::Event);
+    {
+        const LogCapture log;
+        Do("start_battle(skirmish); add_exp(3);");
+        EXPECT_FALSE(Run().BattleToPrepare);
+        EXPECT_EQ(Run().UnclaimedExp, 3);
+        EXPECT_THAT(log.Errors(), testing::ElementsAre("The lesson skirmish is fought in the tutorial only"));
+    }
+    // One that a normal run holds all the same, as a mod's level in its place may, is fought without its lesson.
+    Run().BeginBattlePrep({.Level = Db.Skirmish});
+    EXPECT_EQ(DescribePreparedBattle(Run()).Tutorial, nullptr);
+    Run().SetFlag(RoguelikeRunFlag::TutorialRun);
+    EXPECT_EQ(DescribePreparedBattle(Run()).Tutorial->Script, "lesson");
+    Run().BattleToPrepare.reset();
+    Do("start_battle(skirmish);");
+    EXPECT_TRUE(Run().BattleToPrepare->IsEvent);
 }
 
 TEST_F(RunCommandsTest, ABattleWithoutANodeIsSkippedAndOneOfAMissingModIsNoticed) {

@@ -138,6 +138,8 @@ void CheckRunCommands(std::span<const RoguelikeCommand> commands, const StaticDa
         if (startsLevel &&
             (!IsValidIndex(data.Levels.Data, args.Arg0) || data.Levels.Data[args.Arg0].StringId.empty())) {
             Fail(error, "a command starts a level that is not in the game");
+        } else if (startsLevel && data.References.IsLesson(LevelId(args.Arg0))) {
+            Fail(error, "a command starts {}, a lesson of the tutorial", data.Levels.Data[args.Arg0].StringId);
         }
     }
 }

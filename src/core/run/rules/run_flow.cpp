@@ -106,7 +106,8 @@ BattleDescriptor DescribePreparedBattle(const RoguelikeRunState& run) {
     const StaticData& data = StaticData::Load();
     const auto& prepared = run.BattleToPrepare.value();
     const auto& tutorials = data.MapGeneration.Tutorials;
-    const int lesson = FindFirstIndexOf(data.References.TutorialLevels, prepared.Level);
+    // A lesson's set-up replaces the deck when it is won, which only the tutorial's own run may have happen.
+    const int lesson = run.IsTutorial() ? FindFirstIndexOf(data.References.TutorialLevels, prepared.Level) : -1;
     BattleDescriptor battle = BattleDescriptor::Create(
         run.Inventory, run.DifficultySettings, prepared.Level, prepared.Seed, AsBattleType(run.Map.CurrentNodeType()),
         run.Map.CurrentChapter.World, IsValidIndex(tutorials, lesson) ? &tutorials[lesson] : nullptr);

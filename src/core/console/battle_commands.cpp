@@ -98,6 +98,7 @@ std::string ShapeHex(IConsoleHost& host, Args args) {
     const HexCoords hex = Require(parser.TryReadCoords(), BadCoords);
     const std::string side = parser.TryReadString().value_or("");
     Require(side == "player" || side == "enemy" || side == "none", "second argument has to be player, enemy or none");
+    // A hex of the grid that the level leaves out may be shaped, but one beyond the grid has no place to keep it.
     RequireOnBoard(Board::CoordsValid(hex), hex);
     if (side == "none")
         Execute(host, MakeCommand<RemoveLandshapedCommand>(hex, /*incConsumeCounter=*/false));

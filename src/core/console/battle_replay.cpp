@@ -154,6 +154,16 @@ CommandList UseSkill(ActionReader& reader, BattleState& state) {
 } // namespace
 
 std::optional<BattleLog> BattleLog::Parse(std::string_view text) {
+    // The game writes no line near this long, and a replay would show a longer one in the console and in the log.
+    constexpr size_t MaxLineLength = 4096;
+    size_t longest = 0;
+    for (const std::string_view line : Split(text, '\n'))
+        longest = std::max(longest, line.size());
+    if (longest > MaxLineLength) {
+        LogError("A line of the battle log holds {} characters, more than the {} that any of the game's own holds",
+                 longest, MaxLineLength);
+        return std::nullopt;
+    }
     const std::vector<std::string> lines = PreprocessLog(text);
     int cursor = 0;
     if (auto descriptor = BattleDescriptor::TryParseFromLog(lines, cursor))

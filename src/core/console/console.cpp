@@ -128,6 +128,8 @@ std::optional<HexCoords> ArgsParser::TryReadCoords() {
 } // namespace console
 
 std::optional<std::string> RunConsoleCommand(IConsoleHost& host, std::string_view line) {
+    if (line.size() > MaxCommandLength)
+        return fmt::format("Error: a command holds at most {} characters", MaxCommandLength);
     const std::string lowerCase = ToLower(Trim(line));
     const auto pieces = Split(lowerCase, ' ');
     const std::vector<std::string> words(pieces.begin(), pieces.end());
@@ -142,6 +144,10 @@ bool IsLoggedInBattle(std::string_view line) {
     const std::vector<console::Command> table = console::Table(true);
     const auto command = std::ranges::find(table, keyword, &console::Command::Keyword);
     return command == table.end() || command->Logged;
+}
+
+std::string EchoOfCommand(std::string_view line) {
+    return line.size() > MaxCommandLength ? std::string(line.substr(0, MaxCommandLength)) + "..." : std::string(line);
 }
 
 std::vector<std::string_view> ConsoleKeywords(bool inBattle) {
@@ -178,7 +184,7 @@ std::string DescribeCounters() {
 }
 
 void CommandHistory::Push(std::string_view line) {
-    if (IsBlank(line)) return;
+    if (IsBlank(line) || line.size() > MaxCommandLength) return;
     std::erase(_lines, line);
     if (Count(_lines) > MaxCommandHistory) _lines.erase(_lines.begin());
     _lines.emplace_back(line);

@@ -10,12 +10,18 @@ namespace veyrun {
 
 class IConsoleHost;
 
+/// Far longer than any command needs. A longer line is refused, since it would be echoed, logged and kept.
+inline constexpr size_t MaxCommandLength = 1000;
+
 /// Runs the line as a battle command while a battle is displayed, where it also goes into the move log, and as a menu
 /// command otherwise. Nothing for a command whose reply is not shown.
 std::optional<std::string> RunConsoleCommand(IConsoleHost& host, std::string_view line);
 
 /// Whether the line, entered in a battle, goes into its move log.
 bool IsLoggedInBattle(std::string_view line);
+
+/// The line as the console's history shows it: cut short, with a mark, where it passes the longest command.
+std::string EchoOfCommand(std::string_view line);
 
 /// Every keyword that is understood in a battle, or outside one.
 std::vector<std::string_view> ConsoleKeywords(bool inBattle);

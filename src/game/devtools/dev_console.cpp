@@ -63,7 +63,7 @@ void DevConsole::OnCommandEntered(const std::string& entered) {
     // The scene that is on its way counts on the run and the battle staying as they are.
     const auto reply =
         _game.ScenesManager.InTransition() ? "Error: a scene is loading" : RunConsoleCommand(*this, line);
-    if (reply) Log("\n" + line + "\n" + *reply);
+    if (reply) Log("\n" + EchoOfCommand(line) + "\n" + *reply);
 }
 
 void DevConsole::Log(std::string_view text) {

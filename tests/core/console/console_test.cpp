@@ -5,6 +5,7 @@
 #include "core/console/console.h"
 #include "core/run/game_state.h"
 #include "core/save/player_profile.h"
+#include "core/save/save_game_system.h"
 #include "support/base/log_capture.h"
 #include "support/core/battle_audit.h"
 #include "support/core/battle_bot.h"
@@ -62,6 +63,18 @@ TEST_F(ConsoleTest, MenuCommandsReplyAndChangeTheRun) {
         EXPECT_EQ(Enter(line), "We are not in a roguelike run");
 }
 
+TEST_F(ConsoleTest, ExperienceGivenInTheMenusOutlastsARestart) {
+    GameState::CurrentRun = nullptr;
+    EXPECT_EQ(Enter("addexp 500"), "Added 500 exp to current profile");
+    const auto given =
+        std::pair(PlayerProfile::Current().CurrentLevel, PlayerProfile::Current().ExperienceOnCurrentLevel);
+    ASSERT_GT(given.first, 0);
+    SaveGameSystem::Flush();
+    Progress.Restart();
+    EXPECT_EQ(std::pair(PlayerProfile::Current().CurrentLevel, PlayerProfile::Current().ExperienceOnCurrentLevel),
+              given);
+}
+
 TEST_F(ConsoleTest, BattleCommandsReplyAndChangeTheBoard) {
     EXPECT_EQ(Enter("battle skirmish"), "Starting skirmish with seed 12345");
     const std::pair<const char*, const char*> script[] = {
@@ -70,6 +83,7 @@ TEST_F(ConsoleTest, BattleCommandsReplyAndChangeTheBoard) {
         {"spawn dummy 3 4", "Usage: spawnUnit"},
         {"spawn dummy 9,-1 dir1", "Position (9, -1) is not on the board"},
         {"shape 8,0 none", "Position (8, 0) is not on the board"},
+        {"shape 7,7 player", "Shaping (7, 7) for player"},
         {"damage 99 1", "Pawn with idx 99 not found\nMouse over"},
         {"kill 1", "Unknown command kill. Available commands:\nAddCard"},
     };
@@ -182,6 +196,23 @@ TEST_F(ConsoleTest, ADamagedLogLeavesTheRunAlone) {
     const LogCapture log;
     EXPECT_EQ(Enter("replay! made"), "Failed parsing battle descriptor");
     EXPECT_TRUE(!Battle && Inventory().CardCount() == 5);
+}
+
+TEST_F(ConsoleTest, OverlongLinesAreRefusedBeforeTheyAreShownOrKept) {
+    const std::string huge(5000, '7');
+    WriteLog("Cmd addmana " + huge + "\n");
+    const LogCapture log;
+    EXPECT_EQ(Enter("replay made"), "Failed parsing battle descriptor");
+    EXPECT_FALSE(Battle);
+    EXPECT_THAT(log.Errors(), testing::ElementsAre(HasSubstr("holds 5012 characters")));
+
+    Enter("battle skirmish");
+    EXPECT_EQ(Enter("addmana " + huge), "Error: a command holds at most 1000 characters");
+    EXPECT_THAT(Battle->State().DEBUG_LogToString(), testing::Not(HasSubstr("777")));
+    EXPECT_EQ(EchoOfCommand(huge), huge.substr(0, MaxCommandLength) + "...");
+    CommandHistory history;
+    history.Push(huge);
+    EXPECT_EQ(history.Older(), "");
 }
 
 struct StoredLogs : testing::Test, SampleContent, ScopedProgress, HeadlessConsole {};

@@ -19,6 +19,10 @@ namespace {
 using enum Token::Kind;
 namespace fs = std::filesystem;
 
+/// The game's own levels mostly weigh 1 and the level editor writes 10000. Far larger weights would swamp the sums of
+/// a world's distribution.
+constexpr int MaxWeight = 1'000'000;
+
 constexpr Word<BattleType> LevelTypes[] = {
     {"standard", BattleType::Standard},
     {"elite", BattleType::Elite},
@@ -97,7 +101,14 @@ struct DescriptionReader {
         placement.Part0Weight = Tok.GetInt();
         placement.Part1Weight = Tok.GetInt();
         Tok.Eat(Semicolon);
-        return IfNoError(Error, std::move(placement));
+        if (!Error.empty()) return std::nullopt;
+        for (const int weight : {placement.Part0Weight, placement.Part1Weight}) {
+            if (weight < 0 || weight > MaxWeight) {
+                return Fail(Error, "Invalid weight {} for level {} in mod.txt: a weight goes from 0 to {}", weight,
+                            placement.LevelName, MaxWeight);
+            }
+        }
+        return placement;
     }
 };
 
@@ -108,12 +119,41 @@ struct ModImportContext {
     std::optional<std::vector<LevelData>> LevelPack;
 };
 
+/// Anything by that name: a link or a folder too.
+bool IsThere(const fs::path& file) {
+    std::error_code ignored;
+    return fs::exists(fs::symlink_status(file, ignored));
+}
+
+/// Every row of a sheet is as wide as its labels. A quote left open takes the rows after it into its cell, and what
+/// follows the closing quote then runs on past the labels.
+std::optional<int> FindOverlongRow(const CSV::Table& sheet) {
+    if (sheet.size() < 2) return std::nullopt;
+    const size_t labels = sheet[1].size();
+    for (size_t row = 2; row < sheet.size(); ++row) {
+        const auto& cells = sheet[row];
+        if (cells.size() > labels &&
+            !std::all_of(cells.begin() + labels, cells.end(), [](const std::string& cell) { return IsBlank(cell); }))
+            return int(row + 1);
+    }
+    return std::nullopt;
+}
+
 /// Nothing for a missing file, and for a damaged one, which is reported.
 std::optional<SheetData> ReadSheet(const fs::path& file, std::string& error) {
-    const auto text = ReadModFile(file);
-    if (!text) return std::nullopt;
+    if (!IsThere(file)) return std::nullopt;
+    std::error_code ignored;
+    if (fs::is_symlink(file, ignored))
+        return Fail(error, "Failed to load {} - it is a link, and links are not followed", file.string());
+    if (!fs::is_regular_file(file, ignored)) return Fail(error, "Failed to load {} - it is not a file", file.string());
+    const auto text = ReadFile(file);
+    if (!text) return Fail(error, "Failed to load {} - it cannot be read", file.string());
     auto sheet = CSV::Read(*text);
-    return sheet ? sheet : Fail(error, "Failed to load {} - not a valid csv file", file.string());
+    if (!sheet) return Fail(error, "Failed to load {} - not a valid csv file", file.string());
+    if (const auto row = FindOverlongRow(*sheet))
+        return Fail(error, "Failed to load {} - row {} has more cells than labels: is a quote left open?",
+                    file.string(), *row);
+    return sheet;
 }
 
 /// The importer's own report goes to the log, and into the mods' error text for the mod's author.
@@ -133,13 +173,16 @@ std::optional<LevelDataImporter> Preimport(const fs::path& folder, IdAllocator& 
         PassOn(report, error);
         return Fail(error, "Failed loading {}\n", levelsFile.string());
     }
-    if (const fs::path spawnersFile = folder / "spawners.csv"; FileExists(spawnersFile)) {
+    if (const fs::path spawnersFile = folder / "spawners.csv"; IsThere(spawnersFile)) {
         if (!ReadSheet(spawnersFile, error)) return std::nullopt;
         Fail(error, "Custom spawner sequences not yet supported");
     }
     return importer;
 }
 
+/// A mod cannot bring spawner sequences of its own, but its levels may name the game's. Read against an empty table, as
+/// if a mod could have none, the level editor's own save of any level of the game with more than one variant and a
+/// spawner plan would be refused when it is loaded back.
 void Import(ModImportContext& context, const StaticData& data, std::string& error) {
     std::string report;
     context.LevelPack = context.Importer->Import(data.Spawners, report);

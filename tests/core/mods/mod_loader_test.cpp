@@ -35,6 +35,15 @@ struct ModLoaderTest : testing::Test, SampleContent {
     }
 
     static std::string ErrorLog() { return ReadFile(ModLoader::ModsLogsFile()).value_or(""); }
+
+    /// Two levels, where the last cell of the first opens a quote that the second level's name closes.
+    static std::string QuoteLeftOpen() {
+        CSV::Table table = ExampleLevelSheet();
+        table.push_back(ExampleLevelSheet({{"Level ID", "lv_two"}})[2]);
+        std::string text = CSV::Write(table);
+        const size_t firstLevelEnds = text.find('\n', text.find("lv_tinkers_ridge"));
+        return text.insert(text.rfind(',', firstLevelEnds) + 1, "\"");
+    }
 };
 
 TEST_F(ModLoaderTest, TheExampleLoadsIntoTheShippedGameAndReloadingAddsNothing) {
@@ -83,6 +92,7 @@ TEST_F(ModLoaderTest, ABrokenLevelIsReportedAndLeavesTheGameAndOtherModsAlone) {
         {{{"Side Objective", "obj_protect(3);"}}, "must be a unit"},
         {{{"Main Reward", "add_loot(loot_units, 1, 200);"}}, "add_loot must offer"},
         {{{"Main Reward", "modify_hero_stats(0, 2000000, 0);"}}, "between -1000 and 1000"},
+        {{{"Main Reward", "start_battle(lv_lesson_7);"}}, "a lesson of the tutorial"},
     };
     AddMod("sound", "lv_tinkers_ridge: world_crown elite 1 1;");
     for (auto [cells, message] : cases) {
@@ -136,6 +146,10 @@ TEST_F(ModLoaderTest, FaultyFilesAreReported) {
         {"mod.txt", "Name: x; ? Levels", "Wrong token"},
         {"levels.csv", "\"open", "not a valid csv file"},
         {"levels.csv", "one row", "Failed loading"},
+        {"mod.txt", "Name: x; Levels: { lv_tinkers_ridge: world_crown boss 1 -5; }", "Invalid weight -5"},
+        {"mod.txt", "Name: x; Levels: { lv_tinkers_ridge: world_crown boss 2147483647 1; }",
+         "Invalid weight 2147483647"},
+        {"levels.csv", QuoteLeftOpen(), "row 3 has more cells than labels: is a quote left open?"},
         {"spawners.csv", "a,b", "Custom spawner sequences not yet supported"},
     };
     for (const auto& [file, text, message] : cases) {
@@ -166,13 +180,19 @@ TEST_F(ModLoaderTest, ASoundLoadReportsItsProgressAsNews) {
     EXPECT_TRUE(log.Contains("Placing level lv_tinkers_ridge"));
 }
 
-TEST_F(ModLoaderTest, LinksOutOfTheFolderAreNotRead) {
+TEST_F(ModLoaderTest, LinksOutOfTheFolderAndFoldersAreNotReadButReported) {
     AddMod("x", "lv_tinkers_ridge: world_crown elite 1 1;");
     const fs::path sheet = ModLoader::ModsRootPath() / "x" / "levels.csv";
     fs::rename(sheet, DataFolder.Path / "outside.csv");
     fs::create_symlink(DataFolder.Path / "outside.csv", sheet);
-    Load();
+    EXPECT_FALSE(Load());
     EXPECT_FALSE(Modded.Levels.TryFindById("lv_tinkers_ridge"));
+    EXPECT_THAT(ErrorLog(), HasSubstr("levels.csv - it is a link"));
+
+    fs::remove(sheet);
+    fs::create_directory(sheet);
+    EXPECT_FALSE(Load());
+    EXPECT_THAT(ErrorLog(), HasSubstr("levels.csv - it is not a file"));
 }
 
 TEST_F(ModLoaderTest, DamagedFilesLoadOrAreReported) {

@@ -222,6 +222,11 @@ std::unique_ptr<Window> OpenSystemWindow(const WindowOptions& options) {
     return window->Open(options) ? std::move(window) : nullptr;
 }
 
+void ShowErrorBox(const std::string& title, const std::string& message) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) != 0)
+        LogWarning("The message could not be shown in a window: {}", SDL_GetError());
+}
+
 void OpenInBrowser(const std::string& url) {
     if (!url.starts_with("https://")) return LogError("Not a web address: {}", url);
     if (SDL_OpenURL(url.c_str()) != 0) LogError("Could not open {}: {}", url, SDL_GetError());

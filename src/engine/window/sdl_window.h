@@ -19,6 +19,10 @@ struct WindowOptions {
 /// to close on SIGINT and SIGTERM. When there is no display or no such context, logs why and returns null.
 std::unique_ptr<Window> OpenSystemWindow(const WindowOptions& options);
 
+/// Shows a fault that keeps the program from going on in a window of its own, and waits until it is closed. Where no
+/// window can be shown, as without a display, it only logs that it could not.
+void ShowErrorBox(const std::string& title, const std::string& message);
+
 /// Asks the system to show a web page. Logs why when it cannot, or the address is not an https one.
 void OpenInBrowser(const std::string& url);
 

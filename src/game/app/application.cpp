@@ -2,15 +2,18 @@
 
 #include "base/files.h"
 #include "base/paths.h"
+#include "base/strings.h"
 #include "core/data/game_data_loader.h"
 #include "core/platform/platform_layer.h"
 #include "engine/audio/speakers.h"
 #include "engine/engine.h"
 #include "engine/render/gl_device.h"
+#include "engine/window/sdl_window.h"
 #include "game/app/game.h"
 #include "game/app/window_settings.h"
 #include "game/devtools/photobooth.h"
 
+#include <fmt/ranges.h>
 #include <malloc.h>
 
 namespace veyrun {
@@ -32,12 +35,23 @@ void OpenDataFolder(const std::filesystem::path& chosen) {
         LogWarning("Cannot write to {}: progress will not be saved", PersistentDataFolder().string());
 }
 
+/// A player who starts the game from a menu sees no log, so what keeps it from starting is shown in a window too. A
+/// long report is cut short there.
+int FailToStart(LogKind kind, const std::string& report) {
+    constexpr size_t MostLines = 25;
+    Log(kind, report);
+    const std::vector<std::string_view> lines = Split(Trim(report), '\n');
+    std::string shown =
+        fmt::format("{}", fmt::join(lines.begin(), lines.begin() + std::min(lines.size(), MostLines), "\n"));
+    if (lines.size() > MostLines) shown += fmt::format("\n... and {} more lines", lines.size() - MostLines);
+    engine::ShowErrorBox("Veyrun cannot start", fmt::format("{}\n\nThe whole report is in {}", shown,
+                                                            (PersistentDataFolder() / "log.txt").string()));
+    return EXIT_FAILURE;
+}
+
 /// Any other asset has a stand-in, but without this shader the window would stay black.
-bool CanDraw() {
-    const auto shader = AssetsFolder() / "shaders/canvas.glsl";
-    if (FileExists(shader)) return true;
-    LogError("The game's assets are incomplete: {} is missing", shader.string());
-    return false;
+std::filesystem::path RequiredShader() {
+    return AssetsFolder() / "shaders/canvas.glsl";
 }
 
 int RunPhotobooth(engine::Engine& engine) {
@@ -57,7 +71,10 @@ int RunApplication(const LaunchOptions& options) try {
     OpenDataFolder(options.DataFolder);
     if (options.Phone) PlatformLayer::SelectBackend(PlatformLayer::Backend::Mobile);
     GameDataLoader::InitNoMods();
-    if (!CanDraw()) return EXIT_FAILURE;
+    if (!FileExists(RequiredShader())) {
+        return FailToStart(LogKind::Error,
+                           fmt::format("The game's assets are incomplete: {} is missing", RequiredShader().string()));
+    }
     const auto window = engine::OpenSystemWindow(StoredWindowOptions());
     if (!window) return EXIT_FAILURE;
 
@@ -82,8 +99,7 @@ int RunApplication(const LaunchOptions& options) try {
     game.SaveBeforeQuitting(engine);
     return EXIT_SUCCESS;
 } catch (const std::exception& failure) {
-    Log(LogKind::Exception, failure.what());
-    return EXIT_FAILURE;
+    return FailToStart(LogKind::Exception, failure.what());
 }
 
 } // namespace veyrun

@@ -21,9 +21,10 @@ WindowOptions StoredWindowOptions() {
 void SetWindowSettings(glm::ivec2 size, WindowMode mode) {
     Engine& engine = Engine::Get();
     engine.Window.SetResolution(size, mode);
+    // A mode that the display refused falls back to a window, and that is what the next start opens.
     engine.Preferences.SetInt("ResX", size.x);
     engine.Preferences.SetInt("ResY", size.y);
-    engine.Preferences.SetInt("ScreenMode", int(mode));
+    engine.Preferences.SetInt("ScreenMode", int(engine.Window.Mode()));
 }
 
 } // namespace veyrun

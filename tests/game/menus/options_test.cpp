@@ -80,6 +80,15 @@ TEST(Options, TheWindowChangesAtOnceAndOpensTheSameNextTime) {
     EXPECT_EQ(StoredWindowOptions().Mode, WindowMode::Fullscreen);
 }
 
+TEST(Options, AModeThatTheDisplayRefusesLeavesAWindowAndIsNotTriedAgainNextTime) {
+    MenusDriver driver;
+    driver.Window.RefusedMode = WindowMode::Fullscreen;
+    OpenOptions(driver);
+    Choose(driver, "Mode", 0);
+    EXPECT_EQ(driver.Window.Mode(), WindowMode::Windowed);
+    EXPECT_EQ(StoredWindowOptions().Mode, WindowMode::Windowed);
+}
+
 TEST(Options, AResetKeepsOnlyTheAchievements) {
     MenusDriver driver;
     BecomeVeteran();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,8 @@ public:
 
     glm::ivec2 Pixels;
     WindowMode CurrentMode = WindowMode::Windowed;
+    /// A mode that this display cannot give, which leaves a window as the system's does.
+    std::optional<WindowMode> RefusedMode;
     bool VSync = true;
     Cursor CursorShape = Cursor::Arrow;
     bool CursorVisible = true;
@@ -46,7 +49,7 @@ public:
     WindowMode Mode() const override { return CurrentMode; }
     void SetResolution(glm::ivec2 size, WindowMode mode) override {
         Pixels = size;
-        CurrentMode = mode;
+        CurrentMode = mode == RefusedMode ? WindowMode::Windowed : mode;
     }
     std::vector<glm::ivec2> Resolutions() const override {
         return {{1280, 720}, {1600, 900}, {1920, 1080}, {2560, 1440}};

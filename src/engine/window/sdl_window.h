@@ -11,6 +11,8 @@ struct WindowOptions {
     std::string Title;
     /// Zero picks a size that suits the display.
     glm::ivec2 Size{0};
+    /// Width over height of the size that is picked; by default that of a common window.
+    float Aspect = 0;
     WindowMode Mode = WindowMode::Windowed;
     bool Hidden = false;
 };

@@ -75,7 +75,7 @@ int RunApplication(const LaunchOptions& options) try {
         return FailToStart(LogKind::Error,
                            fmt::format("The game's assets are incomplete: {} is missing", RequiredShader().string()));
     }
-    const auto window = engine::OpenSystemWindow(StoredWindowOptions());
+    const auto window = engine::OpenSystemWindow(StoredWindowOptions(options.Phone));
     if (!window) return EXIT_FAILURE;
 
     engine::GlDevice device;

@@ -6,11 +6,16 @@ namespace veyrun {
 
 using namespace engine;
 
-WindowOptions StoredWindowOptions() {
+WindowOptions StoredWindowOptions(bool phone) {
     constexpr int Smallest = 320;
     constexpr int Largest = 16384;
+    constexpr float PhoneAspect = 20.0f / 9;
     const Preferences preferences;
     WindowOptions options{.Title = "Veyrun"};
+    if (phone) {
+        options.Aspect = PhoneAspect;
+        return options;
+    }
     const glm::ivec2 size(preferences.GetInt("ResX"), preferences.GetInt("ResY"));
     if (std::min(size.x, size.y) >= Smallest && std::max(size.x, size.y) <= Largest) options.Size = size;
     const auto mode = WindowMode(preferences.GetInt("ScreenMode", int(options.Mode)));

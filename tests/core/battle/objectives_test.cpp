@@ -187,7 +187,9 @@ TEST(ObjectiveText, ACountInParenthesesNeverBreaksFromItsWords) {
         {"Besiege alle Gegner (noch 5)", "Besiege alle Gegner (noch\u00A05)"},
         {"Hold (2 of 3 rounds).", "Hold (2\u00A0of\u00A03\u00A0rounds)."},
         {"Win in time", "Win in time"},
-        {"Win) now", "Win) now"}};
+        {"Win) now", "Win) now"},
+        {"击败所有敌人（还剩0个）", "击败所有敌人（\u2060还\u2060剩\u20600\u2060个\u2060）"},
+        {"守る（2）(3)", "守る（2）(3)"}};
     for (const auto& [text, unbroken] : cases)
         EXPECT_EQ(WithProgressUnbroken(text), unbroken) << text;
 }

@@ -3,6 +3,7 @@
 #include "engine/render/space.h"
 #include "game/battle_screen/board/board_manager_presenter.h"
 #include "game/battle_screen/board/field_presenter.h"
+#include "game/battle_screen/board/pawn_stats_manager_presenter.h"
 #include "game/battle_screen/board/pawns_manager_presenter.h"
 #include "game/battle_screen/hud/cards/deck_preview_button.h"
 #include "game/battle_screen/hud/cards/player_hand_presenter.h"
@@ -202,6 +203,23 @@ TEST_F(PointerInput, AFacingKeepsItsPredictionWhileThePointerCrossesAGap) {
     Game.MouseUp();
     EXPECT_EQ(Hero().Coordinates, hex);
     EXPECT_EQ(Hero().Direction, Direction::Dir3);
+}
+
+TEST_F(PointerInput, AHealIsPredictedUpToTheMaximumThatFatigueLeaves) {
+    Pawn& hero = Hero();
+    hero.ModifierStacks.Fatigue = 2;
+    // Below the lowered maximum by less than the heal, and at it.
+    for (const auto& [missing, total] : {std::pair{1, "+1"}, std::pair{0, "+0"}}) {
+        hero.Health = hero.EffectiveMaxHp() - missing;
+        Game.MouseDown(Player.Give("sp_mend"));
+        Game.MoveTo(At(hero.Coordinates));
+        Game.Wait(0.3);
+        ASSERT_TRUE(Scene().Actions.Prediction.IsShown());
+        const std::string shown = Game.VisibleText(Scene().PawnStats.Find(hero)->Prediction);
+        EXPECT_EQ(shown.substr(0, shown.find('\n')), total);
+        Game.MouseUp();
+        EXPECT_EQ(hero.Health, hero.EffectiveMaxHp());
+    }
 }
 
 TEST_F(PointerInput, AClickOnAPanelEndsAClickDragAsAMissWithoutPlayingIt) {

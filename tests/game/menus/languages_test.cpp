@@ -1,8 +1,13 @@
 #include "core/data/localization.h"
 #include "core/save/player_profile.h"
+#include "game/battle_screen/battle_scene_presenter.h"
+#include "game/battle_screen/hud/game_conditions_presenter.h"
+#include "game/battle_screen/hud/ui_manager.h"
 #include "game/menus/selection/character_selection_screen.h"
 #include "game/run_screens/nodes/event_screen.h"
+#include "game/ui/font_settings.h"
 #include "game/ui/items/card_details_presenter.h"
+#include "support/game/battle_player.h"
 #include "support/game/menus_driver.h"
 #include "support/game/run_player.h"
 
@@ -110,6 +115,63 @@ INSTANTIATE_TEST_SUITE_P(, TextFits,
                          [](const auto& test) {
                              return fmt::format("{}_{}", Languages[size_t(std::get<0>(test.param))].Code,
                                                 std::get<1>(test.param) == InputDevice::Touch ? "phone" : "desktop");
+                         });
+
+/// Where a label's last count in parentheses, half or full width, breaks over two lines.
+bool BreaksItsCount(Label& label) {
+    const std::u32string& text = label.Parsed().Characters;
+    const size_t close = text.find_last_of(U")\uFF09");
+    const size_t open = close == std::u32string::npos ? close : text.find_last_of(U"(\uFF08", close);
+    if (open == std::u32string::npos) return false;
+    for (size_t i = open + 1; i <= close; ++i)
+        if (label.CaretPosition(i).y != label.CaretPosition(open).y) return true;
+    return false;
+}
+
+/// The battle's objectives panel in one language and at one text size, on the smallest desktop window.
+class ObjectivesFit : public testing::TestWithParam<std::tuple<int, int>> {
+protected:
+    GameDriver driver{{.WindowSize = {1280, 720}, .Language = std::get<0>(GetParam())}};
+    BattlePlayer player{driver};
+};
+
+TEST_P(ObjectivesFit, InEveryLevelWithTheirCountsOnOneLine) {
+    PlayerProfile::Current().Settings.BasicTextScale = std::get<1>(GetParam());
+    ApplyFontSettings();
+    player.Begin(DescribeBattle("lv_boss_stag"));
+    GameConditionsPresenter& panel = player.UI().ObjectivesPanel;
+    const MatchFactions factions = MatchFactions::Human(player.State());
+    for (const LevelData& level : StaticData::Load().Levels.Data) {
+        for (const bool hard : {false, true}) {
+            auto objectives = std::make_shared<const ObjectiveSet>(
+                hard ? ObjectiveSet::Create(level.MainObjectivesHard, level.SideObjectivesHard)
+                     : ObjectiveSet::Create(level.MainObjectives, level.SideObjectives));
+            if (objectives->MainObjectives.empty() && objectives->SideObjectives.empty()) continue;
+            const ObjectivesSnapshot start{ObjectiveStatusList(objectives->MainObjectives.size()),
+                                           ObjectiveStatusList(objectives->SideObjectives.size()),
+                                           CountersArray(objectives->CounterDefs.size(), 0)};
+            panel.Open(level.NameLocId, objectives, factions);
+            panel.UpdateConditions(start, {}, {});
+            driver.Step();
+            SCOPED_TRACE(level.StringId);
+            EXPECT_THAT(driver.TextProblems(), testing::IsEmpty());
+            for (const Canvas::Placed& placed : driver.Engine.Canvas.Widgets()) {
+                auto* label = dynamic_cast<Label*>(placed.Source);
+                if (label && label->IsWithin(panel)) {
+                    EXPECT_FALSE(BreaksItsCount(*label)) << label->PlainText();
+                }
+            }
+        }
+    }
+    PlayerProfile::Current().Settings.BasicTextScale = PlayerProfile::SettingsStruct().BasicTextScale;
+    ApplyFontSettings();
+}
+
+INSTANTIATE_TEST_SUITE_P(, ObjectivesFit,
+                         testing::Combine(testing::Range(0, int(Languages.size())), testing::Range(0, TextScaleSteps)),
+                         [](const auto& test) {
+                             return fmt::format("{}_size{}", Languages[size_t(std::get<0>(test.param))].Code,
+                                                std::get<1>(test.param) + 1);
                          });
 
 } // namespace

@@ -166,10 +166,30 @@ std::string ParsedLine::Evaluate(const CountersArray& counters, std::span<const 
     return WithProgressUnbroken(std::move(text));
 }
 
+namespace {
+
+std::string WithWideProgressUnbroken(std::string text, size_t close) {
+    // Chinese and Japanese may break between any two of their characters, so a word joiner holds each to the next.
+    const size_t open = text.rfind("\uFF08", close);
+    if (open == std::string::npos) return text;
+    std::string result = text.substr(0, open);
+    const auto startsCharacter = [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; };
+    for (size_t i = open; i < close; ++i) {
+        result += text[i];
+        if (startsCharacter(text[i + 1])) result += "\u2060";
+    }
+    return result + text.substr(close);
+}
+
+} // namespace
+
 std::string WithProgressUnbroken(std::string text) {
     // A line never breaks inside the count that closes an objective, such as "(noch 5)".
     const size_t close = text.rfind(')');
     const size_t open = close == std::string::npos ? close : text.rfind('(', close);
+    if (const size_t wide = text.rfind("\uFF09");
+        wide != std::string::npos && (close == std::string::npos || wide > close))
+        return WithWideProgressUnbroken(std::move(text), wide);
     if (open == std::string::npos) return text;
     for (size_t space = text.find(' ', open); space < close; space = text.find(' ', space))
         text.replace(space, 1, "\u00A0");

@@ -56,7 +56,8 @@ struct ObjectiveLocalization {
                                        ObjectiveLocalization& result);
 };
 
-/// The text with no-break spaces inside its last pair of parentheses.
+/// The text with no-break spaces inside its last pair of parentheses, or with word joiners between the characters
+/// of its last pair of full-width parentheses.
 std::string WithProgressUnbroken(std::string text);
 
 } // namespace veyrun

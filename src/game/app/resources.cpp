@@ -5,13 +5,30 @@
 #include "core/data/card_data.h"
 #include "core/run/inventory/inventory.h"
 #include "engine/render/model/model.h"
+#include "engine/render/world/effect.h"
 
 namespace veyrun {
 
-engine::AssetHandle<engine::Model> BattleResourceManager::LoadPawn(const PawnCardData& pawn) {
-    if (!pawn.PrefabRef.empty()) return Load<engine::Model>(pawn.PrefabRef);
-    LogError("Invalid prefab reference for pawn {}", pawn.StringId);
-    return nullptr;
+void BattleResourceManager::TrackReference(std::shared_ptr<const void> handle) {
+    if (handle) _handles.try_emplace(handle.get(), std::move(handle));
+}
+
+void BattleResourceManager::LoadPawn(const PawnCardData& pawn,
+                                     const std::function<void(engine::AssetHandle<engine::Model>)>& onLoaded) {
+    if (pawn.PrefabRef.empty()) return LogError("Invalid prefab reference for pawn {}", pawn.StringId);
+    auto model = Load<engine::Model>(pawn.PrefabRef);
+    if (!_disposed && onLoaded) onLoaded(std::move(model));
+}
+
+void BattleResourceManager::LoadVFX(std::string_view effect,
+                                    const std::function<void(engine::AssetHandle<engine::Effect>)>& onLoaded) {
+    auto loaded = Load<engine::Effect>(effect);
+    if (!_disposed && onLoaded) onLoaded(std::move(loaded));
+}
+
+void BattleResourceManager::Dispose() {
+    _handles.clear();
+    _disposed = true;
 }
 
 void BattleResourceManager::PreloadAssets(const InitLevelData& level) {

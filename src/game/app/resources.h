@@ -4,6 +4,7 @@
 #include "engine/assets/assets.h"
 #include "engine/scene/component.h"
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -11,8 +12,9 @@
 namespace veyrun {
 
 namespace engine {
+struct Effect;
 struct Model;
-}
+} // namespace engine
 
 struct InitLevelData;
 struct Inventory;
@@ -23,18 +25,28 @@ public:
     template <class T>
     engine::AssetHandle<T> Load(std::string_view address) {
         auto asset = engine::LoadAsset<T>(address);
-        _handles.try_emplace(asset.get(), asset);
+        TrackReference(asset);
         return asset;
     }
 
-    /// Logs an error and yields null for a unit that names no model.
-    engine::AssetHandle<engine::Model> LoadPawn(const PawnCardData& pawn);
+    /// Keeps something loaded elsewhere, such as the world's look, until the battle ends.
+    void TrackReference(std::shared_ptr<const void> handle);
+
+    /// Logs an error and calls nothing back for a unit that names no model, whose view then shows none.
+    void LoadPawn(const PawnCardData& pawn, const std::function<void(engine::AssetHandle<engine::Model>)>& onLoaded);
+    void LoadVFX(std::string_view effect, const std::function<void(engine::AssetHandle<engine::Effect>)>& onLoaded);
 
     /// The models of the units that are on the board at the start.
     void PreloadAssets(const InitLevelData& level);
 
+    /// Lets go of everything at once; a load that finishes afterwards calls nothing back.
+    void Dispose();
+    bool IsDisposed() const { return _disposed; }
+    size_t HeldCount() const { return _handles.size(); }
+
 private:
     std::map<const void*, std::shared_ptr<const void>> _handles;
+    bool _disposed = false;
 };
 
 /// Holds the models of the units that a run can field, from one battle to the next.

@@ -4,6 +4,7 @@
 #include "core/commands/setup/battle_context.h"
 #include "core/data/world_data.h"
 #include "engine/engine.h"
+#include "game/app/resources.h"
 #include "game/app/scenes.h"
 #include "game/battle_screen/board/board_manager_presenter.h"
 #include "game/battle_screen/board/pawn_stats_manager_presenter.h"
@@ -45,6 +46,8 @@ BattleScenePresenter::BattleScenePresenter(BattleContext& context, BattleResourc
       Actions(Add<ActionsManager>("Actions", *this, StartsInMulligan(context))), UI(Add<UIManager>("UI", Fill())),
       _computer(MakeThreadedComputerPlayer()) {
     Place = Fill();
+    resources.TrackReference(Stage.Skin());
+    VFX.Init(resources);
     Stage.Layer = StageLayer;
     PawnStats.Layer = OverlayLayer;
     const BattlePresenters presenters{UI,    UI.PlayerHand, UI.EnemyPanel, UI.CardHistory, UI.Dialogue, Board,

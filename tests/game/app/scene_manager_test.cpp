@@ -4,6 +4,11 @@
 #include "core/save/player_profile.h"
 #include "core/save/save_game_system.h"
 #include "engine/render/model/model.h"
+#include "engine/render/world/effect.h"
+#include "game/app/resources.h"
+#include "game/battle_screen/battle_scene_presenter.h"
+#include "game/presentation/effects/vfx_manager.h"
+#include "game/presentation/stage/stage.h"
 #include "support/base/log_capture.h"
 #include "support/game/open_battle.h"
 
@@ -48,13 +53,24 @@ using LeavingABattle = OpenBattleTest<>;
 TEST_F(LeavingABattle, ForTheMenuReleasesItsAssetsAndItsSpeed) {
     const engine::Handle resources(Game.Game().ScenesManager.CurrentScene()->Get<BattleResourceManager>());
     ASSERT_TRUE(resources);
-    const std::weak_ptr<const engine::Model> model = resources->LoadPawn(*Foe().Data);
+    std::weak_ptr<const engine::Model> model;
+    resources->LoadPawn(*Foe().Data, [&model](auto loaded) { model = loaded; });
+    ASSERT_FALSE(model.expired());
+    // An effect's asset outlives the effect until the battle ends, as do the world's look.
+    Scene().VFX.SpawnEffect("effect:collide", Foe().Coordinates);
+    Game.Wait(6);
+    engine::ReleaseUnusedAssets();
+    const std::weak_ptr<const engine::Effect> effect = engine::FindAsset<engine::Effect>("effect:collide");
+    const std::weak_ptr<const BattleSkin> skin = Scene().Stage.Skin();
+    ASSERT_FALSE(effect.expired());
+    EXPECT_FALSE(Scene().VFX.Find("effect:collide"));
     engine::Time().Scale = 3;
 
     Game.Game().ReturnToMainMenu();
     Game.WaitForScene(SceneName::MainMenu);
     EXPECT_FALSE(resources);
-    EXPECT_TRUE(model.expired());
+    engine::ReleaseUnusedAssets();
+    EXPECT_TRUE(model.expired() && effect.expired() && skin.expired());
     EXPECT_FALSE(BattleState::AnyDisplayed());
     EXPECT_EQ(engine::Time().Scale, 1);
 }

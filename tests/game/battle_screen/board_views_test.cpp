@@ -5,6 +5,7 @@
 #include "game/battle_screen/input/actions_manager.h"
 #include "game/presentation/stage/battle_skin.h"
 #include "game/presentation/stage/stage.h"
+#include "support/base/log_capture.h"
 #include "support/game/open_battle.h"
 
 #include <gmock/gmock.h>
@@ -48,6 +49,58 @@ TEST_F(BoardViews, AUnitWithItsOwnBaseStillShowsWhatItFaces) {
     EXPECT_TRUE(view.Find("Base")->IsActive());
     EXPECT_FALSE(view.Find("Base/Disc")->IsActive());
     EXPECT_TRUE(view.Find("Base/FrontalArc")->IsActive());
+}
+
+TEST_F(BoardViews, AUnitWithoutAModelGetsAFigurelessViewThatNeverOutlines) {
+    const LogCapture log;
+    PawnCardData unit = *Foe().Data;
+    unit.PrefabRef.clear();
+    Pawn pawn = Foe();
+    pawn.Data = &unit;
+    PawnsManagerPresenter& views = Scene().Pawns;
+    views.CreatePawnPresenter(pawn, pawn.Coordinates, false);
+    PawnPresenter& view = *views.Presenters.back();
+    EXPECT_THAT(log.Errors(), testing::Contains(HasSubstr("Invalid prefab reference for pawn " + unit.StringId)));
+    EXPECT_FALSE(view.Figure.Body.IsActive());
+    EXPECT_TRUE(view.Find("Base")->IsActive());
+    view.SetOutline(PawnOutline::Hovered);
+    Game.Wait(2.5);
+    EXPECT_EQ(view.ShownOutline(), PawnOutline::Off);
+    views.RemovePawnPresenter(pawn);
+    Game.Wait(3);
+}
+
+TEST_F(BoardViews, AUnitRisesSlowlyOutOfStoneAndAnUndoRaisesItAgain) {
+    PawnPresenter& before = *Scene().Pawns.TryGetPawnPresenter(Foe());
+    EXPECT_EQ(SpeedWhileRising(0), 0);
+    EXPECT_EQ(SpeedWhileRising(1), 1);
+    Game.Wait(3);
+    EXPECT_EQ(before.Figure.Animation.Animator().Speed, 1);
+
+    Scene().Pawns.RemoveAllPresentersImmediate();
+    Scene().Pawns.RecreateAllPresenters();
+    PawnPresenter& after = *Scene().Pawns.TryGetPawnPresenter(Foe());
+    const engine::Animator& animation = after.Figure.Animation.Animator();
+    Game.Wait(0.4);
+    EXPECT_GT(animation.Speed, 0);
+    EXPECT_LT(animation.Speed, 1);
+    after.SetOutline(PawnOutline::Hovered);
+    EXPECT_EQ(after.ShownOutline(), PawnOutline::Off);
+    Game.Wait(1.5);
+    EXPECT_EQ(after.ShownOutline(), PawnOutline::Hovered);
+    EXPECT_EQ(animation.Speed, 1);
+}
+
+TEST_F(BoardViews, AStatBarPhasesOutAndInEvenWhenItsViewIsLost) {
+    const LogCapture log;
+    PawnsManagerPresenter& views = Scene().Pawns;
+    std::erase(views.Presenters, views.TryGetPawnPresenter(Foe()));
+    views.HidePresenter(Foe());
+    EXPECT_FALSE(Bar(Foe()).IsActive());
+    views.PhaseIn(Foe(), Foe().Coordinates, Foe().Direction);
+    EXPECT_TRUE(Bar(Foe()).IsActive());
+    EXPECT_THAT(log.Errors(), testing::ElementsAre("Failed to get pawn presenter for phase_out",
+                                                   "Failed to get pawn presenter for phase_in"));
 }
 
 TEST_F(BoardViews, ChangesAreAnnouncedInTurnUnlessOneEffectTookThemBack) {

@@ -70,6 +70,17 @@ TEST(BattleCamera, AnOpeningWithoutTheFallStillBringsTheFogIn) {
     EXPECT_LT(fogAtFirst, camera.Lighting.FogStart);
 }
 
+TEST(BattleStage, AWorldWithoutAForegroundHidesItAndOneWithItLaysItOverTheView) {
+    Driver driver;
+    Stage& stage = AddStage(driver);
+    EXPECT_FALSE(stage.Foreground().IsActive());
+    stage.SetWorld("world:hollows");
+    EXPECT_TRUE(stage.Foreground().IsActive());
+    EXPECT_EQ(stage.Foreground().Source(), "picture:worlds/hollows_fronds");
+    stage.SetWorld("world:grove");
+    EXPECT_FALSE(stage.Foreground().IsActive());
+}
+
 class PawnAnimation : public testing::Test {
 protected:
     /// The states that it passes through in the next seconds, idle variants as one.

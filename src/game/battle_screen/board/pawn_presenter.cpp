@@ -28,6 +28,17 @@ constexpr float ShowHighlightAfter = 1.7f;
 constexpr float LongJumpTriggerTime = 1;
 static_assert(SpawnStonificationTime >= ShowHighlightAfter);
 
+} // namespace
+
+/// The figure wakes slowly out of stone: its animation speed climbs from 0 as fast as the stone fades, and eases into
+/// full speed as the last of it goes.
+float SpeedWhileRising(float progress) {
+    const float x = std::clamp(progress, 0.0f, 1.0f);
+    return x + x * x - x * x * x;
+}
+
+namespace {
+
 struct OutlineLook {
     Color Figure;
     float Width;
@@ -196,6 +207,7 @@ void PawnPresenter::OnEvent(const OnPawnRenewed&) {
 }
 
 void PawnPresenter::OpenOutlineGate() {
+    if (!_hasModel) return;
     _applyHighlight = true;
     if (_outline == PawnOutline::Off && Pawn.Owner == _state->CurrentPlayerId()) OutlineActive();
 }
@@ -205,21 +217,20 @@ void PawnPresenter::SetPresence(float presence) {
     Figure.Body.Look.StoneficationPhase = 1 - presence;
 }
 
-void PawnPresenter::StonificateIn() {
-    const auto step = [this](float t) {
+void PawnPresenter::StonificateIn(bool wakeSlowly) {
+    const auto step = [this, wakeSlowly](float t) {
         SetPresence(Eased(Ease::OutCubic, t));
+        Figure.Animation.SetSpeed(wakeSlowly ? SpeedWhileRising(t) : 1);
         if (!_applyHighlight && t * SpawnStonificationTime >= ShowHighlightAfter) OpenOutlineGate();
     };
     step(0);
     _fade.Kill();
-    _fade = Animate(*this, SpawnStonificationTime, step, Ease::Linear);
+    _fade = Animate(*this, SpawnStonificationTime, step, Ease::Linear).Then([this] { Figure.Animation.SetSpeed(1); });
 }
 
-void PawnPresenter::SkipEntrance() {
-    Figure.Animation.SkipSummon();
-    _fade.Kill();
-    _fade = Animate(*this, UndoStonificationTime, [this](float t) { SetPresence(t); });
-    OpenOutlineGate();
+void PawnPresenter::DropModel() {
+    _hasModel = false;
+    Figure.Body.SetActive(false);
 }
 
 void PawnPresenter::StonificateOut(Callback onCompleted, bool fast) {
@@ -240,7 +251,7 @@ void PawnPresenter::StonificateOutIn(Callback onOut, Callback onIn) {
     CallAfter(*this, LongJumpTriggerTime, [this, onOut = std::move(onOut)] {
         if (onOut) onOut();
         Figure.Animation.RestartSummonAnimation();
-        StonificateIn();
+        StonificateIn(false);
     });
     CallAfter(*this, ShowHighlightAfter, [this, onIn = std::move(onIn)] {
         if (onIn) onIn();

@@ -12,6 +12,9 @@ namespace veyrun {
 class EmbersPresenter;
 class Stage;
 
+/// The figure's animation speed at a share of its rise out of stone.
+float SpeedWhileRising(float progress);
+
 /// What a pawn's outline says about it.
 enum class PawnOutline { Off, CanMove, CanAttack, EnemyCanAct, Hovered, AttackTarget, AllyTarget };
 
@@ -50,8 +53,9 @@ public:
     /// Whether the figure, as seen, covers a point of the canvas. Its shape is taken as stacked boxes.
     bool Covers(const Stage& stage, glm::vec2 canvasPoint) const;
 
-    /// For a pawn that was there before an undo.
-    void SkipEntrance();
+    /// For a unit that names no model: the view keeps its base and its stat bar, but shows no figure.
+    void DropModel();
+    bool HasModel() const { return _hasModel; }
     void StonificateOut(Callback onCompleted, bool fast);
     void StonificateOutIn(Callback onOut, Callback onIn) override;
 
@@ -84,7 +88,8 @@ private:
     };
 
     void Update() override;
-    void StonificateIn();
+    /// A long jump lands at full speed, the figure being already awake.
+    void StonificateIn(bool wakeSlowly = true);
     void MeasureGirth();
     void OpenOutlineGate();
     /// From 0 for gone to 1 for all there.
@@ -107,6 +112,7 @@ private:
     float _presence = 0;
     PawnOutline _outline = PawnOutline::Off;
     bool _applyHighlight = false;
+    bool _hasModel = true;
     bool _highlightDisabledForMulligan;
     bool _arcHighlighted = false;
 };

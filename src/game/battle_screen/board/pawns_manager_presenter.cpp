@@ -32,10 +32,15 @@ PawnPresenter* PawnsManagerPresenter::TryGetPawnPresenter(const Pawn& pawn) {
 }
 
 void PawnsManagerPresenter::CreatePawnPresenter(Pawn& pawn, HexCoords coords, bool inMulligan) {
-    _resources.LoadPawn(*pawn.Data);
+    bool hasModel = false;
+    _resources.LoadPawn(*pawn.Data, [&hasModel](const auto&) { hasModel = true; });
     auto& view = Add<PawnPresenter>(pawn.Data->StringId, pawn, coords, inMulligan);
     Presenters.push_back(&view);
-    Bus().Subscribe(view);
+    // A view without its model hears nothing of the turns, so it never outlines itself.
+    if (hasModel)
+        Bus().Subscribe(view);
+    else
+        view.DropModel();
     _scene.PawnStats.CreatePresenter(view);
     if (!pawn.Data->Aura.empty()) _scene.VFX.BeginAura(pawn.Data->Aura, pawn);
     if (pawn.HasFlagAny(PawnFlags::Hidden)) view.SetActive(false);
@@ -61,9 +66,9 @@ void PawnsManagerPresenter::FadeOutAndDestroy(PawnPresenter& view, bool fast) {
 }
 
 void PawnsManagerPresenter::HidePresenter(const Pawn& pawn) {
+    _scene.PawnStats.HideStats(pawn);
     PawnPresenter* view = TryGetPawnPresenter(pawn);
     if (!view) return LogError("Failed to get pawn presenter for phase_out");
-    _scene.PawnStats.HideStats(pawn);
     view->SetActive(false);
     Bus().Unsubscribe(*view);
     std::erase(Presenters, view);
@@ -71,14 +76,17 @@ void PawnsManagerPresenter::HidePresenter(const Pawn& pawn) {
 }
 
 void PawnsManagerPresenter::PhaseIn(const Pawn& pawn, HexCoords coords, Direction direction) {
-    PawnPresenter* view = ViewOf(_hiddenPresenters, pawn);
-    if (!view) return LogError("Failed to get pawn presenter for phase_in");
-    std::erase(_hiddenPresenters, view);
-    Presenters.push_back(view);
-    Bus().Subscribe(*view);
-    view->PlaceAt(coords, direction);
-    view->SetActive(true);
-    view->PlayPhaseIn();
+    // The stat bar comes back even when the view is lost, so that the numbers never go missing with it.
+    if (PawnPresenter* view = ViewOf(_hiddenPresenters, pawn)) {
+        std::erase(_hiddenPresenters, view);
+        Presenters.push_back(view);
+        if (view->HasModel()) Bus().Subscribe(*view);
+        view->PlaceAt(coords, direction);
+        view->SetActive(true);
+        view->PlayPhaseIn();
+    } else {
+        LogError("Failed to get pawn presenter for phase_in");
+    }
     _scene.PawnStats.PhaseIn(pawn);
 }
 
@@ -105,10 +113,9 @@ void PawnsManagerPresenter::RecreateAllPresenters() {
         CreatePawnPresenter(*pawn, pawn->Coordinates, false);
         HidePresenter(*pawn);
     };
-    for (Pawn* pawn : state.PawnsManager.Pawns()) {
+    // Made anew, as at their first coming: they rise out of stone again and outline themselves once risen.
+    for (Pawn* pawn : state.PawnsManager.Pawns())
         CreatePawnPresenter(*pawn, pawn->Coordinates, false);
-        Presenters.back()->SkipEntrance();
-    }
     for (const auto& absent : state.PawnsManager.PhaseInQueue)
         park(absent.Pawn.Get());
     for (const EntombedUnit& tomb : state.PawnsManager.EntombedPawns)

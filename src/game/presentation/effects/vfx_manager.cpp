@@ -6,6 +6,7 @@
 #include "core/data/static_data.h"
 #include "engine/animation/tween.h"
 #include "engine/render/space.h"
+#include "game/app/resources.h"
 #include "game/presentation/stage/battle_skin.h"
 
 namespace veyrun {
@@ -116,21 +117,34 @@ VFXManager::PawnKey VFXManager::KeyOf(const Pawn& pawn) {
     return {pawn.Battle().BattleStateId, pawn.Handle.Id};
 }
 
+void VFXManager::WithEffect(std::string_view address, const std::function<void(AssetHandle<Effect>)>& use) {
+    if (_resourceManager)
+        _resourceManager->LoadVFX(address, use);
+    else
+        use(LoadAsset<Effect>(address));
+}
+
 void VFXManager::SpawnEffect(std::string_view effect, HexCoords coords, Direction direction) {
     SpawnEffect(effect, HexPosition(coords), EffectYaw(direction));
 }
 
 void VFXManager::SpawnEffect(std::string_view effect, glm::vec3 position, float yaw) {
-    if (!effect.empty()) Add<EffectNode>(std::string(effect), effect).Transform = {position, Yaw(yaw)};
+    if (effect.empty()) return;
+    WithEffect(effect, [&](AssetHandle<Effect> loaded) {
+        Add<EffectNode>(std::string(effect), std::move(loaded)).Transform = {position, Yaw(yaw)};
+    });
 }
 
 void VFXManager::SpawnAfterItsDelay(std::string_view effect, glm::vec3 position, float yaw) {
-    const float delay = LoadAsset<Effect>(effect)->Delay;
-    const auto spawn = [=, this] { SpawnEffect(effect, position, yaw); };
-    if (delay > 0)
-        CallAfter(*this, delay, spawn);
-    else
-        spawn();
+    WithEffect(effect, [&](AssetHandle<Effect> loaded) {
+        const auto spawn = [=, this, name = std::string(effect)] {
+            Add<EffectNode>(name, loaded).Transform = {position, Yaw(yaw)};
+        };
+        if (loaded->Delay > 0)
+            CallAfter(*this, loaded->Delay, spawn);
+        else
+            spawn();
+    });
 }
 
 void VFXManager::SpawnPawnDeathPrefab(HexCoords coords, Direction direction, Faction faction) {
@@ -146,13 +160,17 @@ std::shared_ptr<const IProjectile> VFXManager::SpawnProjectile(std::string_view 
                                                                HexCoords to) {
     if (projectile.empty()) return nullptr;
     auto watch = std::make_shared<ProjectileWatch>();
-    auto& body = Add<EffectNode>(std::string(projectile), projectile);
-    watch->Instance = body.AddComponent<ProjectileInstance>(HexPosition(from), HexPosition(to));
+    WithEffect(projectile, [&](AssetHandle<Effect> loaded) {
+        auto& body = Add<EffectNode>(std::string(projectile), std::move(loaded));
+        watch->Instance = body.AddComponent<ProjectileInstance>(HexPosition(from), HexPosition(to));
+    });
     return watch;
 }
 
 void VFXManager::ShowBossFlyover(bool shown) {
-    if (shown && !_flyover) _flyover = Add<EffectNode>("Flyover", StaticData::Load().Sprites.SwampBossFlyoverPrefab);
+    if (shown && !_flyover)
+        WithEffect(StaticData::Load().Sprites.SwampBossFlyoverPrefab,
+                   [this](AssetHandle<Effect> loaded) { _flyover = Add<EffectNode>("Flyover", std::move(loaded)); });
     if (!shown && _flyover) FadeOut(*std::exchange(_flyover, nullptr));
 }
 
@@ -160,7 +178,10 @@ void VFXManager::BeginAura(std::string_view aura, const Pawn& pawn) {
     Node* view = aura.empty() ? nullptr : _findView(pawn);
     if (!view) return;
     auto& effect = _pawnAuras[{KeyOf(pawn), std::string(aura)}];
-    if (!effect) effect = view->Add<EffectNode>(std::string(aura), aura);
+    if (!effect)
+        WithEffect(aura, [&](AssetHandle<Effect> loaded) {
+            effect = view->Add<EffectNode>(std::string(aura), std::move(loaded));
+        });
 }
 
 void VFXManager::EndAura(std::string_view aura, const Pawn& pawn) {
@@ -171,8 +192,10 @@ void VFXManager::EndAura(std::string_view aura, const Pawn& pawn) {
 void VFXManager::BeginAura(std::string_view aura, HexCoords coords) {
     if (aura.empty()) return;
     auto& effect = _fieldAuras[{Board::CoordsToIdx(coords), std::string(aura)}];
-    if (!effect) effect = Add<EffectNode>(std::string(aura), aura);
-    effect->Transform.Position = HexPosition(coords);
+    if (!effect)
+        WithEffect(aura,
+                   [&](AssetHandle<Effect> loaded) { effect = Add<EffectNode>(std::string(aura), std::move(loaded)); });
+    if (effect) effect->Transform.Position = HexPosition(coords);
 }
 
 void VFXManager::EndAura(std::string_view aura, HexCoords coords) {
@@ -186,7 +209,9 @@ void VFXManager::BeginConnection(const Link& link, const Pawn& from, const Pawn&
     Node* start = _findView(from);
     Node* end = _findView(to);
     if (!start || !end || kind.empty() || _defenderConnections[link]) return;
-    _defenderConnections[link] = &start->Add<PawnConnectionVFXInstance>("Beam", *end, LoadAsset<Effect>(kind)->Beam);
+    WithEffect(kind, [&](AssetHandle<Effect> loaded) {
+        _defenderConnections[link] = &start->Add<PawnConnectionVFXInstance>("Beam", *end, loaded->Beam);
+    });
 }
 
 void VFXManager::RecalculateDefenderConnections() {

@@ -10,6 +10,8 @@
 
 namespace veyrun {
 
+class BattleResourceManager;
+
 /// The battle's effects: one-shots on hexes, projectiles, auras and the beams between defenders and those they hold.
 /// Add it under a stage's `World`. Effects are named by address, and an empty address means none.
 class VFXManager : public engine::Node, public IEffectsPresenter {
@@ -18,6 +20,9 @@ public:
     using ViewFinder = std::function<engine::Node*(const Pawn&)>;
 
     explicit VFXManager(ViewFinder findView) : _findView(std::move(findView)) {}
+
+    /// From then on the battle's tracker loads every effect and holds it until the battle ends.
+    void Init(BattleResourceManager& resourceManager) { _resourceManager = &resourceManager; }
 
     void SpawnEffect(std::string_view effect, HexCoords coords, Direction direction = Direction::None) override;
     /// The effect's +Z is turned by `yaw` degrees.
@@ -45,10 +50,13 @@ private:
     using Link = std::pair<PawnKey, PawnKey>;
 
     static PawnKey KeyOf(const Pawn& pawn);
+    /// Calls back at once, the loading being immediate, unless the battle's tracker has let go of everything.
+    void WithEffect(std::string_view address, const std::function<void(engine::AssetHandle<engine::Effect>)>& use);
     void SpawnAfterItsDelay(std::string_view effect, glm::vec3 position, float yaw);
     void BeginConnection(const Link& link, const Pawn& from, const Pawn& to);
 
     ViewFinder _findView;
+    BattleResourceManager* _resourceManager = nullptr;
     std::map<std::pair<PawnKey, std::string>, engine::Handle<engine::EffectNode>> _pawnAuras;
     std::map<std::pair<int, std::string>, engine::Handle<engine::EffectNode>> _fieldAuras;
     std::map<Link, engine::Handle<engine::Node>> _defenderConnections;

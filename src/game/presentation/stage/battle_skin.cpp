@@ -27,6 +27,8 @@ BattleSkin BattleSkin::Read(const AssetBlock& block) {
             skin.Obstacle = AssetCatalog::Require(Model::Kind, line[1]).Name();
         } else if (line.Is("spawner")) {
             skin.Spawner = AssetCatalog::Require(Model::Kind, line[1]).Name();
+        } else if (line.Is("foreground")) {
+            skin.Foreground = std::string(line[1].Text);
         } else if (line.Is("particles")) {
             skin.EnviroParticles = AssetCatalog::Require(Effect::Kind, line[1]).Name();
         } else {

@@ -24,6 +24,8 @@ struct BattleSkin {
     std::string Obstacle;
     std::string Spawner;
     std::string EnviroParticles;
+    /// A picture's address, laid over the whole view in front of the board; empty for none.
+    std::string Foreground;
 };
 
 /// The centre of a hex in the world.

@@ -20,7 +20,11 @@ constexpr float MostSupersampledPixels = 520 * 520;
 
 } // namespace
 
-Stage::Stage(std::string_view world) : World(Add("World")), Camera(World.Add<engine::Camera>("Camera", World)) {
+Stage::Stage(std::string_view world)
+    : World(Add("World")), Camera(World.Add<engine::Camera>("Camera", World)),
+      _foreground(Add<Image>("Foreground", Fill())) {
+    _foreground.Fit = Fit::Cover;
+    _foreground.SetActive(false);
     Camera.LookAt({0, 7, -24}, {0, 2, 0});
     if (!world.empty()) SetWorld(world);
 }
@@ -31,6 +35,8 @@ void Stage::SetWorld(std::string_view address) {
     Camera.Lighting = _skin->Lighting;
     Camera.Background = _skin->Lighting.Fog;
     Camera.NarrowestAspect = 16.0f / 9;
+    _foreground.SetSource(_skin->Foreground);
+    _foreground.SetActive(!_skin->Foreground.empty());
     if (_particles) _particles->Destroy();
     if (!_skin->EnviroParticles.empty()) _particles = &World.Add<EffectNode>("Air", _skin->EnviroParticles);
 }

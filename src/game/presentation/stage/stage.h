@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/canvas/image.h"
 #include "engine/canvas/shape.h"
 #include "engine/canvas/widget.h"
 #include "engine/render/world/camera.h"
@@ -26,6 +27,8 @@ public:
     void SetWorld(std::string_view address);
     /// Null until a world is set.
     const engine::AssetHandle<BattleSkin>& Skin() const { return _skin; }
+    /// Hidden unless the world has a foreground.
+    const engine::Image& Foreground() const { return _foreground; }
 
     glm::vec2 WorldToCanvas(glm::vec3 point) const;
     /// Where a canvas point lies on the plane of the board.
@@ -38,6 +41,7 @@ protected:
 private:
     void FitPicture();
 
+    engine::Image& _foreground;
     engine::AssetHandle<BattleSkin> _skin;
     engine::Handle<engine::Node> _particles;
 };

@@ -8,6 +8,7 @@
 #include "engine/render/staging/video_player.h"
 #include "game/menus/ending_cinematic_screen.h"
 #include "game/menus/experience_panel.h"
+#include "game/menus/profile/achievements_tab.h"
 #include "game/menus/profile/collection_3d_model_display.h"
 #include "game/menus/unlock_panels.h"
 #include "game/presentation/stage/pawn_animation_controller.h"
@@ -69,6 +70,37 @@ TEST(Profile, EachColumnOfAchievementsLeadsDownIntoTheNextCategory) {
     driver.FocusOn("Guides/Guide");
     driver.Press(PadButton::DpadRight);
     EXPECT_EQ(driver.Focused()->Name, "Frame0");
+}
+
+TEST(Profile, AGuidesRowWearsTheMetalOfItsBestVictoryAndEveryAchievementAStar) {
+    EXPECT_EQ(VictoryFrameFor(-1), nullptr);
+    for (const auto& [best, reached] : {std::pair{0, 0}, {2, 0}, {3, 3}, {5, 3}, {6, 6}, {12, 6}})
+        EXPECT_EQ(VictoryFrameFor(best)->MinimumLevel, reached) << best;
+
+    MenusDriver driver({.Input = InputDevice::Gamepad});
+    BecomeVeteran();
+    driver.OpenMainMenu();
+    driver.Press(PadButton::Select);
+    const auto mark = [&](std::string_view guide) -> const Image& {
+        return driver.Get<Image>(fmt::format("{}/Victory/CompletionMark", guide));
+    };
+    // Aya was won with six handicaps, Raiku with none, and Enju never; Kusta is still to be met.
+    EXPECT_EQ(mark("fc_aya").Color.From, VictoryFrameFor(6)->Mark);
+    EXPECT_EQ(mark("fc_raiku").Color.From, VictoryFrameFor(0)->Mark);
+    EXPECT_TRUE(mark("fc_enju").IsActive());
+    for (const VictoryFrame* frame : {VictoryFrameFor(0), VictoryFrameFor(3), VictoryFrameFor(6)})
+        EXPECT_NE(mark("fc_enju").Color.From, frame->Mark);
+    EXPECT_FALSE(mark("fc_kusta").IsActive());
+
+    const AchievementsData& achievements = StaticData::Load().Achievements;
+    const auto star = [&](AchievementId achievement) -> const Image& {
+        return driver.Get<Image>(fmt::format("General/Frames/{}/Star", achievement->StringId));
+    };
+    const AchievementId done = achievements.GeneralAchievements[0], open = achievements.GeneralAchievements[1];
+    ASSERT_TRUE(PlayerProfile::Current().CompletedAchievements.Contains(done));
+    ASSERT_FALSE(PlayerProfile::Current().CompletedAchievements.Contains(open));
+    EXPECT_TRUE(star(done).IsActive() && star(open).IsActive());
+    EXPECT_NE(star(done).Color.From, star(open).Color.From);
 }
 
 TEST(AchievementPopup, ShowsOnlyToDevelopersAndOneAtATime) {

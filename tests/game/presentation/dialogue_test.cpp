@@ -93,8 +93,10 @@ TEST_F(Dialogue, OnTheMapTheHeroSitsLeftAndTheStickReplays) {
     EXPECT_TRUE(Game.IsVisible("LeftSlot"));
     EXPECT_FALSE(presenter.ReplayButton.Interactable());
     presenter.Close();
+    EXPECT_TRUE(presenter.ReplayButton.Interactable());
     PressOnce(presenter, PadButton::RightStick);
     EXPECT_TRUE(presenter.Displaying());
+    EXPECT_FALSE(presenter.ReplayButton.Interactable());
 }
 
 } // namespace

@@ -16,6 +16,13 @@ namespace {
 
 constexpr float RowHeight = 88;
 
+/// The laurel's metal, by the most handicaps that a run with the guide was won under.
+constexpr VictoryFrame VictoryFrames[] = {
+    {0, Color::Hex(0xc0824a)},
+    {3, Color::Hex(0xd9dee8)},
+    {6, theme::BrightGold},
+};
+
 /// Shows what `describe` puts into the details view while the tile is pointed at.
 void BindDetails(HexTileButton& tile, std::function<void(CardDetailsPresenter&)> describe,
                  HexButton::Callback onClick = {}) {
@@ -32,7 +39,14 @@ Widget& AddSection(Widget& parent, std::string name, std::string_view heading) {
 
 } // namespace
 
-/// An achievement's icon, lit and starred once it is completed.
+const VictoryFrame* VictoryFrameFor(int bestCompleted) {
+    const VictoryFrame* reached = nullptr;
+    for (const VictoryFrame& frame : VictoryFrames)
+        if (frame.MinimumLevel <= bestCompleted) reached = &frame;
+    return reached;
+}
+
+/// An achievement's icon, lit once it is completed; its star is gold then and hollow grey until then.
 class AchievementFrame final : public HexTileButton {
 public:
     explicit AchievementFrame(float height)
@@ -45,17 +59,21 @@ public:
     void Display(AchievementId achievement) {
         const bool completed = PlayerProfile::Current().CompletedAchievements.Contains(achievement);
         ShowPicture(achievement->FinishedIcon, completed);
-        _star.SetActive(completed);
+        ShowStar(completed);
         BindDetails(*this, [achievement](CardDetailsPresenter& details) { details.DisplayAchievement(achievement); });
     }
 
     void ShowUnknown() {
         ShowLocked();
         Init(nullptr);
-        _star.SetActive(false);
+        ShowStar(false);
     }
 
 private:
+    void ShowStar(bool completed) {
+        _star.Color = completed ? Gradient(theme::BrightGold) : Gradient(theme::Mist.WithAlpha(0.35f));
+    }
+
     Image& _star;
 };
 
@@ -64,7 +82,8 @@ class GuideAchievementCompletionDisplay final : public Widget {
 public:
     explicit GuideAchievementCompletionDisplay(MenuTooltip& tooltip)
         : Widget(Row(12)), _guide(Add<HexTileButton>("Guide", RowHeight)),
-          _victory(Add("Victory", Sized(150, 56), Row(4).Padded({8, 0}))),
+          _victory(Add("Victory", Sized(190, 56), Row(4).Padded({8, 0}))),
+          _completionMark(_victory.Add<Image>("CompletionMark", Sized(40), "icon:laurel-crown")),
           _stars{&_victory.Add<Image>("Star1", Sized(38), "icon:round-star"),
                  &_victory.Add<Image>("Star2", Sized(38), "icon:round-star")},
           _masteryLevel(_victory.Add<Label>("Mastery", Grow(), theme::Number.Colored(theme::BrightGold))) {
@@ -76,6 +95,10 @@ public:
     /// `bestCompleted` is -1 without a victory.
     void Show(GuideId guide, int bestCompleted) {
         _guide.ShowPicture(UnitPortrait(guide->GuideCard));
+        _guide.Hex.UpgradedHighlight(FrameType::Guide);
+        const VictoryFrame* reached = VictoryFrameFor(bestCompleted);
+        _completionMark.Color = reached ? Gradient(reached->Mark) : Gradient(theme::Mist.WithAlpha(0.25f));
+        _completionMark.SetActive(true);
         BindDetails(_guide,
                     [guide](CardDetailsPresenter& details) { details.DisplayGuide(guide, {}, MenuFactions()); });
         const std::array starLevels{0, Config::Talents::MasteryRequiredForTalentScoreFromGuideWin};
@@ -94,7 +117,9 @@ public:
 
     void ShowUnknown() {
         _guide.ShowLocked();
+        _guide.Hex.UpgradedHighlight(FrameType::None);
         _guide.Init(nullptr);
+        _completionMark.SetActive(false);
         _victory.Opacity = 0;
         _victory.Interactive = false;
         for (AchievementFrame* frame : _frames)
@@ -111,6 +136,7 @@ public:
 private:
     HexTileButton& _guide;
     Widget& _victory;
+    Image& _completionMark;
     std::array<Image*, 2> _stars;
     Label& _masteryLevel;
     std::array<AchievementFrame*, Achievement::AchievementsPerGuide> _frames{};

@@ -1,6 +1,7 @@
 /// The player's level and talent score, the best victory with each guide, and every achievement.
 #pragma once
 
+#include "base/color.h"
 #include "core/data/ids.h"
 #include "game/menus/profile/profile_tab.h"
 
@@ -15,6 +16,15 @@ class ExperiencePanel;
 class GuideAchievementCompletionDisplay;
 class HexTileButton;
 class RewardsPreviewPanel;
+
+/// The mark of a guide's row for the victories from `MinimumLevel` handicaps on.
+struct VictoryFrame {
+    int MinimumLevel;
+    Color Mark;
+};
+
+/// The highest frame that `bestCompleted` reaches; null without a victory, when the row shows the unfinished mark.
+const VictoryFrame* VictoryFrameFor(int bestCompleted);
 
 class AchievementsTab final : public ProfileTab {
 public:

@@ -27,11 +27,20 @@ const DialoguesData& Library() {
 
 } // namespace
 
+void WorldMapDialogueButton::Show(std::function<void()> onClick) {
+    Init(std::move(onClick));
+    SetInteractive(true);
+}
+
+void WorldMapDialogueButton::UpdateGamepadInput(GamepadInputActions& input) {
+    if (input.AnalogPressRight.ConsumePress()) OnClick();
+}
+
 DialoguePresenter::DialoguePresenter(bool worldMap)
     : Slots{&Add<DialogueDisplaySlot>("LeftSlot", At(Anchor::Left, {96, 170}), false),
             &Add<DialogueDisplaySlot>("RightSlot", At(Anchor::Right, {-96, -130}), true)},
-      ReplayButton(Add<MirelButton>("ReplayDialogue", At(Anchor::BottomLeft, {theme::Margin, -theme::Margin}),
-                                    std::string_view("icon:conversation"))),
+      ReplayButton(
+          Add<WorldMapDialogueButton>("ReplayDialogue", At(Anchor::BottomLeft, {theme::Margin, -theme::Margin}))),
       _worldMap(worldMap),
       _gamepadInfo(Add<GamepadInfo>("GamepadInfo", At(Anchor::Bottom, {0, -200}), ButtonType::AnalogPressRight)) {
     if (const auto narrative = worldMap ? Library().TryFindByName(DialoguesData::WorldMapName) : nullptr)
@@ -81,16 +90,16 @@ void DialoguePresenter::ShowSequence(const DialogueSetup::Sequence& sequence, Ca
 void DialoguePresenter::ShowDialogueStart(std::string id) {
     ReplayButton.SetActive(!id.empty());
     if (id.empty()) return RefreshPrompt();
-    ReplayButton.Init([this, id] { ShowDialogue(id); });
+    ReplayButton.Show([this, id] { ShowDialogue(id); });
     ShowDialogue(id);
 }
 
 void DialoguePresenter::ShowDialogue(std::string_view id) {
     const DialogueSetup::Sequence* sequence = _dialogues.TryFindSequence(id);
     if (!sequence) return;
-    ReplayButton.SetInteractable(false);
+    ReplayButton.SetInteractive(false);
     ShowSequence(
-        *sequence, [this] { ReplayButton.SetInteractable(true); }, false);
+        *sequence, [this] { ReplayButton.SetInteractive(true); }, false);
 }
 
 void DialoguePresenter::NextLine(bool waitOnClick) {
@@ -136,7 +145,7 @@ void DialoguePresenter::Update() {
 
 void DialoguePresenter::UpdateInput(GamepadInputActions& input) {
     if (!Displaying()) {
-        if (ReplayButton.IsActiveInTree() && input.AnalogPressRight.ConsumePress()) ReplayButton.OnClick();
+        if (ReplayButton.IsActiveInTree()) ReplayButton.UpdateGamepadInput(input);
         return;
     }
     GamepadButton* button = _skippableOnAny ? input.GetAnyButtonPressed() : &input.AnalogPressRight;

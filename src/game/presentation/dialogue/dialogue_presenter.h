@@ -8,6 +8,18 @@
 
 namespace veyrun {
 
+/// The button under a screen's story that plays its dialogue again; the right stick presses it as well.
+class WorldMapDialogueButton final : public MirelButton {
+public:
+    WorldMapDialogueButton() : MirelButton(std::string_view("icon:conversation")) {}
+
+    /// Offers `onClick`, at once pressable.
+    void Show(std::function<void()> onClick);
+    /// Greyed and deaf while its dialogue is being told.
+    void SetInteractive(bool interactive) { SetInteractable(interactive); }
+    void UpdateGamepadInput(GamepadInputActions& input);
+};
+
 /// Plays sequences of spoken lines. Let it fill the screen above everything else: it catches every click while it is
 /// displaying. The first line of a sequence waits for the player; the others follow by themselves.
 class DialoguePresenter : public Widget, public IDialoguePresenter, public IControlsModeListener {
@@ -19,7 +31,7 @@ public:
 
     /// The left and the right bubble, and the button that `ShowDialogueStart` shows; a screen may place them anew.
     const std::array<DialogueDisplaySlot*, 2> Slots;
-    MirelButton& ReplayButton;
+    WorldMapDialogueButton& ReplayButton;
 
     bool Displaying() const { return _state != State::Inactive; }
 

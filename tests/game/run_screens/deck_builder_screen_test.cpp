@@ -116,5 +116,21 @@ TEST_P(DeckBuilderScreen, ADraggedToolLandsWhereItAims) {
     EXPECT_EQ(Builder().CurrentState(), DeckBuilderPresenter::State::Normal);
 }
 
+// Cards that take the tool scattered over the grid, so that each lone one has nearer targets diagonally around it.
+TEST_P(DeckBuilderScreen, EveryCardThatTakesADraggedToolCanBeReached) {
+    const std::vector<int> units{0, 3, 5, 10, 15};
+    Deck.AvailableCards.assign(16, Deck.Hero->GetSpell());
+    for (const int slot : units)
+        Deck.AvailableCards[size_t(slot)] = Deck.Hero->GetUnit();
+    Deck.Upgrades.assign(16, {});
+    Deck.ExhaustedStart = 16;
+    Deck.Lumi = 12 * int(units.size());
+    Open();
+    for (const int slot : {3, 15, 0, 10, 5}) {
+        Player.Apply("Tools/Upgrade", fmt::format("Cards/Card{}", slot));
+        EXPECT_EQ(Deck.GetLevel(slot), 1) << slot;
+    }
+}
+
 } // namespace
 } // namespace veyrun

@@ -68,7 +68,7 @@ void DeckBuilderPresenter::BuildCompanions(Widget& frame) {
 void DeckBuilderPresenter::BuildDeck(Widget& frame) {
     Box& panel = AddPanel(frame, "Deck", Grow(), Column(8).Padded({12, 16, 12, 12}));
     AddScreenTitle(panel, UiTerm("UI_deckbuilder"), {});
-    auto& cards = panel.Add<ScrollView>("Cards", Grow(), Grid(4, {Auto, 216}).Padded({8, 24, 8, 0}));
+    auto& cards = panel.Add<ScrollView>("Cards", Grow(), Grid(CardsPerRow, {Auto, 216}).Padded({8, 24, 8, 0}));
     _cardTiles.emplace(TileMaker(cards.Content, "Card", 144.0f, true));
 }
 
@@ -208,6 +208,18 @@ void DeckBuilderPresenter::RefreshStatuses() {
         tool->Dragging = state == _currentState;
     }
     _statePanel->ForceTrinketUnselectable = dragging;
+    LinkCardGrid(dragging);
+}
+
+// Nearest-leaf navigation alone can pass a target by: a lone card at the end of a row loses to the nearer cards
+// diagonally below it from every side. Rows and columns of the grid keep every card within reach.
+void DeckBuilderPresenter::LinkCardGrid(bool dragging) {
+    const GamepadNavigation::Nodes leaves = GamepadNavigation::LeavesOf(_cardTiles->ActiveDisplays);
+    if (!dragging) return GamepadNavigation::ConnectGrid(leaves, CardsPerRow);
+    // During a drag only the cards that take the tool are linked, and each row's first leads left to the hero.
+    GamepadNavigation::MargeSelectableLeafs(leaves, CardsPerRow);
+    for (GamepadNavigationNode* leaf : leaves)
+        if (leaf->Selectable() && !leaf->Left) leaf->Left = &_heroTile->Leaf();
 }
 
 HexStatus DeckBuilderPresenter::RestingStatus(Target target) const {

@@ -48,6 +48,8 @@ public:
     void UpdateGamepadInput(GamepadInputActions& input) override;
 
 private:
+    static constexpr int CardsPerRow = 4;
+
     /// A tile that can be pointed at.
     struct Target {
         enum class Kind { Card, Skill, Orb };
@@ -66,6 +68,7 @@ private:
     void ShowTiles();
     void ShowSlot(int slot);
     void RefreshStatuses();
+    void LinkCardGrid(bool dragging);
     HexStatus RestingStatus(Target target) const;
     /// The deck, the guide, the hero and the skills, in the order in which a gamepad drag tries them.
     std::vector<Target> Targets() const;

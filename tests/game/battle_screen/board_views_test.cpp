@@ -1,4 +1,5 @@
 #include "game/battle_screen/board/boss_presenter.h"
+#include "game/battle_screen/board/field_presenter.h"
 #include "game/battle_screen/board/pawn_presenter.h"
 #include "game/battle_screen/board/pawn_stats_manager_presenter.h"
 #include "game/battle_screen/board/pawns_manager_presenter.h"
@@ -101,6 +102,23 @@ TEST_F(BoardViews, AStatBarPhasesOutAndInEvenWhenItsViewIsLost) {
     EXPECT_TRUE(Bar(Foe()).IsActive());
     EXPECT_THAT(log.Errors(), testing::ElementsAre("Failed to get pawn presenter for phase_out",
                                                    "Failed to get pawn presenter for phase_in"));
+}
+
+TEST_F(BoardViews, APawnThatChangesSidesStandsOnANewBaseAndStrikesInItsNewColour) {
+    PawnPresenter& view = *Scene().Pawns.TryGetPawnPresenter(Foe());
+    ASSERT_NE(State().GetPlayer(Foe().Owner).Faction, Faction::Neutral);
+    view.PlayAttackParticle(Hero().Coordinates, false);
+    EXPECT_FALSE(Scene().Pawns.Find("effect:swipe"));
+
+    const Node* before = view.Find("Base");
+    Scene().Pawns.ReplaceFactionObjects(Foe(), Faction::Neutral);
+    Game.Step();
+    const auto* base = view.Find<PawnBase>("Base");
+    ASSERT_TRUE(base && base != before);
+    EXPECT_EQ(base->Disc.Color, SideColor(Faction::Neutral));
+    EXPECT_EQ(base->Disc.Opacity, 1);
+    view.PlayAttackParticle(Hero().Coordinates, true);
+    EXPECT_TRUE(Scene().Pawns.Find("effect:swipe_heavy"));
 }
 
 TEST_F(BoardViews, ChangesAreAnnouncedInTurnUnlessOneEffectTookThemBack) {

@@ -47,6 +47,26 @@ struct OutlineLook {
 
 constexpr Color Hostile = Color::Hex(0xff6a55);
 
+/// What a side's pawns stand on and strike with. The base is the disc in the side's colour.
+struct FactionObjectPrefabs {
+    Faction Fraction;
+    std::string_view AttackParticle;
+    std::string_view HeavyAttackParticle;
+};
+
+constexpr FactionObjectPrefabs FactionRows[] = {
+    {Faction::Neutral, "effect:swipe", "effect:swipe_heavy"},
+    {Faction::Forest, "effect:swipe_forest", "effect:swipe_forest_heavy"},
+    {Faction::Wilds, "effect:swipe_wilds", "effect:swipe_wilds_heavy"},
+    {Faction::Sands, "effect:swipe_sands", "effect:swipe_sands_heavy"},
+};
+
+/// The environment's pawns strike as neutral ones do.
+const FactionObjectPrefabs& GetFactionObjectPrefabs(Faction faction) {
+    const auto row = std::ranges::find(FactionRows, faction, &FactionObjectPrefabs::Fraction);
+    return row == std::end(FactionRows) ? FactionRows[0] : *row;
+}
+
 /// By `PawnOutline`.
 constexpr OutlineLook OutlineLooks[] = {
     {Transparent, 0, Transparent},
@@ -86,14 +106,15 @@ bool InConvexHull(std::span<glm::vec2> corners, glm::vec2 point) {
 
 PawnPresenter::PawnPresenter(const veyrun::Pawn& pawn, HexCoords coords, bool inMulligan)
     : Pawn(pawn), Figure(Add<PawnFigure>("Figure", pawn.Data->PrefabRef)), _state(pawn.Battle().shared_from_this()),
-      _base(Add<PawnBase>("Base", SideColor(_state->GetPlayer(pawn.Owner).Faction))),
+      _base(&Add<PawnBase>("Base", SideColor(_state->GetPlayer(pawn.Owner).Faction))),
       _ring(Add<Decal>("Ring", "picture:board/ready", 4.3f, Transparent)),
       _embers(Add<EmbersPresenter>("Embers", 2.2f, 1.4f, false)), _highlightDisabledForMulligan(inMulligan) {
     const PawnCardData& unit = *pawn.Data;
-    _base.SetActive(!unit.NoBase);
+    _base->SetActive(!unit.NoBase);
+    SpawnFactionObjects(_state->GetPlayer(pawn.Owner).Faction);
     // A unit's own base stands in for the disc; the arc still shows what it faces, and whether it is vigilant.
     if (!unit.NoBase && !unit.BaseOverride.empty()) {
-        _base.Disc.SetActive(false);
+        _base->Disc.SetActive(false);
         AddProp(*this, "BaseOverride", unit.BaseOverride);
     }
     Figure.Transform.Scale = glm::vec3(unit.ScaleMultiplier);
@@ -174,13 +195,29 @@ void PawnPresenter::UpdateEmberCount(int value) {
     _embers.SetCount(value);
 }
 
+void PawnPresenter::SpawnFactionObjects(Faction faction) {
+    const FactionObjectPrefabs& row = GetFactionObjectPrefabs(faction);
+    _attackParticle = row.AttackParticle;
+    _heavyAttackParticle = row.HeavyAttackParticle;
+}
+
 void PawnPresenter::ReplaceFactionObjects(Faction faction) {
-    _base.SetColor(SideColor(faction));
+    SpawnFactionObjects(faction);
+    if (!Pawn.Data->NoBase) ReplaceBase(faction);
     if (Figure.Body.Look.Silhouette.A > 0) Figure.Body.Look.Silhouette = SideColor(faction).WithAlpha(0.42f);
 }
 
+// The new base shows at once: the pawn stands there already, and only its side has changed.
+void PawnPresenter::ReplaceBase(Faction faction) {
+    const bool ownBase = !_base->Disc.IsActive();
+    _base->Destroy();
+    _base = &Add<PawnBase>("Base", SideColor(faction));
+    _base->Disc.SetActive(!ownBase);
+    ResolveBuffs();
+}
+
 void PawnPresenter::ResolveBuffs() {
-    _base.SetVigilant(Pawn.HasFlagAny(PawnFlags::Vigilant));
+    _base->SetVigilant(Pawn.HasFlagAny(PawnFlags::Vigilant));
 }
 
 void PawnPresenter::OutlineActive() {
@@ -353,13 +390,14 @@ void PawnPresenter::Flash() {
 }
 
 Node& PawnPresenter::AddEffectTowards(std::string_view effect, HexCoords target) {
-    Node& node = Parent()->Add<EffectNode>("Effect", effect);
+    Node& node = Parent()->Add<EffectNode>(std::string(effect), effect);
     node.Transform = {Transform.Position, LookAlong(HexPosition(target) - Transform.Position)};
     return node;
 }
 
 void PawnPresenter::PlayAttackParticle(HexCoords target, bool heavy) {
-    AddEffectTowards("effect:swipe", target).Transform.Scale = glm::vec3(heavy ? 1.45f : 1);
+    AddEffectTowards(heavy ? _heavyAttackParticle : _attackParticle, target).Transform.Scale =
+        glm::vec3(heavy ? 1.45f : 1);
 }
 
 void PawnPresenter::Update() {
@@ -371,8 +409,8 @@ void PawnPresenter::Update() {
     _ring.SetActive(look.Ring.A > 0 && !Pawn.Data->NoBase);
     _ring.Color = look.Ring;
     _ring.Opacity = isReady ? 0.55f + 0.45f * pulse : 1;
-    _base.Disc.Opacity = _base.FrontalArc.Opacity = std::min(_presence * 3, 1.0f);
-    _base.FrontalArc.Transform.Scale = glm::vec3(_arcHighlighted ? 1.15f + 0.25f * pulse : 1);
+    _base->Disc.Opacity = _base->FrontalArc.Opacity = std::min(_presence * 3, 1.0f);
+    _base->FrontalArc.Transform.Scale = glm::vec3(_arcHighlighted ? 1.15f + 0.25f * pulse : 1);
 }
 
 } // namespace veyrun

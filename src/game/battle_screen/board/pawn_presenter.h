@@ -91,6 +91,8 @@ private:
     /// A long jump lands at full speed, the figure being already awake.
     void StonificateIn(bool wakeSlowly = true);
     void MeasureGirth();
+    void SpawnFactionObjects(Faction faction);
+    void ReplaceBase(Faction faction);
     void OpenOutlineGate();
     /// From 0 for gone to 1 for all there.
     void SetPresence(float presence);
@@ -103,7 +105,10 @@ private:
     /// How far the figure reaches to its sides and to its front, from its feet to its head in even steps, at rest.
     std::array<std::array<float, 2>, 5> _girth{};
     std::shared_ptr<const BattleState> _state;
-    PawnBase& _base;
+    /// Replaced, not recoloured, when the pawn changes sides.
+    PawnBase* _base;
+    std::string_view _attackParticle;
+    std::string_view _heavyAttackParticle;
     Decal& _ring;
     EmbersPresenter& _embers;
     Tween _fade;

@@ -133,4 +133,7 @@ struct ScriptAction {
     ActionArguments Args{};
 };
 
+/// The type's name, or its number when it has none.
+std::string ToString(ScriptAction::ActionType type);
+
 } // namespace veyrun

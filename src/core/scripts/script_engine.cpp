@@ -47,7 +47,7 @@ void RunActionBlock(ScriptRun& run, int blockIdx) {
         } else if (const ActionFunction function = FindAction(action.Type)) {
             function(run, action.Args);
         } else {
-            LogError("Unknown action type {}", static_cast<int>(action.Type));
+            LogError("Unknown action type {}", ToString(action.Type));
         }
     }
 }

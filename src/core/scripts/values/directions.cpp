@@ -2,6 +2,7 @@
 #include "core/battle/battle_state.h"
 #include "core/scripts/values/script_value_set.h"
 
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -26,8 +27,9 @@ std::optional<Direction> RequiredFacingAt(HexCoords hex, std::string_view role, 
     return facing;
 }
 
+/// A compiled script may hold a kind that this build does not know; it must not pass for a seventh direction.
 bool IsFixed(DirectionKind kind) {
-    return kind >= DirectionKind::Dir1;
+    return kind >= DirectionKind::Dir1 && kind <= DirectionKind::Dir6;
 }
 
 Direction FixedDirection(DirectionKind kind) {
@@ -35,9 +37,13 @@ Direction FixedDirection(DirectionKind kind) {
 }
 
 void LogInvalid(DirectionKind kind) {
-    LogError("Invalid direction definition {}", kind == DirectionKind::Free      ? "Free"
-                                                : kind == DirectionKind::Optimal ? "Optimal"
-                                                                                 : "FromTarget");
+    static constexpr std::array<std::string_view, 16> Names{
+        "Select",       "Free",    "Away", "FromTarget", "SameAsTarget", "SameAsSource", "Towards", "Self",
+        "OppositeSelf", "Optimal", "Dir1", "Dir2",       "Dir3",         "Dir4",         "Dir5",    "Dir6"};
+    static_assert(Names.size() == static_cast<std::size_t>(DirectionKind::Dir6) + 1);
+    const auto index = static_cast<std::size_t>(kind);
+    if (index < Names.size()) return LogError("Invalid direction definition {}", Names[index]);
+    LogError("Invalid direction definition {}", static_cast<int>(kind));
 }
 
 } // namespace

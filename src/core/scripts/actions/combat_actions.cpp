@@ -39,7 +39,9 @@ void DamageFromNowhere(ScriptRun& run, const ActionArgs& args) {
 
 template <DamageFlags Flags>
 void Drain(ScriptRun& run, const ActionArgs& args) {
-    DamageInTurn(run, args, run.Owner().Hero(), DamageFlags::Drain | Flags);
+    // A hero away from the board takes in nothing: the damage lands without an attacker.
+    Pawn* hero = run.Owner().Hero();
+    DamageInTurn(run, args, hero && hero->IsOnBoard() ? hero : nullptr, DamageFlags::Drain | Flags);
 }
 
 void DamageTriggeringSlay(ScriptRun& run, const ActionArgs& args) {

@@ -8,6 +8,7 @@ namespace veyrun {
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 using CounterKind = CounterDefinition::CounterKind;
 using Spawns = ShownBattleTest;
 using CardPlays = ShownBattleTest;
@@ -100,10 +101,27 @@ TEST_F(CardPlays, RepeatingASpellIsFreeAndIsNotItselfRepeatable) {
     Show(Act().DirectionSpellCard(shove, {2, 3}, Dir3));
     Show(Act().AttackCard(echo, {3, 3}, Dir3));
 
+    const Player& human = State.HumanPlayer();
     EXPECT_EQ(target.Coordinates, (HexCoords{4, 3}));
-    EXPECT_EQ(State.HumanPlayer().Mana, 4);
-    EXPECT_EQ(State.HumanPlayer().LastSpellUsedThisTurn, echo);
-    EXPECT_TRUE(State.HumanPlayer().LastSpellUsesLastSpell);
+    EXPECT_EQ(human.Mana, 4);
+    EXPECT_EQ(human.LastSpellUsedThisTurn, echo);
+    EXPECT_THAT(State.ValidFieldsFor().AttackCard(*echo), IsEmpty());
+}
+
+TEST_F(CardPlays, OnlyADirectionalSpellCastAgainCountsAsAFreshLastSpell) {
+    PlaceHero(One, {1, 3});
+    Place(Db.Dummy, Two, {2, 3});
+    const SkillId echo = Db.AddSkill("echo", "repeat_last_spell(target);", {.Targets = "last_spell_used_target"});
+    GiveSkill(One, echo);
+    Player& human = State.HumanPlayer();
+    for (const auto& [spell, fresh] : {std::pair{Db.AddSpell("shove", "push(target, direction(any));"), true},
+                                       {Db.AddSpell("spark", "damage(target, 1);"), false}}) {
+        human.LastSpellUsedThisTurn = GiveCard(One, spell);
+        human.LastSpellUsesLastSpell = false;
+        std::ranges::fill(human.CommanderSkillsUsed, false);
+        Show(Act().HeroSkill(echo, {2, 3}, Dir3));
+        EXPECT_EQ(human.LastSpellUsesLastSpell, !fresh) << spell->StringId;
+    }
 }
 
 TEST_F(CardPlays, SkillsTellTheFirstAndTheLastOfATurn) {

@@ -1,3 +1,4 @@
+#include "core/scripts/run_effect_script_command.h"
 #include "core/scripts/script_context.h"
 #include "core/scripts/script_engine.h"
 #include "core/util/arrays.h"
@@ -107,6 +108,7 @@ TEST(ScriptActions, Combat) {
         {"damage_and_overkill(target, 5, mark);", "foe dead"},
         {"damage_and_fatigue(target, 2);", "foe 2/3; foe Fatigue 1"},
         {"drain(target, 3);", "hero 2/13; foe 2/2", HurtHero},
+        {"drain(target, 3);", "foe 2/2", "damage(self, 10); phase_out(self, coords(2,2), 1, none);"},
         {"drain_and_if_kill(target, 5, mark);", "hero 2/15; foe dead; 3,3 ours", HurtHero},
         {"heal(self, 99);", "hero 2/20", HurtHero},
         {"kill(target); damage(target, 1);", "foe dead"},
@@ -229,6 +231,27 @@ TEST(ScriptActions, FaultsAreLoggedAndTheRunGoesOn) {
         EXPECT_EQ(scene.ChangesBy(std::string(script) + "add_mana(1);"), "mana 4") << script;
         EXPECT_TRUE(log.Contains(message)) << script;
     }
+}
+
+TEST(ScriptActions, KindsWithoutBehaviourAreLoggedByName) {
+    using Type = ScriptAction::ActionType;
+    Scene scene;
+    const SpellEffectId effect = scene.Db.AddEffect("odd", "rotate(target, from_target); add_mana(1);");
+    Script& script = FixtureDatabase::Edit(effect).Script;
+    for (DirectionDefinition& direction : script.ValueDefinitions.Directions)
+        direction.Type = DirectionDefinition::Kind(16);
+    auto& actions = script.ActionBlocks[0].Actions;
+    for (const Type type : {Type::MoveForwardUntilBlocked, Type::SpawnRandom, Type(150)})
+        actions.insert(actions.begin(), ScriptAction{.Type = type});
+
+    const LogCapture log;
+    scene.Run<RunEffectScriptCommand>(effect, PlayerId::One, HexCoords{3, 3}, Direction::Dir3, scene.Hero.Coordinates,
+                                      0);
+    EXPECT_THAT(log.Errors(),
+                testing::ElementsAre("Unknown action type 150", "Unknown action type SpawnRandom",
+                                     "Unknown action type MoveForwardUntilBlocked", "Invalid direction definition 16"));
+    EXPECT_EQ(scene.State.HumanPlayer().Mana, 4);
+    EXPECT_EQ(scene.Foe.Direction, Direction::Dir1);
 }
 
 TEST(ScriptActions, AnEndlessChainIsCutShortAndTheNextActionIsWhole) {

@@ -102,7 +102,9 @@ PlayDirectionalSpellCardCommand::PlayDirectionalSpellCardCommand(Player& owner, 
 }
 
 void PlayDirectionalSpellCardCommand::Execute(BattleState& state, CommandContext& ctx) {
+    // Also when a script casts it again: a directional spell is always a fresh last spell.
     _owner.LastSpellUsedThisTurn = _card;
+    _owner.LastSpellUsesLastSpell = false;
     PlaySpellCardCommand::Execute(state, ctx);
 }
 

@@ -50,10 +50,6 @@ public:
         presenters.Pawns.RecreateAllPresenters();
         presenters.Hand.Show(state.CurrentPlayer());
         RefillCardHistory(presenters.CardHistory, state);
-        presenters.Board.UpdateSpawners();
-        presenters.VFX.RecreateVFXAfterUndo();
-        presenters.UI.UpdateSkillState();
-        presenters.Stats.UpdateAllSnapshots();
     }
 
 private:
@@ -64,6 +60,25 @@ private:
             view.Push(state.CardHistory[i]);
         }
     }
+};
+
+/// The spawner markers and the lasting effects of the new pawn views.
+class RecreateVFX final : public IGameCommand {
+public:
+    void BeginEffects(PresenterManagers& presenters) override {
+        presenters.Board.UpdateSpawners();
+        presenters.VFX.RecreateVFXAfterUndo();
+    }
+};
+
+class UpdateSkillButtons final : public IGameCommand {
+public:
+    void BeginEffects(PresenterManagers& presenters) override { presenters.UI.UpdateSkillState(); }
+};
+
+class UpdateAllSnapshotsCommand final : public IGameCommand {
+public:
+    void BeginEffects(PresenterManagers& presenters) override { presenters.Stats.UpdateAllSnapshots(); }
 };
 
 /// Gives the new views a few frames to settle.
@@ -119,6 +134,7 @@ void GameManager::RequestUndo(CommandDisplayDispatcher& cmdDispatch) {
 
 void GameManager::UndoMove(CommandDisplayDispatcher& cmdDispatch) {
     if (!CanUndoMove()) {
+        // No finish step will come to clear the flag that the undo button raised.
         ExecutingUndo = false;
         return;
     }
@@ -133,6 +149,9 @@ void GameManager::ReturnToState(const BattleState& state, CommandDisplayDispatch
     displayed.CommandQueue.Push(MakeCommand<DestroyPresentersBeforeRecreateCommand>());
     displayed.CommandQueue.Push(MakeCommand<SwapDisplayedBattleStateCommand>(state.Copy()));
     displayed.CommandQueue.Push(MakeCommand<RecreatePresentersFromGameStateCommand>());
+    displayed.CommandQueue.Push(MakeCommand<RecreateVFX>());
+    displayed.CommandQueue.Push(MakeCommand<UpdateSkillButtons>());
+    displayed.CommandQueue.Push(MakeCommand<UpdateAllSnapshotsCommand>());
     displayed.CommandQueue.Push(MakeCommand<FinishUndoCommand>());
     cmdDispatch.ExecuteAndDispatch(displayed);
 }

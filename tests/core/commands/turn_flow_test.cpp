@@ -158,6 +158,20 @@ TEST_F(TurnFlow, ASideThatLosesItsLastPawnAsItsTurnStartsLosesOnce) {
     EXPECT_EQ(Screen.Count("ShowDefeatScreen"), 1);
 }
 
+TEST_F(TurnFlow, ABattleLostAtTheHumansEndOfTurnStillHandsTheTurnOnButPlaysNoMove) {
+    State.GameStateManager.AddRule(
+        Db.AddRule("doom", {{When::EndTurn, "kill(pawns(board, ally));", TargetMask::Friendly}}));
+    Computer.Moves.push_back([&](BattleState& state) {
+        return state.Actions().Move(*state.FindPawn(Foe.Handle.Id), {5, 2});
+    });
+    Scene.EndTurn();
+
+    EXPECT_EQ(Screen.EndScreen, RecordingPresenters::Outcome::Defeat);
+    EXPECT_THAT(Computer.Turns, ElementsAre(Two));
+    EXPECT_EQ(Foe.Coordinates, (HexCoords{5, 3}));
+    EXPECT_FALSE(Scene.Playback.EndTurnLogic.IsRunning());
+}
+
 TEST_F(TurnFlow, WithTheAISwitchedOffTheHumanPlaysTheEnemy) {
     GameManager::DEBUG_AI_DISABLED = true;
     Scene.EndTurn();

@@ -215,7 +215,8 @@ TEST_F(WholeBattle, NothingIsPlayedOnceTheEndOfTheHumansTurnHasWon) {
     Begin().EndTurn();
 
     EXPECT_EQ(Battle->Screen.EndScreen, Outcome::Victory);
-    EXPECT_THAT(Battle->Computer.Turns, IsEmpty());
+    EXPECT_THAT(Battle->Computer.Turns, ElementsAre(Two)) << "The enemy's turn is started, but nothing is played";
+    EXPECT_EQ(Battle->State().CurrentPlayerId(), Two);
 }
 
 TEST_F(WholeBattle, TheSeedFixesTheOpening) {

@@ -33,11 +33,6 @@ void EndTurnPresentationLogic::Update() {
 }
 
 bool EndTurnPresentationLogic::Advance(BattleState& state) {
-    // Nothing is played behind the end screen.
-    if (state.GameFinished) {
-        Abandon();
-        return false;
-    }
     switch (_stage) {
     case Stage::ChooseSide:
         if (GameManager::DEBUG_AI_DISABLED || state.CurrentPlayerId() == PlayerId::One) {
@@ -50,9 +45,10 @@ bool EndTurnPresentationLogic::Advance(BattleState& state) {
         return true;
     case Stage::PlayMoves: return PlayNextMove(state);
     case Stage::FinishSide:
-        _stage = Stage::ChooseSide;
+        _stage = Stage::SideShown;
         _presenters.CmdDispatch.ExecuteAndDispatch(state);
         return true;
+    case Stage::SideShown: _stage = state.GameFinished ? Stage::Idle : Stage::ChooseSide; return true;
     case Stage::Idle: break;
     }
     return false;
@@ -63,13 +59,16 @@ bool EndTurnPresentationLogic::PlayNextMove(BattleState& state) {
         _stage = Stage::FinishSide;
         return true;
     }
-    const PlayerId side = state.CurrentPlayerId();
-    if (std::optional<CommandList> executed = _computer.TryExecuteNextMove(state)) {
-        if (state.CurrentPlayerId() != side) {
-            _stage = Stage::FinishSide;
-        }
+    // Once the battle is over, the moves still to come are taken on a copy: on the battle itself they would play
+    // behind the end screen and change it after its results were settled.
+    if (state.GameFinished) {
+        const std::shared_ptr<BattleState> discarded = state.Copy();
+        if (_computer.TryExecuteNextMove(*discarded)) return true;
+    } else if (std::optional<CommandList> executed = _computer.TryExecuteNextMove(state)) {
         _presenters.CmdDispatch.Dispatch(std::move(*executed));
-    } else if (const std::optional<std::string> error = _computer.TakeError()) {
+        return true;
+    }
+    if (const std::optional<std::string> error = _computer.TakeError()) {
         GiveUpTurn(state, *error);
     } else if (_presenters.Clock.RealTime() - _jobStartTime > Config::AITimeoutSeconds) {
         GiveUpTurn(state, "AI Time out");
@@ -83,7 +82,7 @@ void EndTurnPresentationLogic::GiveUpTurn(BattleState& state, std::string_view r
     LogError("{}", reason);
     _computer.Stop();
     _stage = Stage::FinishSide;
-    _presenters.CmdDispatch.Dispatch(state.Actions().EndTurn());
+    if (!state.GameFinished) _presenters.CmdDispatch.Dispatch(state.Actions().EndTurn());
 }
 
 void EndTurnPresentationLogic::Abandon() {

@@ -29,7 +29,7 @@ public:
     bool IsRunning() const { return _stage != Stage::Idle; }
 
 private:
-    enum class Stage { Idle, ChooseSide, PlayMoves, FinishSide };
+    enum class Stage { Idle, ChooseSide, PlayMoves, FinishSide, SideShown };
 
     /// Takes one step; false when it has to wait for a later frame.
     bool Advance(BattleState& state);

@@ -123,10 +123,17 @@ TEST_F(Queue, AWrapperStartsWhenWhatItAwaitsCompletes) {
 
 TEST_F(Queue, NoWaitModeBeginsEverythingAtOnce) {
     Dispatcher.SetDontWait(true);
-    Dispatcher.Dispatch(MakeCommandList(Slow('a', 99), MakeCommand<TransactionCommand>(Slow('b', 99)), Slow('c', 99)));
+    auto a = Slow('a', 99), b = Slow('b', 99), c = Slow('c', 99), d = Slow('d', 99);
+    const std::array<const Probe*, 4> probes{a.get(), b.get(), c.get(), d.get()};
+    Dispatcher.Dispatch(MakeCommandList(std::move(a), MakeCommand<TransactionCommand>(std::move(b)), std::move(c)));
+    Dispatcher.Dispatch(MakeCommandList(std::move(d)));
 
-    EXPECT_EQ(Trace.Shown, "abc");
+    EXPECT_EQ(Trace.Shown, "abcd");
     EXPECT_TRUE(Dispatcher.IsIdle());
+    // Each is polled once as it begins, except the first of a list.
+    std::array<int, 4> polls{};
+    std::ranges::transform(probes, polls.begin(), [](const Probe* probe) { return 99 - probe->PollsLeft; });
+    EXPECT_EQ(polls, (std::array{0, 1, 1, 0}));
 }
 
 TEST_F(Queue, AStopEndsTheInnermostListAndDropsThoseWaiting) {

@@ -42,8 +42,14 @@ void CommandDisplayDispatcher::Update() {
         return;
     }
     const RaisedFlag updating(_updating);
-    // A command is polled even in no-wait mode, since polling advances the visuals of some.
-    while (!_current || _current->EffectsCompleted(_presenters) || _dontWaitMode) {
+    while (true) {
+        // In no-wait mode a command is still polled once, right after it begins, since polling advances the visuals of
+        // some; the one that opens a list is not.
+        const bool poll = _current && (!_dontWaitMode || !_opensList);
+        if (poll && !_current->EffectsCompleted(_presenters) && !_dontWaitMode) {
+            return;
+        }
+        _opensList = false;
         _current = TakeNextCommand();
         if (!_current) {
             return;
@@ -67,6 +73,7 @@ IGameCommand* CommandDisplayDispatcher::TakeNextCommand() {
             _active = std::move(_awaitingQueues.front());
             _awaitingQueues.pop_front();
             _levels.push_back({&_active.Commands});
+            _opensList = true;
         }
         Level& level = _levels.back();
         if (level.Next == level.Commands->size()) {

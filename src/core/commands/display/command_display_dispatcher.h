@@ -12,7 +12,9 @@
 namespace veyrun {
 
 /// Starts each executed command's visuals and moves on once it reports them complete. Lists handed over meanwhile wait
-/// their turn, also those that a presentation step dispatches.
+/// their turn, also those that a presentation step dispatches. It has no awaitable forms of `Dispatch`: the game runs
+/// on one frame loop without coroutines, so whoever waits for a list asks `IsIdle` once a frame. It takes its
+/// presenters when it is made, with the scene that owns both.
 class CommandDisplayDispatcher {
 public:
     explicit CommandDisplayDispatcher(PresenterManagers& presenters) : _presenters(presenters) {}
@@ -56,6 +58,8 @@ private:
     std::deque<ExecutedList> _awaitingQueues;
     /// Begun, and not yet complete.
     IGameCommand* _current = nullptr;
+    /// `_current` was the first command begun of the list being played.
+    bool _opensList = false;
     bool _dontWaitMode = true;
     bool _updating = false;
 };

@@ -12,7 +12,8 @@ namespace veyrun {
 class CommandDisplayDispatcher;
 class PresentationEventBus;
 
-/// The presenters of one battle scene.
+/// The presenters of one battle scene. They live exactly as long as the scene, so the references taken when it is built
+/// are the ones that a look-up at each call would find; the game manager is reached as `GameManager::Instance`.
 struct BattlePresenters {
     IHudPresenter& UI;
     IHandPresenter& Hand;

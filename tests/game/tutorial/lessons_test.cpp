@@ -2,6 +2,9 @@
 #include "core/commands/setup/init_level_data.h"
 #include "core/run/game_state.h"
 #include "core/tutorial/tutorial_rules.h"
+#include "game/battle_screen/battle_scene_presenter.h"
+#include "game/battle_screen/hud/details/hex_details_panel.h"
+#include "game/battle_screen/hud/game_conditions_presenter.h"
 #include "game/battle_screen/hud/turn_buttons.h"
 #include "game/battle_screen/hud/ui_manager.h"
 #include "game/battle_screen/input/actions_manager.h"
@@ -49,6 +52,20 @@ TEST_F(LessonsTest, AnUndoDuringTheTypingIsNoticed) {
     ASSERT_TRUE(WaitUntil([&] { return Player.Battle.State().HumanPlayer().Hero()->Direction == Direction::Dir1; }));
     ASSERT_FALSE(std::isinf(Get<TutorialTextWindow>("Tutorial/Window").LowerLine.VisibleCharacters));
     EXPECT_TRUE(Reaches("move_again_1"));
+}
+
+TEST_F(LessonsTest, AnArrowAtTheObjectivesLeavesTheBoxesBelowThemClear) {
+    Player.BeginAt(2);
+    Player.PlayUntil("boulders_1");
+    Wait(1);
+    UIManager& ui = Player.Battle.UI();
+    Hover(Player.Battle.Scene().HexToCanvas({4, 3}));
+    Wait(0.5);
+    ASSERT_TRUE(ui.HexDetails.IsActiveInTree());
+    const Widget& arrow = Get<Widget>("Tutorial/Lesson/Arrow");
+    ASSERT_EQ(arrow.Opacity, 1);
+    EXPECT_FALSE(arrow.CanvasRect().Overlaps(ui.HexDetails.CanvasRect()));
+    EXPECT_FALSE(arrow.CanvasRect().Overlaps(ui.ObjectivesPanel.CanvasRect()));
 }
 
 TEST_F(LessonsTest, TheArrowAtACardGoesWhenTheCardIsPlayed) {

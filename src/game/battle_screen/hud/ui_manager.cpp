@@ -42,6 +42,9 @@ Placement DetailsPlace() {
     return At(Anchor::TopRight, {-24, PlatformLayer::IsMobile() ? 184 : 152}).Width(352);
 }
 
+/// As tall as a lesson's arrow, which stands this far below what it points up at, less the column's spacing.
+constexpr float LessonArrowRoom = 64;
+
 } // namespace
 
 UIManager::UIManager()
@@ -69,8 +72,11 @@ UIManager::UIManager()
       CardDetails(Add<CardDetailsPresenter>("CardDetails", DetailsPlace())),
       EndScreen(Add<EndBattleScreen>("EndScreen", Fill())), Dialogue(Add<DialoguePresenter>("Dialogue", Fill())),
       TutorialBubble(Add<veyrun::TutorialBubble>("Hint", Fill())), ErrorPrompt(Add<veyrun::ErrorPrompt>("ErrorPrompt")),
-      _raycastBlocker(_hud.Add("RaycastBlocker", Fill())) {
+      _raycastBlocker(_hud.Add("RaycastBlocker", Fill())),
+      _roomBelowObjectives(_leftColumn.Add("RoomBelowObjectives", Sized(LeftColumnWidth, LessonArrowRoom))) {
     Instance = this;
+    _roomBelowObjectives.SetSiblingIndex(ObjectivesPanel.SiblingIndex() + 1);
+    _roomBelowObjectives.SetActive(false);
     // The enemy's portrait needs the room beside the corner.
     _corner.Flow = Column(8);
     _settingsButton.SetSiblingIndex(0);
@@ -284,6 +290,7 @@ void UIManager::OnDeckButtonClick() {
 }
 
 void UIManager::Update() {
+    _roomBelowObjectives.SetActive(_arrowBelowObjectives && _arrowBelowObjectives->IsActiveInTree());
     if (!IsInitialized()) return;
     UISceneController::Update();
     FadeTowards(_hud.Opacity, !ScreenExists());

@@ -72,6 +72,9 @@ public:
     /// That of the open battle scene, or null.
     static inline UIManager* Instance = nullptr;
 
+    /// While `arrow` shows below the objectives and points up at them, the boxes under them make way for it.
+    void MakeRoomBelowObjectives(Handle<Widget> arrow) { _arrowBelowObjectives = std::move(arrow); }
+
     GameConditionsPresenter& ObjectivesPanel;
     RulesPanel& Rules;
     veyrun::EnemyPanel& EnemyPanel;
@@ -198,6 +201,8 @@ private:
     BattleScenePresenter* _scene = nullptr;
     std::shared_ptr<BattleContext> _context;
     std::unique_ptr<BattleGamepadInput> _battleGamepadInput;
+    Widget& _roomBelowObjectives;
+    Handle<Widget> _arrowBelowObjectives;
 };
 
 } // namespace veyrun

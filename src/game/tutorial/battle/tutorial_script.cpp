@@ -108,6 +108,11 @@ void TutorialScript::HideAuxObject(int idx) {
 
 void TutorialScript::AttachAuxObjectToUI(EUISection section, int idx) {
     AttachAuxObject(TutorialArrow::Towards(_scene.UI.GetSubsection(section)), idx);
+    const TutorialScreen* screen = _overlay.CurrentScreen();
+    // The boxes under the objectives would lie beneath an arrow that points up at them.
+    if (section == EUISection::Objectives && screen &&
+        screen->Template.AuxiliaryObjects[size_t(idx)].Side == Anchor::Bottom)
+        _scene.UI.MakeRoomBelowObjectives(FindAuxObject(idx));
 }
 
 void TutorialScript::AttachAuxObjectToCard(PlayerHandSlot* slot, int idx) {

@@ -17,18 +17,13 @@ void BattleResourceManager::LoadPawn(const PawnCardData& pawn,
                                      const std::function<void(engine::AssetHandle<engine::Model>)>& onLoaded) {
     if (pawn.PrefabRef.empty()) return LogError("Invalid prefab reference for pawn {}", pawn.StringId);
     auto model = Load<engine::Model>(pawn.PrefabRef);
-    if (!_disposed && onLoaded) onLoaded(std::move(model));
+    if (onLoaded) onLoaded(std::move(model));
 }
 
 void BattleResourceManager::LoadVFX(std::string_view effect,
                                     const std::function<void(engine::AssetHandle<engine::Effect>)>& onLoaded) {
     auto loaded = Load<engine::Effect>(effect);
-    if (!_disposed && onLoaded) onLoaded(std::move(loaded));
-}
-
-void BattleResourceManager::Dispose() {
-    _handles.clear();
-    _disposed = true;
+    if (onLoaded) onLoaded(std::move(loaded));
 }
 
 void BattleResourceManager::PreloadAssets(const InitLevelData& level) {

@@ -19,7 +19,8 @@ struct Model;
 struct InitLevelData;
 struct Inventory;
 
-/// Holds what one battle has loaded. It hangs on the battle's scene, so every way out of a battle releases it.
+/// Holds what one battle has loaded. It hangs on the battle's scene, so every way out of a battle releases it. Loading
+/// is immediate, so a load always calls back before the battle can end.
 class BattleResourceManager final : public engine::Component {
 public:
     template <class T>
@@ -39,14 +40,8 @@ public:
     /// The models of the units that are on the board at the start.
     void PreloadAssets(const InitLevelData& level);
 
-    /// Lets go of everything at once; a load that finishes afterwards calls nothing back.
-    void Dispose();
-    bool IsDisposed() const { return _disposed; }
-    size_t HeldCount() const { return _handles.size(); }
-
 private:
     std::map<const void*, std::shared_ptr<const void>> _handles;
-    bool _disposed = false;
 };
 
 /// Holds the models of the units that a run can field, from one battle to the next.

@@ -50,7 +50,7 @@ private:
     using Link = std::pair<PawnKey, PawnKey>;
 
     static PawnKey KeyOf(const Pawn& pawn);
-    /// Calls back at once, the loading being immediate, unless the battle's tracker has let go of everything.
+    /// Calls back at once, the loading being immediate.
     void WithEffect(std::string_view address, const std::function<void(engine::AssetHandle<engine::Effect>)>& use);
     void SpawnAfterItsDelay(std::string_view effect, glm::vec3 position, float yaw);
     void BeginConnection(const Link& link, const Pawn& from, const Pawn& to);

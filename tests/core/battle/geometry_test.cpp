@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 namespace veyrun {
 namespace {
 
@@ -39,6 +42,43 @@ TEST(Hex, TheWedgeOfADirectionLeavesOutItsBoundary) {
     for (const HexCoords hex : BitBoard::Valid)
         if (MatchDirection({3, 3}, hex, Direction::Dir3).first) inside.Set(hex);
     EXPECT_EQ(inside, BitBoard::Of({{4, 3}, {5, 2}, {5, 3}, {6, 1}, {6, 2}, {6, 3}, {4, 4}, {5, 4}, {4, 5}}));
+}
+
+/// Every pair of grid hexes, a pawn off the board, and steps longer than any on the board answer as the rule says: the
+/// direction whose line at the step's reach misses it least, and the wedge where both of a direction's cube axes agree.
+TEST(Hex, DirectionsAndWedgesHoldForEveryStep) {
+    std::vector<HexCoords> hexes{OffBoard, {-9, 4}, {12, -3}};
+    for (const HexCoords hex : ~BitBoard())
+        hexes.push_back(hex);
+    for (const HexCoords from : hexes)
+        for (const HexCoords to : hexes) {
+            const HexCoords delta = to - from;
+            const int reach = std::max(std::abs(delta.x), std::abs(delta.y));
+            Direction best = Direction::None;
+            int bestError = 0;
+            for (const Direction direction : AllDirections) {
+                const int error = std::abs(ToOffset(direction).x * reach - delta.x) +
+                                  std::abs(ToOffset(direction).y * reach - delta.y);
+                if (reach > 0 && (best == Direction::None || error < bestError)) {
+                    best = direction;
+                    bestError = error;
+                }
+            }
+            ASSERT_EQ(GetEDirectionBetweenCoordinates(from, to), best)
+                << from.x << "," << from.y << " " << to.x << "," << to.y;
+
+            const CubeCoords cube = AxialToCube(delta);
+            for (const Direction direction : {Direction::Dir1, Direction::Dir2, Direction::Dir3, Direction::Dir4,
+                                              Direction::Dir5, Direction::Dir6, Direction::None}) {
+                const CubeCoords facing = AxialToCube(ToOffset(direction));
+                int agreeing = 0;
+                for (size_t axis = 0; axis < 3; ++axis)
+                    agreeing += cube[axis] * facing[axis] > 0;
+                const auto [inside, distance] = MatchDirection(from, to, direction);
+                ASSERT_EQ(inside, agreeing == 2) << from.x << "," << from.y << " " << to.x << "," << to.y;
+                ASSERT_EQ(distance, float(Distance(from, to)));
+            }
+        }
 }
 
 TEST(TerrainData, WorldDirectionsAgreeWithHexPositions) {

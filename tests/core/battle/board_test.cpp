@@ -83,7 +83,7 @@ TEST_F(BoardTest, NewEnemiesFaceHumanPawnsAndAwayFromTheEdge) {
     EXPECT_EQ(facing({6, 0}), Dir5);
     Pawn& hero = PlaceHero(One, {3, 6});
     EXPECT_EQ(facing({3, 3}), Dir4);
-    hero.Coordinates = {2, 4};
+    hero.Place({2, 4});
     EXPECT_EQ(facing({3, 3}), Dir5);
 }
 

@@ -171,7 +171,7 @@ TEST_F(PointerInput, AnUnplayableCardRaisedOverTheBoardNamesTheHeroBeforeTheMana
     const HexCoords home = Hero().Coordinates;
     for (const auto& [onBoard, refusal] :
          {std::pair{true, ErrorPromptKind::NotEnoughMana}, std::pair{false, ErrorPromptKind::HeroNotOnBoard}}) {
-        Hero().Coordinates = onBoard ? home : OffBoard;
+        Hero().Place(onBoard ? home : OffBoard);
         Game.Wait(4);
         Game.MouseDown(Scene().UI.PlayerHand.GetSlot(0));
         Game.MoveTo(At({3, 3}));
@@ -179,7 +179,7 @@ TEST_F(PointerInput, AnUnplayableCardRaisedOverTheBoardNamesTheHeroBeforeTheMana
         EXPECT_EQ(Scene().UI.ErrorPrompt.ShownKind(), refusal);
         EXPECT_TRUE(Scene().Actions.InDefaultState());
     }
-    Hero().Coordinates = home;
+    Hero().Place(home);
     EXPECT_EQ(State().HumanPlayer().Hand()[0], card);
 }
 

@@ -37,6 +37,16 @@ HexList WalkableNeighbours(const Pawn& pawn, const Directions& directions) {
 
 } // namespace
 
+void Pawn::Move(HexCoords coords, veyrun::Direction direction) {
+    Place(coords);
+    Direction = direction;
+}
+
+void Pawn::Place(HexCoords coords) {
+    Coordinates = coords;
+    if (Handle.DB) Handle.DB->PawnsManager.PawnsMoved();
+}
+
 Pawn* PawnHandle::Get() const {
     return DB ? DB->FindPawn(Id) : nullptr;
 }

@@ -31,6 +31,7 @@ struct PawnState {
     bool Unstable = false;
     bool IsHero = false;
     bool IsEntombed = false;
+    /// Changed only through `Pawn::Move` and `Pawn::Place`, which keep the pawns manager's hexes up to date.
     HexCoords Coordinates = OffBoard;
     veyrun::Direction Direction = veyrun::Direction::Dir1;
     ModifierValues ModifierStacks;
@@ -85,10 +86,9 @@ public:
     bool IsOnBoard() const { return Coordinates.x != OffBoard.x; }
     /// A pawn can die or leave the board between the scheduling of a command and its execution.
     bool IsInPlay() const { return !ReportedDead && IsOnBoard(); }
-    void Move(HexCoords coords, veyrun::Direction direction) {
-        Coordinates = coords;
-        Direction = direction;
-    }
+    /// Every change of `Coordinates` goes through these two, which tell the pawns manager.
+    void Move(HexCoords coords, veyrun::Direction direction);
+    void Place(HexCoords coords);
 
     /// Modifiers never take a positive attack below 1.
     int EffectiveAttack() const { return std::max(Attack + ModifierStacks.AttackMod(), Attack > 0 ? 1 : 0); }

@@ -5,6 +5,9 @@
 #include "core/commands/movement/phase_commands.h"
 
 #include <algorithm>
+#include <cassert>
+#include <climits>
+#include <cstdint>
 
 namespace veyrun {
 namespace {
@@ -29,8 +32,27 @@ PawnsManager::PawnList PawnsManager::Pawns() const {
     return pawns;
 }
 
+Pawn* PawnsManager::FirstOn(HexCoords coords) const {
+    const auto standsThere = [&](const Pawn& candidate) { return candidate.Coordinates == coords; };
+    // A hex off the grid, as that of pawns off the board, has no cell; nor has a pawn past what a cell can count.
+    if (!Board::CoordsValid(coords) || PawnHandles.size() >= UINT8_MAX) return FindFirst(PawnHandles, standsThere);
+    if (_occupantsStale) FindOccupants();
+    const std::uint8_t place = _firstOnCell[Board::CoordsToIdx(coords)];
+    Pawn* const pawn = place ? Resolve(PawnHandles[place - 1]) : nullptr;
+    assert(pawn == FindFirst(PawnHandles, standsThere) && "a pawn changed hex without saying so");
+    return pawn;
+}
+
+void PawnsManager::FindOccupants() const {
+    _firstOnCell.fill(0);
+    for (std::size_t i = PawnHandles.size(); i-- > 0;)
+        if (const HexCoords hex = Resolve(PawnHandles[i])->Coordinates; Board::CoordsValid(hex))
+            _firstOnCell[Board::CoordsToIdx(hex)] = std::uint8_t(i + 1);
+    _occupantsStale = false;
+}
+
 Pawn* PawnsManager::TryGetPawn(HexCoords coords) const {
-    Pawn* pawn = FindFirst(PawnHandles, [&](const Pawn& candidate) { return candidate.Coordinates == coords; });
+    Pawn* pawn = FirstOn(coords);
     if (!pawn) return nullptr;
     if (pawn->HasFlagAny(PawnFlags::BossProxy)) return TryGetBossBody();
     return pawn->Parent ? pawn->Parent->Get() : pawn;

@@ -4,6 +4,8 @@
 #include "core/data/ids.h"
 #include "core/util/arrays.h"
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -52,8 +54,18 @@ public:
     /// Unlike `AreEnemies`, this counts a neutral pawn as an enemy of both sides.
     static bool IsEnemyPawn(const Pawn* pawn, PlayerId reference) { return pawn && pawn->Owner != reference; }
 
+    /// Puts the handle at the end of `PawnHandles`, for a pawn that comes onto the board.
+    void ListPawn(PawnHandle handle) {
+        PawnHandles.push_back(handle);
+        PawnsMoved();
+    }
     /// Takes the handle off `PawnHandles` only.
-    void RemovePawn(PawnHandle handle) { TryRemove(PawnHandles, handle); }
+    void RemovePawn(PawnHandle handle) {
+        TryRemove(PawnHandles, handle);
+        PawnsMoved();
+    }
+    /// Whenever a listed pawn changes hex. `Pawn::Move` and `Pawn::Place` say so themselves.
+    void PawnsMoved() { _occupantsStale = true; }
 
     /// Schedules the return of the pawns due this round, the last one queued first.
     void TickPhaseIn(int roundNumber, CommandContext& ctx);
@@ -63,6 +75,16 @@ public:
 
     /// Points every handle at `state`, after a copy.
     void Rebind(BattleState& state);
+
+private:
+    /// The first listed pawn on a hex, as it would be found by walking `PawnHandles`.
+    Pawn* FirstOn(HexCoords coords) const;
+    void FindOccupants() const;
+
+    /// The rules and the AI ask which pawn stands on a hex far more often than pawns move. So each cell of the grid
+    /// keeps the place in `PawnHandles`, plus one, of the first pawn on it, worked out again after any change.
+    mutable std::array<std::uint8_t, Board::MaxCells> _firstOnCell{};
+    mutable bool _occupantsStale = true;
 };
 
 } // namespace veyrun

@@ -41,7 +41,7 @@ void FreeEntombedPawn(BattleState& state, CommandContext& ctx, const Pawn& repla
     if (Pawn* freed = entry->Entombed.Get()) {
         freed->SetFlag(PawnFlags::WasJustEntombed);
         freed->IsEntombed = false;
-        freed->Coordinates = replacement.Coordinates;
+        freed->Place(replacement.Coordinates);
         ctx.Schedule<PhaseInCommand>(freed, replacement.Coordinates, /*force=*/true, /*findNearest=*/false,
                                      std::nullopt, /*useOptimalDirection=*/false);
     }

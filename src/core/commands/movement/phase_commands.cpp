@@ -23,7 +23,7 @@ constexpr int MaxKillsPerReturn = 8;
 
 void TakeOffBoard(BattleState& state, CommandContext& ctx, Pawn& pawn) {
     state.Scripts().OnLeaveHexIntoVoid(state, pawn, pawn.Coordinates, ctx);
-    pawn.Coordinates = OffBoard;
+    pawn.Place(OffBoard);
     state.PawnsManager.RemovePawn(pawn.Handle);
     TryRemove(state.GetPlayer(pawn.Owner).Pawns, pawn.Handle);
 }
@@ -81,7 +81,7 @@ public:
             Land(state, ctx, _landing.Coords);
             return;
         }
-        _pawn.Coordinates = OffBoard;
+        _pawn.Place(OffBoard);
         if (_landing.FindNearest) {
             const BitBoard taken = ~state.BoardManager.GetFreeBitboard(state.PawnsManager);
             const HexList nearest = Spawner::FindSpawnFields(state, _landing.Coords, 1, taken);
@@ -104,9 +104,9 @@ public:
 
 private:
     void Land(BattleState& state, CommandContext& ctx, HexCoords hex) {
-        state.PawnsManager.PawnHandles.push_back(_pawn.Handle);
+        state.PawnsManager.ListPawn(_pawn.Handle);
         state.GetPlayer(_pawn.Owner).Pawns.push_back(_pawn.Handle);
-        _pawn.Coordinates = hex;
+        _pawn.Place(hex);
         if (_landing.UseOptimalDirection) {
             _pawn.Direction = BoardManager::FindOptimalEnemyDirection(state, hex);
         }

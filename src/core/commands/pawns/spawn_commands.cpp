@@ -93,7 +93,7 @@ Pawn& SpawnPawnCommand::CreatePawn(BattleState& state) const {
         owner.HeroHandle = pawn.Handle;
     }
     owner.Pawns.push_back(pawn.Handle);
-    state.PawnsManager.PawnHandles.push_back(pawn.Handle);
+    state.PawnsManager.ListPawn(pawn.Handle);
     return pawn;
 }
 

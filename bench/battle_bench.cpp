@@ -1,5 +1,11 @@
 #include "allocations.h"
 #include "core/ai/turn_search.h"
+#include "core/commands/setup/battle_context.h"
+#include "core/data/game_data_loader.h"
+#include "core/data/static_data.h"
+#include "support/core/bot_battle.h"
+#include "support/core/scoped_progress.h"
+#include "support/core/soak_battle.h"
 #include "support/core/test_battle.h"
 
 #include <benchmark/benchmark.h>
@@ -65,6 +71,79 @@ void CopyAndAttack(benchmark::State& bench) {
                                      benchmark::Counter::kAvgIterations};
 }
 BENCHMARK(CopyAndAttack);
+
+/// Every shipped level after two rounds of the bot against the AI, set up as the battle soak sets up its first seed,
+/// and in each an attack that the side to move could make.
+struct ShippedPositions {
+    struct Position {
+        std::shared_ptr<BattleState> State;
+        int Attacker = 0;
+        int Defender = 0;
+    };
+    std::vector<Position> All;
+    std::vector<Position> WithAttack;
+
+    static const ShippedPositions& Get() {
+        static const ShippedPositions positions;
+        return positions;
+    }
+
+private:
+    ShippedPositions() {
+        const StaticData& data = GameDataLoader::InitNoMods();
+        const ScopedProgress progress;
+        for (int level = 0; level < data.Levels.Count(); ++level) {
+            const auto context = BattleContext::CreateDebugContext(DescribeSoakBattle(LevelId(level), 1));
+            if (!context) continue;
+            Position position{PlayBotBattle(context, 2).State};
+            if (!position.State || position.State->GameFinished) continue;
+            All.push_back(position);
+            for (const PawnHandle handle : position.State->CurrentPlayer().Pawns) {
+                const HexList targets = handle->CanAttackAndHasTarget() ? handle->GetAvailableTargets() : HexList();
+                if (const Pawn* defender =
+                        targets.empty() ? nullptr : position.State->PawnsManager.TryGetPawn(targets[0])) {
+                    WithAttack.push_back({position.State, handle.Id, defender->Handle.Id});
+                    break;
+                }
+            }
+        }
+    }
+};
+
+void CountAllocations(benchmark::State& bench, std::size_t before) {
+    bench.counters["allocations"] = {static_cast<double>(AllocationCount() - before),
+                                     benchmark::Counter::kAvgIterations};
+}
+
+void CopyShippedState(benchmark::State& bench) {
+    const auto& positions = ShippedPositions::Get().All;
+    if (positions.empty()) return bench.SkipWithError("No shipped level was left undecided after two rounds");
+    std::size_t next = 0;
+    const std::size_t before = AllocationCount();
+    for (auto _ : bench) {
+        benchmark::DoNotOptimize(positions[next].State->Copy());
+        next = (next + 1) % positions.size();
+    }
+    CountAllocations(bench, before);
+    bench.counters["levels"] = static_cast<double>(positions.size());
+}
+BENCHMARK(CopyShippedState);
+
+void CopyAndAttackShipped(benchmark::State& bench) {
+    const auto& positions = ShippedPositions::Get().WithAttack;
+    if (positions.empty()) return bench.SkipWithError("No shipped level had an attack to make after two rounds");
+    std::size_t next = 0;
+    const std::size_t before = AllocationCount();
+    for (auto _ : bench) {
+        const auto& [state, attacker, defender] = positions[next];
+        const auto copy = state->Copy();
+        benchmark::DoNotOptimize(copy->Actions().Attack(*copy->FindPawn(attacker), *copy->FindPawn(defender)));
+        next = (next + 1) % positions.size();
+    }
+    CountAllocations(bench, before);
+    bench.counters["levels"] = static_cast<double>(positions.size());
+}
+BENCHMARK(CopyAndAttackShipped);
 
 void EvaluateState(benchmark::State& bench) {
     const MidBattle battle;

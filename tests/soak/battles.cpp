@@ -11,6 +11,7 @@
 #include "support/core/battle_audit.h"
 #include "support/core/bot_battle.h"
 #include "support/core/scoped_progress.h"
+#include "support/core/soak_battle.h"
 
 #include <algorithm>
 #include <numeric>
@@ -37,42 +38,9 @@ struct Result {
     std::array<float, MaxRounds + 1> EnemyTurnMilliseconds{};
 };
 
-/// A run's opening inventory, with what a run might have added drawn from the same hero's sets.
-Inventory DrawInventory(const DifficultyInfo& difficulty, Random& random) {
-    const StaticData& data = StaticData::Load();
-    const HeroId hero(random.NextInt(data.Heroes.Count()));
-    const GuideId guide = data.Guides.GetGuideForHero(hero, GuideId(random.NextInt(data.Guides.Count())));
-    Inventory inventory = InitialDeckGenerator::Generate(hero, guide, difficulty).first;
-
-    const auto drawFrom = [&](const auto& sets, const std::vector<std::string>& names, int count, auto add) {
-        for (int i = 0; i < count && !names.empty(); ++i)
-            if (const auto set = sets.find(RngHelpers::Select(random, names)); set != sets.end())
-                add(RngHelpers::Select(random, set->second));
-    };
-    drawFrom(data.UnitSets, hero->UnitSets, 5, [&](PawnCardId unit) {
-        inventory.AddCard(unit, UpgradeSlots::WithLevel(random.NextInt(unit->MaxLevel + 1)));
-    });
-    drawFrom(data.SpellSets, hero->SpellSets, 4, [&](SpellCardId spell) { inventory.AddCard(spell); });
-    drawFrom(data.EnhancementSets, hero->EnhancementSets, 2,
-             [&](EnhancementId enhancement) { TryAdd(inventory.Enhancements, enhancement); });
-    return inventory;
-}
-
-/// Every other seed plays with random talents and handicaps.
-BattleDescriptor Describe(const Battle& battle) {
-    Random random(static_cast<uint32_t>(StableHash(fmt::format("{} {}", battle.Level->StringId, battle.Seed))) | 1);
-    DifficultyInfo difficulty;
-    if (battle.Seed % 2 == 0) {
-        difficulty.Talents = static_cast<Talent>(random.NextInt(1 << TalentCount));
-        difficulty.DifficultyMods = static_cast<DifficultyMod>(random.NextInt(1 << DifficultyModCount));
-    }
-    const Inventory inventory = DrawInventory(difficulty, random);
-    return BattleDescriptor::Create(inventory, difficulty, battle.Level, random.NextState(), BattleType::Standard, {});
-}
-
 Result Play(const Battle& battle) {
     FaultWatch faults(battle.Name());
-    const auto context = BattleContext::CreateDebugContext(Describe(battle));
+    const auto context = BattleContext::CreateDebugContext(DescribeSoakBattle(battle.Level, battle.Seed));
     if (!context) return {.Errors = faults.Count()};
 
     const BotBattleReport report = PlayBotBattle(context, MaxRounds);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/base/stable_hash.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -40,14 +42,6 @@ RunInProcesses(std::size_t jobs, unsigned hangSeconds, Job job) {
         if (failure.empty()) std::memcpy(&outcome.Value, bytes.data(), sizeof(Result));
     }
     return outcomes;
-}
-
-/// FNV-1a, which unlike `std::hash` is the same everywhere; for signatures.
-constexpr std::uint64_t StableHash(std::string_view text) {
-    std::uint64_t hash = 0xCBF29CE484222325;
-    for (const char byte : text)
-        hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001B3;
-    return hash;
 }
 
 } // namespace veyrun

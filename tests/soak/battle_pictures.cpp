@@ -2,10 +2,13 @@
 
 #include "base/log.h"
 #include "core/battle/battle_state.h"
+#include "core/battle/board/terrain_data.h"
 #include "core/data/static_data.h"
 #include "game/battle_screen/hud/cards/player_hand_presenter.h"
 #include "game/battle_screen/hud/ui_manager.h"
 #include "game/battle_screen/input/actions_manager.h"
+#include "game/presentation/stage/battle_skin.h"
+#include "game/presentation/stage/stage.h"
 #include "pictures.h"
 #include "support/game/battle_player.h"
 
@@ -78,6 +81,20 @@ public:
         Snap("dense", 2);
     }
 
+    /// The full board while the hero turns in place, so that the facing wheel stands among the crowd.
+    void DenseTurn() {
+        Begin("lv_amber_nests", "world_amber_falls");
+        _player.KeepHand();
+        _player.FillBoard();
+        const HexCoords hero = _player.State().HumanPlayer().Hero()->Coordinates;
+        const Vector2 way = ToWorldDirection2D(Direction::Dir2);
+        _driver.Input == InputDevice::Touch ? _driver.TouchDown(_player.Scene().HexToCanvas(hero))
+                                            : _driver.MouseDown(_player.Scene().HexToCanvas(hero));
+        _driver.MoveTo(_player.Scene().Stage.WorldToCanvas(HexPosition(hero) + glm::vec3(way.x, 0, way.y) * 1.5f) -
+                       ActionsManager::HoldOffset());
+        Snap("dense_turn");
+    }
+
     void Boss() {
         Begin("lv_boss_shama", "world_core");
         _player.KeepHand();
@@ -124,8 +141,9 @@ const PictureSet Battle("battle", [](const PictureJob& job) {
     const std::pair<std::string_view, void (BattleShoot::*)()> scenes[] = {
         {"opening", &BattleShoot::Opening}, {"aimed_spell", &BattleShoot::AimedSpell},
         {"aims", &BattleShoot::Aims},       {"crowded", &BattleShoot::Crowded},
-        {"dense", &BattleShoot::Dense},     {"boss", &BattleShoot::Boss},
-        {"victory", &BattleShoot::Victory}, {"defeat", &BattleShoot::Defeat}};
+        {"dense", &BattleShoot::Dense},     {"dense_turn", &BattleShoot::DenseTurn},
+        {"boss", &BattleShoot::Boss},       {"victory", &BattleShoot::Victory},
+        {"defeat", &BattleShoot::Defeat}};
     const std::pair<std::string_view, GameOptions> devices[] = {{"desktop", {}},
                                                                 {"phone", {InputDevice::Touch, {2400, 1080}}},
                                                                 {"small", {InputDevice::Mouse, {1280, 720}}},
@@ -134,7 +152,7 @@ const PictureSet Battle("battle", [](const PictureJob& job) {
         for (const auto& [scene, play] : scenes) {
             // The other window shapes matter where the board is crowded.
             const bool usual = device == "desktop" || device == "phone";
-            if (!usual && scene != "dense") continue;
+            if (!usual && !scene.starts_with("dense")) continue;
             if (fmt::format("{}_{}", scene, device).find(job.Filter) != std::string::npos)
                 (BattleShoot(job, device, options).*play)();
         }

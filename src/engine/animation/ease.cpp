@@ -20,6 +20,7 @@ float Eased(Ease ease, float t) {
     case Ease::InOutSine: return 0.5f - 0.5f * std::cos(t * std::numbers::pi_v<float>);
     case Ease::InBack: return t * t * (t - overshoot * rest);
     case Ease::OutBack: return 1.0f - rest * rest * (rest - overshoot * t);
+    case Ease::OutCirc: return std::sqrt(1.0f - rest * rest);
     }
     return t;
 }

@@ -17,6 +17,8 @@ enum class Ease {
     InBack,
     /// Overshoots and settles.
     OutBack,
+    /// A quarter circle: fast away, long to settle.
+    OutCirc,
 };
 
 /// Maps progress in 0..1 through the easing; 0 gives 0 and 1 gives 1.

@@ -1,4 +1,5 @@
 #include "core/battle/battle_state.h"
+#include "core/battle/board/terrain_data.h"
 #include "core/battle/player_checks.h"
 #include "core/commands/setup/init_level_data.h"
 #include "core/data/static_data.h"
@@ -19,6 +20,9 @@
 #include "game/battle_screen/hud/tutorial_bubble.h"
 #include "game/battle_screen/hud/ui_manager.h"
 #include "game/battle_screen/input/actions_manager.h"
+#include "game/battle_screen/input/aiming_aids.h"
+#include "game/presentation/stage/battle_skin.h"
+#include "game/presentation/stage/stage.h"
 #include "game/ui/items/inventory_item_button.h"
 #include "game/ui/items/keyword_dictionary_panel.h"
 #include "game/ui/popups/error_prompt.h"
@@ -373,6 +377,59 @@ TEST(HudLayoutTest, OnAFullBoardNoBadgeCoversAnother) {
             }
         }
     }
+}
+
+/// Where a widget is drawn among the frame's widgets: later ones cover earlier ones.
+size_t DrawnAt(const GameDriver& driver, const Widget& widget) {
+    const auto& placed = driver.Engine.Canvas.Widgets();
+    const auto found = std::ranges::find(placed, &widget, &Canvas::Placed::Source);
+    return size_t(found - placed.begin());
+}
+
+TEST(HudLayoutTest, OnAFullBoardTheFacingWheelStandsOverTheBadgesAndIsLargeEnoughToRead) {
+    GameDriver driver(GameOptions{.WindowSize = {1280, 720}});
+    BattlePlayer player(driver);
+    player.Begin(DescribeBattle("lv_amber_nests"));
+    player.KeepHand();
+    player.FillBoard();
+    driver.Wait(1);
+
+    // Every hex is taken, so the hero may only turn where she stands.
+    const HexCoords hero = player.State().HumanPlayer().Hero()->Coordinates;
+    const Vector2 way = ToWorldDirection2D(Direction::Dir4);
+    driver.MouseDown(player.Scene().HexToCanvas(hero));
+    driver.MoveTo(player.Scene().Stage.WorldToCanvas(HexPosition(hero) + glm::vec3(way.x, 0, way.y) * 1.5f));
+    driver.Wait(1);
+
+    const MovementIndicator& wheel = player.Scene().Actions.Indicator;
+    ASSERT_EQ(wheel.ActiveField(), hero);
+    EXPECT_EQ(wheel.Selected(), Direction::Dir4);
+    const Rect chosen = wheel.MarkRect(Direction::Dir4);
+    EXPECT_GE(chosen.Width(), 60);
+    for (const Direction other :
+         {Direction::Dir1, Direction::Dir2, Direction::Dir3, Direction::Dir5, Direction::Dir6}) {
+        const Rect rect = wheel.MarkRect(other);
+        EXPECT_GE(rect.Width(), 30);
+        EXPECT_LE(rect.Width(), chosen.Width() * 0.6f);
+        EXPECT_FALSE(rect.Overlaps(chosen)) << ToString(other);
+    }
+
+    const size_t wheelAt = DrawnAt(driver, wheel);
+    ASSERT_LT(wheelAt, driver.Engine.Canvas.Widgets().size());
+    // The wheel is crowded in by the badges around it, the hero's own among them.
+    int crowding = 0;
+    for (const PawnStatsPresenter* bar : player.Scene().PawnStats.AllPresenters) {
+        if (!std::ranges::any_of(BadgesOf(*bar), [&](const Rect& badge) {
+                return std::ranges::any_of(AllDirections,
+                                           [&](Direction d) { return badge.Overlaps(wheel.MarkRect(d)); });
+            }))
+            continue;
+        ++crowding;
+        EXPECT_GT(wheelAt, DrawnAt(driver, bar->Stats)) << bar->Pawn.ToString();
+    }
+    EXPECT_GT(crowding, 0);
+    EXPECT_LT(wheelAt, DrawnAt(driver, driver.Get("Hud/Hand")));
+    driver.MouseUp();
 }
 
 } // namespace

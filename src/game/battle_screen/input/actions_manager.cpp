@@ -63,9 +63,11 @@ std::optional<Direction> PointInFieldDirectionRange(glm::vec2 offset, std::span<
 }
 
 ActionsManager::ActionsManager(BattleScenePresenter& scene, bool startInMulligan)
-    : Hover(scene), Prediction(scene), Indicator(scene.Stage.World.Add<MovementIndicator>("MovementIndicator")),
+    : Hover(scene), Prediction(scene), Indicator(Add<MovementIndicator>("MovementIndicator", scene.Stage)),
       _scene(scene), _cardTrace(Add<CardTrace>("Trace")), _inMulligan(startInMulligan) {
     _cardTrace.Place = Fill();
+    // Over the trace, whose end lies among the wheel's arrows; under the HUD, as the board is.
+    Indicator.MoveToFront();
 }
 
 bool ActionsManager::AllowActions() const {

@@ -1,50 +1,109 @@
 #include "game/battle_screen/input/aiming_aids.h"
 
+#include "core/battle/board/terrain_data.h"
 #include "engine/animation/ease.h"
 #include "engine/canvas/painter.h"
 #include "engine/clock.h"
 #include "engine/render/space.h"
 #include "game/presentation/stage/battle_skin.h"
+#include "game/presentation/stage/stage.h"
 
 namespace veyrun {
 
-MovementIndicator::MovementIndicator() {
-    for (size_t i = 0; i < _marks.size(); ++i) {
-        const auto direction = Direction(i);
-        _marks[i] = &Add<Decal>(std::string(ToString(direction)),
-                                IsValid(direction) ? "picture:board/arrow" : "picture:fx/dot", 1.0f);
-        _marks[i]->Transform.Rotation = Yaw(ToAngle(direction));
-        _marks[i]->Layer = SpriteLayer::Overlay;
-    }
+namespace {
+
+constexpr float ArrowDistance = 2;
+/// Half the length of an arrow on the canvas; a chosen one is twice as large, the default's hint nearly so.
+constexpr float ArrowSize = 18;
+constexpr float DotSize = 11;
+
+glm::vec3 WorldWay(Direction direction) {
+    const Vector2 way = ToWorldDirection2D(direction);
+    return {way.x, 0, way.y};
+}
+
+/// A triangle pointing along `way`, clockwise on the screen.
+std::array<glm::vec2, 3> ArrowHead(glm::vec2 at, glm::vec2 way, float size) {
+    const glm::vec2 side(-way.y, way.x);
+    const glm::vec2 tip = at + way * size;
+    const glm::vec2 back = at - way * (size * 0.55f);
+    std::array<glm::vec2, 3> points{tip, back + side * (size * 0.8f), back - side * (size * 0.8f)};
+    const glm::vec2 a = points[1] - points[0], b = points[2] - points[0];
+    if (a.x * b.y - a.y * b.x < 0) std::swap(points[1], points[2]);
+    return points;
+}
+
+} // namespace
+
+MovementIndicator::MovementIndicator(const Stage& stage) : _stage(stage) {
+    Place = Fill();
+    Interactive = false;
     Hide();
 }
 
 void MovementIndicator::Show(HexCoords coords, std::span<const Direction> valid, Direction selected,
                              Direction byDefault) {
+    if (IsActive() && coords == _activeField && selected == _selected) return;
     _selected = selected;
-    _hinted = selected == Direction::None ? byDefault : selected;
+    _byDefault = byDefault;
     if (IsActive() && coords == _activeField) return;
     _activeField = coords;
     _spread = 0;
-    Transform.Position = HexPosition(coords);
-    for (size_t i = 0; i < _marks.size(); ++i) {
-        _marks[i]->SetActive(std::ranges::find(valid, Direction(i)) != valid.end());
-        _marks[i]->Size = 0;
+    for (size_t i = 0; i < _offered.size(); ++i) {
+        _offered[i] = std::ranges::find(valid, Direction(i)) != valid.end();
+        _sizes[i] = IsValid(Direction(i)) ? 0 : TargetSize(Direction(i));
     }
     SetActive(true);
 }
 
+void MovementIndicator::Hide() {
+    _activeField = OffBoard;
+    SetActive(false);
+}
+
+float MovementIndicator::TargetSize(Direction direction) const {
+    if (!IsValid(direction)) return direction == _selected ? DotSize * 1.2f : DotSize;
+    if (direction == _selected) return ArrowSize * 2;
+    return _selected == Direction::None && direction == _byDefault ? ArrowSize * 1.75f : ArrowSize;
+}
+
+Rect MovementIndicator::MarkRect(Direction direction) const {
+    const glm::vec3 centre = HexPosition(_activeField);
+    const glm::vec2 middle = _stage.WorldToCanvas(centre);
+    const float size = _sizes[size_t(direction)];
+    if (!IsValid(direction)) return Rect::Around(middle, glm::vec2(2 * size));
+    const glm::vec2 end = _stage.WorldToCanvas(centre + WorldWay(direction) * ArrowDistance);
+    // Where the board is seen small the arrows still stand clear of the dot and of each other.
+    const float reach = std::max(glm::distance(middle, end), DotSize + ArrowSize * 1.6f);
+    const glm::vec2 way = glm::normalize(end - middle);
+    return Rect::Around(middle + way * (reach * Eased(Ease::OutCirc, _spread)), glm::vec2(2 * size));
+}
+
 void MovementIndicator::Update() {
-    constexpr float ArrowDistance = 2;
-    FadeTowards(_spread, true, 0.3f);
-    for (size_t i = 0; i < _marks.size(); ++i) {
+    FadeTowards(_spread, true, 0.5f);
+    for (size_t i = 0; i < _sizes.size(); ++i)
+        _sizes[i] = MoveTowards(_sizes[i], TargetSize(Direction(i)), Time().RealDelta * ArrowSize * 12);
+}
+
+void MovementIndicator::Draw(Painter& painter) {
+    const glm::vec3 centre = HexPosition(_activeField);
+    const glm::vec2 middle = _stage.WorldToCanvas(centre);
+    const Color shade = theme::Shade.WithAlpha(0.85f);
+    for (size_t i = 0; i < _offered.size(); ++i) {
         const auto direction = Direction(i);
-        Decal& mark = *_marks[i];
-        const float size = direction == _selected ? 2.2f : direction == _hinted ? 1.7f : 1.35f;
-        const float distance = IsValid(direction) ? ArrowDistance * Eased(Ease::OutCubic, _spread) : 0;
-        mark.Size = MoveTowards(mark.Size, size, Time().RealDelta * 12);
-        mark.Color = direction == _selected ? Color::Hex(0xffd35c) : theme::Ivory;
-        mark.Transform.Position = mark.Transform.Rotation * glm::vec3(distance, 0, 0);
+        if (!_offered[i]) continue;
+        const Color color = direction == _selected ? Color::Hex(0xffc53d) : theme::Ivory;
+        const Rect rect = MarkRect(direction);
+        if (!IsValid(direction)) {
+            painter.DrawBox(rect, BoxStyle{.Shape = BoxShape::Circle, .Fill = color, .Frame = shade, .FrameWidth = 3});
+            continue;
+        }
+        const glm::vec2 way =
+            glm::normalize(_stage.WorldToCanvas(centre + WorldWay(direction) * ArrowDistance) - middle);
+        const float size = _sizes[i];
+        const glm::vec2 at = rect.Center();
+        painter.DrawPolygon(ArrowHead(at - way * 2.0f, way, size + 5), shade);
+        painter.DrawPolygon(ArrowHead(at, way, size), color);
     }
 }
 

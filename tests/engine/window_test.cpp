@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/window/sdl_events.h"
+#include "engine/window/sdl_window.h"
 #include "support/engine/test_graphics.h"
 
 namespace veyrun::engine {
@@ -51,6 +52,18 @@ TEST_F(SystemInputTest, AGamepadCanBePluggedInAndPulledOutWhileHeld) {
     SDL_JoystickDetachVirtual(device);
     Poll();
     EXPECT_FALSE(input.Gamepad.Connected || input.Gamepad.IsDown(PadButton::South));
+}
+
+TEST(WindowSize, APhonesWindowKeepsItsShapeAndFitsTheScreen) {
+    for (const glm::ivec2 desktop : {glm::ivec2(2400, 1080), glm::ivec2(1920, 1080), glm::ivec2(1366, 768),
+                                     glm::ivec2(1080, 2400), glm::ivec2(3840, 2160)}) {
+        const glm::ivec2 size = DefaultWindowSize(desktop, 20.0f / 9);
+        EXPECT_NEAR(float(size.x) / float(size.y), 20.0f / 9, 0.01f) << desktop.x << "x" << desktop.y;
+        EXPECT_TRUE(glm::all(glm::lessThan(size, desktop))) << desktop.x << "x" << desktop.y;
+        EXPECT_GE(size.x, desktop.x * 8 / 10) << "most of the screen's width";
+    }
+    EXPECT_EQ(DefaultWindowSize({1920, 1080}, 0), glm::ivec2(1600, 900));
+    EXPECT_EQ(DefaultWindowSize({2400, 1080}, 0), glm::ivec2(1600, 900));
 }
 
 } // namespace

@@ -28,19 +28,6 @@ glm::ivec2 DesktopSize(int display) {
     return SDL_GetDesktopDisplayMode(display, &mode) == 0 ? glm::ivec2(mode.w, mode.h) : CommonSizes[0];
 }
 
-/// The largest common size that leaves some of the desktop free; of another shape, the largest that leaves a tenth.
-glm::ivec2 DefaultSize(float aspect) {
-    if (aspect > 0) {
-        const glm::vec2 room = glm::vec2(DesktopSize(0)) * 0.9f;
-        const float height = std::min(room.y, room.x / aspect);
-        return glm::max(glm::ivec2(glm::round(glm::vec2(height * aspect, height))), SmallestSize);
-    }
-    glm::ivec2 best = CommonSizes[0];
-    for (const glm::ivec2 size : CommonSizes)
-        if (glm::all(glm::lessThan(size, DesktopSize(0)))) best = size;
-    return best;
-}
-
 constexpr std::string_view NoContext = "Could not open a window with OpenGL ES 3.0";
 bool openingContext = false;
 
@@ -76,7 +63,8 @@ public:
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
         for (const SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE})
             SDL_GL_SetAttribute(channel, 8);
-        const glm::ivec2 size = options.Size.x > 0 && options.Size.y > 0 ? options.Size : DefaultSize(options.Aspect);
+        const glm::ivec2 size =
+            options.Size.x > 0 && options.Size.y > 0 ? options.Size : DefaultWindowSize(DesktopSize(0), options.Aspect);
         [[maybe_unused]] static const int registered = std::atexit(ExplainExitWhileOpening);
         openingContext = true;
         _window =
@@ -221,6 +209,18 @@ private:
 };
 
 } // namespace
+
+glm::ivec2 DefaultWindowSize(glm::ivec2 desktop, float aspect) {
+    if (aspect > 0) {
+        const glm::vec2 room = glm::vec2(desktop) * 0.9f;
+        const float height = std::min(room.y, room.x / aspect);
+        return glm::max(glm::ivec2(glm::round(glm::vec2(height * aspect, height))), SmallestSize);
+    }
+    glm::ivec2 best = CommonSizes[0];
+    for (const glm::ivec2 size : CommonSizes)
+        if (glm::all(glm::lessThan(size, desktop))) best = size;
+    return best;
+}
 
 std::unique_ptr<Window> OpenSystemWindow(const WindowOptions& options) {
     auto window = std::make_unique<SdlWindow>();

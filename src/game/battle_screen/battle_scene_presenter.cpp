@@ -3,6 +3,7 @@
 #include "core/commands/flow/computer_player.h"
 #include "core/commands/setup/battle_context.h"
 #include "core/data/world_data.h"
+#include "core/platform/platform_layer.h"
 #include "engine/engine.h"
 #include "game/app/resources.h"
 #include "game/app/scenes.h"
@@ -24,6 +25,7 @@ namespace {
 
 constexpr int StageLayer = -20;
 constexpr int OverlayLayer = -10;
+constexpr float PhoneFovFit = 17;
 
 Handle<BattleScenePresenter> openScene;
 
@@ -50,6 +52,8 @@ BattleScenePresenter::BattleScenePresenter(BattleContext& context, BattleResourc
     VFX.Init(resources);
     Stage.Layer = StageLayer;
     PawnStats.Layer = OverlayLayer;
+    // On a phone the bottom row stays clear of the hand, so that a finger reaching for a hex does not take a card.
+    if (PlatformLayer::IsMobile()) Camera.AnimConfig.FovFit = PhoneFovFit;
     const BattlePresenters presenters{UI,    UI.PlayerHand, UI.EnemyPanel, UI.CardHistory, UI.Dialogue, Board,
                                       Pawns, PawnStats,     VFX,           Actions,        Camera,      _sound,
                                       *this};

@@ -432,5 +432,34 @@ TEST(HudLayoutTest, OnAFullBoardTheFacingWheelStandsOverTheBadgesAndIsLargeEnoug
     driver.MouseUp();
 }
 
+/// The lowest point on the canvas of any hex of the board.
+float LowestHexPoint(const BattlePlayer& player) {
+    float lowest = 0;
+    for (const HexCoords hex : player.State().LevelData->AllFields) {
+        for (int corner = 0; corner < 6; ++corner) {
+            const float angle = glm::radians(90.0f + 60.0f * float(corner));
+            const glm::vec3 offset(TerrainData::HexSize * std::cos(angle), 0, TerrainData::HexSize * std::sin(angle));
+            lowest = std::max(lowest, player.Scene().Stage.WorldToCanvas(HexPosition(hex) + offset).y);
+        }
+    }
+    return lowest;
+}
+
+TEST(HudLayoutTest, OnAPhoneTheHandLiesBelowTheBoard) {
+    GameDriver driver(GameOptions{InputDevice::Touch, {2400, 1080}});
+    BattlePlayer player(driver);
+    player.Begin(DescribeBattle("lv_amber_nests"));
+    player.KeepHand();
+    player.FillBoard();
+    driver.Wait(1);
+
+    const PlayerHandPresenter& hand = player.UI().PlayerHand;
+    float top = CanvasSize().y;
+    for (int slot = 0; slot < player.State().HumanPlayer().Deck.CardsOnHand(); ++slot)
+        top = std::min(top, hand.GetSlot(slot).CanvasRect().Min.y);
+    ASSERT_LT(top, CanvasSize().y);
+    EXPECT_GT(top, LowestHexPoint(player));
+}
+
 } // namespace
 } // namespace veyrun

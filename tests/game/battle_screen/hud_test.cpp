@@ -1,11 +1,13 @@
 #include "core/battle/battle_state.h"
 #include "core/battle/board/terrain_data.h"
 #include "core/battle/player_checks.h"
+#include "core/commands/setup/battle_context.h"
 #include "core/commands/setup/init_level_data.h"
 #include "core/data/static_data.h"
 #include "core/run/game_state.h"
 #include "core/run/run_state.h"
 #include "core/save/player_profile.h"
+#include "game/app/scenes.h"
 #include "game/battle_screen/battle_scene_presenter.h"
 #include "game/battle_screen/board/board_manager_presenter.h"
 #include "game/battle_screen/board/pawn_stats_manager_presenter.h"
@@ -85,6 +87,19 @@ TEST_F(HudTest, TheMulliganSwapsOnlyWhatIsPickedAndNoMoreThanTheDeckHolds) {
     }
     EXPECT_TRUE(CanPress("EndTurn"));
     EXPECT_THAT(TextProblems(), IsEmpty());
+}
+
+TEST_F(HudTest, TheKeepButtonTakesAClickFromTheFirstFrameItShows) {
+    Game().BeginBattle(*BattleContext::CreateDebugContext(DescribeBattle("lv_meadow")));
+    Step();
+    WaitForScene(SceneName::RoguelikeBattle);
+    ASSERT_TRUE(WaitUntil([this] { return FindActive("Mulligan/Confirm") != nullptr; }));
+
+    EXPECT_TRUE(CanPress("Mulligan/Confirm"));
+    Click("Mulligan/Confirm");
+    Battle.Settle();
+    EXPECT_FALSE(UI().Actions().InMulligan());
+    EXPECT_TRUE(CanPress("EndTurn"));
 }
 
 TEST_F(HudTest, ACardThatHasLeftTheHandCannotBePickedUpWhileItIsStillShown) {
@@ -284,6 +299,7 @@ TEST_F(HudTest, AHexBoxCountsTheEmbersAndStaysClosedOnceClosed) {
 
 TEST_F(HudTest, HintsQueueUpAndEachIsShownOnceToAProfile) {
     Start();
+    // The fixture has silenced every hint; these are new to the profile.
     PlayerProfile::Current().CompletedTutorialMask = TutorialPrompt::None;
     for (const TutorialPrompt prompt : {TutorialPrompt::Push, TutorialPrompt::Shrine, TutorialPrompt::Push})
         UI().ShowTutorialBubble({}, prompt, false);

@@ -55,6 +55,9 @@ void ShowMulligan(PresenterManagers& presenters, int maxMulligan) {
     };
     presenters.Hand.StartMulligan(confirm, maxMulligan);
     presenters.Actions.BlockForMulligan();
+    // The rest of the opening still plays behind the hand; a click on the shown Keep button must not be lost to it.
+    // The board stays closed to actions until the mulligan ends, and its choice is queued after the opening.
+    presenters.UI.EnableNavigation();
 }
 
 void ShowTurnControls(PresenterManagers& presenters, bool interactable) {

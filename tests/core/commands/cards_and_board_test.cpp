@@ -218,5 +218,19 @@ TEST_F(BoardChanges, ASecondDelayedEffectOnAHexIsRefusedAndNotShown) {
     EXPECT_EQ(pawn.Health, 7);
 }
 
+TEST_F(BoardChanges, RemovingADelayedEffectTakesTheLatestOnItsHex) {
+    // A hex can hold two only in a list written outside the spawn command, which refuses the second.
+    const DelayedEffectId old = Db.AddDelayedEffect("old", "");
+    const DelayedEffectId latest = Db.AddDelayedEffect("latest", "");
+    const HexCoords hex{3, 3};
+    auto& effects = State.DelayedEffectManager.Effects;
+    effects = {{2, One, hex, old}, {1, One, {4, 3}, latest}, {3, One, hex, latest}};
+    Play<RemoveDelayedEffectCommand>(hex);
+
+    ASSERT_EQ(effects.size(), 2U);
+    EXPECT_EQ(effects[0].Effect, old);
+    EXPECT_EQ(effects[1].Coords, (HexCoords{4, 3}));
+}
+
 } // namespace
 } // namespace veyrun

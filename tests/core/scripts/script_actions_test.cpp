@@ -151,6 +151,14 @@ TEST(ScriptActions, Movement) {
     });
 }
 
+TEST(ScriptActions, APhaseOutWithoutAnEffectComesBackWithTheEmptyOne) {
+    Scene scene;
+    scene.CastAtFoe("phase_out(target, coords(2,2), 1, none);");
+    const auto& queue = scene.State.PawnsManager.PhaseInQueue;
+    ASSERT_EQ(queue.size(), 1U);
+    EXPECT_EQ(queue.front().Effect, SpellEffectId(0));
+}
+
 TEST(ScriptActions, Pawns) {
     ExpectChanges({
         {"summon(soldier, area([2-3:3]), dir2);", "new ours 2/5 2,3 Dir2"},

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <ranges>
 #include <utility>
 
 namespace veyrun {
@@ -178,10 +180,11 @@ void SpawnDelayedEffectCommand::BeginEffects(PresenterManagers& presenters) {
 }
 
 void RemoveDelayedEffectCommand::Execute(BattleState& state, CommandContext& /*ctx*/) {
+    // The latest effect placed on the hex goes first.
     auto& effects = state.DelayedEffectManager.Effects;
-    const auto effect = std::ranges::find(effects, _coords, &DelayedEffectInstance::Coords);
-    if (effect != effects.end()) {
-        effects.erase(effect);
+    const auto effect = std::ranges::find(effects | std::views::reverse, _coords, &DelayedEffectInstance::Coords);
+    if (effect.base() != effects.begin()) {
+        effects.erase(std::prev(effect.base()));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "core/commands/movement/push_commands.h"
 #include "core/scripts/actions/script_run.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace veyrun {
@@ -227,7 +228,8 @@ void PhaseOut(ScriptRun& run, const ActionArgs& args) {
     if (!destination) {
         LogError("{} with empty target selector", FindNearest ? "phase_out_nearby" : "phase_out");
     } else if (Pawn* pawn = run.PawnOnFirstHex(args.Selector)) {
-        const auto onReturn = args.Arg3 < 0 ? std::nullopt : std::optional(SpellEffectId(args.Arg3));
+        // The word `none` names the effect that an unset id names, which the game data keeps empty.
+        const SpellEffectId onReturn(std::max(args.Arg3, 0));
         run.Add<PhaseOutCommand>(*pawn, *destination, run.Int(args.Arg2), Force, FindNearest, onReturn);
     }
 }

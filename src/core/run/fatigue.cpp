@@ -78,6 +78,7 @@ void ClearAllExhausted(Inventory& inventory, bool setHealthToOne) {
 
 void RepairCard(Inventory& inventory, int idx) {
     const auto card = inventory.TryGetCardAtIdx(idx);
+    // A usable card is refused too: moving it to the end of the usable cards would put it past the last card.
     if (!card || !inventory.IsExhausted(idx)) {
         LogError("Tried to repair an invalid card at idx {}", idx);
         return;

@@ -1,4 +1,5 @@
 #include "base/strings.h"
+#include "core/run/fatigue.h"
 #include "core/run/inventory/inventory.h"
 #include "support/base/log_capture.h"
 #include "support/core/sample_content.h"
@@ -51,6 +52,32 @@ TEST_F(InventoryTest, RemovingTheGuidesCardLeavesItsCopiesInTheDeck) {
     EXPECT_FALSE(Bag.RemoveCard(Sprig));
     EXPECT_FALSE(Bag.HasCommander());
     EXPECT_EQ(Bag.CardCount(), 1);
+}
+
+TEST_F(InventoryTest, ARepairedCardComesBackLastOfTheUsableWithOneHealth) {
+    const auto healthAt = [&](int idx) {
+        return Bag.TryGetCardAtIdx(idx)->AsUnit()->Get().GetHealth(Bag.GetUpgrades(idx)->Evaluate());
+    };
+    Bag.AddCard(Sprig, {.Fatigue = 1});
+    Bag.AddCardExhausted(Oak, {.Fatigue = 9});
+    Bag.AddCardExhausted(Sprig, {.HealthMod = 2, .Fatigue = 9});
+    Bag.CommanderCard = Oak.AsUnit();
+    Bag.CommanderModifiers = {.HealthMod = 1, .Fatigue = 7};
+    Bag.CommanderExhausted = true;
+
+    RepairCard(Bag, 2);
+    EXPECT_THAT(Bag.AvailableCards, ElementsAre(Sprig, Sprig, Oak));
+    EXPECT_EQ(Bag.ExhaustedStart, 2);
+    EXPECT_EQ(healthAt(1), 1);
+    RepairCard(Bag, Inventory::CommanderCardIdx);
+    EXPECT_FALSE(Bag.CommanderExhausted);
+    EXPECT_EQ(healthAt(Inventory::CommanderCardIdx), 1);
+
+    const LogCapture log;
+    const Inventory before = Bag;
+    RepairCard(Bag, 0);
+    EXPECT_EQ(Bag, before);
+    EXPECT_TRUE(log.Contains("Tried to repair an invalid card at idx 0"));
 }
 
 TEST_F(InventoryTest, LumiGlobesAreOneStackThatNeverTakesAnotherOrb) {
@@ -133,8 +160,7 @@ TEST_F(InventoryTest, TheLogBlockRoundTripsAndRefusesDamage) {
     EXPECT_EQ(Parse(text), Bag);
 
     const LogCapture log;
-    for (const std::string_view word :
-         {"Player Deck", "12", "sk_thorn", "oh_vuzo", "none", "fc_sprig", "orb_thorns", "-1"}) {
+    for (const std::string_view word : {"Player Deck", "12", "sk_thorn", "oh_vuzo", "fc_sprig", "orb_thorns", "-1"}) {
         EXPECT_EQ(Parse(ReplaceAll(text, word, "x")), std::nullopt) << word;
     }
     for (std::size_t length = 0; length + 1 < text.size(); ++length)
@@ -142,6 +168,18 @@ TEST_F(InventoryTest, TheLogBlockRoundTripsAndRefusesDamage) {
     EXPECT_THAT(Parse(ReplaceAll(text, "kw_tending", "x")).value().Upgrades[0].Keywords, IsEmpty());
     EXPECT_THAT(Parse(ReplaceAll(text, "Skills\nsk_thorn\nEnd Skills\n", "")).value().Skills, IsEmpty());
     EXPECT_EQ(Parse(ReplaceAll(text, "3 4 kw", "3 kw")).value().Upgrades[0].Keywords, Bag.Upgrades[0].Keywords);
+
+    // A guide that the game no longer has leaves the deck without one, and the rest of the block still counts.
+    Bag.CommanderCard = Sprig.AsUnit();
+    Bag.CommanderModifiers.AttackMod = 2;
+    std::string withGuide;
+    Bag.WriteToLog(withGuide);
+    const auto unknownGuide = Parse(ReplaceAll(withGuide, "Commander fc_sprig", "Commander x"));
+    ASSERT_TRUE(unknownGuide.has_value());
+    EXPECT_FALSE(unknownGuide->HasCommander());
+    EXPECT_EQ(unknownGuide->CommanderModifiers.AttackMod, 2);
+    EXPECT_EQ(unknownGuide->AvailableCards, Bag.AvailableCards);
+    EXPECT_TRUE(log.Contains("Failed to find commander card x"));
 }
 
 TEST_F(InventoryTest, HandicapsRaiseEnemyLevelsByTier) {

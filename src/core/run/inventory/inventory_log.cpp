@@ -71,6 +71,8 @@ private:
         return true;
     }
 
+    // An unknown hero or deck card ends the read, where an unknown guide only leaves the deck without one: an
+    // inventory holds a valid hero card and valid deck cards, and every later use of it looks them up.
     bool ReadHero() {
         const std::string_view stringId = TakeAfter("Hero ");
         const auto hero = _data.Units().TryFindById(stringId);
@@ -82,7 +84,7 @@ private:
     bool ReadCommander() {
         if (const std::string_view stringId = TakeAfter("Commander "); stringId != NoCommander) {
             Result.CommanderCard = _data.Units().TryFindById(stringId);
-            if (!Result.CommanderCard) return Refuse(fmt::format("Failed to find commander card {}", stringId));
+            if (!Result.CommanderCard) LogError("Failed to find commander card {}", stringId);
         }
         return ReadUpgrades(Result.CommanderModifiers);
     }

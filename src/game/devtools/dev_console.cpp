@@ -67,7 +67,16 @@ void DevConsole::OnCommandEntered(const std::string& entered) {
 }
 
 void DevConsole::Log(std::string_view text) {
-    _historyText.SetPlainText(_historyText.Text() + std::string(text) + "\n");
+    // A replayed log may answer hundreds of thousands of lines, and all of them laid out at once took gigabytes: the
+    // history keeps the latest lines that a developer could still scroll back to, from the start of a line.
+    constexpr size_t MaxHistoryLength = 64 * 1024;
+    std::string history = _historyText.Text() + std::string(text) + "\n";
+    if (history.size() > MaxHistoryLength) {
+        const size_t from = history.size() - MaxHistoryLength;
+        const size_t lineEnd = history.find('\n', from);
+        history.erase(0, lineEnd != std::string::npos && lineEnd + 1 < history.size() ? lineEnd + 1 : from);
+    }
+    _historyText.SetPlainText(history);
     LayOutNow();
     _scroll.JumpTo(_scroll.MaxOffset());
 }

@@ -28,9 +28,16 @@ struct ConsoleScreen : testing::Test, MenusDriver {
     ~ConsoleScreen() override { GameManager::DEBUG_AI_DISABLED = false; }
 
     std::string Command(const std::string& line) {
-        const size_t before = Console.HistoryText().size();
+        const std::string before = Console.HistoryText();
         Console.OnCommandEntered(line);
-        return Console.HistoryText().substr(before);
+        const std::string_view after = Console.HistoryText();
+        // A long history forgets its oldest lines: what it kept of the old text comes first.
+        for (size_t dropped = 0; dropped < before.size(); dropped = before.find('\n', dropped) + 1) {
+            if (after.starts_with(std::string_view(before).substr(dropped)))
+                return std::string(after.substr(before.size() - dropped));
+            if (before.find('\n', dropped) == std::string::npos) break;
+        }
+        return std::string(after);
     }
 
     void BeginMeadow() {
@@ -107,6 +114,21 @@ TEST_F(ConsoleScreen, AReplayGoesOnInTheBattleThatItRestarted) {
     WaitForReplay();
     EXPECT_EQ(Hands.State().TurnCounter.RoundNumber, 2);
     EXPECT_EQ(Hands.FindViewMismatch(), "");
+}
+
+TEST_F(ConsoleScreen, AReplayThatAnswersWithoutEndKeepsOnlyTheLatestHistory) {
+    BeginMeadow();
+    std::string log = Hands.State().DEBUG_LogToString();
+    for (int i = 0; i < 400; ++i)
+        log += fmt::format("Cmd nosuchcommand{}\n", i);
+    ASSERT_TRUE(WriteFile(Progress.Folder.Path / "Logs/chatty.log", log));
+    OpenMainMenu();
+    Command("replay chatty");
+    WaitForReplay();
+    const std::string& history = Console.HistoryText();
+    EXPECT_LE(history.size(), 64 * 1024);
+    EXPECT_THAT(history, HasSubstr("\nUnknown command nosuchcommand399. Available commands:\n"));
+    EXPECT_THAT(history, testing::Not(HasSubstr("nosuchcommand0\n")));
 }
 
 TEST_F(ConsoleScreen, NoKeywordHarmsAScene) {

@@ -5,6 +5,7 @@
 #include "game/battle_screen/battle_scene_presenter.h"
 #include "game/battle_screen/hud/details/hex_details_panel.h"
 #include "game/battle_screen/hud/game_conditions_presenter.h"
+#include "game/battle_screen/hud/skill_buttons_panel.h"
 #include "game/battle_screen/hud/turn_buttons.h"
 #include "game/battle_screen/hud/ui_manager.h"
 #include "game/battle_screen/input/actions_manager.h"
@@ -66,6 +67,20 @@ TEST_F(LessonsTest, AnArrowAtTheObjectivesLeavesTheBoxesBelowThemClear) {
     ASSERT_EQ(arrow.Opacity, 1);
     EXPECT_FALSE(arrow.CanvasRect().Overlaps(ui.HexDetails.CanvasRect()));
     EXPECT_FALSE(arrow.CanvasRect().Overlaps(ui.ObjectivesPanel.CanvasRect()));
+}
+
+TEST_F(LessonsTest, TheArrowAtTheLastSkillLeavesEverySkillsManaBadgeClear) {
+    Player.BeginAt(6);
+    Player.PlayUntil("thorn_1");
+    Wait(1);
+    const Widget& arrow = Get<Widget>("Tutorial/Lesson/Arrow");
+    ASSERT_EQ(arrow.Opacity, 1);
+    const Rect drawn = arrow.CanvasRect();
+    for (int idx = 0; idx < 3; ++idx) {
+        const SkillButton& button = *Player.Battle.UI().SkillButtons.GetButton(idx);
+        const Rect badge = button.Find<Widget>("Face/Badge")->CanvasRect();
+        EXPECT_FALSE(drawn.Overlaps(badge)) << "the badge of skill " << idx;
+    }
 }
 
 TEST_F(LessonsTest, TheArrowAtACardGoesWhenTheCardIsPlayed) {

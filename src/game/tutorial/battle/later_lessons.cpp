@@ -218,7 +218,9 @@ public:
 
 private:
     static constexpr Screen Crystals{"crystals_1", "crystals_2"};
-    static constexpr Screen Thorn{"thorn_1", "thorn_2", {{{Anchor::Top, Section::SkillButton3}}}};
+    // The last skill button sits below the first, beside the portrait and above the mana counter; only the open
+    // corner between it, its neighbour and the counter leaves every badge clear.
+    static constexpr Screen Thorn{"thorn_1", "thorn_2", {{{Anchor::BottomRight, Section::SkillButton3}}}};
 
     Task Screen1() override {
         ShowScreen(Crystals, Then(&TutorialScript8::Screen2));

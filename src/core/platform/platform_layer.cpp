@@ -129,12 +129,14 @@ std::optional<std::chrono::system_clock::time_point> SaveFileTime(std::string_vi
     return std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(time));
 }
 
-bool WriteSaveFile(std::string_view fileName, std::string_view data) {
+namespace {
+
+bool Replace(std::string_view fileName, std::string_view data, bool backUp) {
     const fs::path save = SaveFileNameToPath(fileName);
     const fs::path temporary = WithSuffix(save, ".tmp");
     const auto replaced = [&] {
         if (!Allowed(WriteStep::WriteTemporary) || !WriteFile(temporary, data)) return false;
-        if (FileExists(save) && !BackUp(save)) return false;
+        if (backUp && FileExists(save) && !BackUp(save)) return false;
         return Allowed(WriteStep::ReplaceSave) && Rename(temporary, save);
     };
     if (!replaced()) {
@@ -147,6 +149,23 @@ bool WriteSaveFile(std::string_view fileName, std::string_view data) {
     return Allowed(WriteStep::FlushFolder) && FlushFolder(SaveFolder());
 }
 
+fs::path FreeAsideName(const fs::path& file) {
+    fs::path aside = WithSuffix(file, ".unreadable");
+    for (int number = 2; Exists(aside); ++number)
+        aside = WithSuffix(file, fmt::format(".unreadable{}", number));
+    return aside;
+}
+
+} // namespace
+
+bool WriteSaveFile(std::string_view fileName, std::string_view data) {
+    return Replace(fileName, data, true);
+}
+
+bool ReplaceSaveFileKeepingBackup(std::string_view fileName, std::string_view data) {
+    return Replace(fileName, data, false);
+}
+
 void DeleteSaveFile(std::string_view fileName) {
     std::error_code error;
     fs::remove(SaveFileNameToPath(fileName), error);
@@ -157,11 +176,15 @@ std::optional<fs::path> SetAsideSaveFile(std::string_view fileName) {
     // Moved rather than copied: a copy would leave the damaged file to become the backup at the next save, and a huge
     // file would be written out again.
     const fs::path file = SaveFileNameToPath(fileName);
-    fs::path aside = WithSuffix(file, ".unreadable");
-    for (int number = 2; Exists(aside); ++number)
-        aside = WithSuffix(file, fmt::format(".unreadable{}", number));
-    if (Rename(file, aside)) return aside;
-    LogError("Cannot move the unreadable {} aside", file.string());
+    const fs::path aside = FreeAsideName(file);
+    if (Allowed(WriteStep::MoveAside) && Rename(file, aside)) return aside;
+    return std::nullopt;
+}
+
+std::optional<fs::path> CopyAsideSaveFile(std::string_view fileName) {
+    const fs::path file = SaveFileNameToPath(fileName);
+    const fs::path aside = FreeAsideName(file);
+    if (CopyFile(file, aside)) return aside;
     return std::nullopt;
 }
 

@@ -76,6 +76,9 @@ std::optional<std::chrono::system_clock::time_point> SaveFileTime(std::string_vi
 /// Replaces the save, whose previous content becomes its ".backup". Wherever the write fails or the process dies, the
 /// name holds either the old content or the new; a write that fails removes what it left beside them.
 [[nodiscard]] bool WriteSaveFile(std::string_view fileName, std::string_view data);
+/// The same, but the content that it replaces does not become the backup, which stays as it was: for a damaged save
+/// that is kept elsewhere.
+[[nodiscard]] bool ReplaceSaveFileKeepingBackup(std::string_view fileName, std::string_view data);
 
 /// Leaves the ".backup".
 void DeleteSaveFile(std::string_view fileName);
@@ -83,10 +86,13 @@ void DeleteSaveFile(std::string_view fileName);
 /// Moves a save that cannot be read to a name that no save writes to and that holds nothing yet, and yields that
 /// path. Nothing, with the file left in place, if it cannot be moved.
 std::optional<std::filesystem::path> SetAsideSaveFile(std::string_view fileName);
+/// Copies it there instead, for a save that cannot be moved.
+std::optional<std::filesystem::path> CopyAsideSaveFile(std::string_view fileName);
 
-enum class WriteStep { WriteTemporary, LinkBackup, ReplaceBackup, ReplaceSave, FlushFolder };
+enum class WriteStep { WriteTemporary, LinkBackup, ReplaceBackup, ReplaceSave, FlushFolder, MoveAside };
 
-/// Fault injection: when set, it is asked before each step of a write, and false makes that step fail.
+/// Fault injection: when set, it is asked before each step of a write or of setting a file aside, and false makes that
+/// step fail.
 inline std::function<bool(WriteStep)> BeforeWriteStep;
 
 } // namespace PlatformLayer

@@ -5,6 +5,8 @@
 #include "core/save/player_profile.h"
 #include "core/save/save_game_system.h"
 
+#include <algorithm>
+
 namespace veyrun::GameState {
 
 void EndRun() {
@@ -24,8 +26,12 @@ void EndRun() {
 void FinalizeRun(const RoguelikeRunState& run) {
     const auto& counters = StaticData::Load().Achievements.Counters;
     for (size_t i = 0; i < counters.size(); ++i)
-        if (counters[i].KeepAfterRun())
-            PlayerProfile::Current().AchievementCounters.at(i) = run.AchievementCounters.at(i);
+        if (counters[i].KeepAfterRun()) {
+            // The counters that outlive a run only grow. A run ended again from a file older than the profile, as
+            // after a kill before its file went, must not take back what the profile already holds.
+            int& kept = PlayerProfile::Current().AchievementCounters.at(i);
+            kept = std::max(kept, run.AchievementCounters.at(i));
+        }
     // The run's file is about to go, so from here on the profile is the only home of these counts.
     SaveGameSystem::SavePlayerProfile();
 }

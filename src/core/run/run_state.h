@@ -64,6 +64,8 @@ struct RoguelikeRunState {
     /// A lost battle may be tried again.
     bool ContinueAvailable = false;
     int UnclaimedExp = 0;
+    /// Claims of experience made from this run so far, each numbered for the profile that takes it.
+    int ClaimsMade = 0;
     GuideId InitialGuide;
     bool AtStartOfChapter = false;
     RoguelikeRunFlag Flags = RoguelikeRunFlag::None;

@@ -48,6 +48,8 @@ struct PlayerProfile {
     /// A converted old profile may start below zero; the tree has a point for each difficulty level.
     static constexpr int LeastDifficultyPoints = -2;
     static constexpr int MostDifficultyPoints = 1 + DifficultyModCount;
+    /// Claims of a run are numbered up to this; the file holds the two runs' numbers in one field.
+    static constexpr int MostClaims = 0xFFFF;
 
     /// An item was discovered or experience added. Never cleared.
     bool Dirty = false;
@@ -79,8 +81,11 @@ struct PlayerProfile {
     int AvailableDifficultyPoints = 0;
     OrderedSet<AchievementId> CompletedAchievements;
     std::vector<int> AchievementCounters;
-    /// The run file whose unclaimed experience was last added here (`SaveGameSystem::FingerprintOnDisk`); 0 for none.
-    uint64_t ClaimedFromRunFile = 0;
+    /// The number of the last claim of experience taken from the normal run and from the tutorial run
+    /// (`RoguelikeRunState::ClaimsMade`). A claim made again under a number held here comes from a run file older than
+    /// this profile, as after a kill between the two writes, and gives nothing the second time.
+    int NormalRunClaimsTaken = 0;
+    int TutorialRunClaimsTaken = 0;
 
     /// The live profile: the stand-in while there is one, else the player's. Assign to it to replace it.
     static PlayerProfile& Current();

@@ -25,6 +25,8 @@ static void Serialize(ISerializer& s, PlayerProfile::SoundSettingsStruct& sound)
 
 namespace {
 
+constexpr uint32_t ClaimsCheckWord = 0x436C6D73;
+
 bool InRange(int value, int least, int most) {
     return value >= least && value <= most;
 }
@@ -136,10 +138,15 @@ void Serialize(ISerializer& s, PlayerProfile& profile) {
           profile.VisitedWorlds);
     s.RefBoolAsInt(profile.VuzoUnlocked);
     s.Ref(profile.BestVictoryForGuideVuzo);
-    // Two spare fields of earlier builds, which wrote zeros.
-    auto claimed = std::array{uint32_t(profile.ClaimedFromRunFile), uint32_t(profile.ClaimedFromRunFile >> 32)};
-    s.Ref(claimed[0], claimed[1]);
-    profile.ClaimedFromRunFile = uint64_t{claimed[1]} << 32 | claimed[0];
+    // Two spare fields of earlier builds: the two runs' claim numbers, and a check word. Earlier builds wrote zeros
+    // there, and one wrote a fingerprint: either fails the check and counts as no claim taken.
+    const auto checked = [](uint32_t claims) { return claims == 0 ? 0 : claims ^ ClaimsCheckWord; };
+    uint32_t claims = uint32_t(profile.NormalRunClaimsTaken) | uint32_t(profile.TutorialRunClaimsTaken) << 16;
+    uint32_t check = checked(claims);
+    s.Ref(claims, check);
+    if (check != checked(claims)) claims = 0;
+    profile.NormalRunClaimsTaken = int(claims & PlayerProfile::MostClaims);
+    profile.TutorialRunClaimsTaken = int(claims >> 16);
     if (s.IsDeserializing()) FinishReading(profile);
 }
 

@@ -112,7 +112,8 @@ void Serialize(ISerializer& s, RoguelikeRunState& run) {
     s.Ref(run.Map, run.CurrentPhase, run.AllowedItems, run.AllowedEvents, run.LevelHistory, run.RewardsQueue);
     s.Ref(run.Inventory, run.DifficultySettings, run.ContinueAvailable, run.BattleToPrepare, run.UnclaimedExp);
     s.Ref(run.InitialGuide, run.Flags, run.ShowingTutorial, run.TutorialPhase, run.Rng);
-    s.Placeholders(1);
+    // A spare field of earlier builds, which wrote 0: no claim made.
+    s.Ref(run.ClaimsMade);
     s.Ref(run.AchievementCounters, run.Log);
     run.AchievementCounters.resize(StaticData::Load().Achievements.Counters.size());
     SerializeOptionalTail(s, run);

@@ -2,6 +2,7 @@
 #include "core/data/world_data.h"
 #include "core/run/run_state.h"
 #include "core/save/layouts.h"
+#include "core/save/player_profile.h"
 #include "core/util/arrays.h"
 
 #include <algorithm>
@@ -175,6 +176,7 @@ void ValidateRun(const RoguelikeRunState& run) {
         CheckAmounts({request->AtkMod, request->MaxHpMod, request->CostMod, request->Fatigue});
     }
     Require(run.UnclaimedExp >= 0 && run.UnclaimedExp <= LargestAmount);
+    Require(run.ClaimsMade >= 0 && run.ClaimsMade <= PlayerProfile::MostClaims);
     for (const auto& batch : run.CommandBatches)
         CheckEach(batch.Commands);
 }

@@ -8,8 +8,6 @@
 #include "core/save/layouts.h"
 #include "core/save/player_profile.h"
 
-#include <map>
-
 namespace veyrun::SaveGameSystem {
 namespace {
 
@@ -26,6 +24,12 @@ constexpr Header RunHeader{0x304E5552, 7};
 
 using RunPtr = std::shared_ptr<RoguelikeRunState>;
 
+struct DamagedSave {
+    std::string_view Name;
+    /// A copy of it is kept elsewhere.
+    bool Copied = false;
+};
+
 struct Slots {
     double LastCheck = 0;
     bool Profile = false;
@@ -38,9 +42,10 @@ struct Slots {
     /// Writes are failing, and the player has been told.
     bool Failing = false;
     std::vector<Notice> Notices;
-    /// Of the content last read from or written to each file.
+    /// Of the profile's content as last read or written.
     std::optional<uint64_t> ProfileOnDisk;
-    std::map<std::string, uint64_t, std::less<>> RunOnDisk;
+    /// Saves that could not be read and could not be moved aside either. Each must never become its own backup.
+    std::vector<DamagedSave> DamagedInPlace;
 } slots;
 
 template <class Value>
@@ -64,8 +69,29 @@ std::string Encode(Header header, Record& record) {
     return std::move(writer.Output);
 }
 
+/// Keeps a damaged save where no save overwrites it: moved, or else copied, since under its own name the next write
+/// would make it the backup. Nothing when neither works; then it is kept later, before it is written over.
+std::optional<std::filesystem::path> KeepDamaged(std::string_view fileName) {
+    if (auto moved = PlatformLayer::SetAsideSaveFile(fileName)) return moved;
+    auto copied = PlatformLayer::CopyAsideSaveFile(fileName);
+    slots.DamagedInPlace.push_back({fileName, copied.has_value()});
+    return copied;
+}
+
+/// Bytes for a save that may still hold a damaged file under its name: that one is replaced only once a copy of it is
+/// kept, and is not made the backup.
+bool WriteSave(std::string_view fileName, std::string_view bytes) {
+    const auto damaged = std::ranges::find(slots.DamagedInPlace, fileName, &DamagedSave::Name);
+    if (damaged == slots.DamagedInPlace.end()) return PlatformLayer::WriteSaveFile(fileName, bytes);
+    if (!damaged->Copied && PlatformLayer::SaveFileExists(fileName))
+        damaged->Copied = PlatformLayer::CopyAsideSaveFile(fileName).has_value();
+    if (!damaged->Copied || !PlatformLayer::ReplaceSaveFileKeepingBackup(fileName, bytes)) return false;
+    slots.DamagedInPlace.erase(damaged);
+    return true;
+}
+
 bool WriteContent(std::string_view fileName, const std::string& content) {
-    return PlatformLayer::WriteSaveFile(fileName, Gzip::Compress(content));
+    return WriteSave(fileName, Gzip::Compress(content));
 }
 
 bool WriteProfile(bool onlyIfChanged) {
@@ -81,7 +107,6 @@ bool WriteRun(RunPtr& slot, std::string_view fileName) {
     if (!slot) return true;
     const std::string content = Encode(RunHeader, *slot);
     if (!WriteContent(fileName, content)) return false;
-    slots.RunOnDisk.insert_or_assign(std::string(fileName), Fingerprint(content));
     slot.reset();
     return true;
 }
@@ -133,11 +158,7 @@ std::optional<FromFile<RunPtr>> ReadRun(std::string_view fileName) try {
     if (ReadHeader(reader, RunHeader.Magic) != RunHeader) throw ObsoleteRun();
     auto run = std::make_shared<RoguelikeRunState>(reader.Read<RoguelikeRunState>());
     if (!reader.AtEnd()) throw DamagedData("Data follows the run");
-    const uint64_t fingerprint = Fingerprint(content);
-    // The profile was written after it took this file's experience, and the run was not: the claim stands.
-    if (fingerprint == PlayerProfile::Real().ClaimedFromRunFile && std::exchange(run->UnclaimedExp, 0) > 0)
-        LogInfo("The experience of {} was already claimed", fileName);
-    return FromFile<RunPtr>{std::move(run), fingerprint};
+    return FromFile<RunPtr>{std::move(run), Fingerprint(content)};
 } catch (const ObsoleteRun& error) {
     LogError("Failed to load game: {}", error.what());
     return std::nullopt;
@@ -174,11 +195,9 @@ template <class Value, class Read>
 std::optional<FromFile<Value>> Recover(std::string_view fileName, Read read) {
     const std::string backup = std::string(fileName) + ".backup";
     auto restored = PlatformLayer::SaveFileExists(backup) ? read(backup) : std::nullopt;
-    const auto kept = PlatformLayer::SetAsideSaveFile(fileName);
+    const auto kept = KeepDamaged(fileName);
     const auto bytes = PlatformLayer::ReadSaveFile(backup);
-    // Written back under its own name only where the damaged file has gone: otherwise the next write would make that
-    // the backup.
-    if (restored && kept && bytes && PlatformLayer::WriteSaveFile(fileName, *bytes)) {
+    if (restored && bytes && WriteSave(fileName, *bytes)) {
         LogInfo("{} could not be read and was restored from its backup", fileName);
     } else if (restored) {
         LogError("{} could not be read; its backup is used, but could not be put in its place", fileName);
@@ -202,7 +221,6 @@ RunPtr LoadRun(std::string_view fileName) {
     auto read = ReadRun(fileName);
     if (!read) read = Recover<RunPtr>(fileName, ReadRun);
     if (!read) return nullptr;
-    slots.RunOnDisk.insert_or_assign(std::string(fileName), read->Fingerprint);
     return std::move(read->Record);
 }
 
@@ -217,7 +235,6 @@ void Delete(RunPtr& slot, std::string_view fileName) {
     }
     slots.Profile = false;
     PlatformLayer::DeleteSaveFile(fileName);
-    slots.RunOnDisk.erase(std::string(fileName));
 }
 
 } // namespace
@@ -254,10 +271,8 @@ bool Flush() {
     // disk only as gone from the run.
     if ((slots.Profile || RunsDue()) && !WriteProfile(!slots.Profile)) return Failed("Profile Save failed");
     slots.Profile = false;
-    for (const std::string_view fileName : std::exchange(slots.Deletions, {})) {
+    for (const std::string_view fileName : std::exchange(slots.Deletions, {}))
         PlatformLayer::DeleteSaveFile(fileName);
-        slots.RunOnDisk.erase(std::string(fileName));
-    }
     bool written = WriteRun(slots.NormalRun, RunFilename);
     written = WriteRun(slots.TutorialRun, TutorialRunFilename) && written;
     written = WriteRun(slots.StartOfChapter, StartOfChapterFilename) && written;
@@ -272,11 +287,6 @@ bool HasUnwritten() {
 
 void Reset() {
     slots = {};
-}
-
-uint64_t FingerprintOnDisk(const RoguelikeRunState& run) {
-    const auto found = slots.RunOnDisk.find(run.IsTutorial() ? TutorialRunFilename : RunFilename);
-    return found == slots.RunOnDisk.end() ? 0 : found->second;
 }
 
 PlayerProfile LoadPlayerProfile() {

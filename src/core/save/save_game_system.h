@@ -59,10 +59,6 @@ bool HasUnwritten();
 /// Forgets what is queued and when the last check was.
 void Reset();
 
-/// Of the run's file as last read or written; 0 when there is none. A claim of the run's experience records it in
-/// the profile, so that a run file that was not written after the claim is known again when it is loaded.
-uint64_t FingerprintOnDisk(const RoguelikeRunState& run);
-
 /// A default profile when there is none. A file that cannot be read is moved aside, and its backup, if that reads,
 /// takes its place.
 PlayerProfile LoadPlayerProfile();

@@ -172,6 +172,9 @@ void Game::ContinueRoguelikeRun(std::shared_ptr<RoguelikeRunState> run) {
 void Game::MoveToTutorialMenuNew() {
     if (ScenesManager.InTransition()) return;
     GameState::TutorialRun = RoguelikeRunInit::CreateTutorialRun();
+    // The new run numbers its claims from the start.
+    PlayerProfile::Current().TutorialRunClaimsTaken = 0;
+    SaveGameSystem::SavePlayerProfile();
     ContinueRoguelikeRun(GameState::TutorialRun);
 }
 

@@ -20,6 +20,7 @@ namespace {
 
 using namespace SaveGameSystem;
 using namespace std::string_literals;
+using namespace std::string_view_literals;
 using PlatformLayer::SaveFileNameToPath;
 using PlatformLayer::WriteStep;
 
@@ -305,6 +306,34 @@ TEST_F(SaveTest, ADamagedSaveIsReplacedByItsBackupAndSetAside) {
     }
 }
 
+TEST_F(SaveTest, ADamagedSaveThatCannotBeMovedIsCopiedAsideAndNeverMadeTheBackup) {
+    const auto backupHolds = [](const std::string& bytes) {
+        return PlatformLayer::ReadSaveFile("profile.sav.backup") == bytes;
+    };
+    for (const bool goodBackup : {true, false}) {
+        const LogCapture log;
+        std::filesystem::remove_all(SaveFileNameToPath(""));
+        Put(ProfileFilename, ProfileBytes(false));
+        if (goodBackup) Put("profile.sav.backup", ProfileBytes(false));
+        Progress.Restart();
+        ASSERT_TRUE(WriteFile(SaveFileNameToPath(ProfileFilename), "damaged"));
+        PlatformLayer::BeforeWriteStep = [](WriteStep step) { return step != WriteStep::MoveAside; };
+        Reset();
+        PlayerProfile::Real() = LoadPlayerProfile();
+        EXPECT_EQ(PlayerProfile::Current().SoundSettings.MusicVolume, goodBackup ? 20 : 100) << goodBackup;
+        EXPECT_EQ(PlatformLayer::ReadSaveFile("profile.sav.unreadable"), "damaged") << goodBackup;
+        EXPECT_FALSE(backupHolds("damaged")) << goodBackup;
+        for (int save = 0; save < 2; ++save) {
+            PlayerProfile::Real().CurrentLevel = save;
+            SavePlayerProfile();
+            ASSERT_TRUE(Flush());
+            EXPECT_FALSE(backupHolds("damaged")) << goodBackup;
+        }
+        EXPECT_EQ(PlatformLayer::SaveFileExists("profile.sav.unreadable2"), false) << goodBackup;
+        PlatformLayer::BeforeWriteStep = nullptr;
+    }
+}
+
 TEST_F(SaveTest, AHugeFileIsRefusedUnreadAndMovedRatherThanCopied) {
     const LogCapture log;
     const auto path = SaveFileNameToPath(ProfileFilename);
@@ -405,54 +434,73 @@ TEST_F(SaveTest, FailingWritesAreToldOnceKeepTheLastSaveAndLeaveNothingBehind) {
     EXPECT_EQ(notices[0].What, Notice::Kind::WritesRecovered);
 }
 
-TEST_F(SaveTest, AClaimIsCountedOnceWhereverTheFlushIsKilled) {
+TEST_F(SaveTest, AClaimIsTakenOnceWhereverTheFlushIsKilledAndTheRunPlayedOn) {
+    using RunPhase = RoguelikeRunState::RunPhase;
     const auto experience = [] {
         const auto& profile = PlayerProfile::Current();
-        return std::tuple(profile.CurrentLevel, profile.ExperienceOnCurrentLevel, GameState::NormalRun->UnclaimedExp);
+        return std::pair(profile.CurrentLevel, profile.ExperienceOnCurrentLevel);
     };
     struct Claim {
         const char* Name;
         std::function<void()> Make;
+        /// Whether the run, as loaded, is still to make the claim: the game would make it again.
+        std::function<bool(const RoguelikeRunState&)> Pending;
     };
     const Claim claims[] = {
-        {"experience", [] { ClaimExperience(*GameState::CurrentRun); }},
-        {"unlocks", [] { ClaimLevelUnlocks(GameState::CurrentRun.get()); }},
-        {"counters", [] { GameState::EndRun(); }},
+        {"experience", [] { ClaimExperience(*GameState::CurrentRun); },
+         [](const RoguelikeRunState& run) { return run.UnclaimedExp > 0; }},
+        {"battle",
+         [] {
+             ClaimBattleExperience(*GameState::CurrentRun, 4);
+             GameState::CurrentRun->CurrentPhase = RunPhase::WorldMap;
+             SaveGame();
+         },
+         [](const RoguelikeRunState& run) { return run.CurrentPhase == RunPhase::Battle; }},
+        {"unlocks", [] { ClaimLevelUnlocks(GameState::CurrentRun.get()); }, [](const auto&) { return false; }},
+        {"counters", [] { GameState::EndRun(); }, [](const auto&) { return true; }},
     };
     for (const Claim& claim : claims) {
         const auto prepare = [&] {
             std::filesystem::remove_all(SaveFileNameToPath(""));
             Progress.Restart();
             Start({});
-            Run().UnclaimedExp = 30;
+            // An earlier claim, numbered before this one. Two levels of 10 hold all the amounts, once or twice.
+            ClaimBattleExperience(Run(), 1);
+            Run().UnclaimedExp = 3;
+            Run().CurrentPhase = RunPhase::Battle;
             Run().AchievementCounters[Db.Lasting.Idx] = 4;
             SaveGame();
             Flush();
-            Run().UnclaimedExp = 45;
+            // Not yet on disk: a run ended now is ended with it.
+            Run().AchievementCounters[Db.Lasting.Idx] = 6;
         };
         prepare();
         int steps = 0;
         PlatformLayer::BeforeWriteStep = [&](WriteStep) { return ++steps > 0; };
         claim.Make();
         ASSERT_TRUE(Flush());
+        Progress.Restart();
+        const auto once = experience();
         for (int kill = 0; kill <= steps; ++kill) {
             prepare();
-            const auto unclaimed = experience();
             PlatformLayer::BeforeWriteStep = [&, step = 0](WriteStep) mutable {
                 return step++ != kill || (std::_Exit(0), false);
             };
             EXPECT_EXIT((claim.Make(), Flush(), std::_Exit(0)), testing::ExitedWithCode(0), "");
             PlatformLayer::BeforeWriteStep = nullptr;
             Progress.Restart();
-            const PlayerProfile& profile = PlayerProfile::Current();
+            const int counterAtRestart = PlayerProfile::Current().AchievementCounters[Db.Lasting.Idx];
+            if (GameState::NormalRun && claim.Pending(*GameState::NormalRun)) {
+                GameState::CurrentRun = GameState::NormalRun;
+                claim.Make();
+            }
+            ASSERT_TRUE(Flush());
+            Progress.Restart();
             const std::string where = fmt::format("{} killed at step {}", claim.Name, kill);
-            if (GameState::NormalRun) {
-                // Still in the run, or already in the profile, but not both.
-                const bool claimed = profile.ExperienceOnCurrentLevel != std::get<1>(unclaimed) ||
-                                     profile.CurrentLevel != std::get<0>(unclaimed);
-                EXPECT_EQ(GameState::NormalRun->UnclaimedExp == 0, claimed) << where;
-            } else {
-                EXPECT_EQ(profile.AchievementCounters[Db.Lasting.Idx], 4) << where;
+            EXPECT_EQ(experience(), once) << where;
+            const int counter = PlayerProfile::Current().AchievementCounters[Db.Lasting.Idx];
+            if (claim.Name == "counters"sv) {
+                EXPECT_TRUE(counter >= 4 && counter >= counterAtRestart) << where;
             }
         }
     }

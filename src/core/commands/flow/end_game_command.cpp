@@ -8,6 +8,7 @@
 #include "core/data/game_constants.h"
 #include "core/data/specific_references.h"
 #include "core/run/game_state.h"
+#include "core/run/rules/run_flow.h"
 #include "core/run/run_state.h"
 #include "core/save/player_profile.h"
 #include "core/util/arrays.h"
@@ -121,8 +122,11 @@ void CompleteRunCommand::BeginEffects(PresenterManagers& presenters) {
     }
     if (run) {
         run->CompleteGame();
+        // The run's file still stands before this battle until the run ends: a restart plays it again.
+        ClaimBattleExperience(*run, _expGained);
+    } else {
+        PlayerProfile::Current().AddExp(_expGained);
     }
-    PlayerProfile::Current().AddExp(_expGained);
 }
 
 } // namespace veyrun

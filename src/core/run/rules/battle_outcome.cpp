@@ -58,7 +58,7 @@ BattleSummary ConcludeVictory(BattleContext& context, const BattleState& state, 
         summary.VictoryLumi = RollVictoryLumi(*GameState::CurrentRun, context.BattleDescriptor);
         summary.RewardLumi = rewards.LumiReward;
         summary.FoundLumi = rewards.FoundLumi;
-        summary.Experience = GainExperience(rewards.ExpGained);
+        summary.Experience = ClaimBattleExperience(*GameState::CurrentRun, rewards.ExpGained);
     }
     context.Win(CollectBattleResults(state, summary.VictoryLumi + summary.RewardLumi + summary.FoundLumi,
                                      {achievementCounters.begin(), achievementCounters.end()}));

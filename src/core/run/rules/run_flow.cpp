@@ -86,6 +86,8 @@ void StartNormalRun(HeroId hero, GuideId guide, const DifficultyInfo& difficulty
     GameState::CurrentRun = GameState::NormalRun = RoguelikeRunInit::CreateNormalRun(hero, guide, difficulty, seed);
     SaveGameSystem::SaveGame();
     PlayerProfile& profile = PlayerProfile::Current();
+    // The new run numbers its claims from the start.
+    profile.NormalRunClaimsTaken = 0;
     profile.HighestSeenChapter = std::max(profile.HighestSeenChapter, 1);
     SaveGameSystem::SavePlayerProfile();
 }
@@ -125,6 +127,8 @@ bool RestartChapter() {
     SaveGameSystem::Flush();
     auto restarted = SaveGameSystem::LoadGameChapterStart();
     if (!restarted) return false;
+    // A restart plays the chapter again on purpose, and its battles give their experience again.
+    restarted->ClaimsMade = ClaimsTakenFrom(PlayerProfile::Current(), *restarted);
     GameState::CurrentRun = GameState::NormalRun = std::move(restarted);
     SaveGameSystem::SaveGame();
     return true;
@@ -152,14 +156,36 @@ ExperienceGain GainExperience(int exp) {
     return {before, {profile.CurrentLevel, profile.ExperienceOnCurrentLevel}, exp};
 }
 
+namespace {
+
+int TakeClaim(RoguelikeRunState& run, int exp) {
+    // The profile is written before the run. A kill between the two, or a run that cannot be written, leaves a run
+    // file from before the claim; played on from there, the run makes the same claim under the same number, and the
+    // profile, which holds that number, does not take it twice.
+    int& taken = ClaimsTakenFrom(PlayerProfile::Current(), run);
+    if (run.ClaimsMade >= PlayerProfile::MostClaims) return exp;
+    const bool again = ++run.ClaimsMade <= taken;
+    taken = std::max(taken, run.ClaimsMade);
+    SaveGameSystem::SavePlayerProfile();
+    if (again) LogInfo("Claim {} of the run was already taken", run.ClaimsMade);
+    return again ? 0 : exp;
+}
+
+} // namespace
+
 ExperienceGain ClaimExperience(RoguelikeRunState& run) {
-    // The profile is written before the run, so a run file that still holds the experience is known by the profile
-    // and is not claimed from again.
-    if (run.UnclaimedExp > 0) {
-        PlayerProfile::Current().ClaimedFromRunFile = SaveGameSystem::FingerprintOnDisk(run);
-        SaveGameSystem::SaveGame();
-    }
-    return GainExperience(std::exchange(run.UnclaimedExp, 0));
+    if (run.UnclaimedExp <= 0) return GainExperience(0);
+    const int exp = TakeClaim(run, std::exchange(run.UnclaimedExp, 0));
+    SaveGameSystem::SaveGame();
+    return GainExperience(exp);
+}
+
+ExperienceGain ClaimBattleExperience(RoguelikeRunState& run, int exp) {
+    return GainExperience(TakeClaim(run, exp));
+}
+
+int& ClaimsTakenFrom(PlayerProfile& profile, const RoguelikeRunState& run) {
+    return run.IsTutorial() ? profile.TutorialRunClaimsTaken : profile.NormalRunClaimsTaken;
 }
 
 std::vector<ItemId> ClaimLevelUnlocks(RoguelikeRunState* finishedRun) {

@@ -8,6 +8,8 @@
 /// where it was left.
 namespace veyrun {
 
+struct PlayerProfile;
+
 enum class RunScreen {
     None,
     SelectItems,
@@ -63,6 +65,10 @@ struct ExperienceGain {
 ExperienceGain GainExperience(int exp);
 /// Moves the run's unclaimed experience to the live profile.
 ExperienceGain ClaimExperience(RoguelikeRunState& run);
+/// Adds the experience of a battle of `run` won just now to the live profile, unless the profile already took it.
+ExperienceGain ClaimBattleExperience(RoguelikeRunState& run, int exp);
+/// The number of the last claim from a run of this kind that the profile took.
+int& ClaimsTakenFrom(PlayerProfile& profile, const RoguelikeRunState& run);
 
 /// The items of the profile levels gained since the last run summary, which count as unlocked from now on.
 /// `finishedRun` is null for an abandoned run.

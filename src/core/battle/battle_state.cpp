@@ -105,6 +105,7 @@ Pawn& BattleState::AddPawn(Pawn pawn) {
 
 void BattleState::RemovePawn(PawnHandle pawn) {
     if (FindPawn(pawn.Id)) _pawnsById[pawn.Id] = nullptr;
+    PawnsManager.PawnsMoved();
 }
 
 CommandPtr BattleState::IncreaseAchievementCounter(AchievementCounter::Id counter, int value) {

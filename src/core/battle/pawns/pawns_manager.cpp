@@ -45,9 +45,11 @@ Pawn* PawnsManager::FirstOn(HexCoords coords) const {
 
 void PawnsManager::FindOccupants() const {
     _firstOnCell.fill(0);
+    // Walking backwards leaves the first pawn of each hex. A pawn that the state has just removed, and whose handle is
+    // about to leave the list, stands nowhere.
     for (std::size_t i = PawnHandles.size(); i-- > 0;)
-        if (const HexCoords hex = Resolve(PawnHandles[i])->Coordinates; Board::CoordsValid(hex))
-            _firstOnCell[Board::CoordsToIdx(hex)] = std::uint8_t(i + 1);
+        if (const Pawn* pawn = Resolve(PawnHandles[i]); pawn && Board::CoordsValid(pawn->Coordinates))
+            _firstOnCell[Board::CoordsToIdx(pawn->Coordinates)] = std::uint8_t(i + 1);
     _occupantsStale = false;
 }
 

@@ -2,7 +2,9 @@
 
 /// The contract of every change to a battle.
 
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -35,6 +37,15 @@ public:
 
     /// The queue and the dispatcher descend into a transaction instead of calling it.
     virtual TransactionCommand* AsTransaction() { return nullptr; }
+
+    /// The enemy's search makes and drops thousands of commands a turn, so each thread keeps the memory of those that
+    /// it dropped for the next ones of the same size.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
+    static void operator delete(void* memory, std::size_t size, std::align_val_t alignment) noexcept {
+        ::operator delete(memory, size, alignment);
+    }
 };
 
 /// Commands of one run may point at each other: they keep their addresses and die together with the executed list.

@@ -1,0 +1,85 @@
+#include "core/commands/game_command.h"
+
+#include <array>
+
+namespace veyrun {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers watch every command's memory only when each one has its own.
+constexpr bool KeepDroppedCommands = false;
+#else
+constexpr bool KeepDroppedCommands = true;
+#endif
+
+constexpr std::size_t CommandGranule = alignof(std::max_align_t);
+/// Larger commands are rare enough to go to the heap.
+constexpr std::size_t LargestKeptCommand = 512;
+/// Per size, so that a thread that drops more commands than it makes holds on to a bounded amount.
+constexpr std::size_t MostKeptPerSize = 1024;
+
+struct DroppedCommand {
+    DroppedCommand* Next;
+};
+
+class DroppedCommands {
+public:
+    DroppedCommands() = default;
+    DroppedCommands(const DroppedCommands&) = delete;
+    DroppedCommands& operator=(const DroppedCommands&) = delete;
+    ~DroppedCommands();
+
+    void* Take(std::size_t size) {
+        DroppedCommand*& first = _first[SizeClass(size)];
+        if (!first) return nullptr;
+        --_kept[SizeClass(size)];
+        return std::exchange(first, first->Next);
+    }
+
+    bool Keep(void* memory, std::size_t size) {
+        const std::size_t sizeClass = SizeClass(size);
+        if (_kept[sizeClass] == MostKeptPerSize) return false;
+        ++_kept[sizeClass];
+        _first[sizeClass] = new (memory) DroppedCommand{_first[sizeClass]};
+        return true;
+    }
+
+    static bool Kept(std::size_t size) { return KeepDroppedCommands && size <= LargestKeptCommand; }
+    /// Each size class allocates its largest size, so that any block of it serves any command of it.
+    static std::size_t BlockSize(std::size_t size) { return (SizeClass(size) + 1) * CommandGranule; }
+
+private:
+    static std::size_t SizeClass(std::size_t size) { return (size - 1) / CommandGranule; }
+
+    std::array<DroppedCommand*, LargestKeptCommand / CommandGranule> _first{};
+    std::array<std::size_t, LargestKeptCommand / CommandGranule> _kept{};
+};
+
+/// Commands may still be dropped while the program ends, after this thread's own store is gone.
+constinit thread_local bool droppedCommandsGone = false;
+thread_local DroppedCommands droppedCommands;
+
+DroppedCommands::~DroppedCommands() {
+    droppedCommandsGone = true;
+    for (std::size_t sizeClass = 0; sizeClass < _first.size(); ++sizeClass)
+        while (_first[sizeClass])
+            ::operator delete(std::exchange(_first[sizeClass], _first[sizeClass]->Next),
+                              (sizeClass + 1) * CommandGranule);
+}
+
+} // namespace
+
+void* IGameCommand::operator new(std::size_t size) {
+    if (!DroppedCommands::Kept(size)) return ::operator new(size);
+    if (!droppedCommandsGone)
+        if (void* memory = droppedCommands.Take(size)) return memory;
+    return ::operator new(DroppedCommands::BlockSize(size));
+}
+
+void IGameCommand::operator delete(void* memory, std::size_t size) noexcept {
+    if (!DroppedCommands::Kept(size)) return ::operator delete(memory, size);
+    if (droppedCommandsGone || !droppedCommands.Keep(memory, size))
+        ::operator delete(memory, DroppedCommands::BlockSize(size));
+}
+
+} // namespace veyrun

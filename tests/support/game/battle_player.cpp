@@ -212,13 +212,13 @@ void BattlePlayer::AimWithPointer(const AIMove& move) {
     const auto [hex, facing] = TargetOf(move);
     const glm::vec2 offset = ActionsManager::HoldOffset();
     const glm::vec3 aimed = HexPosition(hex) + ToVec3(ToWorldDirection3D(facing)) * 1.3f;
-    // A pawn to attack is pointed at where it is seen; a facing is chosen on the ground around the hex.
-    const glm::vec2 target = IsValid(facing) ? Scene().HexToCanvas(hex) : PointAt(hex);
+    // A drag ends on the ground, whatever stands in front of it.
+    const glm::vec2 target = Scene().HexToCanvas(hex);
     // A finger aims above itself, so it may be at its target already; lifted without a stroke, it would have tapped.
     if (widget && glm::distance(PointerOnCanvas(), target - offset) < 60)
         _driver.MoveTo(PointerOnCanvas() - glm::vec2(0, 150));
     _driver.MoveTo(target - offset);
-    if (IsValid(facing)) _driver.MoveTo(Scene().Stage.WorldToCanvas(aimed) - offset);
+    _driver.MoveTo(Scene().Stage.WorldToCanvas(aimed) - offset);
     // Any sooner, and letting go nearby would count as a click.
     _driver.Wait(0.2);
 }

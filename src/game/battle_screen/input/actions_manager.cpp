@@ -241,13 +241,9 @@ std::optional<Direction> ActionsManager::FacingAt(glm::vec2 point) const {
 }
 
 FieldPresenter* ActionsManager::FieldUnder(glm::vec2 point) const {
-    // A pawn that the action takes without a facing is taken where it is seen. Facings are chosen on the ground,
-    // and so are the hexes that need one.
-    if (const PawnPresenter* figure = _scene.Pawns.FigureAt(point)) {
-        const glm::vec3 feet = figure->WorldPosition();
-        FieldPresenter* field = _scene.Board.FindFieldPresenter({feet.x, feet.z});
-        if (field && _activeAction->HasTarget({field->Coords})) return field;
-    }
+    // A drag ends on the ground, as the hex's outline and the facing wheel show it. Were the figures in front taken
+    // here too, a move to a hex behind an enemy would become an attack, and an attack aimed at a figure standing over
+    // the mover's own facings would become a turn in place.
     return _scene.Board.FindFieldPresenter(BoardPoint(_scene.Stage, point));
 }
 

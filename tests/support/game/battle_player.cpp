@@ -214,9 +214,9 @@ void BattlePlayer::AimWithPointer(const AIMove& move) {
     const glm::vec3 aimed = HexPosition(hex) + ToVec3(ToWorldDirection3D(facing)) * 1.3f;
     // A drag ends on the ground, whatever stands in front of it.
     const glm::vec2 target = Scene().HexToCanvas(hex);
-    // A finger aims above itself, so it may be at its target already; lifted without a stroke, it would have tapped.
-    if (widget && glm::distance(PointerOnCanvas(), target - offset) < 60)
-        _driver.MoveTo(PointerOnCanvas() - glm::vec2(0, 150));
+    // A finger aims above itself, and a pawn is pressed where its figure is seen, so the finger may be at its target
+    // already; lifted without a stroke, it would have tapped.
+    if (glm::distance(PointerOnCanvas(), target - offset) < 60) _driver.MoveTo(PointerOnCanvas() - glm::vec2(0, 150));
     _driver.MoveTo(target - offset);
     _driver.MoveTo(Scene().Stage.WorldToCanvas(aimed) - offset);
     // Any sooner, and letting go nearby would count as a click.

@@ -180,6 +180,8 @@ void ToolsManager::ApplyEditedUnitTool(int toolId, const UnitSlots& slots, Playe
 }
 
 void ToolsManager::DuplicateCurrent() {
+    // A whole kind of unit or special hex is never copied, only one placement of it; the refusal says so in the
+    // editor's own words.
     if (dynamic_cast<RootTool*>(_current)) return LogError("Not implemented");
     if (!_current || _current->SelfParent()) return;
     PlacedTool& copy = AddPlacedTool(dynamic_cast<RootTool&>(*_current->Parent));

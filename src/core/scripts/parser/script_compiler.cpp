@@ -142,6 +142,8 @@ void ScriptCompiler::ParseStatement(ScriptActionBlock& block) {
     if (Failed()) {
         return;
     }
+    // The word is reserved: a kill without its farewell scripts has no action behind it, and a script that asks for
+    // one is refused rather than read as a plain kill.
     if (word == "kill_no_farewell") {
         EmitError("kill_no_farewell is not implemented");
     } else if (const auto* form = Find(ScriptWords::Actions(), word)) {

@@ -18,6 +18,7 @@
 #include "game/ui/items/card_details_presenter.h"
 #include "game/ui/popups/error_prompt.h"
 #include "support/core/battle_audit.h"
+#include "support/game/battle_player.h"
 #include "support/game/open_battle.h"
 
 namespace veyrun {
@@ -113,6 +114,36 @@ TEST_F(PointerInput, APressOnAFiguresBodyTakesItsHexThoughItsHeadStandsOverTheHe
     // Beside the figure, the ground is read as before.
     Game.Hover(Player.PointAt(*behind));
     EXPECT_EQ(Scene().UI.PawnDetails.ShownPawnId(), hidden.Handle.Id);
+}
+
+TEST(DenseBoardInput, EveryPawnIsTakenByAPressOnItsHexThoughTallerFiguresHideIt) {
+    for (const GameOptions& options : {GameOptions{.WindowSize = {1280, 720}}, GameOptions{.WindowSize = {1024, 768}},
+                                       GameOptions{InputDevice::Touch, {2400, 1080}}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", options.WindowSize.x, options.WindowSize.y));
+        GameDriver driver(options);
+        BattlePlayer player(driver);
+        player.Begin(DescribeBattle("lv_amber_nests"));
+        player.KeepHand();
+        player.FillBoard();
+        driver.Wait(1);
+
+        int hidden = 0;
+        for (const Pawn* pawn : player.State().PawnsManager.Pawns()) {
+            const HexCoords hex = pawn->Coordinates;
+            const glm::vec2 feet = player.Scene().HexToCanvas(hex);
+            const PawnPresenter* nearest = player.Scene().Pawns.FigureAt(feet);
+            if (nearest && &nearest->Pawn != pawn) ++hidden;
+            const FieldPresenter* taken = player.Scene().Actions.FieldAt(feet);
+            ASSERT_TRUE(taken) << pawn->ToString();
+            EXPECT_EQ(taken->Coords, hex) << pawn->ToString();
+            if (options.Input == InputDevice::Touch) continue;
+            driver.Hover(feet);
+            driver.Wait(0.3);
+            EXPECT_EQ(player.Scene().UI.PawnDetails.ShownPawnId(), pawn->Handle.Id) << pawn->ToString();
+        }
+        // Otherwise the board would not show what it is for: figures that stand in front of others' feet.
+        EXPECT_GT(hidden, 0);
+    }
 }
 
 TEST_F(PointerInput, ARefusalSaysWhyAndChangesNothing) {

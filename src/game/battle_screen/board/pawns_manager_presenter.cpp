@@ -7,6 +7,7 @@
 #include "game/app/resources.h"
 #include "game/battle_screen/battle_scene_presenter.h"
 #include "game/battle_screen/board/boss_presenter.h"
+#include "game/battle_screen/board/field_presenter.h"
 #include "game/battle_screen/board/pawn_stats_manager_presenter.h"
 #include "game/presentation/effects/vfx_manager.h"
 #include "game/presentation/stage/battle_skin.h"
@@ -134,12 +135,16 @@ void PawnsManagerPresenter::ClearHighlights() {
         view->OutlineOff();
 }
 
-const PawnPresenter* PawnsManagerPresenter::FigureAt(glm::vec2 canvasPoint) const {
+const PawnPresenter* PawnsManagerPresenter::FigureAt(glm::vec2 canvasPoint, std::optional<HexCoords> ground) const {
+    // A figure hidden behind taller ones still shows its silhouette through them, down to its feet on its own hex:
+    // there it is the one meant, or a pawn boxed in by tall neighbours could never be pressed.
     const glm::vec3 eye = _scene.Stage.Camera.WorldPosition();
     const PawnPresenter* nearest = nullptr;
     float nearestDistance = 0;
     for (const PawnPresenter* view : Presenters) {
-        const float distance = glm::distance(view->WorldPosition(), eye);
+        const glm::vec3 feet = view->WorldPosition();
+        const bool onGround = ground && TryGetCoords({feet.x, feet.z}, BitBoard::Valid) == ground;
+        const float distance = onGround ? -1 : glm::distance(feet, eye);
         if ((!nearest || distance < nearestDistance) && view->Covers(_scene.Stage, canvasPoint)) {
             nearest = view;
             nearestDistance = distance;

@@ -35,8 +35,9 @@ public:
     void SpawnBossPresenter(HexCoords rightPart, HexCoords leftPart) override;
     IBossPresenter* BossPresenter() override;
 
-    /// The nearest figure that covers a point of the canvas, if any.
-    const PawnPresenter* FigureAt(glm::vec2 canvasPoint) const;
+    /// The figure that a point of the canvas shows, if any: the one standing on the hex whose ground lies under the
+    /// point when it covers the point, else the nearest that covers it.
+    const PawnPresenter* FigureAt(glm::vec2 canvasPoint, std::optional<HexCoords> ground = std::nullopt) const;
     /// Outlines each pawn of the side to move by what it can still do.
     void OutlineCurrentPlayer();
 

@@ -226,11 +226,13 @@ void ActionsManager::ClearDragVisuals() {
 
 FieldPresenter* ActionsManager::FieldAt(glm::vec2 canvasPoint) const {
     // A figure's head stands over the hex behind it: a press on the figure means the figure.
-    if (const PawnPresenter* figure = _scene.Pawns.FigureAt(canvasPoint)) {
+    FieldPresenter* ground = _scene.Board.FindFieldPresenter(BoardPoint(_scene.Stage, canvasPoint));
+    const auto groundHex = ground ? std::optional(ground->Coords) : std::nullopt;
+    if (const PawnPresenter* figure = _scene.Pawns.FigureAt(canvasPoint, groundHex)) {
         const glm::vec3 feet = figure->WorldPosition();
         return _scene.Board.FindFieldPresenter({feet.x, feet.z});
     }
-    return _scene.Board.FindFieldPresenter(BoardPoint(_scene.Stage, canvasPoint));
+    return ground;
 }
 
 std::optional<Direction> ActionsManager::FacingAt(glm::vec2 point) const {

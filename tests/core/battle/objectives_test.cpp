@@ -144,7 +144,7 @@ TEST_F(Objectives, FinishingSettlesTheRewards) {
 
 class ObjectiveTexts : public BattleTest {
 protected:
-    /// The text of an objective with the argument `goal` = 5 and the counter `kills` = 2.
+    /// The text of an objective with the arguments `goal` = 5 and `OBJECT`, and the counter `kills` = 2.
     std::optional<std::string> Show(const std::string& text) {
         const std::array<LevelObjectiveBinding, 2> bindings{{{Db.KillAll}, {_hunt, {5}}}};
         const ObjectiveSet set = ObjectiveSet::Create(bindings, {});
@@ -160,7 +160,7 @@ protected:
 
 private:
     const ObjectiveId _hunt =
-        Db.AddObjective({.Arguments = {{"goal"}}, .CounterDefs = {{"kills"}}, .LocalizationId = "hunt"});
+        Db.AddObjective({.Arguments = {{"goal"}, {"OBJECT"}}, .CounterDefs = {{"kills"}}, .LocalizationId = "hunt"});
 };
 
 TEST_F(ObjectiveTexts, FormulasRunLeftToRight) {
@@ -175,6 +175,7 @@ TEST_F(ObjectiveTexts, ABadFormulaFailsWithItsReason) {
                                        {"{7 / -1}", "expected number or counter identifier at position 4"},
                                        {"{kills +}", "reached end of string"},
                                        {"{kills % 2}", "Unknown arithmetic operator %"},
+                                       {"{OBJECT}", "OBJ needs a slot number at position 3"},
                                        {"{deaths}", "deaths is not a number or counter identifier at position 6"}}) {
         const LogCapture log;
         EXPECT_EQ(Show(text), std::nullopt);

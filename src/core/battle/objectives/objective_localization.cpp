@@ -41,8 +41,11 @@ public:
     std::optional<FormulaArgument> TakeOperand() {
         if (!HasMore()) return Fail("reached end of string while expecting an operand");
         const std::string_view rest = _text.substr(_position);
-        if (rest.starts_with(SlotPrefix) && rest.size() > SlotPrefix.size() && IsDigit(rest[SlotPrefix.size()])) {
+        // OBJ with anything after it names a constant slot, so a counter or argument may not begin with it.
+        if (rest.starts_with(SlotPrefix) && rest.size() > SlotPrefix.size()) {
             _position += SlotPrefix.size();
+            if (!IsDigit(_text[_position]))
+                return Fail(fmt::format("OBJ needs a slot number at position {}", _position));
             return TakeNumber(ArgKind::ConstantSlot, -1);
         }
         if (IsDigit(rest.front())) return TakeNumber(ArgKind::Constant, 0);

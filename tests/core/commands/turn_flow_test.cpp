@@ -172,6 +172,22 @@ TEST_F(TurnFlow, ABattleLostAtTheHumansEndOfTurnStillHandsTheTurnOnButPlaysNoMov
     EXPECT_FALSE(Scene.Playback.EndTurnLogic.IsRunning());
 }
 
+TEST_F(TurnFlow, AComputerThatStallsAfterTheBattleIsDecidedTakesNoFurtherTurn) {
+    State.GameStateManager.AddRule(
+        Db.AddRule("doom", {{When::EndTurn, "kill(pawns(board, ally));", TargetMask::Friendly}}));
+    Computer.Stalls = true;
+    const LogCapture log;
+    Scene.Playback.EndTurnLogic.EndTurn();
+    for (int frame = 0; frame < 100 && Computer.Turns.empty(); ++frame)
+        Scene.Frame(1);
+    Screen.SkippedRealTime = 6;
+    Scene.Settle();
+
+    EXPECT_THAT(log.Errors(), ElementsAre("AI Time out"));
+    EXPECT_EQ(State.CurrentPlayerId(), Two);
+    EXPECT_EQ(Screen.Count("ShowDefeatScreen"), 1);
+}
+
 TEST_F(TurnFlow, WithTheAISwitchedOffTheHumanPlaysTheEnemy) {
     GameManager::DEBUG_AI_DISABLED = true;
     Scene.EndTurn();

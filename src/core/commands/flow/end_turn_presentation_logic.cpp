@@ -82,6 +82,7 @@ void EndTurnPresentationLogic::GiveUpTurn(BattleState& state, std::string_view r
     LogError("{}", reason);
     _computer.Stop();
     _stage = Stage::FinishSide;
+    // A decided battle takes no further turn: it would start the human's next turn behind the end screen.
     if (!state.GameFinished) _presenters.CmdDispatch.Dispatch(state.Actions().EndTurn());
 }
 

@@ -76,6 +76,8 @@ void EndGameCommand::Execute(BattleState& state, CommandContext& ctx) {
     if (!_victory) {
         ctx.Schedule(VisualStep(ShowDefeatScreen));
     } else if (state.Descriptor->IsFinalBoss) {
+        // Also when the level has a dialogue: a victory screen would hand the run back in its final chapter, where a
+        // won battle changes nothing more, and the run could never end.
         const Inventory& inventory = state.Descriptor->Inventory;
         ctx.Schedule<CompleteRunCommand>(_rewards.ExpGained, IsVuzo(inventory.Hero),
                                          inventory.CommanderCard && IsPathfinder(*inventory.CommanderCard));

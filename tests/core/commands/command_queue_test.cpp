@@ -121,6 +121,17 @@ TEST_F(Queue, AWrapperStartsWhenWhatItAwaitsCompletes) {
     EXPECT_EQ(Trace.Shown, "acbd");
 }
 
+TEST_F(Queue, WithoutWaitingAWrapperStartsAlthoughWhatItAwaitsIsUnfinished) {
+    Dispatcher.SetDontWait(true);
+    auto awaited = Slow('a', 99);
+    auto wrapper = MakeCommand<VisuallyDelayedCommandWrapper>(Make('b'), *awaited);
+    Dispatcher.Dispatch(MakeCommandList(
+        Make('z'), MakeCommand<SimultaneousCommandGroup>(MakeCommandList(std::move(awaited), std::move(wrapper)))));
+
+    EXPECT_EQ(Trace.Shown, "zab");
+    EXPECT_TRUE(Dispatcher.IsIdle());
+}
+
 TEST_F(Queue, NoWaitModeBeginsEverythingAtOnce) {
     Dispatcher.SetDontWait(true);
     auto a = Slow('a', 99), b = Slow('b', 99), c = Slow('c', 99), d = Slow('d', 99);

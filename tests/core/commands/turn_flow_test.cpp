@@ -48,6 +48,8 @@ TEST_F(TurnFlow, UndoTakesBackAMoveTogetherWithTheSamePawnsAttack) {
 
     Scene.Undo();
     EXPECT_EQ(Screen.Count("RecreateAllPresenters"), 1);
+    // The screen is made ready for each undo asked for, also one that finds nothing left to take back.
+    EXPECT_EQ(Screen.Count("PrepareUndo"), 2);
     EXPECT_FALSE(GameManager::Instance.ExecutingUndo);
 }
 

@@ -124,9 +124,7 @@ void GameManager::RequestUndo(CommandDisplayDispatcher& cmdDispatch) {
     ExecutingUndo = true;
     BattleState& state = *BattleState::DisplayedState();
     state.CommandQueue.Push(VisualStep([this](PresenterManagers& presenters) {
-        if (CanUndoMove()) {
-            presenters.UI.PrepareUndo();
-        }
+        presenters.UI.PrepareUndo();
         UndoMove(presenters.CmdDispatch);
     }));
     cmdDispatch.ExecuteAndDispatch(state);

@@ -1,6 +1,7 @@
 #include "core/commands/display/presentation_commands.h"
 
 #include "core/battle/battle_state.h"
+#include "core/commands/display/command_display_dispatcher.h"
 #include "core/commands/display/presenter_managers.h"
 #include "core/data/presentation_refs.h"
 #include "core/save/player_profile.h"
@@ -39,6 +40,19 @@ void HidePawnPresenterCommand::BeginEffects(PresenterManagers& presenters) {
 
 void HideEnemyPanelCommand::BeginEffects(PresenterManagers& presenters) {
     presenters.EnemyPanel.Hide();
+}
+
+void SetCommandQueueDontWait::BeginEffects(PresenterManagers& presenters) {
+    presenters.CmdDispatch.SetDontWait(_value);
+}
+
+void EnableGamepadInputCommand::BeginEffects(PresenterManagers& presenters) {
+    presenters.UI.EnableNavigation();
+    presenters.UI.UnlockGamepadInputUpdate();
+}
+
+void PrepareEndTurnPresenterCommand::BeginEffects(PresenterManagers& presenters) {
+    presenters.UI.InitTurnEndButton(_presenter);
 }
 
 void ResolveBuffDisplaysCommand::BeginEffects(PresenterManagers& presenters) {

@@ -16,6 +16,7 @@
 namespace veyrun {
 
 class BattleDeck;
+class EndTurnPresentationLogic;
 
 /// A function of `(PresenterManagers&)` run as a command that changes nothing and waits for nothing.
 template <class Action>
@@ -98,6 +99,35 @@ private:
 class HideEnemyPanelCommand final : public IGameCommand {
 public:
     void BeginEffects(PresenterManagers& presenters) override;
+};
+
+/// Switches the dispatcher in or out of its no-wait mode from inside a list: the opening board is shown at once, and
+/// from this step on each command waits for its visuals.
+class SetCommandQueueDontWait final : public IGameCommand {
+public:
+    explicit SetCommandQueueDontWait(bool value) : _value(value) {}
+
+    void BeginEffects(PresenterManagers& presenters) override;
+
+private:
+    bool _value;
+};
+
+/// Hands the gamepad its navigation once the opening has been shown.
+class EnableGamepadInputCommand final : public IGameCommand {
+public:
+    void BeginEffects(PresenterManagers& presenters) override;
+};
+
+/// Readies the end-turn button, which from then on starts the computer's turns.
+class PrepareEndTurnPresenterCommand final : public IGameCommand {
+public:
+    explicit PrepareEndTurnPresenterCommand(EndTurnPresentationLogic& presenter) : _presenter(presenter) {}
+
+    void BeginEffects(PresenterManagers& presenters) override;
+
+private:
+    EndTurnPresentationLogic& _presenter;
 };
 
 /// Lets the stat bars and the pawn views settle their pending buff displays.

@@ -52,20 +52,16 @@ public:
 
 void StartMatchCommand::Execute(BattleState& state, CommandContext& ctx) {
     BattleInit::SpawnInitialObjects(state, ctx);
-    ctx.Schedule(VisualStep([](PresenterManagers& presenters) { presenters.CmdDispatch.SetDontWait(false); }));
+    ctx.Schedule<SetCommandQueueDontWait>(false);
     ctx.Schedule<RunCameraAnimationCommand>();
     ctx.Schedule(VisualStep(ShowUI));
-    ctx.Schedule(
-        VisualStep([this](PresenterManagers& presenters) { presenters.UI.InitTurnEndButton(_endTurnPresenter); }));
+    ctx.Schedule<PrepareEndTurnPresenterCommand>(_endTurnPresenter);
     ctx.Schedule(
         Step([](BattleState& battle, CommandContext& stepCtx) { battle.Scripts().OnGameStart(battle, stepCtx); }));
     ctx.Schedule<DrawEnemyCardCommand>();
     ctx.Schedule<CreateBossVisCommand>();
     ctx.ScheduleTransaction<StartTurnCommand>();
-    ctx.ScheduleTransaction(VisualStep([](PresenterManagers& presenters) {
-        presenters.UI.EnableNavigation();
-        presenters.UI.UnlockGamepadInputUpdate();
-    }));
+    ctx.ScheduleTransaction<EnableGamepadInputCommand>();
     ctx.ScheduleEndOfQueue<UpdateEnemiesLeftCounter>();
     ctx.ResolveBuffsAtTheEnd = true;
 }

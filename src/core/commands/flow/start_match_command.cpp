@@ -22,24 +22,28 @@ public:
     bool EffectsCompleted(PresenterManagers& presenters) override { return presenters.Camera.AnimationCompleted(); }
 };
 
-void ShowUI(PresenterManagers& presenters) {
-    const BattleState& state = presenters.State();
-    IHudPresenter& hud = presenters.UI;
-    hud.ShowUIButtons();
-    presenters.ShowEnvironmentalRules();
-    hud.ShowPassives(state.GameStateManager.ActiveEnhancements, MatchFactions::Human(state));
-    hud.ShowGameConditionPanel(ObjectivesSnapshot::Of(state));
-    presenters.Hand.Show(state.HumanPlayer());
-    presenters.EnemyPanel.InitializeSkills(state.LevelData->EnemyDeck);
-    hud.InitSkillButtons();
+/// The HUD's panels, the hand and the enemy panel, from the displayed state as it is when the opening reaches them.
+class ShowUICommand final : public IGameCommand {
+public:
+    void BeginEffects(PresenterManagers& presenters) override {
+        const BattleState& state = presenters.State();
+        IHudPresenter& hud = presenters.UI;
+        hud.ShowUIButtons();
+        presenters.ShowEnvironmentalRules();
+        hud.ShowPassives(state.GameStateManager.ActiveEnhancements, MatchFactions::Human(state));
+        hud.ShowGameConditionPanel(ObjectivesSnapshot::Of(state));
+        presenters.Hand.Show(state.HumanPlayer());
+        presenters.EnemyPanel.InitializeSkills(state.LevelData->EnemyDeck);
+        hud.InitSkillButtons();
 
-    const bool isTutorial = state.Descriptor->Tutorial != nullptr;
-    hud.ShowDeckPreviewButton(!isTutorial);
-    if (!isTutorial) {
-        hud.ShowTutorialBubbleAtDeckButton(TutorialPrompt::DeckButton);
+        const bool isTutorial = state.Descriptor->Tutorial != nullptr;
+        hud.ShowDeckPreviewButton(!isTutorial);
+        if (!isTutorial) {
+            hud.ShowTutorialBubbleAtDeckButton(TutorialPrompt::DeckButton);
+        }
+        presenters.Dialogue.OnStartLevel();
     }
-    presenters.Dialogue.OnStartLevel();
-}
+};
 
 /// Evaluates the objectives for the first time, once the whole opening has run.
 class UpdateEnemiesLeftCounter final : public IGameCommand {
@@ -54,7 +58,7 @@ void StartMatchCommand::Execute(BattleState& state, CommandContext& ctx) {
     BattleInit::SpawnInitialObjects(state, ctx);
     ctx.Schedule<SetCommandQueueDontWait>(false);
     ctx.Schedule<RunCameraAnimationCommand>();
-    ctx.Schedule(VisualStep(ShowUI));
+    ctx.Schedule<ShowUICommand>();
     ctx.Schedule<PrepareEndTurnPresenterCommand>(_endTurnPresenter);
     ctx.Schedule(
         Step([](BattleState& battle, CommandContext& stepCtx) { battle.Scripts().OnGameStart(battle, stepCtx); }));

@@ -86,6 +86,18 @@ int NextRotationIndex(BattleState& state) {
     return memory[0] = next;
 }
 
+class TriggerDelayedEffectsCommand final : public IGameCommand {
+public:
+    void Execute(BattleState& state, CommandContext& ctx) override {
+        state.DelayedEffectManager.OnStartTurn(state.CurrentPlayerId(), ctx);
+    }
+};
+
+class TriggerStartTurnScripts final : public IGameCommand {
+public:
+    void Execute(BattleState& state, CommandContext& ctx) override { state.Scripts().OnStartTurn(state, ctx); }
+};
+
 } // namespace
 
 void StartTurnCommand::Execute(BattleState& state, CommandContext& ctx) {
@@ -108,11 +120,8 @@ void StartTurnCommand::Execute(BattleState& state, CommandContext& ctx) {
         pawn->OnMyTurnStart();
     }
 
-    ctx.ScheduleTransaction(Step([](BattleState& battle, CommandContext& stepCtx) {
-        battle.DelayedEffectManager.OnStartTurn(battle.CurrentPlayerId(), stepCtx);
-    }));
-    ctx.ScheduleTransaction(
-        Step([](BattleState& battle, CommandContext& stepCtx) { battle.Scripts().OnStartTurn(battle, stepCtx); }));
+    ctx.ScheduleTransaction<TriggerDelayedEffectsCommand>();
+    ctx.ScheduleTransaction<TriggerStartTurnScripts>();
     ctx.Schedule(Step(CheckTurnStart));
     if (_playerId == PlayerId::Two && !state.PredictionLog) {
         ctx.Schedule<TriggerSpawnersCommand>();

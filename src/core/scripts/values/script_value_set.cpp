@@ -29,7 +29,9 @@ SelectedPawns ResolvedSelector::Pawns(BattleState& state) const {
 
 ScriptValueSet ScriptValueDefinitions::Evaluate(const ScriptContext& ctx) const {
     ScriptValueSet values;
-    // Entries refer only to earlier ones, so working upwards needs no recursion however long a chain is.
+    // Entries refer only to earlier ones, so working upwards needs no recursion however long a chain is. An integer
+    // draws nothing and reads only selectors resolved before it, so computing it ahead of the first selector that needs
+    // it gives the value that computing it at that moment would.
     const auto computeIntsBelow = [&](std::size_t count) {
         while (values.Ints.size() < count) {
             values.Ints.push_back(EvaluateInt(IntValues[values.Ints.size()], values, ctx));

@@ -64,7 +64,9 @@ private:
     bool ReadLevel() {
         const auto id = Take(LevelLabel);
         if (!id) return false;
-        // The unused entries of the level table have empty ids.
+        // A level that the game does not have, such as one of a mod that is not loaded, is refused rather than read as
+        // the first level, where the log's actions would be played on another board. The unused entries of the level
+        // table have empty ids.
         const auto level = id->empty() ? std::nullopt : StaticData::Load().Levels.TryFindById(*id);
         if (!level) LogError("Level {} not found", *id);
         _result.LevelData = level.value_or(LevelId());

@@ -77,12 +77,22 @@ TEST_F(PointerInput, DetailsShowThePawnAsItIsNowAndLeaveWithIt) {
     EXPECT_NE(Game.VisibleText("PawnDetails"), healthy);
     EXPECT_EQ(Scene().UI.PawnDetails.ShownPawnId(), orbling.Handle.Id);
 
-    // Struck down under the pointer: the hex it stood on is still the one pointed at.
-    Game.Hover(At(orbling.Coordinates));
-    Player.Play(AIMove::Attack(Hero(), orbling));
-    Game.Hover(At(orbling.Coordinates));
-    Game.Wait(0.3);
+    // Struck down while the pointer still rests there, as a foe that dies in its own turn is.
+    const HexCoords beside = orbling.Coordinates;
+    Scene().Dispatcher().Dispatch(State().Actions().Attack(Hero(), orbling));
+    Game.Wait(3);
     ASSERT_FALSE(orbling.IsInPlay());
+    EXPECT_FALSE(Scene().UI.PawnDetails.IsActive());
+
+    // Struck down under the pointer: the hex it stood on is still the one pointed at.
+    Pawn& second = Player.Summon(PlayerId::Two, "wu_orbling_wild", beside);
+    second.Health = 1;
+    Hero().SetFlag(PawnFlags::HasAttackAvailable);
+    Game.Hover(At(second.Coordinates));
+    Player.Play(AIMove::Attack(Hero(), second));
+    Game.Hover(At(second.Coordinates));
+    Game.Wait(0.3);
+    ASSERT_FALSE(second.IsInPlay());
     EXPECT_FALSE(Scene().UI.PawnDetails.IsActive());
 }
 

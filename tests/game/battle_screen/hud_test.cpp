@@ -268,6 +268,7 @@ TEST_F(HudTest, PawnDetailsShowTheMaximumThatFatigueHasLowered) {
     UI().ShowPawnDetails(hero);
     Wait(0.3);
     EXPECT_EQ(VisibleText("PawnDetails/MaxHealth"), std::to_string(hero.BaseMaxHp - 2));
+    EXPECT_EQ(UI().PawnDetails.Tile.HealthMaxDisplay.ShownTrend(), StatDisplay::Trend::Debuff);
 }
 
 TEST_F(HudTest, LongTermsCoverNeitherTheTurnsButtonsNorTheBoard) {

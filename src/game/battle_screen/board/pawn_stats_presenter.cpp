@@ -93,8 +93,8 @@ void PawnStatsPresenter::UpdateStats(const PawnStatusSnapshot& snapshot) {
     AttackDisplay.SetActive(HasAny(shown, StatDisplayMask::Attack) && snapshot.EffectiveAttack != 0);
     AttackDisplay.Display(snapshot.EffectiveAttack, snapshot.Modifiers.AttackMod(), Pawn.BaseAttack, false);
     HealthDisplay.SetActive(HasAny(shown, StatDisplayMask::Health));
-    // Fatigue lowers the maximum for good, so it gets the colour that it has on the cards.
-    HealthDisplay.Display(snapshot.Health, 0, snapshot.MaxHealth, snapshot.Modifiers.Fatigue > 0);
+    // Measured against the maximum that fatigue leaves; the unit's details tell how far fatigue has lowered it.
+    HealthDisplay.Display(snapshot.Health, 0, snapshot.MaxHealth, false);
     _displayedSnapshot = _currentSnapshot = snapshot;
 }
 

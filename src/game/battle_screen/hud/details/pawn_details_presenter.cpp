@@ -60,9 +60,9 @@ void PawnDetailsPresenter::Open(const PawnDetailsData& details, const MatchFacti
     if (unit.Tier == UnitTier::Guide &&
         !BattleState::DisplayedState()->DifficultyInfo().HasTalent(Talent::GuideCanLevelUp))
         Tile.HideLevels();
-    // The maximum that fatigue has lowered stands beside the health, as on a card in the hand.
+    // The maximum that fatigue has lowered stands beside the health, below its base.
     Tile.HealthMaxDisplay.SetActive(stacks.Fatigue > 0 && HasAny(unit.StatsToDisplay, StatDisplayMask::Health));
-    Tile.HealthMaxDisplay.Display(details.BaseHealth, 0, details.BaseHealth + stacks.Fatigue, true);
+    Tile.HealthMaxDisplay.Display(details.BaseHealth, 0, details.BaseHealth + stacks.Fatigue, false);
 
     const std::vector<DisplayedKeyword> entries =
         CardDisplay::EvaluateKeywords(factions, {.Base = details.Keywords}, details.Options);

@@ -134,6 +134,20 @@ void CancelDeletion(std::string_view fileName) {
     std::erase(slots.Deletions, fileName);
 }
 
+/// A damaged file of which no copy could be kept stays where it is, as the player was told, rather than going for good.
+void DeleteRunFile(std::string_view fileName) {
+    const auto damaged = std::ranges::find(slots.DamagedInPlace, fileName, &DamagedSave::Name);
+    if (damaged != slots.DamagedInPlace.end()) {
+        if (!damaged->Copied && PlatformLayer::SaveFileExists(fileName))
+            damaged->Copied = PlatformLayer::CopyAsideSaveFile(fileName).has_value();
+        if (!damaged->Copied)
+            return LogError("{} cannot be read, moved or copied, so it is left in place at {}", fileName,
+                            PlatformLayer::SaveFileNameToPath(fileName).string());
+        slots.DamagedInPlace.erase(damaged);
+    }
+    PlatformLayer::DeleteSaveFile(fileName);
+}
+
 std::string ReadContent(std::string_view fileName) {
     const auto file = PlatformLayer::ReadSaveFile(fileName);
     if (!file) throw DamagedData("The file cannot be read, or is larger than any save");
@@ -234,7 +248,7 @@ void Delete(RunPtr& slot, std::string_view fileName) {
         return;
     }
     slots.Profile = false;
-    PlatformLayer::DeleteSaveFile(fileName);
+    DeleteRunFile(fileName);
 }
 
 } // namespace
@@ -272,7 +286,7 @@ bool Flush() {
     if ((slots.Profile || RunsDue()) && !WriteProfile(!slots.Profile)) return Failed("Profile Save failed");
     slots.Profile = false;
     for (const std::string_view fileName : std::exchange(slots.Deletions, {}))
-        PlatformLayer::DeleteSaveFile(fileName);
+        DeleteRunFile(fileName);
     bool written = WriteRun(slots.NormalRun, RunFilename);
     written = WriteRun(slots.TutorialRun, TutorialRunFilename) && written;
     written = WriteRun(slots.StartOfChapter, StartOfChapterFilename) && written;

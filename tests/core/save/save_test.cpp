@@ -334,6 +334,26 @@ TEST_F(SaveTest, ADamagedSaveThatCannotBeMovedIsCopiedAsideAndNeverMadeTheBackup
     }
 }
 
+TEST_F(SaveTest, ADamagedRunThatCanBeNeitherMovedNorCopiedOutlivesTheRunsDeletion) {
+    const LogCapture log;
+    // Too large to copy, and kept from moving.
+    const auto path = SaveFileNameToPath(RunFilename);
+    std::filesystem::create_directories(path.parent_path());
+    std::filesystem::resize_file((std::ofstream(path), path), 3ull << 30);
+    PlatformLayer::BeforeWriteStep = [](WriteStep step) { return step != WriteStep::MoveAside; };
+    EXPECT_FALSE(LoadGameNormalRun());
+    const auto notices = TakeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].What, Notice::Kind::Lost);
+    EXPECT_EQ(notices[0].Kept, path);
+
+    DeleteSavedRun();
+    ASSERT_TRUE(Flush());
+    EXPECT_EQ(std::filesystem::file_size(path), 3ull << 30);
+    EXPECT_TRUE(log.Contains("left in place"));
+    PlatformLayer::BeforeWriteStep = nullptr;
+}
+
 TEST_F(SaveTest, AHugeFileIsRefusedUnreadAndMovedRatherThanCopied) {
     const LogCapture log;
     const auto path = SaveFileNameToPath(ProfileFilename);

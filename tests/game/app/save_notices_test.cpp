@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
 #include "base/files.h"
+#include "core/data/localization.h"
 #include "core/platform/platform_layer.h"
 #include "core/save/player_profile.h"
 #include "core/save/save_game_system.h"
+#include "game/menus/save_notices.h"
 #include "support/base/log_capture.h"
 #include "support/game/menus_driver.h"
 
@@ -43,6 +45,29 @@ TEST(SaveNotices, ARestoredProfileIsToldOnceOnTheMenuAfterTheIntro) {
     driver.OpenMainMenu();
     driver.Wait(1);
     EXPECT_FALSE(driver.IsVisible("SaveNotices/Notice"));
+}
+
+TEST(SaveNotices, EachIsToldInWholeSentencesInEveryLanguage) {
+    using Kind = SaveGameSystem::Notice::Kind;
+    const SaveGameSystem::Notice notices[] = {
+        {Kind::Restored, std::string(SaveGameSystem::ProfileFilename)},
+        {Kind::Restored, std::string(SaveGameSystem::RunFilename)},
+        {Kind::Lost, std::string(SaveGameSystem::ProfileFilename), {}, "/saves/profile.sav.unreadable"},
+        {Kind::Lost, std::string(SaveGameSystem::RunFilename), {}, "/saves/current_run.sav.unreadable"},
+        {Kind::WritesFailing},
+        {Kind::WritesRecovered},
+    };
+    for (int language = 0; language < int(Languages.size()); ++language) {
+        Localization::SetLanguage(language);
+        for (const SaveGameSystem::Notice& notice : notices) {
+            const std::string text = SaveNotices::Describe(notice);
+            EXPECT_TRUE(text.ends_with(".") || text.ends_with("。")) << text;
+            if (notice.What == Kind::Lost) {
+                EXPECT_THAT(text, HasSubstr(notice.Kept.string()));
+            }
+        }
+    }
+    Localization::SetLanguage(0);
 }
 
 TEST(SaveNotices, FailingWritesAreToldOnceAndTheirEndToo) {

@@ -9,7 +9,6 @@
 #include "core/platform/platform_layer.h"
 #include "core/run/game_state.h"
 #include "core/run/rules/run_flow.h"
-#include "core/run/run_init.h"
 #include "core/save/player_profile.h"
 #include "core/save/save_game_system.h"
 #include "core/util/guid.h"
@@ -171,10 +170,7 @@ void Game::ContinueRoguelikeRun(std::shared_ptr<RoguelikeRunState> run) {
 
 void Game::MoveToTutorialMenuNew() {
     if (ScenesManager.InTransition()) return;
-    GameState::TutorialRun = RoguelikeRunInit::CreateTutorialRun();
-    // The new run numbers its claims from the start.
-    PlayerProfile::Current().TutorialRunClaimsTaken = 0;
-    SaveGameSystem::SavePlayerProfile();
+    StartTutorialRun();
     ContinueRoguelikeRun(GameState::TutorialRun);
 }
 

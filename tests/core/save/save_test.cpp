@@ -7,6 +7,8 @@
 #include "core/save/player_profile.h"
 #include "core/save/save_game_system.h"
 #include "support/base/log_capture.h"
+#include "support/core/scoped_progress.h"
+#include "support/core/shipped_battle.h"
 #include "support/core/test_run.h"
 
 #include <gmock/gmock.h>
@@ -523,6 +525,48 @@ TEST_F(SaveTest, AClaimIsTakenOnceWhereverTheFlushIsKilledAndTheRunPlayedOn) {
                 EXPECT_TRUE(counter >= 4 && counter >= counterAtRestart) << where;
             }
         }
+    }
+}
+
+TEST(ClaimNumbers, ANewRunNumbersItsClaimsAfterTheLastRunsSoThatTheLastRunsFileCannotClaimAgain) {
+    // The shipped content, which has a tutorial.
+    const ScopedStaticData data{ShippedData()};
+    ScopedProgress progress;
+    const auto gained = [] { return PlayerProfile::Current().ExperienceOnCurrentLevel; };
+    const std::pair<std::string_view, std::function<void()>> kinds[] = {
+        {RunFilename, [] { StartNormalRun({}, {}, {}, 1); }},
+        {TutorialRunFilename, [] { StartTutorialRun(); }},
+    };
+    for (const auto& [file, start] : kinds) {
+        SCOPED_TRACE(file);
+        std::filesystem::remove_all(SaveFileNameToPath(""));
+        progress.Restart();
+        start();
+        RoguelikeRunState& run = *GameState::CurrentRun;
+        ClaimBattleExperience(run, 1);
+        run.UnclaimedExp = 3;
+        SaveGame();
+        ASSERT_TRUE(Flush());
+        // The claim reaches the profile, and the run file stays as it was before it; then a new run is started and
+        // only the profile is written before a kill.
+        const std::string beforeClaim = *PlatformLayer::ReadSaveFile(file);
+        ClaimExperience(run);
+        start();
+        ASSERT_TRUE(Flush());
+        ASSERT_TRUE(PlatformLayer::WriteSaveFile(file, beforeClaim));
+        ASSERT_EQ(gained(), 4);
+
+        progress.Restart();
+        GameState::CurrentRun = file == RunFilename ? GameState::NormalRun : GameState::TutorialRun;
+        ASSERT_TRUE(GameState::CurrentRun);
+        ASSERT_EQ(GameState::CurrentRun->UnclaimedExp, 3);
+        ClaimExperience(*GameState::CurrentRun);
+        EXPECT_EQ(gained(), 4);
+
+        // A new run's own claims are paid.
+        start();
+        ClaimBattleExperience(*GameState::CurrentRun, 2);
+        EXPECT_EQ(gained(), 6);
     }
 }
 

@@ -79,16 +79,31 @@ NextRunScreen Choose(RoguelikeRunState& run) {
     return {run.PendingWorldSelect ? RunScreen::WorldSelect : ScreenOfPhase(run)};
 }
 
+/// A new run numbers its claims on from the last one that the profile took from a run of its kind: the file of the
+/// run before it, met again after a kill before the new run is written, makes only claims under numbers taken
+/// already. Near the end of the numbers they start over.
+void NumberClaimsOfNewRun(RoguelikeRunState& run) {
+    int& taken = ClaimsTakenFrom(PlayerProfile::Current(), run);
+    if (taken > PlayerProfile::MostClaims / 2) taken = 0;
+    run.ClaimsMade = taken;
+}
+
 } // namespace
 
 void StartNormalRun(HeroId hero, GuideId guide, const DifficultyInfo& difficulty, uint32_t seed) {
     SaveGameSystem::DeleteStartOfChapter();
     GameState::CurrentRun = GameState::NormalRun = RoguelikeRunInit::CreateNormalRun(hero, guide, difficulty, seed);
+    NumberClaimsOfNewRun(*GameState::NormalRun);
     SaveGameSystem::SaveGame();
     PlayerProfile& profile = PlayerProfile::Current();
-    // The new run numbers its claims from the start.
-    profile.NormalRunClaimsTaken = 0;
     profile.HighestSeenChapter = std::max(profile.HighestSeenChapter, 1);
+    SaveGameSystem::SavePlayerProfile();
+}
+
+void StartTutorialRun() {
+    GameState::CurrentRun = GameState::TutorialRun = RoguelikeRunInit::CreateTutorialRun();
+    NumberClaimsOfNewRun(*GameState::TutorialRun);
+    SaveGameSystem::SaveGame();
     SaveGameSystem::SavePlayerProfile();
 }
 

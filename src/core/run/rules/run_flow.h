@@ -36,6 +36,8 @@ struct NextRunScreen {
 
 /// Creates a normal run, makes it current and queues its saves.
 void StartNormalRun(HeroId hero, GuideId guide, const DifficultyInfo& difficulty, uint32_t seed);
+/// Creates a tutorial run in place of the last one, makes it current and queues its saves.
+void StartTutorialRun();
 
 /// Runs the queued commands, settles what needs no screen, and says which one is due. An unlock panel is named once.
 NextRunScreen ChooseNextScreen(RoguelikeRunState& run);

@@ -35,17 +35,18 @@ void OpenDataFolder(const std::filesystem::path& chosen) {
         LogWarning("Cannot write to {}: progress will not be saved", PersistentDataFolder().string());
 }
 
-/// A player who starts the game from a menu sees no log, so what keeps it from starting is shown in a window too. A
-/// long report is cut short there.
-int FailToStart(LogKind kind, const std::string& report) {
+/// A player who starts the game from a menu sees no log, so what keeps it from starting, or stops it later, is shown in
+/// a window too. A long report is cut short there.
+int Fail(LogKind kind, const std::string& report, bool started = false) {
     constexpr size_t MostLines = 25;
     Log(kind, report);
     const std::vector<std::string_view> lines = Split(Trim(report), '\n');
     std::string shown =
         fmt::format("{}", fmt::join(lines.begin(), lines.begin() + std::min(lines.size(), MostLines), "\n"));
     if (lines.size() > MostLines) shown += fmt::format("\n... and {} more lines", lines.size() - MostLines);
-    engine::ShowErrorBox("Veyrun cannot start", fmt::format("{}\n\nThe whole report is in {}", shown,
-                                                            (PersistentDataFolder() / "log.txt").string()));
+    engine::ShowErrorBox(
+        started ? "Veyrun stopped" : "Veyrun cannot start",
+        fmt::format("{}\n\nThe whole report is in {}", shown, (PersistentDataFolder() / "log.txt").string()));
     return EXIT_FAILURE;
 }
 
@@ -64,16 +65,14 @@ int RunPhotobooth(engine::Engine& engine) {
     return status;
 }
 
-} // namespace
-
-int RunApplication(const LaunchOptions& options) try {
+int RunGame(const LaunchOptions& options, bool& started) {
     KeepLargeBlocksOffTheHeap();
     OpenDataFolder(options.DataFolder);
     if (options.Phone) PlatformLayer::SelectBackend(PlatformLayer::Backend::Mobile);
     GameDataLoader::InitNoMods();
     if (!FileExists(RequiredShader())) {
-        return FailToStart(LogKind::Error,
-                           fmt::format("The game's assets are incomplete: {} is missing", RequiredShader().string()));
+        return Fail(LogKind::Error,
+                    fmt::format("The game's assets are incomplete: {} is missing", RequiredShader().string()));
     }
     const auto window = engine::OpenSystemWindow(StoredWindowOptions(options.Phone));
     if (!window) return EXIT_FAILURE;
@@ -94,12 +93,22 @@ int RunApplication(const LaunchOptions& options) try {
     // The first frame does not wait for the instruments to load.
     engine.RunFrame();
     LogInfo("First frame shown");
+    started = true;
     const engine::Speakers speakers(engine.Audio);
     engine.Run();
     game.SaveBeforeQuitting(engine);
     return EXIT_SUCCESS;
-} catch (const std::exception& failure) {
-    return FailToStart(LogKind::Exception, failure.what());
+}
+
+} // namespace
+
+int RunApplication(const LaunchOptions& options) {
+    bool started = false;
+    try {
+        return RunGame(options, started);
+    } catch (const std::exception& failure) {
+        return Fail(LogKind::Exception, failure.what(), started);
+    }
 }
 
 } // namespace veyrun

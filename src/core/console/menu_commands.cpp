@@ -21,6 +21,14 @@ RoguelikeRunState& Run(const std::string& replyWithout = "We are not in a roguel
     return *GameState::CurrentRun;
 }
 
+/// For a command that changes the run. The queued save writes the run as it is when the queue is flushed, after the
+/// change, so a command refused on its way queues a save of nothing new.
+RoguelikeRunState& ChangedRun(const std::string& replyWithout = "We are not in a roguelike run") {
+    RoguelikeRunState& run = Run(replyWithout);
+    SaveGameSystem::SaveGame();
+    return run;
+}
+
 std::string AddExp(IConsoleHost&, Args args) {
     const std::string usage = "Usage: AddExp <amount>";
     const int amount = ParseAmount(Single(args, usage)).value_or(-1);
@@ -75,7 +83,7 @@ std::string UseInventory(IConsoleHost&, Args args) {
                                             [&](const InventoryConfig& each) { return ToLower(each.Name) == id; });
     Require(preset != nullptr, "Inventory " + id + " not found" + usage);
 
-    RoguelikeRunState& run = Run();
+    RoguelikeRunState& run = ChangedRun();
     std::vector<RoguelikeCommand> commands;
     std::tie(run.Inventory, commands) = preset->ToInventory();
     Random rng((uint32_t(run.Map.CurrentNodeIdx) * 689325114u) ^ 0x1717EB);
@@ -85,14 +93,14 @@ std::string UseInventory(IConsoleHost&, Args args) {
 
 std::string UnlockCard(IConsoleHost&, Args args) {
     const std::string& id = Single(args, "Usage: UnlockCard <cardId>");
-    Inventory& inventory = Run().Inventory;
+    Inventory& inventory = ChangedRun().Inventory;
     inventory.AddCard(Find(StaticData::Load().Cards(), "Card", id));
     return "Unlocked " + id;
 }
 
 std::string LockCard(IConsoleHost&, Args args) {
     const std::string& id = Single(args, "Usage: LockCard <cardId>");
-    Inventory& inventory = Run().Inventory;
+    Inventory& inventory = ChangedRun().Inventory;
     const CardId card = Find(StaticData::Load().Cards(), "Card", id);
     const bool isGuide = inventory.CommanderCard && CardId(*inventory.CommanderCard) == card;
     Require(inventory.RemoveCard(card) || isGuide, "Card " + id + " was not in the player deck");
@@ -105,19 +113,19 @@ SkillId FindSkill(const std::string& id) {
 
 std::string UnlockAbility(IConsoleHost&, Args args) {
     const std::string& id = Single(args, "Usage: UnlockAbility <ability name>");
-    Run().Inventory.AddSkill(FindSkill(id));
+    ChangedRun().Inventory.AddSkill(FindSkill(id));
     return "Unlocked " + id;
 }
 
 std::string LockAbility(IConsoleHost&, Args args) {
     const std::string& id = Single(args, "Usage: LockAbility <ability name>");
-    Run().Inventory.RemoveSkill(FindSkill(id));
+    ChangedRun().Inventory.RemoveSkill(FindSkill(id));
     return "Locked " + id;
 }
 
 std::string AddOrb(IConsoleHost&, Args args) {
     Require(args.size() == 1 || args.size() == 3, "Usage: AddOrb <orb id> <atk> <hp>");
-    RoguelikeRunState& run = Run();
+    RoguelikeRunState& run = ChangedRun();
     OrbInstance orb{Find(StaticData::Load().UpgradeOrbs(), "Orb id", args[0])};
     if (args.size() == 3) {
         orb.AttackUpgrade = Require(ParseAmount(args[1]), "Error " + args[1] + " is not a valid atk value");
@@ -131,13 +139,13 @@ std::string AddUpgradeOrbs(IConsoleHost&, Args args) {
     Require(args.size() <= 1, "usage: addlumiglobes <count>");
     const int count = args.empty() ? 1 : ParseAmount(args[0]).value_or(-1);
     if (count < 0) throw Refusal("Invalid argument " + args[0]);
-    Run("Error: not in a roguelike run").Inventory.AddLumiGlobe(count);
+    ChangedRun("Error: not in a roguelike run").Inventory.AddLumiGlobe(count);
     return fmt::format("Added {} upgrade orbs", count);
 }
 
 std::string AddEnhancement(IConsoleHost&, Args args) {
     const std::string& id = Single(args, "Usage: AddEnhancement <enhancementId>");
-    RoguelikeRunState& run = Run();
+    RoguelikeRunState& run = ChangedRun();
     run.AddEnhancement(Find(StaticData::Load().Enhancements(), "Enhancement", id));
     run.ProcessCommands();
     return "Added " + id;
@@ -145,7 +153,7 @@ std::string AddEnhancement(IConsoleHost&, Args args) {
 
 std::string AddLumi(IConsoleHost&, Args args) {
     const std::string& text = Single(args, "Usage: AddLumi <amount>");
-    RoguelikeRunState& run = Run();
+    RoguelikeRunState& run = ChangedRun();
     const int amount = Require(ParseAmount(text), text + " is not a number");
     run.Inventory.Lumi += amount;
     return fmt::format("Added {} lumi", amount);
@@ -155,7 +163,7 @@ std::string MarkTinker(IConsoleHost&, Args args) {
     const int tinker = Require(ParseInt(Single(args, "args")), "invalid arg");
     const RoguelikeCommand mark{RoguelikeCommand::Kind::MarkTinkerSaved, {tinker}};
     Random rng = Random::FromState(0xC6E5747A);
-    Run().ProcessCommands({&mark, 1}, rng);
+    ChangedRun().ProcessCommands({&mark, 1}, rng);
     return "Marked";
 }
 

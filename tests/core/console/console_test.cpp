@@ -63,6 +63,25 @@ TEST_F(ConsoleTest, MenuCommandsReplyAndChangeTheRun) {
         EXPECT_EQ(Enter(line), "We are not in a roguelike run");
 }
 
+TEST_F(ConsoleTest, WhatACommandChangesInTheRunOutlastsARestart) {
+    const std::pair<const char*, std::function<int(const veyrun::Inventory&)>> changes[] = {
+        {"addlumi 30", [](const auto& inventory) { return inventory.Lumi; }},
+        {"addcard spark", [&](const auto& inventory) { return inventory.CountItems(ItemId(CardId(Db.Spark))); }},
+        {"addlumiglobes 2", [](const auto& inventory) { return inventory.OrbCount(); }},
+    };
+    for (const auto& [line, measure] : changes) {
+        ASSERT_TRUE(SaveGameSystem::Flush());
+        const int before = measure(Inventory());
+        Enter(line);
+        ASSERT_NE(measure(Inventory()), before) << line;
+        ASSERT_TRUE(SaveGameSystem::Flush());
+        Progress.Restart();
+        GameState::CurrentRun = GameState::NormalRun;
+        ASSERT_TRUE(GameState::CurrentRun);
+        EXPECT_NE(measure(Inventory()), before) << line;
+    }
+}
+
 TEST_F(ConsoleTest, ExperienceGivenInTheMenusOutlastsARestart) {
     GameState::CurrentRun = nullptr;
     EXPECT_EQ(Enter("addexp 500"), "Added 500 exp to current profile");

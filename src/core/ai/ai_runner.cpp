@@ -113,6 +113,8 @@ std::shared_ptr<AIJob> AIRunner::ExecuteAllAIMovesAsync(const BattleState& state
         return job;
     }
     if (!TheWorker()) TheWorker().emplace();
+    // Copied here rather than by the worker, so that the caller may go on changing its state at once: otherwise the
+    // two threads would meet on it until the worker had woken up and taken its copy.
     TheWorker()->Post({state.Copy(), config, job});
     return job;
 }

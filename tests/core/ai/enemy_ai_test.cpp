@@ -211,6 +211,19 @@ TEST_F(EnemyAI, TheWorkersMovesReplayToTheStateThatTheSearchReaches) {
     EXPECT_EQ(DescribeState(*replayed), DescribeState(State));
 }
 
+TEST_F(EnemyAI, TheWorkerSearchesTheStateAsItWasPosted) {
+    PlaceRootedHero({3, 3});
+    const CardPtr ward = GiveCard(Two, Db.AddSpell("ward", "add_stacks(target, shd, 1);", {.Targets = "self"}));
+    const auto job = AIRunner::ExecuteAllAIMovesAsync(State, Config);
+    State.EnemyPlayer().RemoveCard(*ward);
+    AIRunner::WaitUntilIdle();
+
+    MoveList turn;
+    while (const std::optional<AIMove> move = job->TryDequeue())
+        turn.push_back(*move);
+    EXPECT_THAT(TypesOf(turn), ElementsAre(AttackCard, EndTurn));
+}
+
 TEST_F(EnemyAI, StoppingAbandonsATurnThatWouldNeverEnd) {
     PlaceRootedHero({3, 3});
     const SpellCardId again = Db.AddSpell("again", "heal(target, 1);", {.Cost = 0, .Targets = "self"});

@@ -238,6 +238,7 @@ private:
     void LeaveThePath() {
         RoguelikeMap& map = _run.Map;
         RoguelikeMap::Chapter& chapter = map.CurrentChapter;
+        // Before the first node and on the last there is no next step to go to.
         if (map.CurrentNodeIdx < 0 || map.CurrentNodeIdx == chapter.FinalNode()) return;
         chapter.CompletedNodes.Add(map.CurrentNodeIdx);
         const int nextStep = chapter.Nodes.StepIdx[map.CurrentNodeIdx] + 1;
@@ -323,6 +324,8 @@ void RoguelikeRunState::ProcessCommands(std::span<const RoguelikeCommand> comman
 }
 
 void RoguelikeRunState::CompleteSelectionRequest(const std::vector<ItemInstance>& items) {
+    // The request is closed first and the queue resumed only once, at the end: the commands that a destroyed item
+    // releases may ask for a selection of their own, which closing the request afterwards would lose.
     const SelectItemRequest request = std::exchange(SelectRequest, std::nullopt).value();
     std::vector<RewardSet> upgraded;
     if (request.Purpose == Purpose::Destroy) EnqueueCommands(Inventory.RemoveItems(items), Rng);

@@ -154,6 +154,18 @@ TEST_F(RunCommandsTest, ARandomStepAfterAnEventBattleDoesNotCompleteTheNodeItLan
     EXPECT_FALSE(Run().Map.CanMoveOn());
 }
 
+TEST_F(RunCommandsTest, ARandomStepFromTheLastNodeOrBeforeTheFirstGoesNowhere) {
+    RoguelikeMap& map = Run().Map;
+    for (const int node : {map.CurrentChapter.FinalNode(), -1}) {
+        if (node >= 0) StandOn(MapNodeType::Event, node);
+        map.CurrentNodeIdx = node;
+        Do("set_next_level_random(); add_exp(1);");
+        EXPECT_EQ(map.CurrentNodeIdx, node);
+        EXPECT_FALSE(map.CurrentChapter.CompletedNodes.Contains(node)) << node;
+    }
+    EXPECT_EQ(Run().UnclaimedExp, 2) << "the rest of the batch runs";
+}
+
 TEST_F(RunCommandsTest, ABattleBehindADestroySelectionStaysPrepared) {
     StandOn(MapNodeType::Event);
     Do("remove_loot(trinkets, 1); start_battle(skirmish);");

@@ -6,7 +6,8 @@
 namespace veyrun::CSV {
 namespace {
 
-/// Takes the quoted cell that `text` begins with.
+/// Takes the quoted cell that `text` begins with. A doubled quote stands for one quote inside the cell even where a
+/// comma or a line break follows it: ending the cell there would split a written cell such as `say "a", b` in two.
 std::optional<std::string> TakeQuotedCell(std::string_view& text) {
     for (size_t i = 1; i < text.size(); ++i) {
         if (text[i] != '"') continue;

@@ -15,8 +15,11 @@ Preferences::Preferences() : _file(PersistentDataFolder() / "preferences.toml") 
     const std::optional<std::string> text = ReadFile(_file);
     if (!text) return;
     try {
-        for (const auto& [key, value] : toml::parse(*text))
+        // The game writes every value as text; a number typed in by hand counts the same.
+        for (const auto& [key, value] : toml::parse(*text)) {
             if (value.is_string()) _values.emplace(key.str(), value.as_string()->get());
+            if (value.is_integer()) _values.emplace(key.str(), std::to_string(value.as_integer()->get()));
+        }
     } catch (const toml::parse_error& error) {
         LogWarning("{}:{}: {}", _file.string(), error.source().begin.line, error.description());
     }

@@ -171,6 +171,11 @@ TEST(Preferences, SurviveARestartAndShrugOffADamagedFile) {
 
     ASSERT_TRUE(WriteFile(folder.Path / "preferences.toml", "ResX = = ["));
     EXPECT_EQ(Preferences().GetInt("ResX", 7), 7);
+
+    // A player who edits the file may leave out the quotes.
+    ASSERT_TRUE(WriteFile(folder.Path / "preferences.toml", "ScreenMode = 2\nResX = 1.5\n"));
+    EXPECT_EQ(Preferences().GetInt("ScreenMode"), 2);
+    EXPECT_EQ(Preferences().GetInt("ResX", 7), 7);
 }
 
 } // namespace

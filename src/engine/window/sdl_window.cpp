@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <thread>
 
@@ -11,6 +12,7 @@
 
 #include "base/log.h"
 #include "engine/window/sdl_events.h"
+#include "engine/window/x11/native_window.h"
 
 namespace veyrun::engine {
 namespace {
@@ -142,8 +144,15 @@ public:
                                SDL_SetWindowDisplayMode(_window, &closest) == 0;
         if (SDL_SetWindowFullscreen(_window, exclusive ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
             LogWarning("Could not fill the screen: {}", SDL_GetError());
-            _mode = WindowMode::Windowed;
+        } else if (const std::optional<glm::ivec2> stayed = SizeThatStayed()) {
+            LogWarning("Could not fill the screen: the window stayed {}x{}", stayed->x, stayed->y);
+        } else {
+            return;
         }
+        // SDL's record of the size is the screen's by now; setting the window's own size again puts it right.
+        SDL_SetWindowFullscreen(_window, 0);
+        SDL_SetWindowSize(_window, points.x, points.y);
+        _mode = WindowMode::Windowed;
     }
 
     std::vector<glm::ivec2> Resolutions() const override {
@@ -190,6 +199,19 @@ private:
     }
 
     int Display() const { return std::max(SDL_GetWindowDisplayIndex(_window), 0); }
+
+    /// A window manager fills the screen a moment after it is asked to; without one nothing happens, though SDL
+    /// reports the screen's size all the same. Gives the size that the window kept, if it never took the screen's.
+    std::optional<glm::ivec2> SizeThatStayed() const {
+        using Clock = std::chrono::steady_clock;
+        SDL_DisplayMode screen{};
+        if (SDL_GetCurrentDisplayMode(Display(), &screen) != 0) return std::nullopt;
+        for (const Clock::time_point deadline = Clock::now() + 1s;; std::this_thread::sleep_for(10ms)) {
+            const std::optional<glm::ivec2> native = NativeWindowSize(_window);
+            if (!native || *native == glm::ivec2(screen.w, screen.h)) return std::nullopt;
+            if (Clock::now() > deadline) return native;
+        }
+    }
 
     float Density() const {
         int width = 0;

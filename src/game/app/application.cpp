@@ -74,12 +74,14 @@ int RunGame(const LaunchOptions& options, bool& started) {
         return Fail(LogKind::Error,
                     fmt::format("The game's assets are incomplete: {} is missing", RequiredShader().string()));
     }
-    const auto window = engine::OpenSystemWindow(StoredWindowOptions(options.Phone));
+    const engine::WindowOptions windowOptions = StoredWindowOptions(options.Phone);
+    const auto window = engine::OpenSystemWindow(windowOptions);
     if (!window) return EXIT_FAILURE;
 
     engine::GlDevice device;
     engine::SystemClock clock;
     engine::Engine engine(*window, clock, device);
+    ForgetRefusedWindowMode(windowOptions.Mode);
     if (options.Photobooth) return RunPhotobooth(engine);
     Game& game = engine.Root().Add<Game>("Game");
     // A saved level is loaded and played through the console. For a player the console waits behind the hidden key

@@ -32,4 +32,9 @@ void SetWindowSettings(glm::ivec2 size, WindowMode mode) {
     engine.Preferences.SetInt("ScreenMode", int(engine.Window.Mode()));
 }
 
+void ForgetRefusedWindowMode(WindowMode asked) {
+    Engine& engine = Engine::Get();
+    if (engine.Window.Mode() != asked) engine.Preferences.SetInt("ScreenMode", int(engine.Window.Mode()));
+}
+
 } // namespace veyrun

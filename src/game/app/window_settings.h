@@ -11,4 +11,7 @@ engine::WindowOptions StoredWindowOptions(bool phone = false);
 /// Applies both at once, and keeps them for the next start.
 void SetWindowSettings(glm::ivec2 size, engine::WindowMode mode);
 
+/// Once the window is open: a stored mode that the display refused is not asked for at the next start.
+void ForgetRefusedWindowMode(engine::WindowMode asked);
+
 } // namespace veyrun

@@ -87,6 +87,8 @@ TEST(Options, AModeThatTheDisplayRefusesLeavesAWindowAndIsNotTriedAgainNextTime)
     Choose(driver, "Mode", 0);
     EXPECT_EQ(driver.Window.Mode(), WindowMode::Windowed);
     EXPECT_EQ(StoredWindowOptions().Mode, WindowMode::Windowed);
+    driver.Wait(0.1);
+    EXPECT_THAT(driver.VisibleText("Options/Mode"), testing::HasSubstr("Window"));
 }
 
 TEST(Options, AResetKeepsOnlyTheAchievements) {

@@ -86,6 +86,7 @@ void OptionsMenu::RefreshDropdowns() {
         const auto select = [this, &option, dropdown = entry.Dropdown](int index) {
             EnableAllDropdowns();
             option.Select(index);
+            _refreshDue = _refreshDue || option.Current() != option.Values()[size_t(index)];
             SaveGameSystem::SavePlayerProfile();
             _controller->TryMoveToNode(*dropdown);
         };
@@ -113,6 +114,10 @@ void OptionsMenu::OnDropdownOpen(int idx) {
 void OptionsMenu::EnableAllDropdowns() {
     for (const Entry& entry : _dropdowns)
         entry.Dropdown->SetInteractive(true);
+}
+
+void OptionsMenu::Update() {
+    if (std::exchange(_refreshDue, false)) RefreshDropdowns();
 }
 
 bool OptionsMenu::HandleEscape() {

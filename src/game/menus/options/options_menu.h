@@ -21,6 +21,7 @@ public:
     void OnReturn() override { Show(*_controller); }
     bool HandleEscape() override;
     GamepadNavigationNode* DefaultNavigationNode() override;
+    void Update() override;
 
 private:
     struct Entry {
@@ -38,6 +39,8 @@ private:
     std::vector<Entry> _dropdowns;
     /// The one whose list was last opened, until an Escape returns to it.
     SettingsDropdown* _openDropdown = nullptr;
+    /// A choice that did not take, as a mode that the display refused, is shown until the next frame only.
+    bool _refreshDue = false;
 };
 
 } // namespace veyrun

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Starts the real program with a full screen stored that no window manager is there to give, twice. Run it under
+# xvfb-run on a 1920x1080 screen.
+set -eu
+program=$1
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+
+start() {
+    rm -f "$data/log.txt"
+    (cd / && exec "$program" --data-dir "$data") &
+    local game=$!
+    for _ in $(seq 600); do
+        if grep -qs 'Opened MainMenu' "$data/log.txt" || ! kill -0 $game; then break; fi
+        sleep 0.1
+    done
+    kill -TERM $game
+    wait $game
+    grep -q 'Opened MainMenu' "$data/log.txt"
+}
+
+printf "ResX = '1600'\nResY = '900'\nScreenMode = '0'\n" >"$data/preferences.toml"
+start
+grep -q 'Could not fill the screen: the window stayed 1600x900' "$data/log.txt"
+grep -q "ScreenMode = '2'" "$data/preferences.toml"
+
+# The window that worked is what opens next time.
+start
+! grep -q 'Could not fill the screen' "$data/log.txt"

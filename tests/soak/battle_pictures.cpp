@@ -102,6 +102,18 @@ public:
         Snap("boss", 2);
     }
 
+    /// The boss's details, which stand below its portrait, beside the end-turn button.
+    void BossDetails() {
+        Begin("lv_boss_shama", "world_core");
+        _player.KeepHand();
+        const Pawn* boss = nullptr;
+        for (const Pawn* pawn : _player.State().PawnsManager.Pawns())
+            if (pawn->IsOnBoard() && pawn->Owner == PlayerId::Two && (!boss || pawn->Health > boss->Health))
+                boss = pawn;
+        _driver.Hover(_player.PointAt(boss->Coordinates));
+        Snap("boss_details");
+    }
+
     void Victory() { EndScreen(true); }
     void Defeat() { EndScreen(false); }
 
@@ -142,8 +154,8 @@ const PictureSet Battle("battle", [](const PictureJob& job) {
         {"opening", &BattleShoot::Opening}, {"aimed_spell", &BattleShoot::AimedSpell},
         {"aims", &BattleShoot::Aims},       {"crowded", &BattleShoot::Crowded},
         {"dense", &BattleShoot::Dense},     {"dense_turn", &BattleShoot::DenseTurn},
-        {"boss", &BattleShoot::Boss},       {"victory", &BattleShoot::Victory},
-        {"defeat", &BattleShoot::Defeat}};
+        {"boss", &BattleShoot::Boss},       {"boss_details", &BattleShoot::BossDetails},
+        {"victory", &BattleShoot::Victory}, {"defeat", &BattleShoot::Defeat}};
     const std::pair<std::string_view, GameOptions> devices[] = {{"desktop", {}},
                                                                 {"phone", {InputDevice::Touch, {2400, 1080}}},
                                                                 {"small", {InputDevice::Mouse, {1280, 720}}},
@@ -152,7 +164,7 @@ const PictureSet Battle("battle", [](const PictureJob& job) {
         for (const auto& [scene, play] : scenes) {
             // The other window shapes matter where the board is crowded.
             const bool usual = device == "desktop" || device == "phone";
-            if (!usual && !scene.starts_with("dense")) continue;
+            if (!usual && !scene.starts_with("dense") && scene != "boss_details") continue;
             if (fmt::format("{}_{}", scene, device).find(job.Filter) != std::string::npos)
                 (BattleShoot(job, device, options).*play)();
         }

@@ -227,6 +227,7 @@ private:
         score += _positions.RotationPenalty(pawn) * _weights.RotationGradient[stance] * _weights.MicroDecisionLayer;
         score += static_cast<float>(threat.Opportunity) * _weights.OpportunityGradient[stance] * positioning;
         if (threat.KillThreat) {
+            // A kill threat with no attacker counted would divide by zero.
             const int attacksNeeded = std::max(1, threat.ThreatCount + (threat.Threat < pawn.Health ? 1 : 0));
             score -= _weights.KillThreatGradient[stance] * positioning / static_cast<float>(attacksNeeded);
         }
@@ -293,6 +294,8 @@ private:
     }
 
     /// A goal is worth its weight once dead; until then, a share for its wounds and a share for being hunted down.
+    // The distance is to the searching side's pawns, which is the enemy's for the computer and the human's for a
+    // search made on the human's behalf; a goal that is itself one of them is at distance 1, not 0.
     float ScoreAIGoals() const {
         constexpr float GoalHealthValue = 0.7f, GoalDistanceValue = 0.3f;
         const PawnDistanceUtil walk(_state, _goals.Side);

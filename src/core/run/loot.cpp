@@ -56,6 +56,7 @@ struct LootSampler {
         WeightScratch weights = Weigh(table);
         for (int i = 0; i < count; ++i) {
             const int position = RandomWeightSelector::Pick(AsSpan(weights), Rng);
+            // A table with nothing left to offer still gives something for each draw, as the deepest tables do.
             if (position < 0) {
                 AddLumiGlobes(1);
                 continue;

@@ -23,8 +23,8 @@ std::shared_ptr<RoguelikeRunState> CreateBaseRun(RoguelikeRunLog log, RoguelikeM
     run->Log = std::move(log);
     run->Rng = Random(rng.NextUInt() ^ 0x7FCA0);
     run->RunId = NewGuid();
+    // The profile, loaded or new, always exists and holds a count for every counter.
     run->AchievementCounters = PlayerProfile::Current().AchievementCounters;
-    run->AchievementCounters.resize(StaticData::Load().Achievements.Counters.size());
     return run;
 }
 

@@ -84,6 +84,7 @@ Task CustomSceneManager::Change(std::string name, Builder build) {
     // before the build rather than alongside it: the new scene never runs, nor sounds, under the loading screen.
     while (Time().RealNow - _loadTimeStart < MinimumLoadTime)
         co_await NextFrame();
+    // The battle's speed setting must not carry over into the menus and the map.
     Time().Scale = 1;
     for (const char* stop : {"Stop_Worldmap", "Stop_Battle", "Stop_Menu", "Stop_atmospheres_wind_leaves"})
         SFXManager::PostEvent(stop);

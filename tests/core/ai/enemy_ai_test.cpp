@@ -9,6 +9,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <thread>
 
 namespace veyrun {
@@ -108,6 +109,7 @@ TEST_F(EnemyAI, AKillThreatCountsOnlyWhenTheAttackersTogetherSuffice) {
     const float safe = scoreAt(5);
     EXPECT_NEAR(scoreAt(4), safe - 5.0f / 2, 1e-4);
     EXPECT_NEAR(scoreAt(2), safe - 5.0f, 1e-4);
+    EXPECT_TRUE(std::isfinite(scoreAt(0))) << "Left at no health before its death check, it is nobody's kill";
 }
 
 TEST_F(EnemyAI, GoalsWeighHeroesAndNamedUnitsAndSurviveHighIdsAndAbsentPawns) {
@@ -129,13 +131,17 @@ TEST_F(EnemyAI, GoalsWeighHeroesAndNamedUnitsAndSurviveHighIdsAndAbsentPawns) {
 }
 
 TEST_F(EnemyAI, TheHuntIsMeasuredFromWhicheverSideSearches) {
-    Place(Db.Soldier, One, {0, 3});
+    const Pawn& hunter = Place(Db.Soldier, One, {0, 3});
     const Pawn& quarry = Place(Db.Dummy, Two, {3, 3});
     SetTurn(One);
     const AIWeights& weights = Config.Enemy.Params;
     const float hunt =
         EvaluateBoard(State, weights, {One, {{100, quarry.Handle.Id, 10, 10}}}) - EvaluateBoard(State, weights, {One});
     EXPECT_NEAR(hunt, 0.3f * 100 / 3, 1e-3);
+    // A goal that has come over to the searching side is as near as can be, not infinitely near.
+    const float turned =
+        EvaluateBoard(State, weights, {One, {{100, hunter.Handle.Id, 5, 5}}}) - EvaluateBoard(State, weights, {One});
+    EXPECT_NEAR(turned, 0.3f * 100, 1e-3);
 }
 
 TEST_F(EnemyAI, WalksRoundToStrikeFromBehind) {

@@ -79,6 +79,20 @@ TEST_F(BattleDeckTest, AMulliganDrawsBeforeItShufflesBack) {
     EXPECT_EQ(Deck.CardStates[3], CardState::InDeck);
 }
 
+TEST_F(BattleDeckTest, AMulliganKeepsWhatCannotBeSwapped) {
+    Deck.Draw();
+    const CardPtr stranger = GiveCard(One, Db.Archer);
+    Deck.Mulligan(std::array{false, true}, State.Rand);
+    EXPECT_EQ(Deck.Hand[1], stranger) << "A card from outside the deck has no place in it to go back to";
+    EXPECT_EQ(Deck.DrawOrder.size(), 3u);
+
+    while (!Deck.DrawOrder.empty())
+        Deck.Draw();
+    const auto before = Deck.Hand;
+    Deck.Mulligan(std::array{true, true, true, true, true}, State.Rand);
+    EXPECT_EQ(Deck.Hand, before) << "Nothing is left to draw in place of the deck's cards";
+}
+
 TEST_F(BattleDeckTest, DrawingStopsAtSevenCardsAndTheHandAtEight) {
     GiveDeck(One, std::vector<CardId>(12, Db.Soldier));
     while (Deck.CanDraw())

@@ -77,6 +77,14 @@ TEST_F(BoardTest, SpawnerHexesOnlyExistAndOnlyTheIndexTestWantsAShapedHexWalkabl
     EXPECT_FALSE(board.IsShapedFor(Board::CoordsToIdx(spawner), One));
 }
 
+TEST(BoardManagerTest, ABoardNothingHasFilledHasNoGroundOrShrineOfAnySide) {
+    const BoardManager board;
+    for (const HexCoords hex : BitBoard().Inverted()) {
+        EXPECT_FALSE(board.IsShaped(hex)) << hex.x << "," << hex.y;
+        EXPECT_FALSE(board.TryGetTotem(hex)) << hex.x << "," << hex.y;
+    }
+}
+
 TEST_F(BoardTest, NewEnemiesFaceHumanPawnsAndAwayFromTheEdge) {
     const auto facing = [&](HexCoords hex) { return BoardManager::FindOptimalEnemyDirection(State, hex); };
     EXPECT_EQ(facing({3, 3}), Dir2);

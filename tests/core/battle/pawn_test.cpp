@@ -138,6 +138,13 @@ TEST_F(PawnTest, WhoeverAloneDrawsBloodOutsmartsTheOther) {
     }
 }
 
+TEST_F(PawnTest, AHitMarkedAsAnAttackButWithoutAnAttackerOutsmartsNobody) {
+    Pawn& target = Place(Db.Dummy, Two, {3, 3});
+    for (const DamageFlags flags : {DamageFlags::Attack, DamageFlags::Attack | DamageFlags::TriggerOutsmart})
+        Run<ApplyDamageCommand>(DamageInstance(&target, 3, One, SpellEffectId{}, flags));
+    EXPECT_EQ(target.Health, 4);
+}
+
 TEST_F(PawnTest, RegenerationAndPoisonActInFullAndThenFade) {
     Pawn& mending = Place(Db.Dummy, One, {1, 3});
     Pawn& poisoned = Place(Db.Dummy, One, {3, 3});

@@ -1,4 +1,5 @@
 #include "core/commands/board/boss_commands.h"
+#include "core/commands/combat/damage_commands.h"
 #include "core/commands/movement/push_commands.h"
 #include "core/commands/pawns/spawn_commands.h"
 #include "core/save/player_profile.h"
@@ -104,6 +105,22 @@ TEST_F(SpecialMoves, TheHuntingBossFliesOverTheBoardAndLands) {
     EXPECT_THAT(Screen.Calls,
                 ElementsAre("SpawnEffect splash (5, 1)", "PlayPhaseOut dummy", "HidePresenter dummy", "ShowBossFlyover",
                             "SpawnEffect splash (2, 4)", "PhaseIn dummy (2, 4)", "ShowBossFlyover"));
+}
+
+TEST_F(SpecialMoves, AHuntNeedsAFreeHexAndABossInPlay) {
+    Pawn& boss = Place(Db.Dummy, Two, {5, 1});
+    Place(Db.Soldier, One, {2, 4});
+    State.BoardManager.Exists.Clear(HexCoords{3, 4});
+    for (const HexCoords landing : {HexCoords{2, 4}, HexCoords{3, 4}})
+        Play<SwampBossHuntCommand>(boss, landing, Dir2, PawnVFXId(0));
+    EXPECT_EQ(PawnAt({5, 1}), &boss);
+    EXPECT_EQ(Screen.Count("PlayPhaseOut"), 0);
+
+    Play<KillPawnCommand>(boss, DamageInstance(), DeathReason::Damage);
+    Screen.Calls.clear();
+    Play<SwampBossHuntCommand>(boss, HexCoords{4, 4}, Dir2, PawnVFXId(0));
+    EXPECT_EQ(PawnAt({4, 4}), nullptr);
+    EXPECT_TRUE(Screen.Calls.empty());
 }
 
 } // namespace

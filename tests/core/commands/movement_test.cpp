@@ -55,6 +55,23 @@ TEST_F(Movement, AMoveIsRefusedOntoATakenHexAndForAPawnThatIsHeldOrGone) {
     EXPECT_EQ(Screen.Count("Walk"), 1);
 }
 
+TEST_F(Movement, WithoutWaitingAJumpLandsAndAPawnThatLeavesIsHidden) {
+    const PawnCardId hare = Db.AddUnit("hare", 1, 5);
+    FixtureDatabase::Edit(hare).HasLongJumpAnimation = true;
+    Pawn& jumper = Place(hare, One, {1, 3});
+    Pawn& leaver = Place(Db.Soldier, One, {5, 3});
+    Shown();
+    Scene.Playback.Dispatcher.SetDontWait(true);
+    Screen.PhasesAtOnce = false;
+    // Each is polled once, as the opening board's commands are.
+    Show(RunStep([&](BattleState&, CommandContext& ctx) {
+        ctx.Schedule<MovePawnCommand>(jumper, HexCoords{4, 3}, Dir1, false);
+        ctx.Schedule<PhaseOutCommand>(leaver, leaver.Coordinates, 99, false, false, std::nullopt);
+    }));
+
+    EXPECT_EQ(Screen.FindViewMismatch(), "");
+}
+
 TEST_F(Movement, ASwapExchangesFacingsOnlyWhenAsked) {
     Pawn& a = Place(Db.Soldier, One, {2, 3}, Dir1);
     Pawn& b = Place(Db.Soldier, Two, {5, 3}, Dir4);
@@ -179,6 +196,7 @@ TEST_F(Movement, APawnThatDiesOnItsWayBackDoesNotLand) {
     Kill(ghost);
 
     EXPECT_TRUE(State.PawnsManager.PawnHandles.empty());
+    EXPECT_EQ(Screen.Count("SpawnPawnDeathPrefab"), 0) << "It has no hex to die on";
 }
 
 TEST_F(Movement, ASongTakesTheLivingToTheNeutralSide) {

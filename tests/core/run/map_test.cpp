@@ -1,9 +1,13 @@
 #include "core/run/map/chapter_layout.h"
+#include "core/run/map/map_generator.h"
 #include "core/save/player_profile.h"
+#include "support/base/log_capture.h"
 #include "support/core/shipped_battle.h"
 #include "support/core/test_run.h"
 
 #include <gmock/gmock.h>
+
+#include <cmath>
 
 namespace veyrun {
 namespace {
@@ -70,6 +74,33 @@ TEST_F(MapTest, DegenerateCurvesNeitherHangNorFloodTheMap) {
     const Chapter chapter = ChapterOfSeed(1);
     EXPECT_EQ(chapter.NodeCount(), 17);
     EXPECT_FALSE(Contains(chapter.Nodes.Type, BattleElite));
+}
+
+TEST_F(MapTest, ARowHasANodeWhateverItsCurveSays) {
+    MapGenConfig::ChapterConfig config{.Steps = 4};
+    Random rng(3);
+    for (const float count : {0.0f, -2.0f}) {
+        config.NodesPerStep = {{0, count}};
+        EXPECT_EQ(GenerateNodeCounts(config, rng), std::vector(5, 1)) << count;
+    }
+}
+
+TEST_F(MapTest, NodesOnOneSpotDoNotThrowTheLayoutOut) {
+    Random rng(1);
+    Chapter chapter = GenerateNodePositions({}, std::array{1, 2, 1}, rng);
+    chapter.Nodes.Position[2] = chapter.Nodes.Position[1];
+    chapter.Edges = {{0, 1}, {0, 2}, {1, 3}, {2, 3}};
+    RelaxEdges(chapter, {.RelaxationSteps = 3, .RelaxationForce = 0.1f, .RelaxationRepellance = 0.2f}, rng);
+    for (const Vector2 at : chapter.Nodes.Position)
+        EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y));
+}
+
+TEST_F(MapTest, TheFinalChapterHasAWorldEvenIfNoneCanBeDrawn) {
+    Db.Data().Worlds.ChapterWorldSelectors.at(Db.Data().MapGeneration.Chapters.size()) = {0.0f};
+    Random rng(1);
+    const LogCapture log;
+    EXPECT_EQ(GenerateFinalChapter(rng).World, WorldId(0));
+    EXPECT_TRUE(log.Contains("Error sampling from a weighted distribution"));
 }
 
 TEST_F(MapTest, AChapterGetsTheMostUrgentUnlockBattle) {

@@ -1,3 +1,4 @@
+#include "core/data/static_data.h"
 #include "core/run/battle_results.h"
 #include "core/run/game_state.h"
 #include "core/run/rules/battle_outcome.h"
@@ -25,6 +26,14 @@ TEST_F(ProgressionTest, ANewRunFollowsFromItsSeedAndTalents) {
     EXPECT_EQ(Inventory().HeroModifiers.HealthMod, 2);
     ASSERT_EQ(Run().RewardsQueue.size(), 2u);
     EXPECT_EQ(Run().RewardsQueue[0].Orbs.size(), 1u);
+}
+
+TEST_F(ProgressionTest, ANewRunStartsFromTheProfilesCounts) {
+    std::vector<int>& counts = PlayerProfile::Current().AchievementCounters;
+    ASSERT_EQ(counts.size(), StaticData::Load().Achievements.Counters.size());
+    counts[Db.Lasting.Idx] = 4;
+    Start({});
+    EXPECT_EQ(Run().AchievementCounters, counts);
 }
 
 TEST_F(ProgressionTest, ASelectionAsksForNoMoreThanTheInventoryHolds) {

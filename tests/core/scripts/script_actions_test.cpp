@@ -165,7 +165,9 @@ TEST(ScriptActions, Pawns) {
         {"summon_force(dummy, target, away);", "foe dead; new ours 0/10 3,3 Dir1"},
         {"summon_neutral(dummy, coords(2,5), towards);", "new neutral 0/10 2,5 Dir3"},
         {"summon_upgraded(soldier, coords(2,3), basic, 2, 3);", "new ours 4/8 2,3 Dir1"},
+        // Away from its own hex is no direction: each side takes its usual facing.
         {"summon_neutral_force(dummy, self, away);", "hero dead; new neutral 0/10 3,5 Dir4"},
+        {"summon_force(dummy, self, away);", "hero dead; new ours 0/10 3,5 Dir1"},
         {"summon_enemy(soldier, coords(2,3), direction(any));", "new enemy 2/5 2,3 Dir3"},
         {"entomb(target, dummy, player);", "foe away; foe held; new ours 0/10 3,3 Dir4"},
         {"set_flag(target, cannot_be_entombed); entomb(target, dummy, player);", ""},

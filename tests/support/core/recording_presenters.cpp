@@ -75,7 +75,7 @@ public:
     NOTED(OutlineOff)
     NOTED(OutlineActive)
 
-    bool IsPhasedOut() const override { return true; }
+    bool IsPhasedOut() const override { return _owner.PhasesAtOnce; }
     bool IsIdle() const override { return true; }
     float AttackParticleStartTime(bool) const override { return 0; }
 

@@ -36,6 +36,8 @@ public:
     std::vector<std::string> Calls;
     /// Long runs switch this off.
     bool Recording = true;
+    /// Off, a pawn's view never reports that it has phased out, as a real one does not until frames later.
+    bool PhasesAtOnce = true;
 
     float Time = 0;
     float TimeScale = 1;

@@ -27,6 +27,8 @@ void ScoreHexAhead(const BattleState& state, HexCoords hex, float& score) {
 
 } // namespace
 
+// Zeroed entries would read as the human side's ground and as a shrine's reach from cell 0 on a board that nothing
+// has filled yet, such as an empty battle state's.
 BoardManager::BoardManager() {
     Shaped.fill(PlayerId::Neutral);
     TotemInfluence.fill(NoTotem);

@@ -110,6 +110,8 @@ void BattleDeck::Mulligan(std::span<const bool> selected, Random& random) {
     // The returned cards stay out until every replacement is drawn, so none comes straight back.
     PerCard<int> returned;
     for (int slot = 0; slot < std::min(Count(selected), MaxCardsOnHand); ++slot) {
+        // An empty slot and a card from outside the deck have no place to go back to; with nothing left to draw,
+        // the card would leave the hand for nothing.
         if (!selected[slot] || !Hand[slot] || !IsDeckCard(*Hand[slot]) || DrawOrder.empty()) continue;
         returned.push_back(Hand[slot]->IdxInDeck);
         CardStates[returned.back()] = CardState::InDeck;

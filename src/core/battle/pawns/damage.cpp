@@ -86,6 +86,7 @@ void DamageSystem::AfterDamageDone(BattleState& state, CommandContext& ctx, cons
 
     if (damage.HasFlag(DamageFlags::ApplyFatigue))
         ctx.ScheduleImmediately<AddModifierCommand>(target, Modifier::Kind::Fatigue, 1, attacker);
+    // Both triggers run the attacker's own keyword scripts, so a hit without an attacker has none to fire.
     if (attacker && damage.HasFlag(DamageFlags::TriggerOutsmart))
         scripts.OnOutsmart(state, *attacker, target, damage.Value, ctx);
     else if (attacker && damage.HasFlag(DamageFlags::Attack))

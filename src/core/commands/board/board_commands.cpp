@@ -154,6 +154,7 @@ void CreateEmberCommand::BeginEffects(PresenterManagers& presenters) {
 }
 
 void UpdateEmberCommand::Execute(BattleState& state, CommandContext& /*ctx*/) {
+    // Scripts run between the change and this command can have left new embers on the hex: show what it holds.
     _count = state.BoardManager.Embers[_hexIdx];
 }
 
@@ -172,6 +173,7 @@ void SpawnDelayedEffectCommand::Execute(BattleState& state, CommandContext& /*ct
 }
 
 void SpawnDelayedEffectCommand::BeginEffects(PresenterManagers& presenters) {
+    // A refused effect's marker would replace the countdown of the effect that stays on the hex.
     if (_placed) {
         presenters.Board.CreateDelayedEffect(_coords, _id, _delay);
         presenters.PlayEffect(_id->OnSpawnVFX, _coords, Direction::Dir1);

@@ -170,6 +170,7 @@ void ValleyEliteTwinChargeCommand::Execute(BattleState& state, CommandContext& c
 }
 
 void SwampBossHuntCommand::Execute(BattleState& state, CommandContext& /*ctx*/) {
+    // Landing must not bring back a boss that has left play, nor put it on a hole or on another pawn.
     const Pawn* occupant = state.PawnsManager.TryGetPawn(_hex);
     _canceled = !_boss.IsInPlay() || !state.BoardManager.FieldExists(_hex) || (occupant && occupant != &_boss);
     if (_canceled) {

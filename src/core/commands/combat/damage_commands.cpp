@@ -210,6 +210,7 @@ void KillPawnCommand::BeginEffects(PresenterManagers& presenters) {
         presenters.PlaySound("Play_Pawn_destroy");
         presenters.PlaySound(_pawn.Data->OnDeathSfx);
     }
+    // A pawn that dies while away from the board has no hex for its death to be shown on.
     if (_pawn.IsOnBoard() && !_pawn.HasFlagAny(PawnFlags::BossPart | PawnFlags::StaticObject)) {
         const Direction direction = _damage.OriginField
                                         ? GetEDirectionBetweenCoordinates(_pawn.Coordinates, *_damage.OriginField)

@@ -50,6 +50,7 @@ void MovePawnCommand::Execute(BattleState& state, CommandContext& ctx) {
 }
 
 bool MovePawnCommand::IsRefused(BattleState& state) const {
+    // A pawn that has died or left the board earlier in the list would be put back on a hex without being in play.
     if (!_pawn.IsInPlay() || _pawn.IsEntombed || _pawn.HasFlagAny(PawnFlags::ImmovableMask)) {
         return true;
     }
@@ -89,6 +90,7 @@ void MovePawnCommand::BeginEffects(PresenterManagers& presenters) {
         view->OnPawnAnimateMove(_from, _fromDirection, _coords, isComputerEnemy ? _pawn.Direction : _direction,
                                 _animation.Add());
     } else if (_pawn.Data->HasLongJumpAnimation && !presenters.CmdDispatch.DontWait()) {
+        // The phase-in starts from a later poll, which the no-wait mode may never make: the view would stay away.
         view->PlayPhaseOut();
         _visuals = Visuals::PhasingOut;
     } else {
@@ -119,6 +121,7 @@ bool MovePawnCommand::EffectsCompleted(PresenterManagers& presenters) {
 }
 
 void SwapPawnsCommand::Execute(BattleState& state, CommandContext& ctx) {
+    // A pawn that has died or left the board would otherwise be brought onto the other's hex, out of every list.
     if (!_pawn1.IsInPlay() || !_pawn2.IsInPlay()) {
         _canceled = true;
         return;

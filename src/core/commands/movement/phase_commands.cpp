@@ -31,6 +31,7 @@ void TakeOffBoard(BattleState& state, CommandContext& ctx, Pawn& pawn) {
 } // namespace
 
 void PhaseOutCommand::Execute(BattleState& state, CommandContext& ctx) {
+    // A pawn already away would be queued to come back twice, and a dead one would come back to life.
     if (!_pawn.IsInPlay()) {
         _nothingToShow = true;
         return;
@@ -59,6 +60,7 @@ bool PhaseOutCommand::EffectsCompleted(PresenterManagers& presenters) {
     if (!view) {
         return true;
     }
+    // The no-wait mode polls a command at most once, so the view is hidden then or it would stay on the board.
     if (view->IsPhasedOut() || presenters.CmdDispatch.DontWait()) {
         presenters.Pawns.HidePresenter(_pawn);
         _nothingToShow = true;

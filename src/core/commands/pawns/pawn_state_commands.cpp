@@ -217,6 +217,7 @@ void AddPermanentStatModCommand::Execute(BattleState& state, CommandContext& ctx
     _pawn->BaseMaxHp += _hp;
     _pawn->Upgrades.Cost += _cost;
     _status = _pawn->Snapshot();
+    // Losing the last of its maximum health for good must kill the pawn, or it stays on the board with none.
     if (!_pawn->IsAlive()) {
         ctx.ScheduleEndOfQueue<CheckPawnDeathCommand>(*_pawn, DamageInstance(), *this);
     }

@@ -185,6 +185,7 @@ void Inventory::AddLumiGlobe(int count) {
     if (Orbs.empty() || Orbs.front().Id != LumiGlobe()) Orbs.insert(Orbs.begin(), OrbInstance{LumiGlobe()});
 }
 
+// Without globes the first orb is some other orb, which must not go; the stack never goes below none.
 bool Inventory::RemoveLumiGlobe(int count) {
     if (count <= 0 || LumiGlobes <= 0) return false;
     LumiGlobes = std::max(0, LumiGlobes - count);

@@ -59,12 +59,14 @@ void ExtendPath(const Chapter& chapter, std::vector<int> path, std::vector<std::
 } // namespace
 
 std::vector<int> GenerateNodeCounts(const MapGenConfig::ChapterConfig& config, Random& rng) {
+    // A row without nodes would cut every path through the chapter.
     const auto draw = [&] { return std::max(1, RoundToInt(config.NodesPerStep.Evaluate(rng.NextFloat()))); };
     std::vector<int> counts;
     int previous = 1;
     int repeats = 0;
     for (int step = 0; step < config.Steps; ++step) {
         int count = draw();
+        // A curve that gives only one count would be redrawn for ever.
         for (int redraws = 0; count == previous && repeats >= MaxRepeatsOfACount && redraws < MaxRedraws; ++redraws)
             count = draw();
         repeats = count == previous ? repeats + 1 : 0;
@@ -122,6 +124,7 @@ void RelaxEdges(Chapter& chapter, const MapGenConfig::LayoutParams& layout, Rand
         }
         for (int node = 0; node < chapter.NodeCount(); ++node) {
             for (const Vector2 other : at)
+                // A node on the very same spot pushes in no direction; the force would be 0 times infinity.
                 if (const Vector2 away = at[node] - other; away != Vector2{})
                     forces[node] += Unit(away) * (layout.RelaxationRepellance / SquaredLength(away));
         }

@@ -64,6 +64,7 @@ Chapter GenerateFinalChapter(Random& rng) {
     const MapGenConfig& config = MapGenConfig::Load();
     const int world = StaticData::Load().Worlds.ChapterWorldSelectors.at(config.Chapters.size()).Sample(rng);
     Chapter chapter = GenerateNodePositions(config.Layout, std::array{1, 1, 1}, rng);
+    // A failed draw gives no world, and the chapter needs one to be played in.
     chapter.World = WorldId(std::max(world, 0));
     chapter.Edges = {{0, 1}, {1, 2}};
     RelaxEdges(chapter, config.Layout, rng);

@@ -26,6 +26,7 @@ enum class Side { Own, Enemy, Neutral };
 
 SpawnRequest MakeSpawnRequest(const ScriptRun& run, const ActionArgs& args, PlayerId owner, HexCoords hex) {
     const Direction facing = run.Facing(args.Arg3, hex);
+    // A pawn facing no direction would have no front to attack from or to be backstabbed behind.
     const Direction defaultFacing = owner == PlayerId::One ? Direction::Dir1 : Direction::Dir4;
     return {
         .Owner = owner,

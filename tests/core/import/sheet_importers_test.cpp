@@ -91,7 +91,9 @@ TEST_F(SheetImportTest, FaultyObjectivesNameTheirRow) {
         {"", "kills > 1: fail;", "Invalid objective formula argument: kills"},
         {"", "turn > 1: win;", "Invalid effect specifier win"},
         {"", "turn > 1: fail", "Wrong token"},
-        {"x = add(y, y);", "", "Counter y is not defined. Counters in add() have to be defined before add()"},
+        {"x = add(y, y);", "",
+         "Counter y is not defined. Counters in add() have to be defined before add()\nContext: x = add(y, "
+         "y);<color=red><----</color>"},
         {"x = none;", "", "'(' expected after none. Semicolon given"},
         {"x = none(); x = none();", "", "Error while parsing counter x: the name is already in use"},
         {"x = death(ghost, enemy);", "", "Unit ghost not found"},

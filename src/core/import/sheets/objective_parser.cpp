@@ -122,21 +122,29 @@ struct CounterReader {
     }
 
     /// Operands are kept as offsets back from this counter, so that the objective can lie anywhere in a set.
-    int ReadOperandOffset() {
-        const std::string name = Tok.GetString();
+    std::optional<int> OffsetOf(const std::string& name) {
         const int position = FindByName(OtherCounters, name);
-        if (position < 0 && Error.empty()) {
-            Report(fmt::format("Counter {} is not defined. Counters in {}() have to be defined before add()", name,
-                               Result.Kind == Counter::Add ? "add" : "sub"));
-        }
-        return position - Count(OtherCounters);
+        if (position >= 0) return position - Count(OtherCounters);
+        return Report(fmt::format("Counter {} is not defined. Counters in {}() have to be defined before add()", name,
+                                  Result.Kind == Counter::Add ? "add" : "sub"));
     }
 
+    /// The names are looked up once the list is closed.
     void TwoCounters() {
-        Result.Arg1 = ReadOperandOffset();
+        const std::string first = Tok.GetString();
         Tok.Eat(Comma);
-        Result.Arg2 = ReadOperandOffset();
+        const std::string second = Tok.GetString();
+        Tok.Eat(Paren_Right);
+        ListClosed = true;
+        const std::optional<int> firstOffset = OffsetOf(first);
+        const std::optional<int> secondOffset = firstOffset ? OffsetOf(second) : std::nullopt;
+        if (secondOffset) {
+            Result.Arg1 = *firstOffset;
+            Result.Arg2 = *secondOffset;
+        }
     }
+
+    bool ListClosed = false;
 };
 
 struct CounterFunction {
@@ -237,7 +245,7 @@ std::optional<CounterDefinition> TryParseCounter(const IdAllocator& ids,
     reader.Result.Kind = function->Kind;
     (reader.*function->ReadArguments)();
     if (!error.empty()) return std::nullopt;
-    tok.Eat(Paren_Right);
+    if (!reader.ListClosed) tok.Eat(Paren_Right);
     tok.Eat(Semicolon);
     return IfNoError(error, std::move(reader.Result));
 }

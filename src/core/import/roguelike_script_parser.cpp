@@ -211,6 +211,7 @@ struct Statement {
         const std::vector<std::string>& t = *list;
         const auto keyword = t[2] == "none" ? KeywordId() : Ids.Keywords.TryGet(t[2]);
         const auto tier = TryParseTier(t[4]);
+        // Each number's message names its own field, also the count in fourth place where other lists have a cost.
         Args() = {ToStat("attack", t[0]), ToStat("health", t[1]), keyword ? keyword->Idx : 0, ToStat("count", t[3]),
                   tier ? ToBits(*tier) : 0};
         if (!keyword) Fail(Error, "Unknown keyword {}", t[2]);

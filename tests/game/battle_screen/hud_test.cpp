@@ -32,6 +32,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <ranges>
 
 namespace veyrun {
 namespace {
@@ -401,6 +402,48 @@ size_t DrawnAt(const GameDriver& driver, const Widget& widget) {
     const auto& placed = driver.Engine.Canvas.Widgets();
     const auto found = std::ranges::find(placed, &widget, &Canvas::Placed::Source);
     return size_t(found - placed.begin());
+}
+
+/// Whether two convex outlines share any point: no side of either has the other wholly beyond it.
+bool OutlinesMeet(const Contour& a, const Contour& b) {
+    for (const Contour* sides : {&a, &b})
+        for (size_t i = 0; i < sides->size(); ++i) {
+            const glm::vec2 from = (*sides)[i], to = (*sides)[(i + 1) % sides->size()];
+            const glm::vec2 normal(to.y - from.y, from.x - to.x);
+            const auto side = [&](glm::vec2 p) { return glm::dot(p - from, normal); };
+            const auto [aMin, aMax] = std::ranges::minmax(a | std::views::transform(side));
+            const auto [bMin, bMax] = std::ranges::minmax(b | std::views::transform(side));
+            if (aMax < bMin || bMax < aMin) return false;
+        }
+    return true;
+}
+
+TEST(HudLayoutTest, TheLevelPipsOfAUnitWithManyLevelsClearItsNumbers) {
+    for (const GameOptions& options :
+         {GameOptions{}, GameOptions{.WindowSize = {1280, 720}}, GameOptions{InputDevice::Touch, {2400, 1080}}}) {
+        GameDriver driver(options);
+        BattlePlayer player(driver);
+        player.Begin(DescribeBattle("lv_meadow"));
+        player.KeepHand();
+        const Pawn& hero = *player.State().HumanPlayer().Hero();
+        for (const char* unit : {"hu_husk", "hu_wail", "wu_orbling_wild"}) {
+            const HexCoords hex = player.State().ValidFieldsFor().MoveHexes(hero).back();
+            player.UI().ShowPawnDetails(player.Summon(PlayerId::Two, unit, hex));
+            driver.Wait(0.5);
+            const InventoryItemButton& tile = player.UI().PawnDetails.Tile;
+            const std::vector<Rect> pips = tile.LevelPipRects();
+            ASSERT_GT(pips.size(), 1u) << unit;
+            // They may touch a badge's rim, but never the number on it.
+            for (const Rect& pip : pips)
+                for (const StatDisplay* number : {&tile.AttackDisplay, &tile.HealthDisplay}) {
+                    Label& text = number->Text;
+                    const Rect digits = text.ToCanvas()(Rect::Around(text.LocalRect().Center(), text.TextSize()));
+                    EXPECT_FALSE(
+                        OutlinesMeet(ContourOf(BoxShape::Diamond, pip, 0), ContourOf(BoxShape::Rectangle, digits, 0)))
+                        << unit << " at " << options.WindowSize.x << "x" << options.WindowSize.y;
+                }
+        }
+    }
 }
 
 TEST(HudLayoutTest, OnAFullBoardTheFacingWheelStandsOverTheBadgesAndIsLargeEnoughToRead) {

@@ -81,7 +81,8 @@ InventoryItemButton::InventoryItemButton(float height, bool named)
     Sound.Kind = ButtonKind::DeckBuilderCard;
     _name.Style.LineHeight = 1.15f;
     _newMarker.GetInChildren<Label>()->SetTerm(UiTerm("UI_item_new"));
-    Hex.Face.Add<Drawing>("Levels", Fill(), [this](Painter& painter, const Rect& area) { DrawLevels(painter, area); });
+    _levelsDrawing = &Hex.Face.Add<Drawing>("Levels", Fill(),
+                                            [this](Painter& painter, const Rect& area) { DrawLevels(painter, area); });
     Clear();
 }
 
@@ -260,24 +261,40 @@ void InventoryItemButton::OnGamepadSelected(bool selected) {
     Hex.OnGamepadSelected(selected);
 }
 
-void InventoryItemButton::DrawLevels(Painter& painter, const Rect& area) const {
+std::vector<Rect> InventoryItemButton::LevelPipRects() const {
+    if (!_levelsDrawing) return {};
+    std::vector<Rect> pips = PipRects(_levelsDrawing->LocalRect());
+    for (Rect& pip : pips)
+        pip = _levelsDrawing->ToCanvas()(pip);
+    return pips;
+}
+
+std::vector<Rect> InventoryItemButton::PipRects(const Rect& area) const {
     // A unit with many levels packs its pips closer, so that they stay clear of the attack and health badges.
     const float widest = area.Width() * 0.44f / float(std::max(_maxLevel - 1, 1));
     const float step = std::min(std::clamp(area.Height() * 0.125f, 13.0f, 22.0f) * 0.92f, widest);
     const float size = std::max(step / 0.92f, 9.0f);
+    std::vector<Rect> pips;
     for (int i = 0; i < _maxLevel; ++i) {
         const float fromMiddle = (float(i) - float(_maxLevel - 1) * 0.5f) * step;
         // The pips sit on the frame, so they climb with it from the lower point.
         const glm::vec2 center = area.At({0.5f, 0.975f}) + glm::vec2(fromMiddle, -std::abs(fromMiddle) * 0.577f);
-        const bool filled = i < _level;
-        painter.DrawBox(Rect::Around(center, glm::vec2(size)),
-                        {.Shape = BoxShape::Diamond,
-                         .Fill = filled ? Gradient(Color(), theme::Lumi) : Gradient(theme::Ink),
-                         .Frame = _levelsHighlighted ? theme::Good
-                                  : filled           ? theme::Ink
-                                                     : theme::Gold,
-                         .Glow = _levelsHighlighted ? theme::Good.WithAlpha(0.6f) : Transparent,
-                         .GlowSize = 8});
+        pips.push_back(Rect::Around(center, glm::vec2(size)));
+    }
+    return pips;
+}
+
+void InventoryItemButton::DrawLevels(Painter& painter, const Rect& area) const {
+    const std::vector<Rect> pips = PipRects(area);
+    for (size_t i = 0; i < pips.size(); ++i) {
+        const bool filled = int(i) < _level;
+        painter.DrawBox(pips[i], {.Shape = BoxShape::Diamond,
+                                  .Fill = filled ? Gradient(Color(), theme::Lumi) : Gradient(theme::Ink),
+                                  .Frame = _levelsHighlighted ? theme::Good
+                                           : filled           ? theme::Ink
+                                                              : theme::Gold,
+                                  .Glow = _levelsHighlighted ? theme::Good.WithAlpha(0.6f) : Transparent,
+                                  .GlowSize = 8});
     }
 }
 

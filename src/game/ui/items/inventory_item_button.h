@@ -64,6 +64,8 @@ public:
     void ClearLevelsHighlight() { _levelsHighlighted = false; }
     /// The level pips on show: how many are filled, and of how many.
     std::pair<int, int> ShownLevel() const { return {std::min(_level, _maxLevel), _maxLevel}; }
+    /// Where the level pips stand on the canvas, one for each level.
+    std::vector<Rect> LevelPipRects() const;
     void HideName(bool permanent);
     void HideMaxHp() { HealthMaxDisplay.Hide(); }
     void HideStats();
@@ -87,9 +89,11 @@ protected:
 private:
     void ShowFace(std::string_view picture, Color accent, std::string nameTerm, int idx, Status status,
                   CallbackSet callbacks, bool glow = true);
+    std::vector<Rect> PipRects(const Rect& area) const;
     void DrawLevels(Painter& painter, const Rect& area) const;
 
     Widget& _orbMarker;
+    const Widget* _levelsDrawing = nullptr;
     Box& _stacks;
     Box& _newMarker;
     Widget& _pickMarker;

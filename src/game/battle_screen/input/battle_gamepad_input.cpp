@@ -268,6 +268,8 @@ void BattleGamepadInput::ConfirmTarget() {
         return EndDrag();
     }
     _currentState = SelectingDirectionForAction;
+    // A spell's facing filter may rule the default facing out; the first offered one stands in for it, so that a
+    // Confirm at once never plays a target that the action does not have.
     const bool offersDefault = action.HasTarget({_selectedPosition, action.DefaultDirection});
     _selectedDirection = offersDefault ? action.DefaultDirection : _validDirections.front();
     _gamepadCursor.SetActive(false);

@@ -47,7 +47,9 @@ TEST(PawnStats, EachModifierKindHasItsWordsAndItsOwnCount) {
     const LogCapture log;
     EXPECT_EQ(values[Count], 0);
     EXPECT_EQ(Modifier::OppositeOf(Fatigue), Fatigue);
-    EXPECT_THAT(log.Errors(), testing::ElementsAre("Requested invalid modifier 21", "Invalid modifier Fatigue"));
+    values.Set(Unknown, 1);
+    EXPECT_THAT(log.Errors(), testing::ElementsAre("Requested invalid modifier 21", "Invalid modifier Fatigue",
+                                                   "Tried to set invalid modifier 0"));
 }
 
 TEST_F(PawnTest, VigilanceWidensTheFrontToAllButTheBack) {

@@ -65,7 +65,6 @@ TEST_F(ScriptParser, NamesTheFaultFirst) {
         {"add_stacks(self, luck, -1);", "Unknown modifier luck"},
         {"add_kw(self, brave);", "Unknown keyword brave"},
         {"summon(ghost@2, target, dir1);", "Invalid unit id ghost"},
-        {"cast_random(target, spark:1, fizzle:2);", "Spell effect fizzle not found"},
         {"add_spellpower(nobody, 2);", "Unknown faction nobody"},
         {"vfx(self, glow);", "VFX glow is not defined"},
     };
@@ -73,6 +72,37 @@ TEST_F(ScriptParser, NamesTheFaultFirst) {
         EXPECT_FALSE(Parse(text)) << text;
         EXPECT_TRUE(Error.starts_with(message)) << text << "\n" << Error;
     }
+}
+
+TEST_F(ScriptParser, AnUnknownSpellEffectIsReportedAsItsKeywordHasIt) {
+    struct Case {
+        const char* Text;
+        const char* Error;
+        bool Logged = false;
+    };
+    const Case cases[] = {
+        {"push_until_blocked(target, away, fizzle);", "Spell effect fizzle not found"},
+        {"damage_and_apply(target, 1, fizzle);", "", true},
+        {"damage_and_if_kill(target, 1, fizzle);", "", true},
+        {"damage_and_overkill(target, 1, fizzle);", "", true},
+        {"drain_and_if_kill(target, 1, fizzle);", "", true},
+        {"cast(target, fizzle);", ""},
+        {"cast_from(self, fizzle, everyone);", ""},
+        {"try_move_or_cast_if_occupied(self, target, away, fizzle);", ""},
+        {"move_nearest_and_cast_if_occupied(self, target, away, fizzle);", ""},
+        {"phase_out(target, target, 1, fizzle);", ""},
+        {"phase_out_force(target, target, 1, fizzle);", ""},
+        {"phase_out_to_nearby(target, target, 1, fizzle);", ""},
+        {"cast_random(target, spark:1, fizzle:2);", "Wrong token, expected Paren_Right"},
+        {"cast_random(target, spark:1, fizzle);", "Wrong token, expected Colon"},
+    };
+    for (const auto& [text, error, logged] : cases) {
+        const LogCapture log;
+        EXPECT_FALSE(Parse(text)) << text;
+        EXPECT_TRUE(Error.starts_with(error) && (*error || Error.empty())) << text << "\n" << Error;
+        EXPECT_EQ(log.Contains("Spell effect fizzle not found"), logged) << text;
+    }
+    EXPECT_TRUE(Parse("phase_out(target, target, 1, none); cast_random(target, spark:1);")) << Error;
 }
 
 TEST_F(ScriptParser, TellsWhichDirectionsThePlayerMayChoose) {

@@ -73,6 +73,7 @@ Kind Modifier::OppositeOf(Kind mod) {
     return mod;
 }
 
+// The two accessors meet values outside the kinds, which have no name, so they log the number.
 int ModifierValues::operator[](Kind kind) const {
     if (const auto stacks = Describe(kind).Stacks) return this->*stacks;
     if (kind != Kind::Unknown) LogError("Requested invalid modifier {}", static_cast<int>(kind));

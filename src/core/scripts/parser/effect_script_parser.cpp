@@ -5,8 +5,8 @@
 namespace veyrun {
 
 std::optional<Script> EffectScriptParser::TryParseScript(std::string_view text, std::string& error) const {
-    Script script = ScriptCompiler(text, _vfxData, _ids, error).ParseScript();
-    return error.empty() ? std::optional(std::move(script)) : std::nullopt;
+    std::optional<Script> script = ScriptCompiler(text, _vfxData, _ids, error).ParseScript();
+    return error.empty() ? script : std::nullopt;
 }
 
 std::optional<SelectorTable> EffectScriptParser::TryParseSelector(std::string_view text, std::string& error) const {

@@ -1,5 +1,6 @@
 // The part of `ScriptCompiler` that reads argument lists.
 
+#include "base/log.h"
 #include "base/numbers.h"
 #include "core/battle/objectives/objective_set.h"
 #include "core/data/presentation_refs.h"
@@ -19,6 +20,8 @@ ScriptCompiler::Arguments ScriptCompiler::ParseArguments(const ScriptWords::Para
         if (param.Kind == Arg::None) break;
         if (&param != &params.front()) EatPunctuation(Token::Kind::Comma);
         ParseArgument(param, args);
+        // A record that does not exist ends the statement at once.
+        if (_rejected) break;
     }
     EatPunctuation(Token::Kind::Paren_Right);
     return args;
@@ -100,7 +103,9 @@ int ScriptCompiler::FindRecord(Arg kind, const std::string& word) {
     case Arg::Keyword: return found(_ids.Keywords.TryGet(word), "Unknown keyword {}");
     case Arg::SoughtKeyword: return found(_ids.Keywords.TryGet(word), "Keyword {} not found");
     case Arg::SpellEffect: return found(_ids.SpellEffects.TryGet(word), "Spell effect {} not found");
-    case Arg::SpellEffectOrNone: return word == "none" ? -1 : FindRecord(Arg::SpellEffect, word);
+    case Arg::LoggedSpellEffect:
+    case Arg::QuietSpellEffect:
+    case Arg::SpellEffectOrNone: return FindSpellEffect(kind, word);
     case Arg::DelayedEffect: return found(_ids.DelayedEffects.TryGet(word), "Delayed effect {} not found");
     case Arg::SpecialHex: return found(_ids.SpecialHexes.TryGet(word), "Special hex {} not found");
     case Arg::SoughtSpecialHex: return found(_ids.SpecialHexes.TryGet(word), "Special hex {} is not defined");
@@ -114,6 +119,14 @@ int ScriptCompiler::FindRecord(Arg kind, const std::string& word) {
     default: return EmitError("Unexpected argument {}", word);
     }
     // clang-format on
+}
+
+int ScriptCompiler::FindSpellEffect(Arg kind, const std::string& word) {
+    if (kind == Arg::SpellEffectOrNone && word == "none") return Invalid;
+    if (const auto effect = _ids.SpellEffects.TryGet(word)) return effect->GetId();
+    if (kind == Arg::LoggedSpellEffect) LogError("Spell effect {} not found", word);
+    _rejected = true;
+    return Invalid;
 }
 
 int ScriptCompiler::ParseSignedStacks(int& modifier) {
@@ -137,7 +150,15 @@ int ScriptCompiler::ParseRandomEffects() {
     std::vector<SpellEffectId> effects;
     std::vector<float> weights;
     do {
-        effects.emplace_back(FindRecord(Arg::SpellEffect, _tokens.GetString()));
+        const auto effect = _ids.SpellEffects.TryGet(_tokens.GetString());
+        // An unknown name ends the list; the statement then fails on the rest of it, where it wants `)`. With no
+        // weight after it there would be no rest to fail on, and the list would keep an effect that does not exist.
+        if (!effect) {
+            effects.emplace_back(Invalid);
+            if (_tokens.Current.Type != Token::Kind::Colon) _tokens.Eat(Token::Kind::Colon);
+            break;
+        }
+        effects.push_back(*effect);
         _tokens.Eat(Token::Kind::Colon);
         weights.push_back(static_cast<float>(_tokens.GetInt()));
     } while (!Failed() && _tokens.TryEat(Token::Kind::Comma));

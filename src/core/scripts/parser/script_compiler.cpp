@@ -75,7 +75,7 @@ ScriptCompiler::ScriptCompiler(std::string_view text, const VFXData& vfxData, co
                                std::string& error)
     : _vfxData(vfxData), _ids(ids), _error(error), _tokens(text, error) {}
 
-Script ScriptCompiler::ParseScript() && {
+std::optional<Script> ScriptCompiler::ParseScript() && {
     _script.ActionBlocks.emplace_back();
     ScriptActionBlock topLevel;
     while (_tokens.Current.Type != Token::Kind::End && !Failed()) {
@@ -90,7 +90,7 @@ Script ScriptCompiler::ParseScript() && {
         }
     }
     _script.ActionBlocks.front() = std::move(topLevel);
-    return std::move(_script);
+    return Failed() ? std::nullopt : std::optional(std::move(_script));
 }
 
 SelectorTable ScriptCompiler::ParseSelectorTable() && {

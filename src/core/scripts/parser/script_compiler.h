@@ -7,6 +7,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,12 +18,13 @@ class IdAllocator;
 struct VFXData;
 
 /// Compiles one text by recursive descent. A reader that meets a fault appends a line to the error text and yields a
-/// placeholder; no statement is read after that one, and the result is void.
+/// placeholder; no statement is read after that one, and the result is void. Some unknown spell effects make the
+/// result void without a line.
 class ScriptCompiler {
 public:
     ScriptCompiler(std::string_view text, const VFXData& vfxData, const IdAllocator& ids, std::string& error);
 
-    Script ParseScript() &&;
+    std::optional<Script> ParseScript() &&;
     SelectorTable ParseSelectorTable() &&;
 
 private:
@@ -45,7 +47,7 @@ private:
         return static_cast<int>(table.size()) - 1;
     }
 
-    bool Failed() const { return !_error.empty(); }
+    bool Failed() const { return _rejected || !_error.empty(); }
 
     template <class... Args>
     int EmitError(fmt::format_string<Args...> format, Args&&... args) {
@@ -75,6 +77,7 @@ private:
     int ParseOneSlotArgument(ScriptWords::Arg kind);
     int ParseWordArgument(ScriptWords::Arg kind, const std::string& word);
     int FindRecord(ScriptWords::Arg kind, const std::string& word);
+    int FindSpellEffect(ScriptWords::Arg kind, const std::string& word);
     int ParseSignedStacks(int& modifier);
     int ParseRandomEffects();
     PawnFlags ParsePawnFlag();
@@ -87,6 +90,8 @@ private:
     Names _namedSelectors;
     Names _namedInts;
     int _depth = 0;
+    /// Failed without a line in the error text.
+    bool _rejected = false;
 };
 
 } // namespace veyrun

@@ -28,7 +28,7 @@ constexpr Params Masked(Arg mask) {
 
 constexpr Params OneSelector = Only(Arg::Selector, 0);
 constexpr Params Operands{{{Arg::Expression, 0}, {Arg::Expression, 1}}};
-constexpr Params MoveOrCast = On(Arg::Selector, Arg::Direction, Arg::SpellEffect);
+constexpr Params MoveOrCast = On(Arg::Selector, Arg::Direction, Arg::QuietSpellEffect);
 constexpr Params Phasing = On(Arg::Selector, Arg::Expression, Arg::SpellEffectOrNone);
 constexpr Params Summoning{{{Arg::LeveledUnit, 1}, {Arg::Selector, 0}, {Arg::Direction, 3}}};
 constexpr Params UpgradedSummoning{
@@ -88,11 +88,11 @@ constexpr Form<Action> ActionTable[] = {
     {"damage", Action::Damage, On(Arg::Expression)},
     {"damage_triggering_slay", Action::DamageTriggeringSlay, On(Arg::Expression)},
     {"damage_and_fatigue", Action::DamageAndFatigue, On(Arg::Expression)},
-    {"damage_and_apply", Action::DamageAndApply, On(Arg::Expression, Arg::SpellEffect)},
-    {"damage_and_if_kill", Action::DamageAndIfKillCast, On(Arg::Expression, Arg::SpellEffect)},
-    {"damage_and_overkill", Action::DamageAndOverkill, On(Arg::Expression, Arg::SpellEffect)},
+    {"damage_and_apply", Action::DamageAndApply, On(Arg::Expression, Arg::LoggedSpellEffect)},
+    {"damage_and_if_kill", Action::DamageAndIfKillCast, On(Arg::Expression, Arg::LoggedSpellEffect)},
+    {"damage_and_overkill", Action::DamageAndOverkill, On(Arg::Expression, Arg::LoggedSpellEffect)},
     {"drain", Action::Drain, On(Arg::Expression)},
-    {"drain_and_if_kill", Action::DrainAndIfKill, On(Arg::Expression, Arg::SpellEffect)},
+    {"drain_and_if_kill", Action::DrainAndIfKill, On(Arg::Expression, Arg::LoggedSpellEffect)},
     {"heal", Action::Heal, On(Arg::Expression)},
     {"attack", Action::Attack, On(Arg::Selector, Arg::Boolean)},
     {"attack_cleave", Action::AttackCleave, On(Arg::Selector, Arg::Boolean)},
@@ -117,8 +117,8 @@ constexpr Form<Action> ActionTable[] = {
     {"set_flag", Action::SetFlag, On(Arg::GrantedPawnFlag)},
     {"clear_flag", Action::ClearFlag, On(Arg::PawnFlag)},
     {"activate", Action::Activate, On(Arg::TriggerFlag)},
-    {"cast", Action::CastSpell, On(Arg::SpellEffect)},
-    {"cast_from", Action::CastSpellFrom, On(Arg::SpellEffect, Arg::Selector)},
+    {"cast", Action::CastSpell, On(Arg::QuietSpellEffect)},
+    {"cast_from", Action::CastSpellFrom, On(Arg::QuietSpellEffect, Arg::Selector)},
     {"cast_random", Action::CastRandom, On(Arg::RandomEffects)},
     {"add_spellpower", Action::AddSpellPower, Pair(Arg::Player, Arg::Number)},
     {"add_card_enemy", Action::AddCardEnemy, Only(Arg::Card, 1)},

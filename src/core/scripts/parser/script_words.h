@@ -48,8 +48,13 @@ enum class Arg {
     Mask,
     /// Masks joined by `|`.
     MaskList,
+    /// An unknown name fails the script with a message in its error text.
     SpellEffect,
-    /// -1 for the word `none`.
+    /// An unknown name fails the script with a message in the engine log only.
+    LoggedSpellEffect,
+    /// An unknown name fails the script without a message.
+    QuietSpellEffect,
+    /// -1 for the word `none`; otherwise as `QuietSpellEffect`.
     SpellEffectOrNone,
     RandomEffects,
     DelayedEffect,

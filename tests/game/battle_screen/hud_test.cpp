@@ -195,6 +195,21 @@ TEST_F(HudTest, SkillsWaitForTheMulliganAndTheStickPicksThemByDirection) {
     EXPECT_FALSE(UI().SkillButtons.GetButton(0)->IsHighlightedSelected());
 }
 
+TEST_F(HudTest, ASkillThatMovesAnImmobileHeroSaysSoAndIsTakenUpWithNoTarget) {
+    BattleDescriptor battle = DescribeBattle("lv_meadow");
+    battle.Inventory.Skills = {*StaticData::Load().Skills().TryFindById("sk_pole_vault")};
+    Battle.Begin(battle);
+    Battle.KeepHand();
+    Human().Hero()->SetFlag(PawnFlags::Immobile);
+    MouseDown("Skill0");
+    EXPECT_EQ(Prompt(), ErrorPromptKind::HeroCantMove);
+    ASSERT_TRUE(UI().Actions().ActiveAction());
+    EXPECT_TRUE(UI().Actions().ActiveAction()->Targets.empty());
+    MoveTo(HeroPoint());
+    MouseUp();
+    EXPECT_FALSE(Human().WasSkillUsed(battle.Inventory.Skills[0]));
+}
+
 TEST_F(HudTest, TheGamepadPredictsTheTurnsEndWithAPressAndEndsItWithAHold) {
     Start();
     UseGamepad();

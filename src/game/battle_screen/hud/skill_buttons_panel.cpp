@@ -88,7 +88,13 @@ void SkillButton::BeginDrag() {
     Refusal refusal = PlayerChecks::CheckSkill(*BattleState::DisplayedState(), Skill);
     if (refusal != ErrorPromptKind::NotEnoughMana && _ui.Actions().InMulligan())
         refusal = ErrorPromptKind::FinishMulliganBeforeUsingSkills;
-    if (refusal) return _ui.ErrorPrompt.Show(*refusal);
+    // A hero that cannot move is told so, and the skill is still taken up, as a card is; it finds no target.
+    if (refusal == ErrorPromptKind::HeroCantMove) {
+        _ui.ErrorPrompt.Show(*refusal);
+        if (!GetInteractable()) return;
+    } else if (refusal) {
+        return _ui.ErrorPrompt.Show(*refusal);
+    }
     if (!_ui.Actions().AllowActions()) return;
     _ui.Actions().BeginDrag(GetDragAction(), *this, false);
     SFXManager::PostEvent("Play_Battle_cardclick");

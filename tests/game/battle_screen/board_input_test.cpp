@@ -96,6 +96,21 @@ TEST_F(PointerInput, DetailsShowThePawnAsItIsNowAndLeaveWithIt) {
     EXPECT_FALSE(Scene().UI.PawnDetails.IsActive());
 }
 
+TEST_F(PointerInput, AHexsBoxFollowsTheHexWhileThePointerRestsOnIt) {
+    const HexCoords hex = FreeHexBeside(Hero());
+    Game.Hover(At(hex));
+    Game.Wait(0.3);
+    EXPECT_EQ(Game.VisibleText("HexDetails"), "");
+
+    // Embers that a fallen pawn leaves, and that are then collected.
+    Scene().Board.SetEmberCount(Board::CoordsToIdx(hex), 2);
+    Game.Wait(0.3);
+    EXPECT_THAT(Game.VisibleText("HexDetails"), testing::HasSubstr("collect 2 embers"));
+    Scene().Board.SetEmberCount(Board::CoordsToIdx(hex), 0);
+    Game.Wait(0.3);
+    EXPECT_EQ(Game.VisibleText("HexDetails"), "");
+}
+
 TEST_F(PointerInput, APressOnAFiguresBodyTakesItsHexThoughItsHeadStandsOverTheHexBehind) {
     // The Lady in front, and a pawn on the hex behind her whose ground her head hides.
     const HexCoords front = Hero().Coordinates;

@@ -25,7 +25,6 @@ namespace {
 
 constexpr int StageLayer = -20;
 constexpr int OverlayLayer = -10;
-constexpr float PhoneFovFit = 17;
 
 Handle<BattleScenePresenter> openScene;
 
@@ -52,8 +51,6 @@ BattleScenePresenter::BattleScenePresenter(BattleContext& context, BattleResourc
     VFX.Init(resources);
     Stage.Layer = StageLayer;
     PawnStats.Layer = OverlayLayer;
-    // On a phone the bottom row stays clear of the hand, so that a finger reaching for a hex does not take a card.
-    if (PlatformLayer::IsMobile()) Camera.AnimConfig.FovFit = PhoneFovFit;
     const BattlePresenters presenters{UI,    UI.PlayerHand, UI.EnemyPanel, UI.CardHistory, UI.Dialogue, Board,
                                       Pawns, PawnStats,     VFX,           Actions,        Camera,      _sound,
                                       *this};

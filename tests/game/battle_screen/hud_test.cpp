@@ -507,33 +507,46 @@ TEST(HudLayoutTest, OnAFullBoardTheFacingWheelStandsOverTheBadgesAndIsLargeEnoug
     driver.MouseUp();
 }
 
-/// The lowest point on the canvas of any hex of the board.
+/// The lowest point on the canvas of any hex's stone, its sides included; the rock that hangs below an edge hex is not.
 float LowestHexPoint(const BattlePlayer& player) {
     float lowest = 0;
     for (const HexCoords hex : player.State().LevelData->AllFields) {
-        for (int corner = 0; corner < 6; ++corner) {
-            const float angle = glm::radians(90.0f + 60.0f * float(corner));
-            const glm::vec3 offset(TerrainData::HexSize * std::cos(angle), 0, TerrainData::HexSize * std::sin(angle));
-            lowest = std::max(lowest, player.Scene().Stage.WorldToCanvas(HexPosition(hex) + offset).y);
-        }
+        const ModelNode& stone = player.Scene().Board.TryGetFieldPresenter(hex)->Stone;
+        const glm::mat4 world = stone.WorldMatrix();
+        for (const glm::vec3 corner : stone.Model->Corners)
+            lowest = std::max(lowest, player.Scene().Stage.WorldToCanvas(glm::vec3(world * glm::vec4(corner, 1))).y);
     }
     return lowest;
 }
 
-TEST(HudLayoutTest, OnAPhoneTheHandLiesBelowTheBoard) {
-    GameDriver driver(GameOptions{InputDevice::Touch, {2400, 1080}});
-    BattlePlayer player(driver);
-    player.Begin(DescribeBattle("lv_amber_nests"));
-    player.KeepHand();
-    player.FillBoard();
-    driver.Wait(1);
-
-    const PlayerHandPresenter& hand = player.UI().PlayerHand;
+/// The highest point on the canvas of any card in the hand, its cost badge included.
+float HandTop(BattlePlayer& player) {
     float top = CanvasSize().y;
-    for (int slot = 0; slot < player.State().HumanPlayer().Deck.CardsOnHand(); ++slot)
-        top = std::min(top, hand.GetSlot(slot).CanvasRect().Min.y);
-    ASSERT_LT(top, CanvasSize().y);
-    EXPECT_GT(top, LowestHexPoint(player));
+    for (int slot = 0; slot < player.State().HumanPlayer().Deck.CardsOnHand(); ++slot) {
+        player.UI().PlayerHand.GetSlot(slot).ForEachNode([&](Node& node) {
+            if (const auto* widget = dynamic_cast<const Widget*>(&node); widget && widget->IsActiveInTree())
+                top = std::min(top, widget->CanvasRect().Min.y);
+        });
+    }
+    return top;
+}
+
+TEST(HudLayoutTest, TheHandLiesBelowTheBoard) {
+    for (const GameOptions& options :
+         {GameOptions{.WindowSize = {1280, 720}}, GameOptions{.WindowSize = {1920, 1080}},
+          GameOptions{.WindowSize = {1024, 768}}, GameOptions{InputDevice::Touch, {2400, 1080}}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", options.WindowSize.x, options.WindowSize.y));
+        GameDriver driver(options);
+        BattlePlayer player(driver);
+        player.Begin(DescribeBattle("lv_amber_nests"));
+        player.KeepHand();
+        player.FillBoard();
+        driver.Wait(1);
+
+        const float top = HandTop(player);
+        ASSERT_LT(top, CanvasSize().y);
+        EXPECT_GT(top, LowestHexPoint(player));
+    }
 }
 
 } // namespace

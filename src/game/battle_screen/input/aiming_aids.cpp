@@ -12,7 +12,7 @@ namespace veyrun {
 
 namespace {
 
-constexpr float ArrowDistance = 2;
+constexpr float ArrowDistance = 2.2f;
 /// Half the length of an arrow on the canvas; a chosen one is twice as large, the default's hint nearly so.
 constexpr float ArrowSize = 18;
 constexpr float DotSize = 11;

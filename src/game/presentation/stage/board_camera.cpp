@@ -3,6 +3,7 @@
 #include "core/battle/battle_state.h"
 #include "core/commands/setup/init_level_data.h"
 #include "engine/animation/noise.h"
+#include "engine/canvas/widget.h"
 #include "engine/render/space.h"
 #include "game/presentation/stage/battle_skin.h"
 
@@ -73,9 +74,12 @@ void BoardCamera::FitRestPose() {
         far = std::max(far, depth);
     }
     const float angle = config.CameraAngle;
-    const float distance = std::max(
-        {(far + config.FarBoardExtentBias) * Sine(angle - config.FovFitTop / 2) / Sine(config.FovFitTop / 2),
-         -near * Sine(180 - angle - config.FovFit / 2) / Sine(config.FovFit / 2), config.MinimumDistanceToBoard});
+    const glm::vec2 canvas = CanvasSize();
+    const float wide = std::clamp((canvas.x / canvas.y - 4.0f / 3) / (16.0f / 9 - 4.0f / 3), 0.0f, 1.0f);
+    const float fit = std::lerp(config.FovFit, config.FovFitWide, wide);
+    const float distance =
+        std::max({(far + config.FarBoardExtentBias) * Sine(angle - config.FovFitTop / 2) / Sine(config.FovFitTop / 2),
+                  -near * Sine(180 - angle - fit / 2) / Sine(fit / 2), config.MinimumDistanceToBoard});
     _restPosition = target - distance * (Sine(90 - angle) * forward - Sine(angle) * WorldUp);
     _restEulerAngles = {angle + config.CameraAngleBias, CameraYaw, 0};
 }

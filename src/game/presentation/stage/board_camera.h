@@ -14,7 +14,10 @@ public:
     /// At this yaw the board's rows lie level on the screen and the gamepad's directions match it.
     static constexpr float CameraYaw = -60;
 
-    /// Angles are degrees. The fit leaves the lower fifth of the picture to the hand.
+    /// Angles are degrees. The fit leaves the bottom of the picture to the hand: the bottom row of the largest board
+    /// stays clear of the cards, so that a press meant for a hex never takes a card. The hand keeps its share of the
+    /// picture's width, and so takes more of its height the wider the picture: `FovFit` holds at 4:3 and narrower,
+    /// `FovFitWide` at 16:9 and wider.
     struct InitialAnimationConfig {
         float InitialFoV = 44;
         float FinalFoV = 30;
@@ -23,6 +26,7 @@ public:
         float CameraAngle = 47;
         float ForwardOffset = 0;
         float FovFit = 18.8f;
+        float FovFitWide = 17;
         float FovFitTop = 17;
         float MinimumDistanceToBoard = 46;
         float CameraAngleBias = 2.2f;

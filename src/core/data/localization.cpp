@@ -87,6 +87,7 @@ std::string Get(std::string_view term) {
     Texts& texts = TheTexts();
     const std::string* text = Find(texts.Registered, term);
     if (!text) text = Find(texts.Of(texts.Current), term);
+    // A text that a translation still lacks is shown in English rather than as a blank label or an empty button.
     if (!text) text = Find(texts.Of(English), term);
     return text ? *text : std::string();
 }

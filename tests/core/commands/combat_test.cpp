@@ -12,6 +12,17 @@ using testing::ElementsAre;
 using Combat = ShownBattleTest;
 using PawnChanges = ShownBattleTest;
 
+TEST_F(Combat, TheDeadLeaveTheBattleOnlyWhenEverythingElseHasRun) {
+    const PawnHandle victim = Place(Db.Soldier, Two, {3, 3}).Handle;
+    bool foundAfterItsDeath = false;
+    RunStep([&](BattleState&, CommandContext& ctx) {
+        ctx.Schedule<KillPawnCommand>(*victim, DamageInstance(), DeathReason::Damage);
+        ctx.Schedule(Step([&](BattleState&, CommandContext&) { foundAfterItsDeath = victim.Exists(); }));
+    });
+    EXPECT_TRUE(foundAfterItsDeath);
+    EXPECT_FALSE(victim.Exists());
+}
+
 TEST_F(Combat, AKilledDefenderStillStrikesBackAndFallsAfterTheBlow) {
     Pawn& brute = Place(Db.AddUnit("brute", 6, 9), One, {3, 3}, Dir3);
     Pawn& soldier = Place(Db.Soldier, Two, {4, 3}, Dir6);

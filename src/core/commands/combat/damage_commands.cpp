@@ -10,6 +10,17 @@
 #include <algorithm>
 
 namespace veyrun {
+
+class KillPawnCommand::RemovePawnFromBattleStateCommand final : public IGameCommand {
+public:
+    explicit RemovePawnFromBattleStateCommand(const Pawn& pawn) : _handle(pawn.Handle) {}
+
+    void Execute(BattleState& state, CommandContext& /*ctx*/) override { state.RemovePawn(_handle); }
+
+private:
+    PawnHandle _handle;
+};
+
 namespace {
 
 /// Below this share of its health, a hit on a human pawn tells the music that the battle is close.
@@ -20,8 +31,7 @@ constexpr int BackstabPositioningScore = 5;
 void RemoveFromBattle(BattleState& state, Pawn& pawn) {
     state.PawnsManager.RemovePawn(pawn.Handle);
     TryRemove(state.GetPlayer(pawn.Owner).Pawns, pawn.Handle);
-    state.CommandQueue.PushLast(
-        Step([handle = pawn.Handle](BattleState& battle, CommandContext&) { battle.RemovePawn(handle); }));
+    state.CommandQueue.PushLast(MakeCommand<KillPawnCommand::RemovePawnFromBattleStateCommand>(pawn));
 }
 
 void ReturnCard(BattleDeck& deck, const Pawn& pawn) {

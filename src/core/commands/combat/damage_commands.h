@@ -83,6 +83,10 @@ public:
     /// Feeds the objective counters that count deaths.
     static void IncrementDeathCounter(BattleState& state, const PawnCardData& pawnData, PlayerId owner, bool isHero);
 
+    /// Takes a dead pawn out of the battle state. It is run at the end of the queue, so that handles of the dead
+    /// still resolve until everything else has run.
+    class RemovePawnFromBattleStateCommand;
+
 private:
     void RemoveAttachments(BattleState& state);
     void FireTriggers(BattleState& state, CommandContext& ctx);

@@ -119,6 +119,22 @@ bool SpawnPawnCommand::EffectsCompleted(PresenterManagers& presenters) {
     return _timer.HasPassed(presenters, Config::PawnSpawnEffectDelay);
 }
 
+class SpawnAttachmentCommand::SpawnAttachmentInternalCommand final : public IGameCommand {
+public:
+    SpawnAttachmentInternalCommand(const Pawn& parent, const SpawnPawnCommand& spawn)
+        : _parent(parent.Handle), _spawn(spawn) {}
+
+    void Execute(BattleState& /*state*/, CommandContext& /*ctx*/) override {
+        if (Pawn* attachment = _spawn.CreatedPawn()) {
+            attachment->Parent = _parent;
+        }
+    }
+
+private:
+    PawnHandle _parent;
+    const SpawnPawnCommand& _spawn;
+};
+
 void SpawnAttachmentCommand::Execute(BattleState& /*state*/, CommandContext& ctx) {
     ctx.ScheduleTransaction(Step([this](BattleState&, CommandContext& stepCtx) {
         // The script that summons the attachment may have killed the parent by now.
@@ -126,11 +142,7 @@ void SpawnAttachmentCommand::Execute(BattleState& /*state*/, CommandContext& ctx
             return;
         }
         const auto& spawn = stepCtx.Schedule<SpawnPawnCommand>(_request);
-        stepCtx.Schedule(Step([&spawn, parent = _parentPawn.Handle](BattleState&, CommandContext&) {
-            if (Pawn* attachment = spawn.CreatedPawn()) {
-                attachment->Parent = parent;
-            }
-        }));
+        stepCtx.Schedule<SpawnAttachmentInternalCommand>(_parentPawn, spawn);
     }));
 }
 

@@ -64,6 +64,9 @@ public:
 
     void Execute(BattleState& state, CommandContext& ctx) override;
 
+    /// Attaches the pawn that a spawn created to its parent; nothing when the spawn created none.
+    class SpawnAttachmentInternalCommand;
+
 private:
     const Pawn& _parentPawn;
     SpawnRequest _request;

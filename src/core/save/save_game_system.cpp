@@ -33,6 +33,8 @@ struct DamagedSave {
 struct Slots {
     double LastCheck = 0;
     bool Profile = false;
+    // A slot for each run: with one, a run queued just before the other became current would lose its write, and a
+    // tutorial run ended while queued would be written back after its file was deleted.
     RunPtr NormalRun;
     RunPtr TutorialRun;
     RunPtr StartOfChapter;

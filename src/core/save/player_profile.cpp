@@ -51,6 +51,8 @@ PlayerProfile PlayerProfile::CreateDefault() {
 
 void PlayerProfile::PostLoadProcess() {
     const StaticData& data = StaticData::Load();
+    // A language that this build does not have, as in a profile of a later build, falls back to the first rather
+    // than index past the language table.
     if (!IsValidIndex(Languages, Settings.Language)) Settings.Language = 0;
     UnlockedItems = data.Unlocks.EvaluateUnlocked(LastShownUnlockLevel);
     for (const ItemId item : DiscoveredItems)

@@ -127,6 +127,17 @@ TEST_F(SaveTest, HandWrittenFilesLoadAndSaveToTheSameBytes) {
     EXPECT_EQ(Get(ProfileFilename), ProfileBytes());
 }
 
+TEST_F(SaveTest, AProfileInALanguageThatThisBuildLacksLoadsInTheFirst) {
+    for (const int language : {-1, 99}) {
+        std::string bytes = ProfileBytes();
+        std::memcpy(bytes.data() + 11, &language, sizeof language);
+        Put(ProfileFilename, bytes);
+        const PlayerProfile profile = LoadPlayerProfile();
+        EXPECT_EQ(profile.Settings.Language, 0);
+        EXPECT_EQ(profile.SoundSettings.MusicVolume, 20);
+    }
+}
+
 TEST_F(SaveTest, ACutRunLoadsOnlyWhenTheCutIsInItsTail) {
     const std::string whole = RunBytes();
     for (size_t length = 0; length < whole.size(); ++length) {

@@ -20,7 +20,7 @@ TEST(DataReader, SkipsIncompleteRowsAndStopsAtTheFirstBadOne) {
                        {"b", " "},
                        {},
                        {"c", "3", "", "6"},
-                       {"d", "x"},
+                       {"d", "x", "y"},
                        {"e", "5"}},
                       1, "Things");
     auto& ids = reader.DefColumn<std::string>("Id", 0, ParseFunctions::ReadString, false);
@@ -31,7 +31,8 @@ TEST(DataReader, SkipsIncompleteRowsAndStopsAtTheFirstBadOne) {
     EXPECT_THAT(reader.ReadHeaders(*runs, 0), ElementsAre("Runs", ""));
 
     EXPECT_FALSE(reader.Process());
-    EXPECT_EQ(reader.Error, "Error when parsing Things row 6: x is not a valid integer\n!!");
+    // Every message of the row, each failed single cell marked.
+    EXPECT_EQ(reader.Error, "Error when parsing Things row 6: x is not a valid integer\n!!y is not a valid integer\n");
     EXPECT_THAT(sizes.Results, ElementsAre(1, 3, std::nullopt));
     EXPECT_THAT(runs->Results.at(0), ElementsAre(5, std::nullopt));
     EXPECT_THAT(runs->Results.at(1), ElementsAre(std::nullopt, 6));

@@ -5,6 +5,7 @@
 
 #include "core/util/csv.h"
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -76,10 +77,20 @@ struct ColumnRangeDescriptor final : IColumnDescriptor {
     /// `Count` entries per accepted row.
     std::vector<std::vector<std::optional<T>>> Results;
 
+    /// Up to the first cell that fails; unlike a single cell, a failed run is not marked "!!". The row's earlier
+    /// failures do not stop it, so that the report holds every message of the row.
     void Parse(const CSV::Row& row, std::string& error) override {
         auto& values = Results.emplace_back(Count);
-        for (int i = 0; i < Count && error.empty(); ++i)
-            values[i] = ParseCell(Parser, row, i, error);
+        for (int i = 0; i < Count; ++i) {
+            const auto cell = CellAt(row, i);
+            if (!cell) continue;
+            const std::size_t said = error.size();
+            values[i] = Parser(*cell, error);
+            if (values[i]) continue;
+            // A parse function is to say why it failed; one that does not must still fail the row.
+            if (error.size() == said) error += "!!";
+            break;
+        }
     }
 };
 

@@ -69,7 +69,7 @@ SpecialHexChances ParseWeightedHexes(const IdAllocator& ids, TokenStream& tok, s
         } else {
             chances.Add(FindSpecialHex(ids, name, tok, error).value_or(SpecialHexId{}), weight);
         }
-    } while (tok.TryEat(Semicolon) && error.empty());
+    } while (tok.TryEat(Semicolon));
     tok.Eat(Bracket_Right);
     return chances.Build();
 }
@@ -207,7 +207,7 @@ std::vector<SpecialHexPlacement> ParseSpecialHexes(const IdAllocator& ids, Token
         const auto hex = FindSpecialHex(ids, tok.GetString(), tok, error);
         if (!hex) return {};
         placement.Chances = {{SpecialHexId{}, *hex}, {0.0f, 1.0f}};
-    } while (tok.TryEat(Semicolon) && error.empty());
+    } while (tok.TryEat(Semicolon));
     return placements;
 }
 

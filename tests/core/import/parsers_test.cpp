@@ -74,6 +74,18 @@ TEST_F(ParsersTest, ChancesKeepNoneAtEntryZero) {
     }
 }
 
+TEST_F(ParsersTest, AnUnknownHexInAPlacementsListIsReportedAloneAndTheListReadOn) {
+    TokenStream tok("[0:0]: [hex_rock:1; hex_none:2; none:3]; [1:1]: hex_spring", Error);
+    const auto placements = ParseSpecialHexes(Ids, tok, Error);
+    EXPECT_THAT(Error, testing::StartsWith("Hex hex_none not found in "));
+    EXPECT_THAT(Error, testing::Not(HasSubstr("Wrong token")));
+    ASSERT_EQ(placements.size(), 2u);
+    EXPECT_THAT(placements[0].Chances.Object,
+                ElementsAre(SpecialHexId{}, Ids.SpecialHexes["hex_rock"], SpecialHexId{}));
+    EXPECT_EQ(placements[0].Chances.ChanceNone(), 3.0f);
+    EXPECT_EQ(placements[1].Chances.Object.at(1), Ids.SpecialHexes["hex_spring"]);
+}
+
 TEST_F(ParsersTest, TriggersCarryTheirSideAndSubject) {
     using Kind = ScriptTrigger::Kind;
     const auto read = [&](std::string_view text) {

@@ -258,6 +258,8 @@ private:
                           "this is not supported",
                           v, _level.StringId);
         }
+        // Every variant's sequences, the first's and the expert ones included, must fit the board: a battle asks a
+        // sequence for each spawner, and one with fewer spawners than the board would be read past its end.
         for (const auto* sequences : {&variant.SpawnerSequences, &variant.SpawnerSequencesExpert}) {
             for (const SpawnerSequencesId id : *sequences) {
                 if (!IsValidIndex(_spawners.Data, id.Idx))

@@ -72,6 +72,8 @@ ActionsManager::ActionsManager(BattleScenePresenter& scene, bool startInMulligan
 
 bool ActionsManager::AllowActions() const {
     if (!BattleState::DisplayedState()) return false;
+    // The turn flow sets the flag as its lists are shown, behind the state: the state itself keeps the player from
+    // acting in the computer's turn, during an undo or once the battle is decided, which would act on a stale board.
     return DEBUG_AllowActions ||
            (_allowActions && !_inMulligan && !ActionsBlockedByTutorial && GameManager::CurrentPlayerIsHuman() &&
             !GameManager::Instance.ExecutingUndo && !Displayed().GameFinished);
@@ -301,6 +303,7 @@ void ActionsManager::Miss() {
 void ActionsManager::Update() {
     if (!BattleState::DisplayedState()) return;
     const bool isCovered = _scene.UI.ScreenExists();
+    // A drag aims at the state that it began on; one that an undo replaced, or that no longer lets it act, ends it.
     if (!InDefaultState() && (isCovered || !AllowActions() || _actionStateId != Displayed().BattleStateId))
         CancelDrag();
     Hover.KeepDetailsCurrent();
@@ -318,6 +321,7 @@ void ActionsManager::UpdateMobileDragBegin() {
     const bool pressed = GetInput().Pointer.WasPressed(MouseButton::Left);
     if (Widget* hovered = Engine::Get().Canvas.Hovered()) {
         if (hovered->GetInParents<DetailsCard>()) return;
+        // A new press on another panel is meant for that panel, not as the start of the pressed pawn's drag.
         if (pressed) return EndMobileDrag();
     }
     if (!pressed && glm::distance(PointerOnCanvas(), _dragStart) <= MobileDragDistance) return;

@@ -157,6 +157,16 @@ TEST_F(HudTest, UndoBringsBackThePlayedCard) {
     EXPECT_FALSE(UI().UndoButton.Interactable());
 }
 
+TEST_F(HudTest, ShowingTheHandAgainTakesAwayACardThatHasLeftIt) {
+    Start();
+    PlayerHandSlot& slot = UI().PlayerHand.GetSlot(0);
+    ASSERT_TRUE(slot.IsDisplayingCard);
+    Human().RemoveCard(*slot.DisplayedCard);
+    UI().PlayerHand.Show(Human());
+    Battle.Settle();
+    EXPECT_FALSE(slot.IsDisplayingCard);
+}
+
 TEST_F(HudTest, PointingAtASpellShowsItsReachUntilThePointerLeaves) {
     Start();
     Hover(Battle.Give("sp_overgrow"));

@@ -86,6 +86,8 @@ PlayerHandPresenter::PlayerHandPresenter(UIManager& ui)
 }
 
 void PlayerHandPresenter::Show(const Player& player) {
+    // An empty entry empties its slot too: after an undo, a card that the restored hand does not hold, as one that a
+    // spell put there, must not stay on show.
     for (int idx = 0; idx < BattleDeck::MaxCardsOnHand; ++idx) {
         if (const CardPtr& card = player.Hand()[size_t(idx)])
             GetSlot(idx).Show(card, IsUnstable(player.Deck, *card));

@@ -71,8 +71,9 @@ void Animator::Update() {
     const float before = _time;
     const float after = _time += seconds / _clip->Seconds;
     if (_fade < 1) _fade = std::min(1.0f, _fade + seconds / _fadeSeconds);
-    // An idle loop is ambient; a blow, a hop or a fade between clips wants every frame.
-    if (!_state->Loops || _fade < 1) Engine::Get().KeepLively();
+    // A blow, a hop or a fade between clips wants every frame while it plays; an idle is ambient, and so is the last
+    // pose of a clip that has played through.
+    if (_fade < 1 || (!_state->Loops && !_state->Ambient && before < 1)) Engine::Get().KeepLively();
     ApplyPose();
     RaiseEvents(before, after);
     if (Owner().IsAlive()) TakeTransition(_state->Loops ? std::floor(_time) > std::floor(before) : _time >= 1);

@@ -20,6 +20,9 @@ struct AnimatorGraph {
         /// The model's clip; the one named like the state when empty.
         std::string_view ClipName = {};
         bool Loops = false;
+        /// Plays while nothing happens, as a figure's idle clips do one after another, so that it asks for no more
+        /// frames than a loop does.
+        bool Ambient = false;
     };
 
     /// Holds while the parameter has the value. A flag or a fired trigger is 1.

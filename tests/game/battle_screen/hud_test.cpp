@@ -7,6 +7,7 @@
 #include "core/run/game_state.h"
 #include "core/run/run_state.h"
 #include "core/save/player_profile.h"
+#include "engine/engine.h"
 #include "game/app/scenes.h"
 #include "game/battle_screen/battle_scene_presenter.h"
 #include "game/battle_screen/board/board_manager_presenter.h"
@@ -88,6 +89,18 @@ TEST_F(HudTest, TheMulliganSwapsOnlyWhatIsPickedAndNoMoreThanTheDeckHolds) {
     }
     EXPECT_TRUE(CanPress("EndTurn"));
     EXPECT_THAT(TextProblems(), IsEmpty());
+}
+
+TEST_F(HudTest, ABattleWaitingForInputIsDrawnAtTheCalmRateAndTheEnemysTurnInFull) {
+    Start();
+    Wait(3);
+    EXPECT_EQ(Window.ShortestFrame, 1 / engine::Engine::CalmFrameRate);
+    UI().TurnEndButton.EndTurn();
+    Wait(1);
+    EXPECT_EQ(Window.ShortestFrame, 0);
+    Battle.Settle();
+    Wait(3);
+    EXPECT_EQ(Window.ShortestFrame, 1 / engine::Engine::CalmFrameRate);
 }
 
 TEST_F(HudTest, TheKeepButtonTakesAClickFromTheFirstFrameItShows) {

@@ -5,6 +5,7 @@
 #include "core/run/run_init.h"
 #include "core/run/run_state.h"
 #include "core/save/player_profile.h"
+#include "engine/engine.h"
 #include "game/menus/feedback_window.h"
 #include "game/menus/return_to_menu_panel.h"
 #include "game/ui/popups/yes_no_popup.h"
@@ -17,6 +18,21 @@ using testing::IsEmpty;
 
 void SaveNormalRun() {
     GameState::NormalRun = RoguelikeRunInit::CreateNormalRun(HeroId(), GuideId(), {}, 1);
+}
+
+TEST(MainMenu, AStillMenuIsDrawnAtTheCalmRateUntilThePlayerDoesSomething) {
+    MenusDriver driver;
+    driver.OpenMainMenu();
+    // The figures beside the title go on breathing and looking about.
+    driver.Wait(3);
+    EXPECT_EQ(driver.Window.ShortestFrame, 1 / engine::Engine::CalmFrameRate);
+    driver.Window.Queue([](engine::Input& input) { input.MoveMouse({900, 500}); });
+    driver.Step();
+    EXPECT_EQ(driver.Window.ShortestFrame, 0);
+    driver.Use("SettingsButton");
+    driver.Use("OptionsButton");
+    driver.Wait(3);
+    EXPECT_EQ(driver.Window.ShortestFrame, 1 / engine::Engine::CalmFrameRate);
 }
 
 TEST(MainMenu, OffersWhatTheSavesAllow) {

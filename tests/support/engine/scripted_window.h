@@ -34,6 +34,8 @@ public:
     bool TextEntry = false;
     bool CloseRequested = false;
     std::string Clipboard;
+    /// What the engine asked of the last frame: 0 for the display's full rate, else the least seconds it should last.
+    double ShortestFrame = 0;
 
     /// Happens at the start of the next frame.
     void Queue(std::function<void(Input&)> event) { _events.push_back(std::move(event)); }
@@ -43,7 +45,7 @@ public:
             event(input);
         return !CloseRequested;
     }
-    void Present(double /*shortestFrame*/) override {}
+    void Present(double shortestFrame) override { ShortestFrame = shortestFrame; }
     bool IsMinimized() const override { return false; }
     glm::ivec2 Size() const override { return Pixels; }
     WindowMode Mode() const override { return CurrentMode; }

@@ -49,11 +49,12 @@ void EffectNode::Start() {
 }
 
 void EffectNode::Update() {
-    // What plays once is an event of the game, and wants every frame; what streams for ever is ambient.
+    // What plays once is an event of the game, and wants every frame until it is over; what streams for ever is
+    // ambient.
     const auto endless = [](const Effect::Emitter& emitter) {
         return emitter.Timing == Mode::Hold || (emitter.Timing == Mode::Stream && emitter.Seconds == 0);
     };
-    if (std::ranges::none_of(Effect->Emitters, endless)) Engine::Get().KeepLively();
+    if (IsPlaying() && std::ranges::none_of(Effect->Emitters, endless)) Engine::Get().KeepLively();
     Advance(Time().Delta);
     if (EndsItself && !IsPlaying()) Destroy();
 }

@@ -13,9 +13,9 @@ const engine::AnimatorGraph& PawnGraph() {
     static const std::vector<std::string_view> ready{"idle", "idle1", "idle2", "cast", "release"};
     static const engine::AnimatorGraph graph{
         .States = {{"summon"},
-                   {"idle"},
-                   {"idle1"},
-                   {"idle2"},
+                   {.Name = "idle", .Ambient = true},
+                   {.Name = "idle1", .Ambient = true},
+                   {.Name = "idle2", .Ambient = true},
                    {"attack"},
                    {"counter"},
                    {"hit-react", "hit"},

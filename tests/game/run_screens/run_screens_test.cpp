@@ -1,4 +1,6 @@
+#include "core/battle/objectives/objective_localization.h"
 #include "core/data/game_constants.h"
+#include "core/data/localization.h"
 #include "core/data/static_data.h"
 #include "core/run/game_state.h"
 #include "core/save/player_profile.h"
@@ -7,6 +9,7 @@
 #include "game/run_screens/map/roguelike_map_presenter.h"
 #include "game/run_screens/nodes/prepare_screen_presenter.h"
 #include "game/run_screens/roguelike_map_controller.h"
+#include "game/ui/description_preprocessor.h"
 #include "game/ui/items/inventory_item_button.h"
 #include "support/game/run_player.h"
 
@@ -15,7 +18,9 @@
 namespace veyrun {
 namespace {
 
+using testing::AnyOf;
 using testing::HasSubstr;
+using testing::Not;
 
 class RunScreens : public testing::TestWithParam<InputDevice> {
 protected:
@@ -96,6 +101,21 @@ TEST_P(RunScreens, EachRewardIsTakenOnceAndAShortOrEmptySetStillCloses) {
     Driver.Wait(1);
     EXPECT_EQ(Run.Inventory.CardCount(), cards + 5);
     EXPECT_EQ(Player.CurrentScreen(), "Map");
+}
+
+TEST_P(RunScreens, ARewardIsNewOnlyWhenNeverSeenAndNotAlreadyInTheDeck) {
+    // The starting deck's cards were never offered, so nothing has recorded them as seen.
+    std::optional<CardId> unheld;
+    for (int unit = 0; !unheld && unit < Count(StaticData::Load().Units().Data); ++unit)
+        if (Run.Inventory.CountItems(PawnCardId(unit)) == 0) unheld = PawnCardId(unit);
+    ASSERT_TRUE(unheld);
+    RewardSet set = RewardSet::Create(1);
+    set.AddCard(Run.Inventory.AvailableCards[0]);
+    set.AddCard(*unheld);
+    Run.BeginShowingRewards({set});
+    Player.Open();
+    EXPECT_FALSE(Driver.IsVisible("Rewards/Slot0/New"));
+    EXPECT_TRUE(Driver.IsVisible("Rewards/Slot1/New"));
 }
 
 TEST_P(RunScreens, QuittingBetweenTwoRewardsKeepsTheFirst) {
@@ -254,6 +274,39 @@ TEST(PrepareScreen, ObjectivesLoseOnlyATrailingProgress) {
                                                          {"(", "("}};
     for (const auto& [text, shown] : cases)
         EXPECT_EQ(WithoutProgress(text), shown);
+}
+
+TEST(PrepareScreen, NoShippedObjectiveKeepsItsProgressInAnyLanguage) {
+    GameDriver driver;
+    const MatchFactions factions = MatchFactions::Default(Faction::Forest);
+    const auto getTemplate = [&](const std::string& id) {
+        return DescriptionPreprocessor::GetObjectiveTemplate(id, factions);
+    };
+    const int before = Localization::CurrentLanguage();
+    for (size_t language = 0; language < Languages.size(); ++language) {
+        Localization::SetLanguage(int(language));
+        for (const LevelData& level : StaticData::Load().Levels.Data) {
+            for (const bool hard : {false, true}) {
+                const ObjectiveSet objectives =
+                    hard ? ObjectiveSet::Create(level.MainObjectivesHard, level.SideObjectivesHard)
+                         : ObjectiveSet::Create(level.MainObjectives, level.SideObjectives);
+                ObjectiveLocalization texts;
+                ASSERT_TRUE(ObjectiveLocalization::TryPrepareLocalization(objectives, getTemplate, texts));
+                const CountersArray counters(objectives.CounterDefs.size(), 0);
+                const auto expectNoProgress = [&](const auto& lines, const auto& bindings) {
+                    for (const ObjectiveLocalization::ParsedObjectiveLoc& line : lines) {
+                        const std::string shown =
+                            WithoutProgress(line.Evaluate(counters, bindings[size_t(line.ObjectiveIndex)].Args));
+                        EXPECT_THAT(shown, Not(AnyOf(HasSubstr("("), HasSubstr("\uFF08"))))
+                            << level.StringId << " in " << Languages[language].Code;
+                    }
+                };
+                expectNoProgress(texts.MainObjectives, objectives.MainObjectives);
+                expectNoProgress(texts.SideObjectives, objectives.SideObjectives);
+            }
+        }
+    }
+    Localization::SetLanguage(before);
 }
 
 } // namespace

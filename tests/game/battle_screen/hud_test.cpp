@@ -313,14 +313,22 @@ TEST_F(HudTest, PawnDetailsShowTheMaximumThatFatigueHasLowered) {
 TEST_F(HudTest, LongTermsCoverNeitherTheTurnsButtonsNorTheBoard) {
     Start("lv_boss_stag");
     Pawn& hero = *Human().Hero();
-    hero.ModifierStacks = {.Weakness = 1, .Shield = 1, .Poison = 2, .Fatigue = 1};
+    hero.ModifierStacks = {.Shield = 1, .Poison = 2, .Fatigue = 1};
+    // A guide's skill joins the hero's three, and the circle of skills grows beyond its panel's least size.
+    for (int skill = 0; Human().CommanderSkills.size() < 4; ++skill) {
+        if (std::ranges::count(Human().CommanderSkills, SkillId(skill)) > 0) continue;
+        Human().CommanderSkills.push_back(SkillId(skill));
+        Human().CommanderSkillsUsed.push_back(false);
+    }
+    UI().SkillButtons.UpdateSkillState();
     UI().ShowPawnDetails(hero);
     UI().PawnDetails.Terms.ForceShow();
     Wait(1);
     const Rect terms = UI().PawnDetails.Terms.CanvasRect();
     ASSERT_GT(terms.Height(), 200);
     EXPECT_FALSE(terms.Overlaps(UI().TurnEndButton.CanvasRect()));
-    EXPECT_FALSE(terms.Overlaps(UI().SkillButtons.CanvasRect()));
+    for (int skill = 0; skill < 4; ++skill)
+        EXPECT_FALSE(terms.Overlaps(UI().SkillButtons.GetButton(skill)->CanvasRect())) << skill;
     for (const HexCoords hex : State().BoardManager.Exists)
         EXPECT_FALSE(terms.Contains(UI().Scene().HexToCanvas(hex)));
 }

@@ -18,6 +18,7 @@ namespace veyrun {
 namespace {
 
 constexpr float ButtonHeight = 96;
+constexpr float LeastPanelSide = 200;
 constexpr float GrownScale = 1.3f;
 constexpr float GrowSeconds = 0.5f;
 
@@ -103,7 +104,7 @@ void SkillButton::BeginDrag() {
 SkillButtonsPanel::SkillButtonsPanel(UIManager& ui)
     : _buttons([this, &ui](size_t idx) -> SkillButton& { return Add<SkillButton>("Skill" + std::to_string(idx), ui); }),
       _gamepadHint(Add<GamepadButtonPrompt>("Prompt", At(Anchor::TopLeft), ButtonType::SkillSelect)) {
-    Place.Size = glm::vec2(200);
+    Place.Size = glm::vec2(LeastPanelSide);
     SetControlsMode(CurrentButtonMode());
     SetActive(false);
 }
@@ -120,6 +121,8 @@ void SkillButtonsPanel::UpdateSkillState() {
         buttons[i]->SetData(skills[i]);
         buttons[i]->Place.Offset = DirectionOf(i, buttons.size()) * glm::vec2(1, -1) * RadiusFor(buttons.size());
     }
+    // The panel holds its whole circle, so that what must keep clear of the skills can go by its rectangle.
+    Place.Size = glm::max(glm::vec2(LeastPanelSide), glm::vec2(2 * RadiusFor(buttons.size())) + HexSize(ButtonHeight));
     if (!GetButton(_gamepadSelectedIdx)) _gamepadSelectedIdx = 0;
 }
 

@@ -1,3 +1,4 @@
+#include "game/battle_screen/board/board_manager_presenter.h"
 #include "game/battle_screen/board/boss_presenter.h"
 #include "game/battle_screen/board/field_presenter.h"
 #include "game/battle_screen/board/pawn_presenter.h"
@@ -171,6 +172,19 @@ TEST_F(BoardViews, EachPredictionReplacesTheLastAndSparesPawnsThatAreNotShownYet
     Scene().Actions.ShowPrediction(*copy, false);
     EXPECT_FALSE(Bar(Foe()).Find("Push")->IsActive());
     EXPECT_EQ(TextOf(Scene().PawnStats.PredictionPresenter), "(+2/+0)");
+}
+
+TEST_F(BoardViews, ADelayedEffectPlacedOverALeftoverMarkerReplacesIt) {
+    BoardManagerPresenter& board = Scene().Board;
+    const HexCoords hex = FreeHexBeside(Hero());
+    const LogCapture log;
+    board.CreateDelayedEffect(hex, DelayedEffectId(0), 2);
+    board.CreateDelayedEffect(hex, DelayedEffectId(0), 3);
+    Game.Step();
+
+    EXPECT_TRUE(log.Contains("but the previous presenter was not yet removed"));
+    EXPECT_EQ(std::ranges::count_if(board.Children(), [](const Node& child) { return child.Name == "DelayedEffect"; }),
+              1);
 }
 
 TEST_F(BoardViews, EveryMotionCallsBackEvenWhenTheNextCutsItShort) {

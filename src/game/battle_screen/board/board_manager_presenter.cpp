@@ -153,6 +153,7 @@ void BoardManagerPresenter::CreateDelayedEffect(HexCoords coords, DelayedEffectI
             LogError("{} but {} was already there", attempt, other->Effect->StringId);
         else
             LogError("{} and the state has no effect there, but the previous presenter was not yet removed", attempt);
+        // Its reference is about to be replaced, and nothing could take the old marker off the board after that.
         DestroyDelayedEffect(coords);
     }
     view.Marker = AddProp(*this, "DelayedEffect", id->Prefab);

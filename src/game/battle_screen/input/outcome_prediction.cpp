@@ -121,6 +121,7 @@ void OutcomePrediction::ShowPawns(const BattleState& predicted, const BattleStat
         const Pawn* pawn = predicted.FindPawn(id);
         if (!pawn) continue;
         bars.PredictionPresenter.Show(PredictArrival(*pawn));
+        // An entombed newcomer has no hex of its own; its preview stands over the pawn that holds it.
         const bool isEntombed = predicted.PawnsManager.IsEntombed(pawn->Handle);
         bars.PositionNewPawnPrediction(isEntombed ? predicted.PawnsManager.FindEntombedPawnCoords(*pawn)
                                                   : pawn->Coordinates);

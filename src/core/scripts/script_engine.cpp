@@ -67,12 +67,9 @@ ScriptCommands ScriptEngine::RunIntoCommandLists(const Script& script, ScriptCon
     if (script.ActionBlocks.empty()) {
         return {};
     }
-    ScriptRun run{script,
-                  ctx,
-                  ctx.State,
-                  script.ValueDefinitions.Evaluate(ctx),
-                  nextRunIdx.fetch_add(1, std::memory_order_relaxed),
-                  activationDepth};
+    // Kept apart from the run, whose braced initialisation would otherwise clear all of the values' inline room first.
+    const ScriptValueSet values = script.ValueDefinitions.Evaluate(ctx);
+    ScriptRun run{script, ctx, ctx.State, values, nextRunIdx.fetch_add(1, std::memory_order_relaxed), activationDepth};
     RunActionBlock(run, 0);
     if (ctx.HighlightEnhancement && ctx.State.PredictionLog) {
         ctx.State.PredictionLog->TriggeredEnhancements.push_back(*ctx.HighlightEnhancement);

@@ -5,6 +5,10 @@
 #include "core/data/ids.h"
 #include "core/scripts/script.h"
 
+#include <bitset>
+#include <cstddef>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace veyrun {
@@ -108,15 +112,50 @@ enum class TriggerFlag {
     Attacked,
 };
 
+struct ScriptAndTrigger {
+    ScriptTrigger Trigger;
+    veyrun::Script Script;
+    TriggerFlag Flag = TriggerFlag::None;
+};
+
+/// Scripts in declaration order, together with the kinds of trigger that they wait for: events fire far more often
+/// than a pawn's keywords have a script for them, and most of them pass a keyword by after one look.
+class TriggerSlots {
+public:
+    TriggerSlots() = default;
+    TriggerSlots(std::initializer_list<ScriptAndTrigger> slots) {
+        for (const ScriptAndTrigger& slot : slots)
+            push_back(slot);
+    }
+
+    void push_back(ScriptAndTrigger slot) {
+        if (const auto kind = static_cast<std::size_t>(slot.Trigger.Type); kind < _kinds.size()) _kinds.set(kind);
+        _slots.push_back(std::move(slot));
+    }
+
+    /// Whether any of the scripts waits for `kind`.
+    bool Watches(ScriptTrigger::Kind kind) const {
+        const auto index = static_cast<std::size_t>(kind);
+        return index < _kinds.size() && _kinds.test(index);
+    }
+
+    auto begin() const { return _slots.begin(); }
+    auto end() const { return _slots.end(); }
+    std::size_t size() const { return _slots.size(); }
+    bool empty() const { return _slots.empty(); }
+    const ScriptAndTrigger& operator[](std::size_t index) const { return _slots[index]; }
+    const ScriptAndTrigger& at(std::size_t index) const { return _slots.at(index); }
+
+private:
+    std::vector<ScriptAndTrigger> _slots;
+    std::bitset<static_cast<std::size_t>(ScriptTrigger::Kind::Count)> _kinds;
+};
+
 /// The scripts that a keyword, an environmental rule or an enhancement carries, in declaration order.
 struct ScriptTriggers {
-    struct ScriptAndTrigger {
-        ScriptTrigger Trigger;
-        veyrun::Script Script;
-        TriggerFlag Flag = TriggerFlag::None;
-    };
+    using ScriptAndTrigger = veyrun::ScriptAndTrigger;
 
-    std::vector<ScriptAndTrigger> Slots;
+    TriggerSlots Slots;
 };
 
 /// The event that a script of a special hex waits for.

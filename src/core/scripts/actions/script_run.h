@@ -20,7 +20,7 @@ struct ScriptRun {
     const veyrun::Script& Script;
     ScriptContext& Context;
     BattleState& State;
-    const ScriptValueSet Values;
+    const ScriptValueSet& Values;
     /// Tags the run's stat changes, so that the screen shows them together.
     const int RunIdx;
     const int ActivationDepth;

@@ -6,6 +6,8 @@
 #include "core/scripts/triggers/global_scripts.h"
 #include "core/util/arrays.h"
 
+#include <algorithm>
+
 namespace veyrun {
 namespace {
 
@@ -58,6 +60,8 @@ void TriggerEvent::RunGlobals(const ScriptTrigger& watched) {
 }
 
 void TriggerEvent::RunKeywords(Kind kind, const Pawn& pawn) {
+    if (std::ranges::none_of(pawn.Keywords, [&](KeywordId keyword) { return keyword->Triggers.Slots.Watches(kind); }))
+        return;
     const SelectorContextValues outer = Context.Values;
     Context.Values.Self = pawn.Coordinates;
     Context.Values.ThisPlayer = pawn.Owner;
@@ -89,6 +93,7 @@ void TriggerEvent::FireForAll(Kind kind) {
 }
 
 void TriggerEvent::RunOwn(const ScriptTriggers& triggers, const ScriptTrigger& watched) {
+    if (!triggers.Slots.Watches(watched.Type)) return;
     for (const auto& entry : triggers.Slots) {
         if (WatchesSame(entry.Trigger, watched)) Run(entry.Script);
     }

@@ -13,7 +13,7 @@ constexpr bool KeepDroppedCommands = true;
 #endif
 
 constexpr std::size_t CommandGranule = alignof(std::max_align_t);
-/// Larger commands are rare enough to go to the heap.
+/// Larger commands and lists are rare enough to go to the heap.
 constexpr std::size_t LargestKeptCommand = 512;
 /// Per size, so that a thread that drops more commands than it makes holds on to a bounded amount.
 constexpr std::size_t MostKeptPerSize = 1024;
@@ -44,7 +44,7 @@ public:
         return true;
     }
 
-    static bool Kept(std::size_t size) { return KeepDroppedCommands && size <= LargestKeptCommand; }
+    static bool Kept(std::size_t size) { return KeepDroppedCommands && size != 0 && size <= LargestKeptCommand; }
     /// Each size class allocates its largest size, so that any block of it serves any command of it.
     static std::size_t BlockSize(std::size_t size) { return (SizeClass(size) + 1) * CommandGranule; }
 
@@ -69,17 +69,25 @@ DroppedCommands::~DroppedCommands() {
 
 } // namespace
 
-void* IGameCommand::operator new(std::size_t size) {
+void* CommandMemory::Take(std::size_t size) {
     if (!DroppedCommands::Kept(size)) return ::operator new(size);
     if (!droppedCommandsGone)
         if (void* memory = droppedCommands.Take(size)) return memory;
     return ::operator new(DroppedCommands::BlockSize(size));
 }
 
-void IGameCommand::operator delete(void* memory, std::size_t size) noexcept {
+void CommandMemory::Drop(void* memory, std::size_t size) noexcept {
     if (!DroppedCommands::Kept(size)) return ::operator delete(memory, size);
     if (droppedCommandsGone || !droppedCommands.Keep(memory, size))
         ::operator delete(memory, DroppedCommands::BlockSize(size));
+}
+
+void* IGameCommand::operator new(std::size_t size) {
+    return CommandMemory::Take(size);
+}
+
+void IGameCommand::operator delete(void* memory, std::size_t size) noexcept {
+    CommandMemory::Drop(memory, size);
 }
 
 } // namespace veyrun

@@ -48,9 +48,32 @@ public:
     }
 };
 
+/// The memory that each thread keeps of the commands and command lists that it dropped, for the next ones of the same
+/// size. Memory may be dropped on another thread than the one that took it.
+namespace CommandMemory {
+void* Take(std::size_t size);
+void Drop(void* memory, std::size_t size) noexcept;
+} // namespace CommandMemory
+
+/// Every run makes and drops its lists, so their storage is kept like that of the commands.
+template <class T>
+class CommandListAllocator {
+public:
+    using value_type = T;
+
+    CommandListAllocator() = default;
+    template <class U>
+    CommandListAllocator(const CommandListAllocator<U>& /*other*/) {}
+
+    T* allocate(std::size_t count) { return static_cast<T*>(CommandMemory::Take(count * sizeof(T))); }
+    void deallocate(T* memory, std::size_t count) noexcept { CommandMemory::Drop(memory, count * sizeof(T)); }
+
+    friend bool operator==(CommandListAllocator, CommandListAllocator) { return true; }
+};
+
 /// Commands of one run may point at each other: they keep their addresses and die together with the executed list.
 using CommandPtr = std::unique_ptr<IGameCommand>;
-using CommandList = std::vector<CommandPtr>;
+using CommandList = std::vector<CommandPtr, CommandListAllocator<CommandPtr>>;
 
 template <class Command, class... Args>
 std::unique_ptr<Command> MakeCommand(Args&&... args) {

@@ -64,5 +64,36 @@ TEST(CommandMemory, CommandsOfEverySizeKeepTheirOwnMemoryAcrossThreads) {
     expectIntact(third);
 }
 
+/// Lists that grow through every kept size and past it, made among commands and dropped on another thread, keep both
+/// their own storage and their commands intact.
+TEST(CommandMemory, ListsShareTheStoreWithoutOverlappingCommandsOrEachOther) {
+    const auto make = [](int value) {
+        std::vector<CommandList> lists;
+        for (int i = 0; i < 40; ++i) {
+            CommandList& list = lists.emplace_back();
+            for (int entry = 0; entry < i * 3; ++entry)
+                list.push_back(MakeCommand<Filled<8>>(value + i));
+        }
+        return lists;
+    };
+    const auto expectIntact = [](const std::vector<CommandList>& lists, int value) {
+        for (int i = 0; i < static_cast<int>(lists.size()); ++i) {
+            ASSERT_EQ(lists[i].size(), static_cast<std::size_t>(i * 3));
+            for (const CommandPtr& command : lists[i])
+                ASSERT_TRUE(static_cast<const Filled<8>&>(*command).HoldsOnly(value + i));
+        }
+    };
+
+    std::vector<CommandList> first = make(0);
+    std::thread([&] { first.resize(first.size() / 2); }).join();
+    const std::vector<CommandList> second = make(50);
+    expectIntact(first, 0);
+    expectIntact(second, 50);
+    first.clear();
+    const std::vector<CommandList> third = make(100);
+    expectIntact(second, 50);
+    expectIntact(third, 100);
+}
+
 } // namespace
 } // namespace veyrun

@@ -38,6 +38,20 @@ TEST(BattleCamera, FitsTheWholeBoardAboveTheHandOnEveryScreen) {
     }
 }
 
+TEST(BattleCamera, StandsFartherBackFromABoardWithHexesFartherOut) {
+    Driver driver;
+    Camera& camera = AddStage(driver).Camera;
+    auto& rig = camera.AddComponent<BoardCamera>();
+    const auto distanceTo = [&](BitBoard hexes) {
+        rig.StartAnimation(hexes, {});
+        return glm::distance(camera.Transform.Position, HexPosition({3, 3}));
+    };
+    const float small = distanceTo(BitBoard::Of({{3, 3}, {3, 2}, {3, 4}}));
+    const float whole = distanceTo(BitBoard::Valid);
+    EXPECT_GT(whole, small);
+    EXPECT_FLOAT_EQ(distanceTo(BitBoard()), small);
+}
+
 TEST(BattleCamera, ShakesOnlyAfterItsOpeningAndComesBackToRest) {
     Driver driver;
     Camera& camera = AddStage(driver).Camera;
@@ -48,6 +62,9 @@ TEST(BattleCamera, ShakesOnlyAfterItsOpeningAndComesBackToRest) {
     const glm::vec3 rest = camera.Transform.Position;
     const uint64_t lastMoved = rig.LastFramePositionChanged;
     driver.Wait(1);
+    // A second blow while the first is still pending starts the one shake over.
+    rig.Shake();
+    driver.Wait(0.5);
     rig.Shake();
     driver.Wait(rig.ShakeDelay - 0.05);
     EXPECT_EQ(rig.LastFramePositionChanged, lastMoved);

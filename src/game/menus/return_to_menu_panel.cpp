@@ -12,6 +12,8 @@
 namespace veyrun {
 namespace {
 
+/// Skipping ends the tutorial as finishing it does. A player who took it again with a run saved is sent back to the
+/// menu where that run waits, rather than to the choice of a hero for a new run that would take its place.
 void SkipTutorial() {
     PlayerProfile::Current().CompleteTutorial();
     SaveGameSystem::DeleteTutorialRun();

@@ -91,22 +91,30 @@ TEST(MainMenu, ANewRunEndsTheSavedOneEvenAfterAReplayedTutorial) {
     EXPECT_EQ(driver.CurrentScreen(), "RunSummary") << "the level gained is shown before the run starts";
 }
 
-TEST(PauseMenu, SkippingAReplayedTutorialKeepsTheSavedRun) {
-    MenusDriver driver;
-    SaveNormalRun();
-    const auto saved = GameState::NormalRun;
-    GameState::CurrentRun = GameState::TutorialRun = RoguelikeRunInit::CreateTutorialRun();
-    driver.OpenMainMenu();
-    driver.Get<ReturnToMenuPanel>("PauseMenu")
-        .Init(ReturnToMenuPanel::PauseMenuMode::SkipTutorial, driver.Controller());
+TEST(PauseMenu, SkippingTheTutorialStartsARunUnlessOneIsSavedAndDecliningChangesNothing) {
+    for (const bool runSaved : {true, false}) {
+        SCOPED_TRACE(runSaved ? "run saved" : "no run saved");
+        MenusDriver driver;
+        if (runSaved) SaveNormalRun();
+        const auto saved = GameState::NormalRun;
+        GameState::CurrentRun = GameState::TutorialRun = RoguelikeRunInit::CreateTutorialRun();
+        driver.OpenMainMenu();
+        driver.Get<ReturnToMenuPanel>("PauseMenu")
+            .Init(ReturnToMenuPanel::PauseMenuMode::SkipTutorial, driver.Controller());
 
-    driver.Use("SettingsButton");
-    driver.Use("SkipTutorial");
-    driver.Click(driver.Get<YesNoPopup>("ConfirmSkip").YesButton);
-    driver.WaitForScene(SceneName::MainMenu);
-    EXPECT_TRUE(PlayerProfile::Current().TutorialCompleted);
-    EXPECT_EQ(GameState::NormalRun, saved);
-    EXPECT_FALSE(GameState::TutorialRun);
+        driver.Use("SettingsButton");
+        driver.Use("SkipTutorial");
+        driver.Click(driver.Get<YesNoPopup>("ConfirmSkip").NoButton);
+        EXPECT_FALSE(PlayerProfile::Current().TutorialCompleted);
+        EXPECT_TRUE(GameState::TutorialRun);
+
+        driver.Use("SkipTutorial");
+        driver.Click(driver.Get<YesNoPopup>("ConfirmSkip").YesButton);
+        driver.WaitForScene(runSaved ? SceneName::MainMenu : SceneName::RoguelikeMap);
+        EXPECT_TRUE(PlayerProfile::Current().TutorialCompleted);
+        EXPECT_EQ(GameState::NormalRun, saved);
+        EXPECT_FALSE(GameState::TutorialRun);
+    }
 }
 
 TEST(Feedback, TabWalksTheFieldsAndSendingEmptiesTheForm) {

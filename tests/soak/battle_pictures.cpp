@@ -4,6 +4,7 @@
 #include "core/battle/battle_state.h"
 #include "core/battle/board/terrain_data.h"
 #include "core/data/static_data.h"
+#include "game/battle_screen/board/pawns_manager_presenter.h"
 #include "game/battle_screen/hud/cards/player_hand_presenter.h"
 #include "game/battle_screen/hud/ui_manager.h"
 #include "game/battle_screen/input/actions_manager.h"
@@ -95,6 +96,22 @@ public:
         Snap("dense_turn");
     }
 
+    /// The full board with the pointer at the feet of a pawn that taller figures in front hide, which is the one
+    /// described and outlined.
+    void DenseHidden() {
+        Begin("lv_amber_nests", "world_amber_falls");
+        _player.KeepHand();
+        _player.FillBoard();
+        for (const Pawn* pawn : _player.State().PawnsManager.Pawns()) {
+            const glm::vec2 feet = _player.Scene().HexToCanvas(pawn->Coordinates);
+            const PawnPresenter* seen = _player.Scene().Pawns.FigureAt(feet);
+            if (!seen || &seen->Pawn == pawn) continue;
+            _driver.Hover(feet);
+            break;
+        }
+        Snap("dense_hidden");
+    }
+
     void Boss() {
         Begin("lv_boss_shama", "world_core");
         _player.KeepHand();
@@ -150,12 +167,17 @@ private:
 };
 
 const PictureSet Battle("battle", [](const PictureJob& job) {
-    const std::pair<std::string_view, void (BattleShoot::*)()> scenes[] = {
-        {"opening", &BattleShoot::Opening}, {"aimed_spell", &BattleShoot::AimedSpell},
-        {"aims", &BattleShoot::Aims},       {"crowded", &BattleShoot::Crowded},
-        {"dense", &BattleShoot::Dense},     {"dense_turn", &BattleShoot::DenseTurn},
-        {"boss", &BattleShoot::Boss},       {"boss_details", &BattleShoot::BossDetails},
-        {"victory", &BattleShoot::Victory}, {"defeat", &BattleShoot::Defeat}};
+    const std::pair<std::string_view, void (BattleShoot::*)()> scenes[] = {{"opening", &BattleShoot::Opening},
+                                                                           {"aimed_spell", &BattleShoot::AimedSpell},
+                                                                           {"aims", &BattleShoot::Aims},
+                                                                           {"crowded", &BattleShoot::Crowded},
+                                                                           {"dense", &BattleShoot::Dense},
+                                                                           {"dense_turn", &BattleShoot::DenseTurn},
+                                                                           {"dense_hidden", &BattleShoot::DenseHidden},
+                                                                           {"boss", &BattleShoot::Boss},
+                                                                           {"boss_details", &BattleShoot::BossDetails},
+                                                                           {"victory", &BattleShoot::Victory},
+                                                                           {"defeat", &BattleShoot::Defeat}};
     const std::pair<std::string_view, GameOptions> devices[] = {{"desktop", {}},
                                                                 {"phone", {InputDevice::Touch, {2400, 1080}}},
                                                                 {"small", {InputDevice::Mouse, {1280, 720}}},

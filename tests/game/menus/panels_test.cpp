@@ -10,6 +10,7 @@
 #include "game/menus/experience_panel.h"
 #include "game/menus/profile/achievements_tab.h"
 #include "game/menus/profile/collection_3d_model_display.h"
+#include "game/menus/selection/rewards_preview_panel.h"
 #include "game/menus/unlock_panels.h"
 #include "game/presentation/stage/pawn_animation_controller.h"
 #include "support/game/menus_driver.h"
@@ -133,6 +134,29 @@ TEST(ExperiencePanel, FillsOnceForEachLevelGained) {
         15));
     EXPECT_EQ(refills, 2);
     EXPECT_FLOAT_EQ(fill, StaticData::Load().Unlocks.GetLevelProgress(2, 10));
+}
+
+TEST(RewardsPreview, LightsTheTalentPointsAndThePathfinderThatTheScoreHasReached) {
+    struct Case {
+        int Score, TalentPoints;
+        bool Pathfinder;
+    };
+    for (const Case row : {Case{0, 0, false}, Case{12, 3, false}, Case{39, 6, false}, Case{40, 6, true}}) {
+        SCOPED_TRACE(row.Score);
+        MenusDriver driver;
+        driver.Data->LocalSettings.AdditionalTalentScore = row.Score;
+        driver.OpenMainMenu();
+        ASSERT_EQ(PlayerProfile::Current().CalcTalentScore(), row.Score);
+        driver.AddScreen<RewardsPreviewPanel>("Preview", driver.Controller()).Open();
+        std::vector<bool> earned;
+        for (const Node& child : driver.Get<Widget>("Preview/Rows").Children())
+            earned.push_back(child.Name == "Earned");
+        ASSERT_FALSE(earned.empty());
+        EXPECT_EQ(earned.back(), row.Pathfinder) << "the last row is the pathfinder's";
+        earned.pop_back();
+        EXPECT_EQ(std::ranges::count(earned, true), row.TalentPoints);
+        EXPECT_TRUE(std::ranges::is_partitioned(earned, std::identity{})) << "the points are earned in order";
+    }
 }
 
 TEST(GuideUnlockPanel, TheBackdropContinuesExceptOnAPhone) {

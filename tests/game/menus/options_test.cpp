@@ -32,7 +32,9 @@ TEST(Options, TakeEffectAtOnceAndAfterARestart) {
     driver.Use("Options/TextSize");
     driver.Use("Options/AnimationSpeed");
     EXPECT_THAT(driver.TextProblems(), testing::IsEmpty());
+    const std::string speedCaption = driver.VisibleText("Options/AnimationSpeed");
     Choose(driver, "Language", 2);
+    EXPECT_NE(driver.VisibleText("Options/AnimationSpeed"), speedCaption) << "every option speaks the new language";
     driver.FocusOn("MusicVolume");
     driver.Press(PadButton::DpadLeft);
 
@@ -104,11 +106,14 @@ TEST(Options, AResetKeepsOnlyTheAchievements) {
     EXPECT_TRUE(std::ranges::equal(PlayerProfile::Current().CompletedAchievements, achievements));
 }
 
-TEST(Options, ASlowPhoneLosesItsEffectsUntilThePlayerTakesThemBack) {
+TEST(Options, APhoneDropsTheReadableFontAndASlowOneItsEffectsUntilThePlayerTakesThemBack) {
     MenusDriver driver({.Input = InputDevice::Touch});
     auto& settings = PlayerProfile::Current().Settings;
+    settings.TextSize = 0;
     OpenOptions(driver);
     EXPECT_FALSE(driver.FindActive("Options/Resolution"));
+    EXPECT_EQ(settings.TextSize, 1) << "a phone has no high-readability font";
+    EXPECT_NE(FontManager::CurrentFontSizeParams().Font, Font::Body);
     driver.Use("Options/FXAA");
     driver.OpenMainMenu();
 

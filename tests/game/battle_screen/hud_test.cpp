@@ -407,6 +407,30 @@ TEST(HudLayoutTest, NothingCoversAHexOfTheBoard) {
     }
 }
 
+TEST(HudLayoutTest, ABossesLongDetailsKeepClearOfTheTurnsButtonsAndTheBoard) {
+    for (const GameOptions& options : {GameOptions{.WindowSize = {1280, 720}}, GameOptions{.WindowSize = {1440, 1080}},
+                                       GameOptions{InputDevice::Touch, {2400, 1080}}}) {
+        GameDriver driver(options);
+        BattlePlayer player(driver);
+        player.Begin(DescribeBattle("lv_boss_shama"));
+        player.KeepHand();
+        UIManager& ui = player.UI();
+        for (const Pawn* pawn : player.State().PawnsManager.Pawns()) {
+            if (pawn->Owner != PlayerId::Two || !pawn->IsOnBoard()) continue;
+            ui.ShowPawnDetails(*pawn);
+            driver.Wait(0.5);
+            const Rect details = ui.PawnDetails.Panel.CanvasRect();
+            for (const Widget* control :
+                 {(const Widget*)&ui.TurnEndButton, (const Widget*)&ui.UndoButton, (const Widget*)&ui.EnemyPanel})
+                EXPECT_FALSE(details.Overlaps(control->CanvasRect()))
+                    << pawn->ToString() << " over " << control->Name << " at " << options.WindowSize.x;
+            for (const HexCoords hex : player.State().LevelData->AllFields)
+                EXPECT_FALSE(details.Overlaps(Rect::Around(ui.Scene().HexToCanvas(hex), {90, 60})))
+                    << pawn->ToString() << " at " << options.WindowSize.x << "x" << options.WindowSize.y;
+        }
+    }
+}
+
 /// The badges of one pawn: its numbers, its crown and its status icons.
 std::vector<Rect> BadgesOf(const PawnStatsPresenter& bar) {
     std::vector<Rect> rects{bar.Stats.CanvasRect()};

@@ -37,6 +37,10 @@ namespace {
 constexpr float LeftColumnWidth = 400;
 constexpr float BelowEnemyPortrait = 216;
 constexpr float AboveTurnButtons = 228;
+/// Where the enemy's portrait ends, with a little room.
+constexpr float BelowCorner = 192;
+/// As wide as the details can be without reaching over the largest board.
+constexpr float WidestDetails = 448;
 
 Placement DetailsPlace() {
     return At(Anchor::TopRight, {-24, PlatformLayer::IsMobile() ? 184 : 152}).Width(352);
@@ -101,6 +105,9 @@ void UIManager::Initialize(BattleContext& context, BattleScenePresenter& scene) 
     _battleGamepadInput = std::make_unique<BattleGamepadInput>(scene);
     EnemyPanel.Initialize(*context.InitLevelData);
     if (EnemyPanel.IsShowingBoss) PawnDetails.Place.Offset.y = CardDetails.Place.Offset.y = BelowEnemyPortrait;
+    // A long description, below the enemy's portrait, would reach over the end-turn button.
+    for (DetailsCard* card : std::initializer_list<DetailsCard*>{&PawnDetails, &CardDetails})
+        card->KeepAbove(TurnEndButton, WidestDetails, EnemyPanel.IsShowingBoss ? BelowEnemyPortrait - BelowCorner : 0);
     DeckPreviewButton.Init([this] { OnDeckButtonClick(); });
 
     using Mode = ReturnToMenuPanel::PauseMenuMode;

@@ -96,7 +96,29 @@ void DetailsCard::Update() {
 void DetailsCard::LateUpdate() {
     _tapForDetails.SetActive(TapForDetailsVisibilityMobile());
     if (_tapForDetails.IsActive()) _tapForDetails.MoveToFront();
+    ClearTheBottom();
     if (Terms.IsPlaced()) PlaceTerms();
+}
+
+void DetailsCard::KeepAbove(Widget& controls, float widest, float roomAbove) {
+    _ownPlace = Place;
+    _controlsBelow = controls;
+    _widest = widest;
+    _roomAbove = roomAbove;
+}
+
+void DetailsCard::ClearTheBottom() {
+    if (!_ownPlace || !_controlsBelow) return;
+    Place = *_ownPlace;
+    const float floor = _controlsBelow->CanvasRect().Min.y - TermsGap;
+    // A longer canvas has its extra room on both sides of the board.
+    const float widest = _widest + std::max(CanvasSize().x - engine::Canvas::ReferenceSize.x, 0.0f) / 2;
+    for (;; Place.Size.x = std::min(Place.Size.x + 32.0f, widest)) {
+        LayOutNow();
+        if (Panel.CanvasRect().Max.y <= floor || Place.Size.x >= widest) break;
+    }
+    Place.Offset.y -= std::clamp(Panel.CanvasRect().Max.y - floor, 0.0f, _roomAbove);
+    LayOutNow();
 }
 
 void DetailsCard::PlaceTerms() {
@@ -112,7 +134,8 @@ void DetailsCard::PlaceTerms() {
         // Long terms rise over the column rather than hide the controls under it.
         if (TermsFallbackFloor && TermsFallbackFloor->IsActiveInTree())
             corner.y = std::max(0.0f, std::min(corner.y, TermsFallbackFloor->CanvasRect().Min.y - TermsGap - height));
-        Terms.Place = At(Anchor::TopLeft, corner - card.Min).Width(Size().x);
+        // The column is as wide as the card that the owner gave, whatever room the card has taken since.
+        Terms.Place = At(Anchor::TopLeft, corner - card.Min).Width(_ownPlace ? _ownPlace->Size.x : Size().x);
         return;
     }
     const float down = std::min(Crown, floor - height - card.Min.y);

@@ -33,6 +33,9 @@ public:
     Handle<Widget> TermsFallbackFloor;
 
     virtual void Hide();
+    /// From now on a view that would reach down over `controls` grows wider, up to `widest`, and then rises by up to
+    /// `roomAbove`. Each frame starts again from the present place.
+    void KeepAbove(Widget& controls, float widest, float roomAbove);
     /// Opens the shown item's terms again, without the delay.
     void OpenTermsPanel();
     void CloseTermsPanel();
@@ -64,10 +67,15 @@ private:
         int DamageTakenStacks = 0;
     };
 
+    void ClearTheBottom();
     void PlaceTerms();
 
     MirelButton& _tapForDetails;
     KeywordsData _keywordsData;
+    /// The place that the owner gave, from which `ClearTheBottom` starts each frame.
+    std::optional<Placement> _ownPlace;
+    Handle<Widget> _controlsBelow;
+    float _widest = 0, _roomAbove = 0;
     bool _forceHideDetailsInfoMobile = false;
     bool _closing = false;
     bool _closingInterrupted = false;

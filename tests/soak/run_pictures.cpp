@@ -3,6 +3,7 @@
 #include "core/save/player_profile.h"
 #include "game/run_screens/roguelike_map_controller.h"
 #include "game/run_screens/run_scene_screen.h"
+#include "game/ui/font_settings.h"
 #include "pictures.h"
 #include "support/game/run_player.h"
 
@@ -111,6 +112,13 @@ private:
         _player.Apply("Orbs/Orb0",
                       fmt::format("Cards/Card{}", std::ranges::find_if(cards, &CardId::IsSpell) - cards.begin()));
         Save("spell_upgrade");
+        // The largest text sends the terms beside the option rather than below it.
+        PlayerProfile::Current().Settings.BasicTextScale = TextScaleSteps - 1;
+        ApplyFontSettings();
+        Point("SpellUpgrade/Slot0");
+        Save("spell_upgrade_terms");
+        PlayerProfile::Current().Settings.BasicTextScale = 1;
+        ApplyFontSettings();
     }
 
     void ShowChoices() {

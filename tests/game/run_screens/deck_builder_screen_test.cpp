@@ -1,6 +1,10 @@
 #include "core/data/static_data.h"
+#include "core/save/player_profile.h"
 #include "game/run_screens/deck_builder/deck_builder_presenter.h"
+#include "game/run_screens/rewards/reward_choice_screen.h"
 #include "game/run_screens/roguelike_map_controller.h"
+#include "game/ui/font_settings.h"
+#include "game/ui/items/card_details_presenter.h"
 #include "game/ui/items/inventory_item_button.h"
 #include "support/game/run_player.h"
 
@@ -100,6 +104,39 @@ TEST_P(DeckBuilderScreen, GlobesAreSpentOnlyOnAChosenSpellOrASkill) {
     Player.Apply("Orbs/Orb0", "Skill0");
     EXPECT_EQ(Deck.LumiGlobes, 0);
     EXPECT_EQ(Player.CurrentScreen(), "Rewards");
+}
+
+TEST(SpellUpgradeScreen, AnOptionsTermsNeverCoverTheOtherOption) {
+    GameDriver driver({.WindowSize = {1280, 720}});
+    RunPlayer player(driver);
+    Inventory& deck = RunPlayer::Prepare().Inventory;
+    // The largest text makes the tallest cards and terms.
+    PlayerProfile::Current().Settings.BasicTextScale = TextScaleSteps - 1;
+    ApplyFontSettings();
+    for (const auto& record : StaticData::Load().CardUpgrades.Cards) {
+        if (!record.BasicVersion.IsSpell() || record.Options.size() < 2) continue;
+        deck.AvailableCards = {deck.Hero->GetUnit(), record.BasicVersion};
+        deck.Upgrades.assign(2, {});
+        deck.AddLumiGlobe(1);
+        player.Open();
+        player.OpenDeckBuilder();
+        player.Apply("Orbs/Orb0", "Cards/Card1");
+        for (size_t pointed = 0; pointed < record.Options.size(); ++pointed) {
+            driver.Hover(fmt::format("SpellUpgrade/Slot{}", pointed));
+            driver.Wait(1);
+            const Widget& terms = driver.Get<BattleRewardSlot>(fmt::format("SpellUpgrade/Slot{}", pointed)).Card.Terms;
+            ASSERT_TRUE(terms.IsActiveInTree());
+            for (size_t other = 0; other < record.Options.size(); ++other) {
+                const Rect slot = driver.Get(fmt::format("SpellUpgrade/Slot{}", other)).CanvasRect();
+                EXPECT_TRUE(other == pointed || !terms.CanvasRect().Overlaps(slot))
+                    << record.BasicVersion.Get()->StringId << ": option " << pointed << " over " << other;
+            }
+        }
+        player.GoBack();
+        player.GoBack();
+    }
+    PlayerProfile::Current().Settings.BasicTextScale = 1;
+    ApplyFontSettings();
 }
 
 TEST_P(DeckBuilderScreen, ADraggedToolLandsWhereItAims) {

@@ -139,7 +139,11 @@ void DetailsCard::PlaceTerms() {
         return;
     }
     const float down = std::min(Crown, floor - height - card.Min.y);
-    const bool left = card.Center().x > CanvasSize().x * 0.5f;
+    // Outwards, where the card's neighbours in a row are not, if the terms fit there.
+    const bool outwardsIsLeft = card.Center().x < CanvasSize().x * 0.5f;
+    const bool fitsOutwards =
+        outwardsIsLeft ? card.Min.x - TermsGap >= Size().x : card.Max.x + TermsGap + Size().x <= CanvasSize().x;
+    const bool left = outwardsIsLeft == fitsOutwards;
     Terms.Place = (left ? At(Anchor::TopLeft, {-TermsGap, down}).Pivoted(Anchor::TopRight)
                         : At(Anchor::TopRight, {TermsGap, down}).Pivoted(Anchor::TopLeft))
                       .Width(Size().x);

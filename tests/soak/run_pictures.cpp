@@ -97,6 +97,18 @@ private:
         Save("prepare");
     }
 
+public:
+    /// A boss speaks before its battle, over the panel that describes it.
+    void ShowBoss() {
+        RunPlayer::Prepare();
+        _player.Open();
+        _player.Visit(MapNodeType::Boss);
+        Save("prepare_boss");
+        Point("Prepare/MainEnemy");
+        Save("prepare_boss_details");
+    }
+
+private:
     void ShowDeckBuilder() {
         CurrentRun().Inventory.ExhaustedStart -= 1;
         _player.OpenDeckBuilder();
@@ -157,7 +169,10 @@ const PictureSet RunScreens("run", [](const PictureJob& job) {
                                                            {"phone", {InputDevice::Touch, {2400, 1080}}},
                                                            {"gamepad", {InputDevice::Gamepad, {1024, 768}}}};
     for (const auto& [name, options] : devices)
-        if (job.Filter.empty() || job.Filter == name) RunTour(job, fmt::format("run_{}_", name), options).Take();
+        if (job.Filter.empty() || job.Filter == name) {
+            RunTour(job, fmt::format("run_{}_", name), options).Take();
+            RunTour(job, fmt::format("run_{}_", name), options).ShowBoss();
+        }
 });
 
 } // namespace

@@ -6,11 +6,15 @@
 #include "core/save/player_profile.h"
 #include "core/save/save_game_system.h"
 #include "game/app/scenes.h"
+#include "game/battle_screen/battle_scene_presenter.h"
+#include "game/battle_screen/input/actions_manager.h"
+#include "game/presentation/dialogue/dialogue_presenter.h"
 #include "game/run_screens/map/roguelike_map_presenter.h"
 #include "game/run_screens/nodes/prepare_screen_presenter.h"
 #include "game/run_screens/roguelike_map_controller.h"
 #include "game/ui/description_preprocessor.h"
 #include "game/ui/items/inventory_item_button.h"
+#include "support/game/battle_player.h"
 #include "support/game/run_player.h"
 
 #include <gmock/gmock.h>
@@ -216,6 +220,32 @@ TEST_P(RunScreens, TheShopHasItsOwnMusicUntilItIsLeft) {
         Player.Press(button);
     EXPECT_EQ(music, "Shop Worldmap Shop Worldmap ");
     Driver.Engine.Audio.OnEvent = nullptr;
+}
+
+TEST_P(RunScreens, TheBossesWordsCoverNothingAndTakeNoClickFromTheControlsUnderThem) {
+    Player.Open();
+    Player.Visit(MapNodeType::Boss);
+    ASSERT_EQ(Player.CurrentScreen(), "Prepare");
+    const auto& dialogue = Driver.Get<DialoguePresenter>("Prepare/Dialogue");
+    ASSERT_TRUE(dialogue.Displaying());
+    Driver.Wait(DialoguePresenter::IntervalBetweenLines);
+    for (const DialogueDisplaySlot* slot : dialogue.Slots)
+        for (const char* covered : {"Prepare/Level", "StatePanel", "Prepare/ReplayDialogue"})
+            EXPECT_FALSE(slot->IsActive() && slot->CanvasRect().Overlaps(Driver.Get(covered).CanvasRect())) << covered;
+    if (GetParam() == InputDevice::Gamepad) return;
+    const auto press = [&](const Aim& aim) { GetParam() == InputDevice::Touch ? Driver.Tap(aim) : Driver.Click(aim); };
+
+    // Beside the panel a press moves the words on, and is not taken for leaving.
+    press(Driver.Get("Prepare/ExitAnywhere/Hint").CanvasCenter());
+    EXPECT_EQ(Player.CurrentScreen(), "Prepare");
+    press("Prepare/Begin");
+    Driver.WaitForScene(SceneName::RoguelikeBattle);
+
+    BattlePlayer battle(Driver);
+    Driver.Wait(5);
+    press("Mulligan/Confirm");
+    Driver.Wait(1);
+    EXPECT_FALSE(battle.Scene().Actions.InMulligan());
 }
 
 TEST_P(RunScreens, ASelectionKeepsBetweenItsLimits) {

@@ -109,6 +109,9 @@ void UIManager::Initialize(BattleContext& context, BattleScenePresenter& scene) 
     for (DetailsCard* card : std::initializer_list<DetailsCard*>{&PawnDetails, &CardDetails})
         card->KeepAbove(TurnEndButton, WidestDetails, EnemyPanel.IsShowingBoss ? BelowEnemyPortrait - BelowCorner : 0);
     DeckPreviewButton.Init([this] { OnDeckButtonClick(); });
+    // A lesson's words are to be read before the board is touched; elsewhere a click on a control, such as the
+    // mulligan's Keep under a boss's words, both moves them on and acts.
+    if (!context.BattleDescriptor.Tutorial) Dialogue.LetClicksThrough();
 
     using Mode = ReturnToMenuPanel::PauseMenuMode;
     Panels.Details = &CardDetails;

@@ -81,7 +81,9 @@ void DialoguePresenter::ShowSequence(const DialogueSetup::Sequence& sequence, Ca
     _onComplete = std::move(onComplete);
     _skippableOnAny = skippableOnAny;
     _nextLine = 0;
-    BlocksPointer = true;
+    // Words that any press skips come where nothing under them is to be pressed, such as over a won battle, and a
+    // press that ends them must not also reach what they make appear.
+    BlocksPointer = !_clicksThrough || skippableOnAny;
     if (_activeSlot) _activeSlot->Clear();
     NextLine(true);
     RefreshPrompt();
@@ -135,6 +137,8 @@ void DialoguePresenter::NextStep() {
 }
 
 void DialoguePresenter::Update() {
+    // Let through, a click is seen here rather than by the presenter's own handlers.
+    if (!BlocksPointer && Displaying() && GetInput().Pointer.WasReleased(MouseButton::Left)) return NextStep();
     if (_state == State::WaitingBetweenLines && Time().Now - _lastLineFinish > IntervalBetweenLines) {
         NextLine(false);
     } else if (_state == State::Showing && _activeSlot->UpdateLine()) {

@@ -21,7 +21,8 @@ public:
 };
 
 /// Plays sequences of spoken lines. Let it fill the screen above everything else: it catches every click while it is
-/// displaying. The first line of a sequence waits for the player; the others follow by themselves.
+/// displaying, unless it lets them through. The first line of a sequence waits for the player; the others follow by
+/// themselves.
 class DialoguePresenter : public Widget, public IDialoguePresenter, public IControlsModeListener {
 public:
     static constexpr float IntervalBetweenLines = 2.2f;
@@ -34,6 +35,8 @@ public:
     WorldMapDialogueButton& ReplayButton;
 
     bool Displaying() const { return _state != State::Inactive; }
+    /// From now on a click moves the words on and also reaches the control under them, which then acts as well.
+    void LetClicksThrough() { _clicksThrough = true; }
 
     void Init(const DialogueSetup& dialogue) override { _dialogues = dialogue; }
     void OnStartLevel() override;
@@ -72,6 +75,7 @@ private:
     size_t _nextLine = 0;
     double _lastLineFinish = 0;
     bool _skippableOnAny = false;
+    bool _clicksThrough = false;
 };
 
 } // namespace veyrun

@@ -38,7 +38,9 @@ PrepareScreenPresenter::PrepareScreenPresenter(RoguelikeMapController& controlle
     AddVeil(*this);
     _exitAnywhere = &Add("ExitAnywhere", Fill());
     _exitAnywhere->OnTap([this] {
-        // On a phone a tap beside the panel is also how the details are put away.
+        // While the words go on a tap beside the panel moves them on; on a phone it is also how the details are put
+        // away.
+        if (_dialoguePresenter->Displaying()) return;
         if (!Details().Interactive || !Details().IsActive()) _controller.PopScreen();
     });
     _exitAnywhere->Add<Label>("Hint", At(Anchor::Bottom, {0, -20}), UiTerm("UI_prepare_leave"),
@@ -67,8 +69,11 @@ PrepareScreenPresenter::PrepareScreenPresenter(RoguelikeMapController& controlle
     _ruleDescription = &explanation.Add<RuleDescriptionPresenter>("RuleDescription");
     _terms = &explanation.Add<KeywordDictionaryPanel>("Terms");
     _dialoguePresenter = &Add<DialoguePresenter>("Dialogue", Fill(), true);
-    _dialoguePresenter->Slots[0]->PlaceAt(At(Anchor::BottomLeft, {112, -52}));
-    _dialoguePresenter->Slots[1]->PlaceAt(At(Anchor::BottomRight, {-96, -52}));
+    _dialoguePresenter->LetClicksThrough();
+    // The words stand beside the level's panel, which they must not cover, and above the replay button.
+    constexpr float BesideThePanel = 500;
+    _dialoguePresenter->Slots[0]->PlaceAt(At(Anchor::BottomLeft, {theme::Margin, -128}).Width(BesideThePanel));
+    _dialoguePresenter->Slots[1]->PlaceAt(At(Anchor::BottomRight, {-theme::Margin, -128}).Width(BesideThePanel));
     _dialoguePresenter->ReplayButton.ForceUnselectable = true;
 }
 

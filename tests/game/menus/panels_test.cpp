@@ -8,6 +8,7 @@
 #include "engine/render/staging/video_player.h"
 #include "game/menus/ending_cinematic_screen.h"
 #include "game/menus/experience_panel.h"
+#include "game/menus/menu_widgets.h"
 #include "game/menus/profile/achievements_tab.h"
 #include "game/menus/profile/collection_3d_model_display.h"
 #include "game/menus/selection/rewards_preview_panel.h"
@@ -116,6 +117,20 @@ TEST(AchievementPopup, ShowsOnlyToDevelopersAndOneAtATime) {
         EXPECT_EQ(driver.Get<Label>("Notice/Name").Text(),
                   LocalizationHelper::GetAchievementName(AchievementId(achievement)->StringId));
     }
+}
+
+TEST(MenuTooltip, LeavingAnEntryLeavesTheTooltipThatAnotherHasTakenOver) {
+    MenusDriver driver;
+    driver.OpenMainMenu();
+    auto& first = driver.Root().Add<Widget>("First");
+    auto& second = driver.Root().Add<Widget>("Second");
+    auto& tooltip = driver.Root().Add<MenuTooltip>("Tooltip");
+    tooltip.Show(first, "first");
+    tooltip.Show(second, "second");
+    tooltip.HideFor(first);
+    EXPECT_TRUE(tooltip.IsActive());
+    tooltip.HideFor(second);
+    EXPECT_FALSE(tooltip.IsActive());
 }
 
 TEST(ExperiencePanel, FillsOnceForEachLevelGained) {

@@ -5,7 +5,10 @@
 #include "core/data/static_data.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstddef>
+#include <new>
 
 namespace veyrun {
 namespace {
@@ -20,6 +23,72 @@ std::atomic<int> displayedStateId = NoStateId;
 int NextStateId() {
     return lastStateId.fetch_add(1, std::memory_order_relaxed) + 1;
 }
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers watch every state's memory only when each one has its own.
+constexpr std::size_t MostKeptStates = 0;
+#else
+/// As many as a thread holds copies at once: previews and undo points, or the start of the enemy's search.
+constexpr std::size_t MostKeptStates = 8;
+#endif
+
+/// The memory of the shared copies that a thread dropped, for its next ones: a preview follows the pointer each frame.
+class KeptStates {
+public:
+    KeptStates() = default;
+    KeptStates(const KeptStates&) = delete;
+    KeptStates& operator=(const KeptStates&) = delete;
+    ~KeptStates();
+
+    void* Take(std::size_t size) {
+        if (_count == 0 || size != _size) return ::operator new(size);
+        return _blocks[--_count];
+    }
+
+    void Drop(void* memory, std::size_t size) {
+        if (_count == 0) _size = size;
+        if (_count == MostKeptStates || size != _size) return ::operator delete(memory, size);
+        _blocks[_count++] = memory;
+    }
+
+private:
+    std::array<void*, MostKeptStates> _blocks{};
+    std::size_t _count = 0;
+    std::size_t _size = 0;
+};
+
+/// States may still be dropped while the program ends, after this thread's own store is gone.
+constinit thread_local bool keptStatesGone = false;
+thread_local KeptStates keptStates;
+
+KeptStates::~KeptStates() {
+    keptStatesGone = true;
+    while (_count > 0)
+        ::operator delete(_blocks[--_count], _size);
+}
+
+template <class T>
+class KeptStateAllocator {
+public:
+    using value_type = T;
+
+    KeptStateAllocator() = default;
+    template <class U>
+    KeptStateAllocator(const KeptStateAllocator<U>& /*other*/) {}
+
+    T* allocate(std::size_t count) {
+        const std::size_t size = count * sizeof(T);
+        return static_cast<T*>(keptStatesGone ? ::operator new(size) : keptStates.Take(size));
+    }
+
+    void deallocate(T* memory, std::size_t count) noexcept {
+        const std::size_t size = count * sizeof(T);
+        if (keptStatesGone) return ::operator delete(memory, size);
+        keptStates.Drop(memory, size);
+    }
+
+    friend bool operator==(KeptStateAllocator, KeptStateAllocator) { return true; }
+};
 
 } // namespace
 
@@ -54,7 +123,7 @@ void BattleState::TakeOverPawns() {
 }
 
 std::shared_ptr<BattleState> BattleState::Copy() const {
-    return std::make_shared<BattleState>(*this);
+    return std::allocate_shared<BattleState>(KeptStateAllocator<BattleState>(), *this);
 }
 
 std::shared_ptr<BattleState> BattleState::CopyForPrediction() const {

@@ -163,8 +163,9 @@ private:
     void TakeOverPawns();
 
     std::optional<BossContext> _bossContext;
-    /// The pawns that came with the copy, in one block that never grows, and those added since.
-    std::vector<Pawn> _copiedPawns;
+    /// The pawns that came with the copy, in one block that never grows, and those added since. The block lies inside
+    /// the state for as many pawns as a battle ordinarily has, so that a copy allocates nothing for them.
+    boost::container::small_vector<Pawn, 32> _copiedPawns;
     std::forward_list<Pawn> _addedPawns;
     boost::container::small_vector<Pawn*, 64> _pawnsById;
 };

@@ -316,7 +316,7 @@ TEST_F(EditorTest, TheHeroIsTheHeroToolsAndOneThatIsNoUnitIsOnlyReported) {
     EXPECT_EQ(Editor.CurrentVariant().PlayerHeroPosition, (HexCoords{2, 5}));
     Stroke(Unit("wu_tusker"), {{3, 1}});
 
-    Editor.Level.HeroId = *Data->Cards().TryFindById("fs_gust");
+    Editor.Level.HeroId = *Data->Cards().TryFindById("sp_impale");
     const LogCapture log;
     const auto context = Editor.PrepareTestBattle();
     EXPECT_TRUE(context);

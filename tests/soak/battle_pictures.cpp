@@ -10,6 +10,7 @@
 #include "game/battle_screen/input/actions_manager.h"
 #include "game/presentation/stage/battle_skin.h"
 #include "game/presentation/stage/stage.h"
+#include "game/ui/font_settings.h"
 #include "pictures.h"
 #include "support/game/battle_player.h"
 
@@ -132,6 +133,24 @@ public:
     }
 
     void Victory() { EndScreen(true); }
+
+    /// The hint of the first exhausted card, in the largest text, as it is typed and once it is whole.
+    void VictoryHint() {
+        BattlePlayer::SilenceHints();
+        PlayerProfile::Current().CompletedTutorialMask &= ~TutorialPrompt::FirstExhaustedCard;
+        PlayerProfile::Current().Settings.BasicTextScale = TextScaleSteps - 1;
+        PlayerProfile::Current().Settings.TextSize = 0;
+        ApplyFontSettings();
+        _player.BeginInRun();
+        _player.KeepHand();
+        _player.State().HumanPlayer().Deck.CardStates[0] = CardState::Exhausted;
+        _player.Finish(true);
+        Snap("victory_hint_typing", 0.5);
+        Snap("victory_hint", 4);
+        PlayerProfile::Current().Settings.BasicTextScale = 1;
+        PlayerProfile::Current().Settings.TextSize = 1;
+        ApplyFontSettings();
+    }
     void Defeat() { EndScreen(false); }
 
 private:
@@ -177,6 +196,7 @@ const PictureSet Battle("battle", [](const PictureJob& job) {
                                                                            {"boss", &BattleShoot::Boss},
                                                                            {"boss_details", &BattleShoot::BossDetails},
                                                                            {"victory", &BattleShoot::Victory},
+                                                                           {"victory_hint", &BattleShoot::VictoryHint},
                                                                            {"defeat", &BattleShoot::Defeat}};
     const std::pair<std::string_view, GameOptions> devices[] = {{"desktop", {}},
                                                                 {"phone", {InputDevice::Touch, {2400, 1080}}},
@@ -186,7 +206,7 @@ const PictureSet Battle("battle", [](const PictureJob& job) {
         for (const auto& [scene, play] : scenes) {
             // The other window shapes matter where the board is crowded.
             const bool usual = device == "desktop" || device == "phone";
-            if (!usual && !scene.starts_with("dense") && scene != "boss_details") continue;
+            if (!usual && !scene.starts_with("dense") && scene != "boss_details" && scene != "victory_hint") continue;
             if (fmt::format("{}_{}", scene, device).find(job.Filter) != std::string::npos)
                 (BattleShoot(job, device, options).*play)();
         }

@@ -163,6 +163,26 @@ TEST_F(SaveTest, ACutProfileOrACutFileIsRefused) {
         ASSERT_FALSE(Gzip::Decompress(file.substr(0, length))) << length;
 }
 
+TEST_F(SaveTest, AProfileOfAnotherFormatIsToldApartFromOneThatBreaksWhileRead) {
+    const std::string good = ProfileBytes();
+    std::string wrongMagic = good, version5 = good, version8 = good;
+    wrongMagic[0] = 'Q', version5[4] = 5, version8[4] = 8;
+    const std::pair<std::string, const char*> cases[] = {
+        {wrongMagic, "Error loading player profile"},         {version5, "Error loading player profile"},
+        {version8, "Error loading player profile"},           {good + "x", "Error loading player profile"},
+        {good.substr(0, 40), "Player profile load failed: "},
+    };
+    for (const auto& [bytes, line] : cases) {
+        const LogCapture log;
+        std::filesystem::remove_all(SaveFileNameToPath(""));
+        Put(ProfileFilename, bytes);
+        EXPECT_EQ(LoadPlayerProfile().CurrentLevel, 0) << line;
+        // The file is then set aside, which is told after the reason.
+        EXPECT_THAT(log.Errors(),
+                    testing::ElementsAre(testing::StartsWith(line), testing::HasSubstr("could not be read")));
+    }
+}
+
 TEST_F(SaveTest, ARunThatReachesOutsideItsTablesIsRefusedAndSetAside) {
     using Damage = void (*)(RoguelikeRunState&);
     const Damage cases[] = {

@@ -99,5 +99,23 @@ TEST_F(Dialogue, OnTheMapTheHeroSitsLeftAndTheStickReplays) {
     EXPECT_FALSE(presenter.ReplayButton.Interactable());
 }
 
+TEST_F(Dialogue, AfterASequenceTheGamepadPromptStaysOnlyToOfferTheReplay) {
+    // In a battle nothing is left to continue; on the map the prompt goes on to offer the replay.
+    for (const bool worldMap : {false, true}) {
+        DialoguePresenter& presenter = AddPresenter(worldMap);
+        presenter.SetControlsMode(ButtonMode::Gamepad);
+        worldMap ? presenter.ShowDialogueStart("talk") : presenter.ShowSequence(Talk, {}, false);
+        Game.Wait(1);
+        EXPECT_TRUE(Game.IsVisible("GamepadInfo")) << worldMap;
+        presenter.Close();
+        Game.Wait(1);
+        EXPECT_EQ(Game.IsVisible("GamepadInfo"), worldMap);
+        presenter.SetControlsMode(ButtonMode::MouseAndKeyboard);
+        EXPECT_FALSE(Game.IsVisible("GamepadInfo")) << worldMap;
+        presenter.Destroy();
+        Game.Step();
+    }
+}
+
 } // namespace
 } // namespace veyrun

@@ -1,6 +1,7 @@
 #include "core/battle/battle_state.h"
 #include "core/battle/board/terrain_data.h"
 #include "core/battle/player_checks.h"
+#include "core/commands/pawns/spawn_commands.h"
 #include "core/commands/setup/battle_context.h"
 #include "core/commands/setup/init_level_data.h"
 #include "core/data/static_data.h"
@@ -280,6 +281,19 @@ TEST_F(HudTest, TheEnemyPanelEnlargesTheNextCardAndExplainsTheBoss) {
     Hover("EnemyPanel/Portrait");
     ASSERT_TRUE(UI().PawnDetails.ShownPawnId());
     EXPECT_EQ(State().FindPawn(*UI().PawnDetails.ShownPawnId())->Data->StringId, "bo_stag");
+    // Entombed, the boss stands nowhere that its details could point at; another of its kind on the board stands in.
+    Hover("EndTurn");
+    Pawn& boss = *State().EnemyPlayer().Hero();
+    const HexCoords lair = boss.Coordinates;
+    boss.Place(OffBoard);
+    State().CommandQueue.Push(
+        MakeCommand<SpawnPawnCommand>(SpawnRequest{.Owner = PlayerId::Two, .Unit = boss.Data, .Coords = lair}));
+    UI().Scene().Dispatcher().ExecuteAndDispatch(State());
+    Wait(1);
+    Hover("EnemyPanel/Portrait");
+    ASSERT_TRUE(UI().PawnDetails.ShownPawnId());
+    EXPECT_NE(*UI().PawnDetails.ShownPawnId(), boss.Handle.Id);
+    EXPECT_EQ(State().FindPawn(*UI().PawnDetails.ShownPawnId())->Coordinates, lair);
 
     const float nextHeight = Get("SecondCard").Size().y;
     UI().EnemyPanel.InitializeSkills({.Type = EnemyDeck::Kind::OneCard, .FirstCard = deck.FirstCard});

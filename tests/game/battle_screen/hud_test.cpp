@@ -309,6 +309,20 @@ TEST_F(HudTest, PawnDetailsFollowAChangeOfThePawnThatIsShown) {
     UI().ShowPawnDetails(hero);
     Wait(0.3);
     EXPECT_EQ(VisibleText("PawnDetails/Modifiers"), "1\n2");
+
+    // A keyword gained in place, in the very list that was shown, is shown too.
+    const std::string before = VisibleText("PawnDetails");
+    const auto& keywords = StaticData::Load().Keywords.Data;
+    int gained = 0;
+    while (gained < int(keywords.size()) &&
+           (!keywords[size_t(gained)].Visible() ||
+            std::ranges::find(hero.Keywords, KeywordId(gained)) != hero.Keywords.end()))
+        ++gained;
+    ASSERT_LT(gained, int(keywords.size()));
+    hero.Keywords.push_back(KeywordId(gained));
+    UI().ShowPawnDetails(hero);
+    Wait(0.3);
+    EXPECT_NE(VisibleText("PawnDetails"), before);
 }
 
 TEST_F(HudTest, PawnDetailsShowTheMaximumThatFatigueHasLowered) {

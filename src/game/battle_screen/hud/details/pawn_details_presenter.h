@@ -33,6 +33,8 @@ struct PawnDetailsData {
     std::optional<int> PawnId;
     CardDisplayOptions Options;
 
+    /// Every field counts, the keywords by their contents and the pawn by its id: a keyword gained in place, or
+    /// another pawn just like the one shown, must be shown rather than taken for what is already there.
     bool operator==(const PawnDetailsData&) const = default;
 };
 

@@ -194,5 +194,16 @@ TEST(CanvasEffects, ASparkBurstsAtItsTargetAndLeavesNothingBehind) {
     EXPECT_FALSE(effects.IsShowing());
 }
 
+TEST(CanvasEffects, ASparkThatArrivesWithinOneFrameShowsNoBurst) {
+    Driver driver({640, 360});
+    auto& effects = driver.Root().Add<CanvasFXRenderer>("Effects");
+    effects.Place = Fill();
+    driver.Clock.FrameSeconds = 0.25;
+    driver.Engine.Time.Scale = 2;
+    effects.TriggerProjectileFX({300, 900}, {1500, 300});
+    driver.Step();
+    EXPECT_FALSE(effects.IsShowing());
+}
+
 } // namespace
 } // namespace veyrun

@@ -41,7 +41,8 @@ void CanvasFXRenderer::Update() {
         burst.Progress += Time().Delta / BurstSeconds;
     for (ParticleInFlight& particle : _particles) {
         particle.Progress += Time().Delta / FlightSeconds;
-        if (particle.Progress > 0.7f && !std::exchange(particle.BurstShown, true))
+        // The burst comes while the spark is on its last stretch; one that arrives within a frame shows none.
+        if (particle.Progress > 0.7f && particle.Progress < 1 && !std::exchange(particle.BurstShown, true))
             _bursts.push_back({particle.ControlPoints[3]});
     }
     std::erase_if(_particles, [](const ParticleInFlight& particle) { return particle.Progress >= 1; });

@@ -82,5 +82,13 @@ TEST_F(DifficultyChoiceTest, AHandicapStandsOnTheTiersBelowIt) {
     EXPECT_EQ(_profile.DifficultySettings.DifficultyMods, DifficultyMod::None);
 }
 
+TEST_F(DifficultyChoiceTest, ATierPaidForInPartIsFilledFromItsFirstPlace) {
+    for (DifficultyData& mod : _db->Difficulty.Data)
+        if (mod.Tier == 1) mod.Branch = 4 - mod.Branch;
+    _profile.AvailableDifficultyPoints = 7;
+    ToggleWholeTier(_profile, 1);
+    EXPECT_EQ(Mods(), "xxxxx ...xx .....");
+}
+
 } // namespace
 } // namespace veyrun

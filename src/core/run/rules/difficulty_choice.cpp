@@ -95,8 +95,13 @@ void ToggleWholeTier(PlayerProfile& profile, int tier) {
         return chosen.ClearDifficultyMod(ModsOfTiers(tier, TierCount));
 
     chosen.SetDifficultyMod(ModsOfTiers(0, tier));
-    for (const DifficultyData& mod : StaticData::Load().Difficulty.Data)
-        if (mod.Tier == tier && (tier < open || PointsLeft(profile) > 0)) chosen.SetDifficultyMod(mod.Id);
+    // A tier that the points pay for only in part is filled from its first place, as it is shown, not in the order
+    // of the flags.
+    std::vector<DifficultyData> places = StaticData::Load().Difficulty.Data;
+    std::erase_if(places, [tier](const DifficultyData& mod) { return mod.Tier != tier; });
+    std::ranges::sort(places, {}, &DifficultyData::Branch);
+    for (const DifficultyData& mod : places)
+        if (tier < open || PointsLeft(profile) > 0) chosen.SetDifficultyMod(mod.Id);
 }
 
 } // namespace veyrun::DifficultyChoice

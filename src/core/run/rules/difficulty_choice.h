@@ -29,6 +29,7 @@ void Toggle(PlayerProfile& profile, DifficultyMod mod);
 int OpenTiers(const PlayerProfile& profile);
 bool IsTierFull(const PlayerProfile& profile, int tier);
 /// Fills the tier and those below it as far as the points allow; when it can take no more, empties it and those above.
+/// Nothing in relaxed mode, where the handicaps are hidden and would otherwise be changed unseen.
 void ToggleWholeTier(PlayerProfile& profile, int tier);
 
 } // namespace DifficultyChoice

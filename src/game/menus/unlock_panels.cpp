@@ -141,6 +141,7 @@ void VuzoUnlockPanel::Show(std::function<void()> onComplete, UISceneController&)
             continue;
         }
         InventoryItemButton& tile = *_buttons[i];
+        // In the colours of the hero shown: the same panel also presents the Lady, whose faction is not Vuzo's.
         const auto describe = [&tile, card, faction = _hero->Faction](int) {
             MenuDetails::Beside(tile).DisplayCard({*card, 0}, MatchFactions::Default(faction));
         };

@@ -134,10 +134,14 @@ void RoguelikeMapController::Open(const NextRunScreen& next) {
     switch (next.Screen) {
     case RunScreen::None: return;
     case RunScreen::SelectItems: return Present(_selectItemsScreen, next.CountMin, next.CountMax, next.Items);
-    case RunScreen::GuideUnlock: return Present(Add<GuideUnlockPanel>("GuideUnlock"), next.Guide, goOn);
+    case RunScreen::GuideUnlock:
+        if (!_guideUnlockPanel) _guideUnlockPanel = &Add<GuideUnlockPanel>("GuideUnlock");
+        return Present(*_guideUnlockPanel, next.Guide, goOn);
     case RunScreen::Rewards: return ShowRewards();
     case RunScreen::VuzoUnlock:
-        return Present(Add<VuzoUnlockPanel>("VuzoUnlock", SpecificReferences::Load().Heroes.Vuzo), goOn, *this);
+        if (!_vuzoUnlockPanel)
+            _vuzoUnlockPanel = &Add<VuzoUnlockPanel>("VuzoUnlock", SpecificReferences::Load().Heroes.Vuzo);
+        return Present(*_vuzoUnlockPanel, goOn, *this);
     case RunScreen::WorldSelect: return Present(_worldSelectScreen);
     case RunScreen::Map: return ShowMap();
     case RunScreen::PrepareBattle: return ShowBattlePreparation();

@@ -10,6 +10,7 @@ class CardDetailsPresenter;
 class DeckBuilderPresenter;
 class EventScreen;
 class ExperiencePanel;
+class GuideUnlockPanel;
 class ParallaxLandscape;
 class PrepareScreenPresenter;
 class RefugeScreen;
@@ -20,6 +21,7 @@ class RoguelikeStatePanel;
 class SelectItemScreen;
 class ShopScreen;
 class SpellUpgradePanel;
+class VuzoUnlockPanel;
 class WorldSelectionScreen;
 enum class RunVictoryState;
 struct NextRunScreen;
@@ -109,6 +111,10 @@ private:
     SelectItemScreen& _selectItemsScreen;
     RoguelikeRunSummaryScreen& _summaryScreen;
     ExperiencePanel& _experiencePanel;
+    /// Made at the first unlock of the scene and kept for the next ones, so that a guide's jingle is heard only the
+    /// first time.
+    GuideUnlockPanel* _guideUnlockPanel = nullptr;
+    VuzoUnlockPanel* _vuzoUnlockPanel = nullptr;
     bool _playsShopMusic = false;
 };
 

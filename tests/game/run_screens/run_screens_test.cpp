@@ -259,6 +259,24 @@ TEST_P(RunScreens, ASelectionKeepsBetweenItsLimits) {
     EXPECT_EQ(Run.Inventory.AvailableCards, std::vector(cards.begin() + 2, cards.end()));
 }
 
+TEST_P(RunScreens, ASecondGuideUnlockInTheSceneReusesItsPanelAndPlaysNoJingle) {
+    std::vector<std::string> heard;
+    Driver.Engine.Audio.OnEvent = [&](std::string_view event) { heard.emplace_back(event); };
+    Player.Open();
+    const auto& guides = SpecificReferences::Load().Guides;
+    for (const GuideId guide : {guides.Raiku, guides.Aya}) {
+        Run.GuideToUnlock = guide;
+        Player.Controller().ContinueRunBasedOnState();
+        ASSERT_EQ(Player.CurrentScreen(), "GuideUnlock");
+        Player.Press("GuideUnlock/Continue");
+    }
+    EXPECT_EQ(std::ranges::count(heard, guides.Raiku->UnlockJingle), 1);
+    EXPECT_EQ(std::ranges::count(heard, guides.Aya->UnlockJingle), 0);
+    EXPECT_EQ(std::ranges::count_if(Player.Controller().Children(),
+                                    [](const Node& child) { return child.Name == "GuideUnlock"; }),
+              1);
+}
+
 TEST_P(RunScreens, ALossOffersOneMoreTryAndThenEndsTheRun) {
     Player.Open();
     Player.Visit(MapNodeType::BattleStandard);

@@ -14,6 +14,7 @@
 #include "game/menus/selection/rewards_preview_panel.h"
 #include "game/menus/unlock_panels.h"
 #include "game/presentation/stage/pawn_animation_controller.h"
+#include "game/ui/items/inventory_item_button.h"
 #include "support/game/menus_driver.h"
 
 namespace veyrun {
@@ -215,6 +216,53 @@ TEST(Milestones, TheUnlocksAndTheEndingAreLeftWithEachDevice) {
         driver.Use("Ending/Choice2");
         EXPECT_TRUE(driver.WaitUntil([&] { return driver.CurrentScreen() == "RunSummary"; }, 90));
     }
+}
+
+TEST(Collection, ACardComesWithItsUpgradesThenTheLockedOnesAsPlaceholders) {
+    MenusDriver driver({.Input = InputDevice::Gamepad});
+    const StaticData& data = StaticData::Load();
+    PlayerProfile& profile = PlayerProfile::Current();
+    profile.UnlockedItems.assign(profile.UnlockedItems.size(), false);
+    std::optional<CardId> spell;
+    size_t basicSpells = 0;
+    for (const ItemId item : data.Loot.AllItems) {
+        if (!item.IsSpell() || (*item.AsSpell())->IsUpgraded) continue;
+        ++basicSpells;
+        const CardId card = *item.AsCard();
+        if (!spell && data.CardUpgrades.CanBeUpgraded(card) && data.CardUpgrades.GetUpgradeOptions(card).size() >= 2)
+            spell = card;
+    }
+    ASSERT_TRUE(spell);
+    profile.UnlockedItems.at(size_t(data.Items.GetGlobalIndex(ItemId(*spell->AsSpell())))) = true;
+    std::vector<std::string> expected{fmt::format("Spells/{}_name", spell->Get()->StringId)};
+    for (const CardId upgrade : data.CardUpgrades.GetUpgradeOptions(*spell))
+        expected.push_back(fmt::format("Spells/{}_name", upgrade.Get()->StringId));
+
+    driver.OpenMainMenu();
+    driver.Press(PadButton::Select);
+    driver.Press(PadButton::RightShoulder);
+    driver.Press(PadButton::RightShoulder);
+    EXPECT_EQ(driver.Focused()->Name, "Items") << "no orb is unlocked";
+    for (int tab = 0; tab < 3; ++tab)
+        driver.Press(PadButton::North);
+    std::vector<std::string> names;
+    std::string placeholders;
+    for (size_t i = 0; const auto* tile = driver.FindActive(fmt::format("Collection/Item{}", i)); ++i) {
+        const auto& item = dynamic_cast<const InventoryItemButton&>(*tile);
+        if (!item.NameTerm().Key.empty())
+            names.push_back(item.NameTerm().Key);
+        else
+            placeholders += item.Hex.Icon.Source() == data.Sprites.UnlockableCardImage ? 'l' : 'u';
+    }
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(placeholders.size(), basicSpells - 1) << placeholders;
+    EXPECT_TRUE(std::ranges::is_sorted(placeholders, std::greater{})) << "the unknown come first: " << placeholders;
+    EXPECT_EQ(driver.Focused()->Name, "Item0");
+
+    driver.Press(PadButton::North);
+    driver.Press(PadButton::West);
+    EXPECT_EQ(driver.Focused()->Name, fmt::format("Item{}", expected.size() - 1))
+        << "a turn back comes in at the end of the first row";
 }
 
 TEST(ModelDisplay, SpinsOnAfterADragAndAttacksOnlyAtAShortClick) {

@@ -106,6 +106,7 @@ void CollectionPanel::FillGrid() {
     _scrollView.JumpTo(0);
 }
 
+// A turn to the previous tab comes in from the right: at the end of the first row, wherever the grid ends it.
 GamepadNavigationNode* CollectionPanel::EntryNode(bool left) {
     if (_leaves.empty()) return &_middleNode;
     return _leaves[left ? std::min(size_t(ItemsPerRow), _leaves.size()) - 1 : 0];

@@ -137,6 +137,23 @@ TEST(Feedback, TabWalksTheFieldsAndSendingEmptiesTheForm) {
     EXPECT_THAT(form.Record(), testing::FieldsAre("", "", "", "Other", "Neutral", std::nullopt));
 }
 
+TEST(Credits, RollOnWhileTheGameClockStandsAndStartAgainAtTheTop) {
+    MenusDriver driver;
+    driver.OpenMainMenu();
+    driver.Use("CreditsButton");
+    const Widget& roll = driver.Get("Credits/Roll");
+    const float start = roll.Shift.y;
+    driver.Engine.Time.Scale = 0;
+    driver.Wait(1);
+    EXPECT_LT(roll.Shift.y, start - 20);
+    driver.Engine.Time.Scale = 1;
+    EXPECT_TRUE(driver.WaitUntil([&] { return roll.Shift.y > start; }, 120)) << "the text comes round from below";
+
+    driver.Use("Credits/Close");
+    driver.Use("CreditsButton");
+    EXPECT_NEAR(roll.Shift.y, start, 1);
+}
+
 class MenusByDevice : public testing::TestWithParam<InputDevice> {};
 
 TEST_P(MenusByDevice, EveryScreenIsReachedAndLeft) {

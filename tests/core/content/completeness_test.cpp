@@ -2,6 +2,7 @@
 
 #include "core/run/battle_results.h"
 #include "core/run/game_state.h"
+#include "core/run/loot.h"
 #include "core/run/rules/node_rules.h"
 #include "core/run/rules/run_flow.h"
 #include "support/core/battle_audit.h"
@@ -178,6 +179,24 @@ TEST_F(ShippedRunTest, EveryItemIsOfferedToSomeHeroAndEverySpellHasAnUpgrade) {
         if (spell->Sets.empty() || spell->IsUpgraded) continue;
         check(spell, spell->StringId);
         EXPECT_TRUE(Data->CardUpgrades.CanBeUpgraded(CardId(spell))) << spell->StringId;
+    }
+}
+
+// Draws of a shop come one after another from shelves that may repeat, each leaving out what the shop already offers,
+// so every shelf must fill the whole shop for a new player with anything it starts with locked.
+TEST_F(ShippedRunTest, EveryShopShelfFillsTheShopForANewPlayer) {
+    for (int hero = 0; hero < Data->Heroes.Count(); ++hero) {
+        StartNormalRun(HeroId(hero), Data->Guides.GetGuideForHero(HeroId(hero), GuideId(0)), {}, 1);
+        for (const LootId shelf : Data->References.ShopLootTable.GetTable().Items) {
+            SCOPED_TRACE(fmt::format("{}, {}", HeroId(hero)->StringId, shelf.GetTable().StringId));
+            OrderedSet<ItemId> allowed = GameState::CurrentRun->AllowedItems;
+            Random rng(uint32_t(hero + 1));
+            for (int offer = 0; offer < Shop::ItemCount; ++offer) {
+                const std::vector<ItemInstance> items = SampleLoot(shelf, 1, 1, allowed, rng, {}).GetOptionsAsItems();
+                ASSERT_EQ(items.size(), 1u);
+                allowed.Remove(items[0].Id);
+            }
+        }
     }
 }
 

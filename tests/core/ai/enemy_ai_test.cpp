@@ -278,6 +278,28 @@ TEST_F(Bot, KeepsAWoundedHeroOutOfReach) {
     EXPECT_EQ(Distance(hero.Coordinates, brute.Coordinates), 3);
 }
 
+// Leaving shaped ground costs strength at once, and a walk of two steps pays off only in a turn that the search does
+// not see; an enemy that never comes would be waited for until the round limit.
+TEST_F(Bot, MarchesOnAnEnemyThatNeverComesOnceTheBattleDrags) {
+    using Kind = ScriptTrigger::Kind;
+    const KeywordId homeGround =
+        Db.AddKeyword("home_ground", {{.When = Kind::EnterAllyHex, .Script = "mod_stats(self, 2, 0);"},
+                                      {.When = Kind::LeaveAllyHex, .Script = "mod_stats(self, -2, 0);"}});
+    PlaceHero(One, {0, 6}, Dir2);
+    const Pawn& post = Place(Db.AddUnit("post", 1, 30, {.Flags = PawnFlags::Immobile}), Two, {3, 0}, Dir4);
+    Shape(One, {{3, 4}});
+    const Pawn& fighter = Place(Db.AddUnit("fighter", 3, 9, {.Keywords = {homeGround}}), One, {3, 4}, Dir1);
+
+    for (const auto& [round, steps] : {std::pair{1, 4}, {30, 3}}) {
+        SCOPED_TRACE(round);
+        State.TurnCounter.RoundNumber = round;
+        const auto copy = State.Copy();
+        for (const AIMove& move : BattleBot::PlanTurn(*copy))
+            move.Execute(*copy);
+        EXPECT_EQ(Distance(copy->FindPawn(fighter.Handle.Id)->Coordinates, post.Coordinates), steps);
+    }
+}
+
 TEST_F(Bot, WinsAnEasyBattleTheSameWayEveryTime) {
     const ScopedProgress progress;
     const PawnCardId titan = Db.AddUnit("titan", 6, 9, {.Cost = 6});

@@ -2,9 +2,11 @@
 
 #include "core/ai/turn_search.h"
 #include "core/battle/battle_state.h"
+#include "core/battle/board/pathfinding.h"
 #include "core/battle/player_checks.h"
 #include "core/data/game_constants.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace veyrun {
@@ -22,6 +24,19 @@ int DangerTo(const Pawn& pawn, const BattleState& state) {
     return danger;
 }
 
+/// The walking steps that separate the side's walking fighters from their nearest enemies, summed.
+// Shooters keep their distance, and a pawn with no enemy in walking reach counts as far as the longest walk.
+int StepsToEnemies(const BattleState& state, PlayerId side) {
+    const PawnDistanceUtil walk(state, side);
+    int steps = 0;
+    for (const PawnHandle handle : state.GetPlayer(side).Pawns) {
+        const Pawn& pawn = *handle;
+        if (!pawn.IsOnBoard() || !pawn.PossibleToMoveByOwner() || pawn.TempWasShooter()) continue;
+        steps += std::min(walk.ToClosestPlayerPawn(pawn, GetEnemy(side)), Pathfinding::MaxSteps + 1);
+    }
+    return steps;
+}
+
 class BotSearch final : public AIPlayer {
 public:
     // An enemy hero rarely decides the battle the way that ours does, so it gets a smaller premium.
@@ -30,10 +45,21 @@ public:
 private:
     GeneratedMoves Candidates(BattleState& state) const override { return BattleBot::LegalMoves(state); }
 
+    /// What one step towards the enemy is worth. A search of one turn sees no gain in a walk of two, and leaving
+    /// shaped ground costs strength at once, so against an enemy that will not come (a boss that never moves) the
+    /// army would wait for ever; after a while every round makes standing back dearer.
+    static float Impatience(const BattleState& state) {
+        constexpr int PatientRounds = 20;
+        constexpr float PerRound = 5;
+        return PerRound * static_cast<float>(std::max(0, state.TurnCounter.RoundNumber - PatientRounds));
+    }
+
     float Evaluate(const BattleState& state) const override {
         constexpr float PerProgress = 300, HeroLife = 400, LethalDanger = 1000;
         float score = AIPlayer::Evaluate(state);
         score += PerProgress * static_cast<float>(state.GameStateManager.CounterValues[CounterDefinition::Progress]);
+        if (const float impatience = Impatience(state); impatience > 0)
+            score -= impatience * static_cast<float>(StepsToEnemies(state, state.CurrentPlayerId()));
 
         // Each point of health counts for more as the hero has fewer left.
         const Pawn* hero = state.CurrentPlayer().Hero();

@@ -13,33 +13,6 @@
 namespace veyrun {
 namespace {
 
-/// Hurts `pawn`, which meets the hex `against`. The damage is shown once `push` has been.
-void Collide(BattleState& state, CommandContext& ctx, Pawn& pawn, HexCoords against, HexCoords origin,
-             IGameCommand& push) {
-    const auto [damage, prevented] = state.Scripts().OnCollision(state, pawn, against, Config::CollisionDamage, ctx);
-    if (!prevented) {
-        const DamageInstance hit(&pawn, damage, PlayerId::Neutral, origin);
-        ctx.ScheduleSimultanousWithCurrent<VisuallyDelayedCommandWrapper>(MakeCommand<ApplyDamageCommand>(hit, &push),
-                                                                          push);
-    }
-}
-
-/// A pawn that cannot be moved takes the force of the push alone.
-void DoCollision(BattleState& state, CommandContext& ctx, Pawn& pawn, HexCoords to, bool immovable,
-                 IGameCommand& push) {
-    const HexCoords from = pawn.Coordinates;
-    Collide(state, ctx, pawn, to, from - (to - from), push);
-    if (immovable) {
-        return;
-    }
-    if (state.PredictionLog) {
-        state.PredictionLog->Collisions.push_back({pawn.Handle, from, to});
-    }
-    if (Pawn* obstacle = state.BoardManager.IsWalkable(to) ? state.PawnsManager.TryGetPawn(to) : nullptr) {
-        Collide(state, ctx, *obstacle, from, from, push);
-    }
-}
-
 /// The boss collides once per action, however many pushes that action makes.
 bool ClaimBossCollision(BattleState& state) {
     BossContext* boss = state.TryGetBossContext();
@@ -72,6 +45,34 @@ void ForEachFrontToBack(const std::vector<PawnHandle>& pawns, Direction directio
 
 } // namespace
 
+void PushPawnCommand::DoCollision(BattleState& state, CommandContext& ctx, Pawn& pawn, HexCoords to,
+                                  HexCoords pushDirection, bool targetWalkable, bool targetPawnExists,
+                                  bool showPrediction, Pawn* targetPawn, IGameCommand& callingCommand) {
+    const ScriptManager& scripts = state.Scripts();
+    if (const auto [damage, prevented] = scripts.OnCollision(state, pawn, to, Config::CollisionDamage, ctx);
+        !prevented) {
+        ApplyCollisionDamage(pawn, pawn.Coordinates - pushDirection, damage, ctx, callingCommand);
+    }
+    if (state.PredictionLog && showPrediction) {
+        state.PredictionLog->Collisions.push_back({pawn.Handle, pawn.Coordinates, to});
+    }
+    if (!targetWalkable || !targetPawnExists || !targetPawn) {
+        return;
+    }
+    if (const auto [damage, prevented] =
+            scripts.OnCollision(state, *targetPawn, pawn.Coordinates, Config::CollisionDamage, ctx);
+        !prevented) {
+        ApplyCollisionDamage(*targetPawn, pawn.Coordinates, damage, ctx, callingCommand);
+    }
+}
+
+void PushPawnCommand::ApplyCollisionDamage(Pawn& pawn, HexCoords colliderCoords, int damage, CommandContext& ctx,
+                                           IGameCommand& callingCommand) {
+    const DamageInstance hit(&pawn, damage, PlayerId::Neutral, colliderCoords);
+    ctx.ScheduleSimultanousWithCurrent<VisuallyDelayedCommandWrapper>(
+        MakeCommand<ApplyDamageCommand>(hit, &callingCommand), callingCommand);
+}
+
 void PushPawnCommand::Execute(BattleState& state, CommandContext& ctx) {
     if (IsOutOfReach(_pawn)) {
         _prevented = true;
@@ -86,7 +87,9 @@ void PushPawnCommand::Execute(BattleState& state, CommandContext& ctx) {
     } else if (isBoss && !ClaimBossCollision(state)) {
         _prevented = true;
     } else {
-        DoCollision(state, ctx, _pawn, _targetCoords, _immovable, *this);
+        Pawn* target = state.PawnsManager.TryGetPawn(_targetCoords);
+        DoCollision(state, ctx, _pawn, _targetCoords, _targetCoords - _pawn.Coordinates,
+                    state.BoardManager.IsWalkable(_targetCoords), target && !_immovable, !_immovable, target, *this);
     }
 }
 
@@ -139,7 +142,8 @@ void PushPawnUntilBlockedCommand::Execute(BattleState& state, CommandContext& ct
     // The proxy is held too: its single push never moves it, so it would be pushed for ever.
     if (_pawn.HasFlagAny(PawnFlags::ImmovableMask | PawnFlags::BossMask)) {
         if (_doCollision) {
-            DoCollision(state, ctx, _pawn, to, /*immovable=*/true, *this);
+            PushPawnCommand::DoCollision(state, ctx, _pawn, to, _direction, /*targetWalkable=*/false,
+                                         /*targetPawnExists=*/false, /*showPrediction=*/false, nullptr, *this);
         }
         return;
     }
@@ -156,7 +160,9 @@ void PushPawnUntilBlockedCommand::Execute(BattleState& state, CommandContext& ct
         return;
     }
     if (_doCollision) {
-        DoCollision(state, ctx, _pawn, to, /*immovable=*/false, *this);
+        Pawn* target = walkable ? state.PawnsManager.TryGetPawn(to) : nullptr;
+        PushPawnCommand::DoCollision(state, ctx, _pawn, to, _direction, walkable, target != nullptr,
+                                     /*showPrediction=*/true, target, *this);
     }
     // A slide that merely peters out at the edge of the board sets nothing off.
     if (_onEndEffect && (walkable || _doCollision)) {

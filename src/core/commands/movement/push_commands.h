@@ -26,6 +26,15 @@ public:
     void BeginEffects(PresenterManagers& presenters) override;
     bool EffectsCompleted(PresenterManagers& presenters) override;
 
+    /// `pawn`, pushed by `pushDirection`, meets the hex `to`: its collision hurts it and, when `to` is walkable and
+    /// holds `targetPawn`, that pawn too. The damage shows once `callingCommand` has been shown.
+    static void DoCollision(BattleState& state, CommandContext& ctx, Pawn& pawn, HexCoords to, HexCoords pushDirection,
+                            bool targetWalkable, bool targetPawnExists, bool showPrediction, Pawn* targetPawn,
+                            IGameCommand& callingCommand);
+    /// Hurts `pawn` as from the hex `colliderCoords`, once `callingCommand` has been shown.
+    static void ApplyCollisionDamage(Pawn& pawn, HexCoords colliderCoords, int damage, CommandContext& ctx,
+                                     IGameCommand& callingCommand);
+
 private:
     void ScheduleMove(BattleState& state, CommandContext& ctx);
 

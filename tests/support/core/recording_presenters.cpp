@@ -217,8 +217,11 @@ public:
         Note("SpawnProjectile", projectile, from, to);
         return nullptr;
     }
-    void SpawnEffect(std::string_view effect, HexCoords coords, Direction) override {
-        Note("SpawnEffect", effect, coords);
+    void SpawnEffect(std::string_view effect, HexCoords coords, Direction direction) override {
+        if (direction == Direction::None)
+            Note("SpawnEffect", effect, coords);
+        else
+            Note("SpawnEffect", effect, coords, ToString(direction));
     }
     NOTED(SpawnPawnDeathPrefab, HexCoords, Direction, Faction)
     NOTED(BeginAura, std::string_view, const Pawn&)

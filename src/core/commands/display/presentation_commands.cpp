@@ -17,6 +17,10 @@ bool DelayCommand::EffectsCompleted(PresenterManagers& presenters) {
 }
 
 void ShowVFXCommand::BeginEffects(PresenterManagers& presenters) {
+    presenters.PlayEffect(_vfx->Address, _coords, Direction::None);
+}
+
+void ShowVFXDirCommand::BeginEffects(PresenterManagers& presenters) {
     presenters.PlayEffect(_vfx->Address, _coords, _dir);
 }
 

@@ -48,11 +48,22 @@ private:
     float _startTime = 0;
 };
 
-/// Plays an effect on a hex, turned to a direction if one is given, without waiting for it.
+/// Plays an effect on a hex without waiting for it.
 class ShowVFXCommand final : public IGameCommand {
 public:
-    ShowVFXCommand(HexCoords coords, PawnVFXId vfx, Direction dir = Direction::None)
-        : _coords(coords), _vfx(vfx), _dir(dir) {}
+    ShowVFXCommand(HexCoords coords, PawnVFXId vfx) : _coords(coords), _vfx(vfx) {}
+
+    void BeginEffects(PresenterManagers& presenters) override;
+
+private:
+    HexCoords _coords;
+    PawnVFXId _vfx;
+};
+
+/// Plays an effect on a hex, turned to a direction, without waiting for it.
+class ShowVFXDirCommand final : public IGameCommand {
+public:
+    ShowVFXDirCommand(HexCoords coords, PawnVFXId vfx, Direction dir) : _coords(coords), _vfx(vfx), _dir(dir) {}
 
     void BeginEffects(PresenterManagers& presenters) override;
 

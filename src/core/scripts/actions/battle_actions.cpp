@@ -54,8 +54,11 @@ void PrintInt(ScriptRun& run, const ActionArgs& args) {
 template <bool Directed>
 void ShowVfx(ScriptRun& run, const ActionArgs& args) {
     for (const HexCoords hex : run.Hexes(args.Selector)) {
-        run.AddFirst<ShowVFXCommand>(hex, PawnVFXId(args.Arg1),
-                                     Directed ? run.Facing(args.Arg2, hex) : Direction::None);
+        if constexpr (Directed) {
+            run.AddFirst<ShowVFXDirCommand>(hex, PawnVFXId(args.Arg1), run.Facing(args.Arg2, hex));
+        } else {
+            run.AddFirst<ShowVFXCommand>(hex, PawnVFXId(args.Arg1));
+        }
     }
 }
 

@@ -361,8 +361,8 @@ TEST_F(ShownScripts, EffectsComeFirstAndTheLastHexLeads) {
                {3, 3});
 
     EXPECT_THAT(Screen.Only({"SpawnEffect", "Animate", "HideEnemyPanel"}),
-                testing::ElementsAre("SpawnEffect glow (4, 4) Dir2", "SpawnEffect glow (3, 3)", "SpawnEffect glow (2, 3)",
-                                     "AnimatePushUp soldier", "HideEnemyPanel"));
+                testing::ElementsAre("SpawnEffect glow (4, 4) Dir2", "SpawnEffect glow (3, 3)",
+                                     "SpawnEffect glow (2, 3)", "AnimatePushUp soldier", "HideEnemyPanel"));
 }
 
 TEST_F(ShownScripts, EveryRunTakesATagOfItsOwnWhateverThreadItIsOn) {

@@ -2,8 +2,13 @@
 
 #include "core/battle/pawns/damage.h"
 #include "core/data/rule_data.h"
+#include "core/scripts/script_context.h"
+#include "core/scripts/script_engine.h"
 #include "core/scripts/triggers/global_scripts.h"
 #include "core/scripts/triggers/trigger_event.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace veyrun {
 namespace {
@@ -458,6 +463,23 @@ void ScriptManager::OnPlayerSkill(BattleState& state, HexCoords target, HexCoord
 
 void ScriptManager::OnLastPlayerSkill(BattleState& state, HexCoords target, HexCoords hero, CommandContext& cmd) const {
     FromHero({_globals.get(), state, TargetMask::Any, cmd}, hero, target).FireForAll(Kind::LastPlayerSkillUsed);
+}
+
+void ScriptManager::TriggerKeywordsWithFlag(const Pawn& pawn, TriggerFlag flag, BattleState& state,
+                                            CommandList& outCmds, CommandList& outSimCmds, int activationDepth) {
+    ScriptContext context{
+        .State = state,
+        .TargetMask = TargetFilter::Classify(pawn.Owner, PlayerId::One),
+        .Values = {.Source = pawn.Coordinates, .Target = pawn.Coordinates, .Self = pawn.Coordinates},
+    };
+    for (const KeywordId keyword : pawn.Keywords) {
+        for (const auto& entry : keyword->Triggers.Slots) {
+            if (entry.Flag != flag) continue;
+            ScriptCommands nested = ScriptEngine::RunIntoCommandLists(entry.Script, context, activationDepth);
+            std::ranges::move(nested.Main, std::back_inserter(outCmds));
+            std::ranges::move(nested.Simultaneous, std::back_inserter(outSimCmds));
+        }
+    }
 }
 
 } // namespace veyrun

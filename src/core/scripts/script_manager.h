@@ -4,6 +4,7 @@
 #include "core/battle/pawns/modifiers.h"
 #include "core/battle/sides.h"
 #include "core/battle/target_filter.h"
+#include "core/commands/game_command.h"
 #include "core/data/ids.h"
 
 #include <memory>
@@ -19,6 +20,7 @@ class Player;
 class Card;
 struct DamageInstance;
 struct ScriptTriggers;
+enum class TriggerFlag;
 
 /// The rule or enhancement that a global script belongs to, if any.
 using ScriptSource = std::variant<std::monostate, EnviroRuleId, EnhancementId>;
@@ -126,6 +128,12 @@ public:
     void OnFirstPlayerSkill(BattleState& state, HexCoords target, HexCoords hero, CommandContext& cmd) const;
     void OnPlayerSkill(BattleState& state, HexCoords target, HexCoords hero, CommandContext& cmd) const;
     void OnLastPlayerSkill(BattleState& state, HexCoords target, HexCoords hero, CommandContext& cmd) const;
+
+    /// Runs the pawn's keyword scripts that carry the flag, whatever their trigger, on behalf of player `One`, and
+    /// appends what they do to the caller's lists rather than scheduling it. `activationDepth` counts the
+    /// activations that the runs are nested in.
+    static void TriggerKeywordsWithFlag(const Pawn& pawn, TriggerFlag flag, BattleState& state, CommandList& outCmds,
+                                        CommandList& outSimCmds, int activationDepth = 1);
 
 private:
     /// Null until the first script is added.

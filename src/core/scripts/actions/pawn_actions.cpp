@@ -129,24 +129,12 @@ void SetFlag(ScriptRun& /*run*/, const ActionArgs& args, Pawn& pawn) {
     pawn.SetFlag(PawnFlagsUtils::FromSerialized(args.Arg1, args.Arg2), On);
 }
 
-/// Runs the pawn's keyword scripts that carry the flag, whatever their trigger, always on behalf of player `One`.
 void Activate(ScriptRun& run, const ActionArgs& args, Pawn& pawn) {
     if (run.ActivationDepth >= MaxActivationDepth) {
         return LogError("activate is nested more than {} levels deep for {}", MaxActivationDepth, pawn.ToString());
     }
-    ScriptContext context{
-        .State = run.State,
-        .TargetMask = TargetFilter::Classify(pawn.Owner, PlayerId::One),
-        .Values = {.Source = pawn.Coordinates, .Target = pawn.Coordinates, .Self = pawn.Coordinates},
-    };
-    for (const KeywordId keyword : pawn.Keywords) {
-        for (const auto& entry : keyword->Triggers.Slots) {
-            if (entry.Flag != static_cast<TriggerFlag>(args.Arg1)) continue;
-            ScriptCommands nested = ScriptEngine::RunIntoCommandLists(entry.Script, context, run.ActivationDepth + 1);
-            std::ranges::move(nested.Main, std::back_inserter(run.Commands.Main));
-            std::ranges::move(nested.Simultaneous, std::back_inserter(run.Commands.Simultaneous));
-        }
-    }
+    ScriptManager::TriggerKeywordsWithFlag(pawn, static_cast<TriggerFlag>(args.Arg1), run.State, run.Commands.Main,
+                                           run.Commands.Simultaneous, run.ActivationDepth + 1);
 }
 
 constexpr ActionHandler PawnHandlers[] = {

@@ -10,7 +10,8 @@ namespace {
 using enum ErrorPromptKind;
 
 Refusal CheckRequirement(SpellEffectId effect, const Player& player) {
-    if (effect->FailedRequirement(player) == SpellEffect::RequirementKind::HeroMovable) return HeroCantMove;
+    if (SpellEffect::EvaluateRequirement(effect->Requirements, player) == SpellEffect::RequirementKind::HeroMovable)
+        return HeroCantMove;
     return std::nullopt;
 }
 

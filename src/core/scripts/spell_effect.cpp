@@ -18,15 +18,15 @@ HexList SpellEffect::EvaluateHighlight(BattleState& state, PlayerId playerId, Pl
 
 HexList SpellEffect::EvaluateSelector(const SelectorTable& selector, BattleState& state, PlayerId playerId) const {
     const Player& player = state.GetPlayer(playerId);
-    if (FailedRequirement(player) != RequirementKind::None) return {};
+    if (EvaluateRequirement(Requirements, player) != RequirementKind::None) return {};
     return selector.Evaluate(state.ValidFieldsFor().CreateScriptContext(player));
 }
 
-SpellEffect::RequirementKind SpellEffect::FailedRequirement(const Player& player) const {
+SpellEffect::RequirementKind SpellEffect::EvaluateRequirement(RequirementKind req, const Player& player) {
+    const bool needsHeroMovable = (static_cast<int>(req) & static_cast<int>(RequirementKind::HeroMovable)) != 0;
     const Pawn* hero = player.Hero();
-    const bool heroMovable = hero && hero->PossibleToMoveAtAll();
-    return Requirements == RequirementKind::HeroMovable && !heroMovable ? RequirementKind::HeroMovable
-                                                                        : RequirementKind::None;
+    return needsHeroMovable && !(hero && hero->PossibleToMoveAtAll()) ? RequirementKind::HeroMovable
+                                                                      : RequirementKind::None;
 }
 
 } // namespace veyrun

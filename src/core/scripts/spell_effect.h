@@ -42,8 +42,8 @@ struct SpellEffect {
     /// Evaluates the table around the player's hero; empty while the requirements are not met.
     HexList EvaluateSelector(const SelectorTable& selector, BattleState& state, PlayerId playerId) const;
 
-    /// The requirement that the player fails, or `None` when all are met.
-    RequirementKind FailedRequirement(const Player& player) const;
+    /// The requirement of `req` that the player fails, or `None` when all are met.
+    static RequirementKind EvaluateRequirement(RequirementKind req, const Player& player);
 };
 
 } // namespace veyrun

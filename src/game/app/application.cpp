@@ -3,6 +3,7 @@
 #include "base/files.h"
 #include "base/paths.h"
 #include "base/strings.h"
+#include "core/battle/board/hex_patterns.h"
 #include "core/data/game_data_loader.h"
 #include "core/platform/platform_layer.h"
 #include "engine/audio/speakers.h"
@@ -70,6 +71,7 @@ int RunGame(const LaunchOptions& options, bool& started) {
     OpenDataFolder(options.DataFolder);
     if (options.Phone) PlatformLayer::SelectBackend(PlatformLayer::Backend::Mobile);
     GameDataLoader::InitNoMods();
+    HexPatterns::Init();
     if (!FileExists(RequiredShader())) {
         return Fail(LogKind::Error,
                     fmt::format("The game's assets are incomplete: {} is missing", RequiredShader().string()));

@@ -46,6 +46,13 @@ RowTable BuildRows(const std::array<RowOrder, AllDirections.size()>& orders) {
     return table;
 }
 
+/// The rings at distances 3 to `MaxRingDistance`; 1 and 2 have fixed tables. A read before `Init` grows them too,
+/// rather than finding them missing.
+const std::vector<Ring>& GrownRings() {
+    static const std::vector<Ring> rings = GrowRings();
+    return rings;
+}
+
 std::span<const HexPatterns::Row> RowsOf(const RowTable& table, Direction direction) {
     if (!IsValid(direction)) return {};
     return table[static_cast<std::size_t>(direction)];
@@ -59,10 +66,13 @@ void AddNeighbours(HexCoords start, std::initializer_list<Direction> directions,
 
 } // namespace
 
+void HexPatterns::Init() {
+    GrownRings();
+}
+
 std::span<const HexCoords> HexPatterns::GetOffsets(int distance) {
-    static const std::vector<Ring> rings = GrowRings();
     if (distance == 2) return TwoHexOffsets;
-    if (distance >= 1 && distance <= MaxRingDistance) return rings[distance];
+    if (distance >= 1 && distance <= MaxRingDistance) return GrownRings()[distance];
     LogError("Invalid distance offsets requested: {}", distance);
     return {};
 }

@@ -27,6 +27,8 @@ inline constexpr std::array<HexCoords, 18> NearbyOffsets = [] {
     return offsets;
 }();
 
+/// Grows the rings of offsets at distances 3 to `MaxRingDistance`, once; the game does it at start-up.
+void Init();
 /// The offsets at exactly `distance`, from 1 to `MaxRingDistance`.
 std::span<const HexCoords> GetOffsets(int distance);
 void AddAtDistance(HexCoords center, int distance, BitBoard allowed, HexList& results);

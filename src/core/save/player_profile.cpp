@@ -149,8 +149,8 @@ void PlayerProfile::VisitWorld(WorldId world, RoguelikeRunState& run) {
 }
 
 void PlayerProfile::LowerGraphicSettings() {
+    // A displayed battle follows at once: its stage and its views read these settings every frame.
     Settings.Bloom = Settings.IK = Settings.FXAA = Settings.GlobalFog = false;
-    if (OnGraphicsLowered) OnGraphicsLowered();
     SaveGameSystem::SavePlayerProfile();
 }
 

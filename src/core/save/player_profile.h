@@ -96,7 +96,6 @@ struct PlayerProfile {
 
     /// How the screens hear of what happens to the live profile.
     static inline std::function<void(AchievementId)> OnAchievementCompleted;
-    static inline std::function<void()> OnGraphicsLowered;
 
     static PlayerProfile CreateDefault();
     /// Fits a profile that has just been made or read to the installed database.

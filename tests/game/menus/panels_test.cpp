@@ -289,14 +289,19 @@ TEST(ModelDisplay, SpinsOnAfterADragAndAttacksOnlyAtAShortClick) {
 
 class Ending : public testing::Test {
 protected:
-    /// Skips to the choice.
-    void Begin(bool trueEnding) {
+    /// Until the first film plays.
+    void Start(bool trueEnding) {
         GameState::CurrentRun = GameState::NormalRun = RoguelikeRunInit::CreateNormalRun(HeroId(), GuideId(), {}, 1);
         _driver.OpenMainMenu();
         auto& screen = _driver.AddScreen<EndingCinematicScreen>("Ending");
         screen.Begin(_driver.Controller(), false, trueEnding, true);
         _driver.Controller().PushScreen(screen);
         _driver.Wait(1.1);
+    }
+
+    /// Skips to the choice.
+    void Begin(bool trueEnding) {
+        Start(trueEnding);
         for (const PadButton button : {PadButton::West, PadButton::North, PadButton::North}) {
             EXPECT_FALSE(_driver.FindActive("Ending/Choices"));
             _driver.Press(button);
@@ -317,6 +322,18 @@ protected:
 
     MenusDriver _driver{{.Input = InputDevice::Gamepad}};
 };
+
+TEST_F(Ending, APromptLeftAloneGoesAndTheNextPressOnlyBringsItBack) {
+    Start(false);
+    _driver.Press(PadButton::West);
+    _driver.Wait(2.5);
+    _driver.Press(PadButton::West);
+    _driver.Wait(0.3);
+    EXPECT_THAT(Film(), HasSubstr("intro"));
+    _driver.Press(PadButton::West);
+    _driver.Wait(0.3);
+    EXPECT_TRUE(_driver.FindActive("Ending/Choices"));
+}
 
 TEST_F(Ending, TheFirstChoicePlaysTheOrdinaryFilmThoughTheTrueOneIsOpen) {
     Begin(true);

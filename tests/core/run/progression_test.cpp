@@ -1,3 +1,4 @@
+#include "core/data/specific_references.h"
 #include "core/data/static_data.h"
 #include "core/run/battle_results.h"
 #include "core/run/game_state.h"
@@ -49,6 +50,21 @@ TEST_F(ProgressionTest, ASelectionAsksForNoMoreThanTheInventoryHolds) {
         ASSERT_EQ(next.Screen, RunScreen::SelectItems);
         EXPECT_EQ(std::pair(next.CountMin, next.CountMax), limits) << request.CountMin << " " << request.CountMax;
     }
+}
+
+TEST_F(ProgressionTest, PendingUnlocksRewardsAndAWorldChoiceOpenInTurnOnePerDispatch) {
+    Start({});
+    Run().RewardsQueue.emplace_back();
+    Run().GuideToUnlock = SpecificReferences::Load().Guides.Raiku;
+    Run().UnlockVuzo = Run().PendingWorldSelect = true;
+    EXPECT_EQ(ChooseNextScreen(Run()).Screen, RunScreen::GuideUnlock);
+    EXPECT_FALSE(Run().GuideToUnlock);
+    EXPECT_EQ(ChooseNextScreen(Run()).Screen, RunScreen::Rewards);
+    EXPECT_EQ(ChooseNextScreen(Run()).Screen, RunScreen::Rewards) << "a reward waits until it is chosen";
+    Run().RewardsQueue.clear();
+    EXPECT_EQ(ChooseNextScreen(Run()).Screen, RunScreen::VuzoUnlock);
+    EXPECT_FALSE(Run().UnlockVuzo);
+    EXPECT_EQ(ChooseNextScreen(Run()).Screen, RunScreen::WorldSelect);
 }
 
 TEST_F(ProgressionTest, AWonBattlePaysAndOffersItsReward) {

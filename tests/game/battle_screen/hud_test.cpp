@@ -459,6 +459,40 @@ TEST(HudLayoutTest, ABossesLongDetailsKeepClearOfTheTurnsButtonsAndTheBoard) {
     }
 }
 
+TEST(HudLayoutTest, ACardsDetailsInABossesMulliganLeaveTheKeepButtonToBePressed) {
+    // A phone keeps what a tap described; below the boss's portrait that reached over the mulligan's button.
+    for (const glm::ivec2 window : {glm::ivec2(2400, 1080), glm::ivec2(1440, 1080), glm::ivec2(1280, 720)}) {
+        GameDriver driver({InputDevice::Touch, window});
+        BattlePlayer player(driver);
+        player.Begin(DescribeBattle("lv_boss_shama"));
+        player.Settle();
+        ASSERT_TRUE(player.Scene().Actions.InMulligan());
+        UIManager& ui = player.UI();
+        const auto hand = player.State().HumanPlayer().Hand();
+        for (int slot = 0; slot < int(hand.size()); ++slot) {
+            if (!hand[size_t(slot)]) continue;
+            // Two taps leave the card as it was dealt, with its details up.
+            driver.Tap(ui.PlayerHand.GetSlot(slot));
+            driver.Tap(ui.PlayerHand.GetSlot(slot));
+            driver.Wait(0.5);
+            const DetailsCard& details = hand[size_t(slot)]->IsUnit() ? (DetailsCard&)ui.PawnDetails : ui.CardDetails;
+            ASSERT_TRUE(details.IsActiveInTree()) << "slot " << slot;
+            EXPECT_FALSE(details.Panel.CanvasRect().Overlaps(ui.PlayerHand.Mulligan().Frame().CanvasRect()))
+                << "slot " << slot << " at " << window.x << "x" << window.y;
+            for (const HexCoords hex : player.State().LevelData->AllFields)
+                EXPECT_FALSE(details.Panel.CanvasRect().Overlaps(Rect::Around(ui.Scene().HexToCanvas(hex), {90, 60})))
+                    << "slot " << slot << " at " << window.x << "x" << window.y;
+            // These fit as they are placed; the end-turn button, hidden until the mulligan ends, is no reason to widen.
+            EXPECT_EQ(details.Size().x, 352.0f) << "slot " << slot << " at " << window.x << "x" << window.y;
+            EXPECT_TRUE(driver.CanPress("Mulligan/Confirm"))
+                << "slot " << slot << " at " << window.x << "x" << window.y;
+        }
+        driver.Tap("Mulligan/Confirm");
+        driver.Wait(0.5);
+        EXPECT_FALSE(player.Scene().Actions.InMulligan()) << window.x << "x" << window.y;
+    }
+}
+
 /// The badges of one pawn: its numbers, its crown and its status icons.
 std::vector<Rect> BadgesOf(const PawnStatsPresenter& bar) {
     std::vector<Rect> rects{bar.Stats.CanvasRect()};

@@ -105,9 +105,11 @@ void UIManager::Initialize(BattleContext& context, BattleScenePresenter& scene) 
     _battleGamepadInput = std::make_unique<BattleGamepadInput>(scene);
     EnemyPanel.Initialize(*context.InitLevelData);
     if (EnemyPanel.IsShowingBoss) PawnDetails.Place.Offset.y = CardDetails.Place.Offset.y = BelowEnemyPortrait;
-    // A long description, below the enemy's portrait, would reach over the end-turn button.
+    // A long description, below the enemy's portrait, would reach over the end-turn button, or over the mulligan's
+    // button, which a phone's player presses while the details of the last card touched stay up.
     for (DetailsCard* card : std::initializer_list<DetailsCard*>{&PawnDetails, &CardDetails})
-        card->KeepAbove(TurnEndButton, WidestDetails, EnemyPanel.IsShowingBoss ? BelowEnemyPortrait - BelowCorner : 0);
+        card->KeepAbove({&TurnEndButton, &PlayerHand.Mulligan().Frame()}, WidestDetails,
+                        EnemyPanel.IsShowingBoss ? BelowEnemyPortrait - BelowCorner : 0);
     DeckPreviewButton.Init([this] { OnDeckButtonClick(); });
     // A lesson's words are to be read before the board is touched; elsewhere a click on a control, such as the
     // mulligan's Keep under a boss's words, both moves them on and acts.

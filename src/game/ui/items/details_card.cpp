@@ -100,17 +100,20 @@ void DetailsCard::LateUpdate() {
     if (Terms.IsPlaced()) PlaceTerms();
 }
 
-void DetailsCard::KeepAbove(Widget& controls, float widest, float roomAbove) {
+void DetailsCard::KeepAbove(std::initializer_list<Widget*> controls, float widest, float roomAbove) {
     _ownPlace = Place;
-    _controlsBelow = controls;
+    _controlsBelow.assign(controls.begin(), controls.end());
     _widest = widest;
     _roomAbove = roomAbove;
 }
 
 void DetailsCard::ClearTheBottom() {
-    if (!_ownPlace || !_controlsBelow) return;
+    if (!_ownPlace) return;
     Place = *_ownPlace;
-    const float floor = _controlsBelow->CanvasRect().Min.y - TermsGap;
+    // A hidden control is not laid out, and its place says nothing of where it will show.
+    float floor = CanvasSize().y;
+    for (const Handle<Widget>& control : _controlsBelow)
+        if (control && control->IsActiveInTree()) floor = std::min(floor, control->CanvasRect().Min.y - TermsGap);
     // A longer canvas has its extra room on both sides of the board.
     const float widest = _widest + std::max(CanvasSize().x - engine::Canvas::ReferenceSize.x, 0.0f) / 2;
     for (;; Place.Size.x = std::min(Place.Size.x + 32.0f, widest)) {

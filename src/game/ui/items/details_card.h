@@ -33,9 +33,9 @@ public:
     Handle<Widget> TermsFallbackFloor;
 
     virtual void Hide();
-    /// From now on a view that would reach down over `controls` grows wider, up to `widest`, and then rises by up to
-    /// `roomAbove`. Each frame starts again from the present place.
-    void KeepAbove(Widget& controls, float widest, float roomAbove);
+    /// From now on a view that would reach down over the shown ones of `controls` grows wider, up to `widest`, and then
+    /// rises by up to `roomAbove`. Each frame starts again from the present place.
+    void KeepAbove(std::initializer_list<Widget*> controls, float widest, float roomAbove);
     /// Opens the shown item's terms again, without the delay.
     void OpenTermsPanel();
     void CloseTermsPanel();
@@ -74,7 +74,7 @@ private:
     KeywordsData _keywordsData;
     /// The place that the owner gave, from which `ClearTheBottom` starts each frame.
     std::optional<Placement> _ownPlace;
-    Handle<Widget> _controlsBelow;
+    std::vector<Handle<Widget>> _controlsBelow;
     float _widest = 0, _roomAbove = 0;
     bool _forceHideDetailsInfoMobile = false;
     bool _closing = false;

@@ -20,6 +20,8 @@ public:
     /// False when the panel is not open.
     bool Confirm(MulliganSelection selected);
     bool UpdateInput(GamepadButton& input) { return _button.UpdateInput(input); }
+    /// The frame around the title, the hint and the button, which views that open during the mulligan keep clear of.
+    Widget& Frame() const { return *_button.ParentWidget(); }
 
 private:
     void OnCardClick(PlayerHandSlot& slot);
@@ -44,6 +46,7 @@ public:
     void EndMulligan(const BattleDeck& deck, MulliganSelection selected) override;
     /// False when no mulligan is open.
     bool ConfirmMulligan(MulliganSelection selected) { return _mulliganPanel.Confirm(selected); }
+    MulliganPanel& Mulligan() const { return _mulliganPanel; }
     void DiscardCard(int idx) { GetSlot(idx).FadeOut(); }
 
     /// `PlayerHandSlot::GuideIndex` gives the guide's slot.

@@ -13,6 +13,7 @@
 #include "game/battle_screen/hud/ui_manager.h"
 #include "game/battle_screen/input/actions_manager.h"
 #include "game/battle_screen/input/battle_gamepad_input.h"
+#include "game/presentation/dialogue/dialogue_presenter.h"
 #include "game/presentation/stage/battle_skin.h"
 #include "game/presentation/stage/stage.h"
 #include "game/ui/items/card_details_presenter.h"
@@ -276,6 +277,17 @@ TEST_F(PointerInput, AHealIsPredictedUpToTheMaximumThatFatigueLeaves) {
         Game.MouseUp();
         EXPECT_EQ(hero.Health, hero.EffectiveMaxHp());
     }
+}
+
+TEST_F(PointerInput, AClickThatMovesWordsOnTakesUpNoPawnAndTheNextPressTakesTheOnePressed) {
+    const DialogueSetup::Sequence words{"words", {}, {{"unlock_aya_ha"}}};
+    Scene().UI.Dialogue.ShowSequence(words, {}, false);
+    Game.Step();
+    Game.Click(At(Hero().Coordinates));
+    EXPECT_TRUE(Scene().Actions.InDefaultState());
+    ASSERT_TRUE(Game.WaitUntil([&] { return !Scene().UI.Dialogue.Displaying(); }));
+    Game.Click(At(Hero().Coordinates));
+    EXPECT_FALSE(Scene().Actions.InDefaultState());
 }
 
 TEST_F(PointerInput, AClickOnAPanelEndsAClickDragAsAMissWithoutPlayingIt) {

@@ -15,6 +15,7 @@
 #include "game/battle_screen/hud/cards/player_hand_presenter.h"
 #include "game/battle_screen/hud/ui_manager.h"
 #include "game/battle_screen/input/aiming_aids.h"
+#include "game/presentation/dialogue/dialogue_presenter.h"
 #include "game/presentation/stage/stage.h"
 #include "game/ui/items/details_card.h"
 #include "game/ui/popups/error_prompt.h"
@@ -355,7 +356,9 @@ void ActionsManager::UpdateHover() {
         _scene.UI.CursorManager.OnMovablePawnPresenterMouseOver();
     else
         _scene.UI.CursorManager.ReturnToDefault();
-    if (pawn && pressed) PressPawn(*pawn, *field);
+    // Words on the screen let a click through to the controls under them, but a press on the board while they go on
+    // only moves them on: taken up unasked, the pawn under it would swallow the next press, meant for another pawn.
+    if (pawn && pressed && !_scene.UI.Dialogue.Displaying()) PressPawn(*pawn, *field);
 }
 
 void ActionsManager::PressPawn(const Pawn& pawn, FieldPresenter& field) {

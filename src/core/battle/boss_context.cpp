@@ -14,7 +14,7 @@ namespace {
 /// A script computes the index, so the content's checks cannot have seen it.
 bool CheckPartIndex(int idx) {
     const bool valid = idx >= 0 && idx < BossContext::BossPartsPhase1;
-    if (!valid) LogError("The boss has no part {}", idx);
+    if (!valid) LogError("The boss has no body part with index {}", idx);
     return valid;
 }
 

@@ -179,7 +179,8 @@ TEST_F(BattleStateTest, AScriptThatNamesAThirdBossPartIsReportedAndIgnored) {
     const Pawn& pawn = Place(Db.Dummy, Two, {3, 3});
     const LogCapture log;
     Cast("builtin_boss_shama(target, 2); builtin_boss_shama_death(target, -1);", {3, 3});
-    EXPECT_THAT(log.Errors(), testing::ElementsAre("The boss has no part 2", "The boss has no part -1"));
+    EXPECT_THAT(log.Errors(), testing::ElementsAre("The boss has no body part with index 2",
+                                                   "The boss has no body part with index -1"));
     EXPECT_FALSE(pawn.HasFlagAny(PawnFlags::BossPart));
 }
 

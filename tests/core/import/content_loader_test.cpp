@@ -132,7 +132,7 @@ TEST_F(ContentEditTest, EveryFaultNamesItsFileLineAndRecord) {
         {"levels.toml", "lv_boss_amber", "lv_boss_ember", "lv_boss_amber: the game needs a level"},
         {"levels.toml", "enemy_hero =", "enemies =", "lv_boss_amber: an enemy deck needs an enemy hero"},
         {"levels.toml", "enemy_hero = \"[6:3]:#1\"\ndeck = \"single(es_rockfall)\"", "enemies = \"[6:3]:#1\"",
-         "lv_warden: .* boss parts 0 and 1"},
+         "lv_warden: .* first two body parts \\(indices 0 and 1\\)"},
         {"levels.toml", "saved(3)", "saved(2)", "achiev_tinker_saved: .* 4 places, not 3"},
         {"local.toml", "", "talent_score = -99", "a talent score of 40"},
         {"keywords.toml", "on.attacked", "on.atacked", "kw_thorns: atacked: Unknown trigger slot"},

@@ -101,7 +101,8 @@ private:
             parts.insert(part.Arg0);
         }
         if ((HasTwoPhases(level) || !parts.empty()) && parts != std::set{0, 1})
-            _source.Record("levels", level.StringId).Report("its units must register the boss parts 0 and 1");
+            _source.Record("levels", level.StringId)
+                .Report("its units must register the boss's first two body parts (indices 0 and 1)");
     }
 
     /// In a game that has a song at all, the true ending needs it to work on whichever bosses a run meets.

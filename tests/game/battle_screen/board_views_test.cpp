@@ -187,6 +187,22 @@ TEST_F(BoardViews, ADelayedEffectPlacedOverALeftoverMarkerReplacesIt) {
               1);
 }
 
+TEST_F(BoardViews, AnEmberGathersSpeedOutOfItsHexAndSettlesOnItsOrbitWithoutOvershooting) {
+    FieldPresenter& field = *Scene().Board.TryGetFieldPresenter(FreeHexBeside(Hero()));
+    field.SetEmberCount(1);
+    const glm::vec3& ember = field.Find("Embers/Ember")->Transform.Position;
+    Game.Step();
+    // From rest, the first frame covers little of the way up to where a single ember rests.
+    EXPECT_LT(ember.y, 0.03f);
+    float highest = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        Game.Step();
+        highest = std::max(highest, ember.y);
+    }
+    EXPECT_NEAR(ember.y, 1.0f, 0.01f);
+    EXPECT_LE(highest, 1.0f + 1e-4f);
+}
+
 TEST_F(BoardViews, EveryMotionCallsBackEvenWhenTheNextCutsItShort) {
     PawnPresenter& view = *Scene().Pawns.TryGetPawnPresenter(Hero());
     const HexCoords home = Hero().Coordinates;

@@ -24,6 +24,8 @@ private:
     float _radius;
     bool _centersSingle;
     std::vector<Node*> _pieces;
+    /// One per piece: each eases towards its place on the orbit as a critically damped spring.
+    std::vector<glm::vec3> _velocities;
 };
 
 } // namespace veyrun

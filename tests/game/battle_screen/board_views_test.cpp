@@ -93,6 +93,19 @@ TEST_F(BoardViews, AUnitRisesSlowlyOutOfStoneAndAnUndoRaisesItAgain) {
     EXPECT_EQ(animation.Speed, 1);
 }
 
+TEST_F(BoardViews, AfterAnUndoOnlyTheSideToMoveRisesOutlinedAsReady) {
+    // A foe that left its move unused still holds it during the player's turn.
+    Foe().SetFlag(PawnFlags::HasStandardMoveAvailable);
+    Foe().ClearFlag(PawnFlags::SummoningSickness | PawnFlags::CantMoveThisTurn);
+    ASSERT_TRUE(Foe().CanMove());
+    ASSERT_TRUE(Hero().CanMove());
+    Scene().Pawns.RemoveAllPresentersImmediate();
+    Scene().Pawns.RecreateAllPresenters();
+    Game.Wait(2);
+    EXPECT_EQ(Scene().Pawns.TryGetPawnPresenter(Hero())->ShownOutline(), PawnOutline::CanMove);
+    EXPECT_EQ(Scene().Pawns.TryGetPawnPresenter(Foe())->ShownOutline(), PawnOutline::Off);
+}
+
 TEST_F(BoardViews, AStatBarPhasesOutAndInEvenWhenItsViewIsLost) {
     const LogCapture log;
     PawnsManagerPresenter& views = Scene().Pawns;

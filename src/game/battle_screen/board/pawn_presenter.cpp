@@ -246,6 +246,8 @@ void PawnPresenter::OnEvent(const OnPawnRenewed&) {
 void PawnPresenter::OpenOutlineGate() {
     if (!_hasModel) return;
     _applyHighlight = true;
+    // Only the side to move is outlined as ready: a foe keeps the moves it left unused until its next turn, and would
+    // otherwise glow as able to act through the player's turn after every undo.
     if (_outline == PawnOutline::Off && Pawn.Owner == _state->CurrentPlayerId()) OutlineActive();
 }
 

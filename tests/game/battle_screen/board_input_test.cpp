@@ -9,6 +9,7 @@
 #include "game/battle_screen/hud/cards/player_hand_presenter.h"
 #include "game/battle_screen/hud/details/pawn_details_presenter.h"
 #include "game/battle_screen/hud/enemy_panel.h"
+#include "game/battle_screen/hud/rules_panel.h"
 #include "game/battle_screen/hud/turn_buttons.h"
 #include "game/battle_screen/hud/ui_manager.h"
 #include "game/battle_screen/input/actions_manager.h"
@@ -422,6 +423,71 @@ TEST_F(PadInput, TheFocusDoesNotStayOnASlotWhoseCardIsPlayed) {
     hand.OnCardPlayed(card);
     Game.Step();
     EXPECT_TRUE(hand.SelectedSlot().HoldsCard());
+}
+
+TEST_F(PadInput, ADiscardHandsTheFocusBackToTheBoardCursor) {
+    const HexCoords cursor = Pad().SelectedPosition();
+    PlayerHandPresenter& hand = Scene().UI.PlayerHand;
+    Player.FocusCard(*State().HumanPlayer().Hand()[0]);
+    HoldDiscard();
+    ASSERT_FALSE(State().HumanPlayer().Hand()[0]);
+    EXPECT_EQ(Pad().CurrentState(), PadState::CursorDefault);
+    EXPECT_EQ(Pad().SelectedPosition(), cursor);
+    EXPECT_FALSE(hand.SelectedSlot().IsSelected());
+    EXPECT_EQ(Scene().UI.DeckPreviewButton.DiscardState(), DeckPreviewButton::CardDiscardState::None);
+}
+
+TEST_F(PadInput, CancellingTheSkillWheelGivesBackTheCardBeingAimed) {
+    const auto& hand = State().HumanPlayer().Hand();
+    const auto unit = std::ranges::find_if(hand, [](const CardPtr& card) { return card && card->IsUnit(); });
+    ASSERT_NE(unit, hand.end());
+    const CardPtr card = *unit;
+    Player.FocusCard(*card);
+    Game.Press(PadButton::South);
+    ASSERT_EQ(Pad().CurrentState(), PadState::ActiveAction);
+    Game.SetButton(PadButton::RightTrigger, true);
+    Game.Step();
+    Game.Press(PadButton::East);
+    Game.SetButton(PadButton::RightTrigger, false);
+    Game.Step();
+    EXPECT_EQ(Pad().CurrentState(), PadState::HandSelected);
+    EXPECT_EQ(&Scene().UI.PlayerHand.SelectedSlot(), Scene().UI.PlayerHand.FindSlot(*card));
+    EXPECT_TRUE(Scene().Actions.InDefaultState());
+}
+
+TEST_F(PadInput, TheStickPressComesBackToTheEnhancementLastFocusedAndNeedsOne) {
+    // The index of the focused icon in the row, or -1.
+    const auto focused = [](const auto& icons) {
+        const auto& shown = icons.ActiveDisplays;
+        const auto at = std::ranges::find_if(shown, [](const auto* icon) { return icon->IsSelected(); });
+        return at == shown.end() ? -1 : int(at - shown.begin());
+    };
+    RulesPanel& rules = Scene().UI.Rules;
+    const std::vector<EnhancementId> enhancements{EnhancementId(0), EnhancementId(1), EnhancementId(2)};
+    const std::vector<EnviroRuleId> shownRule{EnviroRuleId(1)};
+    const MatchFactions factions = MatchFactions::Human(State());
+    rules.ShowRules(shownRule, factions);
+    ASSERT_EQ(rules.RuleDisplays.ActiveDisplays.size(), 1u);
+
+    rules.ShowPassives({}, factions);
+    Game.Press(PadButton::LeftStick);
+    EXPECT_EQ(focused(rules.RuleDisplays), -1) << "the press reaches the rules only by way of the enhancements";
+
+    rules.ShowPassives(enhancements, factions);
+    Game.Press(PadButton::LeftStick);
+    EXPECT_EQ(focused(rules.EnhancementDisplays), 0);
+    Game.Press(PadButton::DpadRight);
+    Game.Press(PadButton::DpadRight);
+    EXPECT_EQ(focused(rules.EnhancementDisplays), 2);
+    Game.Press(PadButton::LeftStick);
+    EXPECT_EQ(focused(rules.EnhancementDisplays), -1);
+    EXPECT_EQ(Pad().CurrentState(), PadState::CursorDefault);
+    Game.Press(PadButton::LeftStick);
+    EXPECT_EQ(focused(rules.EnhancementDisplays), 2);
+    Game.Press(PadButton::DpadDown);
+    EXPECT_EQ(focused(rules.RuleDisplays), 0);
+    Game.Press(PadButton::DpadUp);
+    EXPECT_EQ(focused(rules.EnhancementDisplays), 0) << "the rules go back up to the first enhancement";
 }
 
 TEST_F(PadInput, TheFocusLeavesTheBoardAndComesBack) {

@@ -39,6 +39,7 @@ bool IsSelectable(HexCoords coords) {
 HexCoords DefaultPosition() {
     const Pawn* hero = Displayed().HumanPlayer().Hero();
     if (hero && hero->IsOnBoard()) return hero->Coordinates;
+    // An entombed hero's hex lies off the board, and a decided battle may have lost its hero without fault.
     if (!hero && !Displayed().GameFinished)
         LogError("Tried to auto-select hero position but no hero was found. Defaulting to (3,3)");
     return {3, 3};
@@ -123,9 +124,14 @@ void BattleGamepadInput::UpdateInput(GamepadInputActions& input) {
 
     if (ui.TutorialBubble.IsActive()) {
         ui.TutorialBubble.UpdateInput(input.Confirm);
-    } else if (inMulligan) {
+        return;
+    }
+    if (inMulligan) {
         if (ui.PlayerHand.UpdateMulliganInput(input)) SelectDefault();
-    } else if (_currentState == SelectingDirectionForAction) {
+        return;
+    }
+    UpdateDiscardHold(input.SecondaryConfirm);
+    if (_currentState == SelectingDirectionForAction) {
         UpdateFacing(input);
     } else if (input.Confirm.ConsumePress() && _scene.Actions.AllowActions()) {
         ui.TurnEndButton.HidePrediction();
@@ -149,7 +155,10 @@ bool BattleGamepadInput::UpdateSkillWheel(GamepadInputActions& input) {
     const bool isHeld = input.SkillSelect.TryGetHoldProgress() && skills.IsActiveInTree() && skills.CanInteract();
     if (_aside != Aside::Skills) {
         if (!isHeld) return false;
-        MakeWayForAside();
+        // A card being aimed goes back to the hand, a facing being chosen back to its target, as Cancel takes them.
+        if (HasAction()) EndDrag();
+        HideCursor();
+        ReleaseAside();
         _aside = Aside::Skills;
         skills.BeginGamepadInteraction();
     }
@@ -157,7 +166,9 @@ bool BattleGamepadInput::UpdateSkillWheel(GamepadInputActions& input) {
         skills.UpdateGamepadInput(input.Navigate);
         if (!input.Cancel.ConsumePress()) return true;
         input.SkillSelect.CancelHold();
-        LeaveAside();
+        ReleaseAside();
+        RestoreFocus();
+        _scene.Actions.ClearPrediction();
         return true;
     }
     _aside = Aside::None;
@@ -165,6 +176,7 @@ bool BattleGamepadInput::UpdateSkillWheel(GamepadInputActions& input) {
     const Refusal refusal = PlayerChecks::CheckSkill(Displayed(), chosen.Skill);
     if (refusal && refusal != ErrorPromptKind::None) _scene.UI.ErrorPrompt.Show(*refusal);
     const bool isUsable = !refusal && chosen.IsActiveInTree() && _scene.Actions.AllowActions();
+    // With nothing taken up the focus would stay nowhere, the cursor hidden and the hand let go.
     if (!isUsable || !BeginDragAndSelectTarget(chosen.GetDragAction(), chosen)) RestoreFocus();
     return false;
 }
@@ -181,14 +193,20 @@ bool BattleGamepadInput::UpdateBumpers(GamepadInputActions& input) {
     return true;
 }
 
+bool BattleGamepadInput::OffersDiscard() const {
+    return _currentState == HandSelected && !_scene.UI.PlayerHand.SelectedSlot().IsGuide() &&
+           !_scene.Actions.InMulligan();
+}
+
 void BattleGamepadInput::UpdateDeckButton(GamepadButton& button) {
     DeckPreviewButton& deck = _scene.UI.DeckPreviewButton;
     // A lesson hides the button to rule discarding out.
-    if (!deck.IsActiveInTree() || HasAction()) return;
-    if (deck.DiscardState() != DiscardState::Discard || _aside != Aside::None) {
-        deck.UpdateInput(button);
-        return;
-    }
+    if (deck.IsActiveInTree() && _currentState != ActiveAction && !OffersDiscard()) deck.UpdateInput(button);
+}
+
+void BattleGamepadInput::UpdateDiscardHold(GamepadButton& button) {
+    DeckPreviewButton& deck = _scene.UI.DeckPreviewButton;
+    if (!deck.IsActiveInTree()) return;
     deck.OnGamepadHold(button.TryGetHoldProgress().value_or(0));
     if (deck.CanDiscard() ? button.ConsumeHold() : button.ConsumePress()) OnDiscardButtonClick();
 }
@@ -199,27 +217,33 @@ bool BattleGamepadInput::OnDiscardButtonClick() {
         !_scene.UI.DeckPreviewButton.IsActiveInTree() || !_scene.Actions.TryDiscardCardFromHand(slot.DisplayedCard))
         return false;
     _scene.UI.DeckPreviewButton.OnGamepadHold(0);
-    SelectHand(true);
+    EndDrag();
     return true;
 }
 
 bool BattleGamepadInput::UpdateAsides(GamepadInputActions& input) {
-    const bool onIcons = _aside == Aside::Enhancements || _aside == Aside::Rules;
-    if (input.AnalogPressLeft.ConsumePress()) {
-        if (onIcons)
-            LeaveAside();
-        else
-            EnterIcons();
-        return true;
-    }
-    if (input.AnalogPressRight.ConsumePress()) {
-        if (_aside == Aside::EnemyPanel)
-            LeaveAside();
-        else
+    const bool showsBoss = _scene.UI.EnemyPanel.CanGamepadSelect();
+    if (_aside == Aside::Enhancements || _aside == Aside::Rules) {
+        if (showsBoss && input.AnalogPressRight.ConsumePress())
             EnterEnemyPanel(true);
+        else if (input.AnalogPressLeft.ConsumePress())
+            LeaveAside();
         return true;
     }
-    return _aside != Aside::None;
+    // The stick's press reaches the icons only by way of the enhancements; a push off the board reaches rules too.
+    if (IconCount(Aside::Enhancements) > 0 && CanEnterIcons() && input.AnalogPressLeft.ConsumePress()) {
+        EnterIcons();
+        return true;
+    }
+    if (_aside == Aside::EnemyPanel) {
+        if (input.AnalogPressRight.ConsumePress()) LeaveAside();
+        return true;
+    }
+    if (showsBoss && input.AnalogPressRight.ConsumePress()) {
+        EnterEnemyPanel(true);
+        return true;
+    }
+    return false;
 }
 
 void BattleGamepadInput::ConfirmCard() {
@@ -249,6 +273,8 @@ bool BattleGamepadInput::BeginDragAndSelectTarget(DragAction action, Node& sourc
         _scene.UI.ErrorPrompt.Show(ErrorPromptKind::NoValidTarget);
         return false;
     }
+    // A skill taken up while a card still waits for its facing replaces the card, whose slot must not stay marked.
+    if (HasAction()) CancelDrag();
     const auto fromHero = [hero = DefaultPosition()](HexTarget target) { return WorldDistance(hero, target.Coords); };
     const HexCoords nearest = std::ranges::min(action.Targets, {}, fromHero).Coords;
     action.DefaultDirection = Direction::Dir1;
@@ -286,7 +312,8 @@ void BattleGamepadInput::UpdateFacing(GamepadInputActions& input) {
             actions.UpdatePrediction({_selectedPosition, facing});
         }
     }
-    actions.Indicator.Show(_selectedPosition, _validDirections, _selectedDirection, Direction::None);
+    actions.Indicator.Show(_selectedPosition, _validDirections, _selectedDirection,
+                           actions.ActiveAction()->DefaultDirection);
     if (!input.Confirm.ConsumePress()) return;
     actions.Dispatch({_selectedPosition, _selectedDirection});
     // The stick that chose the facing must not walk the cursor off.
@@ -307,10 +334,9 @@ void BattleGamepadInput::EndDrag() {
     }
     const bool cameFromHand = _activeHandSlot != nullptr;
     CancelDrag();
-    if (cameFromHand)
-        SelectHand(true);
-    else
-        MoveCursor(_selectedPosition);
+    if (cameFromHand) return SelectHand(true);
+    _currentState = CursorDefault;
+    MoveCursor(_selectedPosition);
 }
 
 void BattleGamepadInput::CancelDrag() {
@@ -321,6 +347,7 @@ void BattleGamepadInput::CancelDrag() {
 }
 
 void BattleGamepadInput::ReturnToDefault() {
+    // Once the battle is decided the board takes no more input, whatever asks for the focus back.
     if (_currentState == PostVictory) return;
     CancelDrag();
     ReleaseAside();
@@ -330,6 +357,7 @@ void BattleGamepadInput::ReturnToDefault() {
 }
 
 void BattleGamepadInput::MoveCursor(HexCoords coords) {
+    _scene.UI.PlayerHand.OnGamepadDeselect();
     _selectedPosition = coords;
     _gamepadCursor.Transform.Position = HexPosition(coords);
     _gamepadCursor.SetActive(true);
@@ -382,7 +410,7 @@ void BattleGamepadInput::RestoreFocus() {
     if (_currentState == HandSelected)
         SelectHand(true);
     else
-        MoveCursor(_selectedPosition);
+        MoveCursor(_currentState == CursorDefault ? _selectedPosition : DefaultPosition());
 }
 
 void BattleGamepadInput::OnNavigationInput(GamepadNavigationTick tick) {
@@ -447,11 +475,16 @@ void BattleGamepadInput::NavigateIcons(glm::vec2 way) {
             LeaveAside();
         else if (way.y > 0 && _selectedIcon == 0)
             FocusIcon(Aside::Enhancements, 0);
-        else
-            FocusIcon(Aside::Rules, _selectedIcon + (way.y > 0 ? -1 : 1));
+        else if (way.y > 0)
+            FocusIcon(Aside::Rules, _selectedIcon - 1);
+        else if (IsActiveIcon(Aside::Rules, _selectedIcon + 1))
+            FocusIcon(Aside::Rules, _selectedIcon + 1);
     } else if (way.y < 0 && !sideways) {
-        FocusIcon(Aside::Rules, 0);
-    } else if (way.x > 0 && _selectedIcon + 1 >= IconCount(Aside::Enhancements)) {
+        if (IsActiveIcon(Aside::Rules, 0)) {
+            _selectedEnhancement = 0;
+            FocusIcon(Aside::Rules, 0);
+        }
+    } else if (way.x > 0 && !IsActiveIcon(Aside::Enhancements, _selectedIcon + 1)) {
         LeaveAside();
     } else {
         FocusIcon(Aside::Enhancements, _selectedIcon + (way.x > 0 ? 1 : -1));
@@ -479,20 +512,33 @@ MirelButton* BattleGamepadInput::Icon(Aside row, int index) const {
     return _scene.UI.Rules.EnhancementDisplays.ActiveDisplays[index];
 }
 
+bool BattleGamepadInput::IsActiveIcon(Aside row, int index) const {
+    const MirelButton* icon = Icon(row, index);
+    return icon && icon->IsActiveInTree();
+}
+
 void BattleGamepadInput::FocusIcon(Aside row, int index) {
     MirelButton* icon = Icon(row, index);
     if (!icon) return;
     ReleaseAside();
     _aside = row;
     _selectedIcon = index;
+    if (row == Aside::Enhancements) _selectedEnhancement = index;
     icon->OnGamepadSelected(true);
 }
 
+bool BattleGamepadInput::CanEnterIcons() const {
+    return IsActiveIcon(Aside::Enhancements, 0) || IsActiveIcon(Aside::Rules, 0);
+}
+
 void BattleGamepadInput::EnterIcons() {
-    const Aside row = IconCount(Aside::Enhancements) > 0 ? Aside::Enhancements : Aside::Rules;
-    if (IconCount(row) == 0 || !Icon(row, 0)->IsActiveInTree()) return;
+    if (!CanEnterIcons()) return;
     MakeWayForAside();
-    FocusIcon(row, 0);
+    // The icons come back to the enhancement last looked at; the row may have grown shorter since.
+    if (IsActiveIcon(Aside::Enhancements, 0))
+        FocusIcon(Aside::Enhancements, std::min(_selectedEnhancement, IconCount(Aside::Enhancements) - 1));
+    else
+        FocusIcon(Aside::Rules, 0);
 }
 
 void BattleGamepadInput::EnterEnemyPanel(bool forceBoss) {

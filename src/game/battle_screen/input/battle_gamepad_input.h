@@ -53,7 +53,10 @@ private:
     bool UpdateSkillWheel(GamepadInputActions& input);
     bool UpdateBumpers(GamepadInputActions& input);
     bool UpdateAsides(GamepadInputActions& input);
+    /// The press that opens the deck's piles, where the focus offers no card to discard.
     void UpdateDeckButton(GamepadButton& button);
+    void UpdateDiscardHold(GamepadButton& button);
+    bool OffersDiscard() const;
     void UpdateFacing(GamepadInputActions& input);
     void ConfirmCard();
     void ConfirmPawn();
@@ -76,6 +79,8 @@ private:
 
     void EnterIcons();
     void FocusIcon(Aside row, int index);
+    bool IsActiveIcon(Aside row, int index) const;
+    bool CanEnterIcons() const;
     int IconCount(Aside row) const;
     /// Null past either end of the row.
     MirelButton* Icon(Aside row, int index) const;
@@ -102,6 +107,7 @@ private:
     PlayerHandSlot* _activeHandSlot = nullptr;
     Aside _aside = Aside::None;
     int _selectedIcon = 0;
+    int _selectedEnhancement = 0;
 };
 
 } // namespace veyrun

@@ -54,10 +54,14 @@ void FontChanger::SetFont(FontSizeParams params) {
 
     if (!DontChangeFont) style.Font = _own.Font == Font::Numbers ? _own.Font : font.value_or(_own.Font);
     if (!DontChangeFontSize) {
-        const bool shrinks = _own.MinSize > 0.0f;
-        const float base = settings.OverrideFontSize ? params.SizeOverride : _own.Size;
-        style.Size = std::max(params.MinSize, base) + (shrinks ? params.MaxSizeOffset : params.SizeOffset);
-        if (shrinks) style.MinSize = _own.MinSize + params.MinSizeOffset;
+        // A text that shrinks to fit keeps its own bounds, each moved by its offset; the floor is for fixed sizes.
+        if (_own.MinSize > 0.0f) {
+            style.Size = _own.Size + params.MaxSizeOffset;
+            style.MinSize = _own.MinSize + params.MinSizeOffset;
+        } else {
+            const float base = settings.OverrideFontSize ? params.SizeOverride : _own.Size;
+            style.Size = std::max(params.MinSize, base) + params.SizeOffset;
+        }
     }
     _applied = {style.Font, style.Size, style.MinSize};
 }

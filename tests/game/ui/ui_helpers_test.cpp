@@ -34,18 +34,23 @@ TEST_F(UiHelpersTest, TheFontPresetReachesOldAndNewLabelsAndCanBeUndone) {
     auto& before = screen.Add<Label>("Before", style);
     auto& apart = screen.Add<Label>("Apart", style);
     apart.Get<FontChanger>()->DontRegister = true;
+    // One that shrinks to fit between 18 and 12 moves both bounds by their own offsets, whatever the floor.
+    const TextStyle shrinking{.Font = Font::Heading, .Size = 18, .MinSize = 12};
+    auto& fitted = screen.Add<Label>("Fitted", shrinking);
     driver.Step();
-    FontManager::SetFont({.Font = Font::Body, .MinSize = 34, .SizeOffset = 2});
+    FontManager::SetFont({.Font = Font::Body, .MinSize = 34, .SizeOffset = 2, .MaxSizeOffset = 3, .MinSizeOffset = 1});
     auto& after = screen.Add<Label>("After", style);
     driver.Step();
     EXPECT_EQ(before.Style, (TextStyle{.Font = Font::Body, .Size = 36}));
     EXPECT_EQ(after.Style, before.Style);
     EXPECT_EQ(apart.Style, style);
+    EXPECT_EQ(fitted.Style, (TextStyle{.Font = Font::Body, .Size = 21, .MinSize = 13}));
 
     after.Destroy();
     driver.Step();
     FontManager::SetFont({});
     EXPECT_EQ(before.Style, style);
+    EXPECT_EQ(fitted.Style, shrinking);
 }
 
 TEST_F(UiHelpersTest, AFaceScaleWidensOnlyTheTextsOfItsFont) {

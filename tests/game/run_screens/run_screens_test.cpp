@@ -5,15 +5,18 @@
 #include "core/run/game_state.h"
 #include "core/save/player_profile.h"
 #include "core/save/save_game_system.h"
+#include "engine/assets/textures.h"
 #include "game/app/scenes.h"
 #include "game/battle_screen/battle_scene_presenter.h"
 #include "game/battle_screen/input/actions_manager.h"
 #include "game/presentation/dialogue/dialogue_presenter.h"
+#include "game/presentation/stage/stage.h"
 #include "game/run_screens/map/roguelike_map_presenter.h"
 #include "game/run_screens/nodes/prepare_screen_presenter.h"
 #include "game/run_screens/roguelike_map_controller.h"
 #include "game/ui/description_preprocessor.h"
 #include "game/ui/items/inventory_item_button.h"
+#include "game/ui/items/keyword_dictionary_panel.h"
 #include "support/game/battle_player.h"
 #include "support/game/run_player.h"
 
@@ -307,6 +310,81 @@ TEST_P(RunScreens, ARestartWithoutItsSaveKeepsTheRun) {
     Player.Press("AfterLoss/RestartChapter");
     EXPECT_EQ(GameState::CurrentRun.get(), &run);
     EXPECT_THAT(Driver.VisibleText("AfterLoss"), HasSubstr("Restart chapter"));
+}
+
+TEST(RunScene, TheFinalChapterAndAnEndedRunKeepTheBackdropTheyWereReachedUnder) {
+    GameDriver driver;
+    RunPlayer player{driver};
+    RoguelikeRunState& run = RunPlayer::Prepare();
+    const auto backdropOf = [](WorldId world) {
+        std::vector<engine::TexturePtr> layers;
+        for (int layer = 0; layer < 5; ++layer)
+            if (const std::string_view address = world->Background.GetBg(layer); !address.empty())
+                layers.push_back(engine::LoadTexture(address));
+        return layers;
+    };
+    const auto shown = [&] {
+        const auto layers = driver.Get<ParallaxLandscape>("Run/Landscape").Layers();
+        return std::vector(layers.begin(), layers.end());
+    };
+    RoguelikeMap finalMap = run.Map;
+    finalMap.CurrentChapterIdx = finalMap.ChapterCount();
+    finalMap.GenerateNewChapter({});
+    const WorldId last = finalMap.CurrentChapter.World;
+    WorldId before = last;
+    for (const WorldsForChapter& worlds : StaticData::Load().Worlds.WorldsForChapters)
+        if (backdropOf(worlds.Default) != backdropOf(last)) before = worlds.Default;
+    ASSERT_NE(backdropOf(before), backdropOf(last));
+
+    run.Map.CurrentChapter.World = before;
+    player.Open();
+    EXPECT_EQ(shown(), backdropOf(before));
+    run.Map = finalMap;
+    player.Controller().ContinueRunBasedOnState();
+    EXPECT_EQ(shown(), backdropOf(before));
+
+    // A scene opened on the final chapter has no backdrop of its own yet.
+    SaveGameSystem::Flush();
+    driver.Restart();
+    player.Open();
+    EXPECT_EQ(shown(), backdropOf(last));
+
+    // Giving up ends the run under the backdrop that it was lost under, with the summary over it.
+    RoguelikeRunState& again = *GameState::CurrentRun;
+    again.Map.CurrentChapterIdx = 0;
+    again.Map.GenerateNewChapter(before);
+    again.CurrentPhase = RoguelikeRunState::RunPhase::LostBattleResult;
+    player.Controller().ContinueRunBasedOnState();
+    ASSERT_EQ(player.CurrentScreen(), "AfterLoss");
+    EXPECT_EQ(shown(), backdropOf(before));
+    player.Press("AfterLoss/Quit");
+    EXPECT_FALSE(GameState::CurrentRun);
+    EXPECT_EQ(player.CurrentScreen(), "Summary");
+    EXPECT_EQ(shown(), backdropOf(before));
+}
+
+TEST(RunScene, OverTheRewardsTheLeftTriggerShowsTheTermsOfTheCardInFocus) {
+    GameDriver driver{{.Input = InputDevice::Gamepad}};
+    RunPlayer player{driver};
+    RoguelikeRunState& run = RunPlayer::Prepare();
+    PlayerProfile::Current().Settings.AutoShowTermsPanel = false;
+    RewardSet set = RewardSet::Create(1);
+    const auto& units = StaticData::Load().Units().Data;
+    for (int unit = 0; set.Cards.size() < 3 && unit < Count(units); ++unit)
+        if (!units[size_t(unit)].Keywords.empty()) set.AddCard(PawnCardId(unit));
+    run.BeginShowingRewards({set});
+    player.Open();
+    ASSERT_EQ(player.CurrentScreen(), "Rewards");
+    driver.FocusOn("Rewards/Slot1");
+    const auto& terms = driver.Get<KeywordDictionaryPanel>("Rewards/Slot1/Card/Terms");
+    driver.Wait(0.5);
+    EXPECT_FALSE(terms.IsPlaced());
+    driver.SetButton(PadButton::LeftTrigger, true);
+    driver.Step(2);
+    EXPECT_TRUE(terms.IsPlaced());
+    driver.SetButton(PadButton::LeftTrigger, false);
+    driver.Step(2);
+    EXPECT_FALSE(terms.IsPlaced());
 }
 
 TEST(PrepareScreen, ObjectivesLoseOnlyATrailingProgress) {

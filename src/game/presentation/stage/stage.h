@@ -72,6 +72,7 @@ public:
     /// Textures' addresses from back to front; empty ones are skipped. The first stays where it is.
     void SetLayers(std::span<const std::string_view> addresses);
     bool HasLayers() const { return !_layers.empty(); }
+    std::span<const engine::TexturePtr> Layers() const { return _layers; }
 
 protected:
     void Draw(engine::Painter& painter) override;

@@ -91,6 +91,7 @@ void PrepareScreenPresenter::ShowInternal() {
     const MatchFactions factions(player, player, level.PlayersData.at(1).Deck.Faction);
     SetActive(true);
     _avatarSocket->Display(_battle->BattleDescriptor.Inventory.HeroCard->PrefabRef, ActorMood::Neutral);
+    // Kept once it shows: before it, the first preparation of a scene would have no portrait to keep.
     _avatarSocket->SaveDefaultAvatar();
     _name->SetText(LocalizationHelper::GetLevelName(level.NameLocId));
     _description->SetText(LocalizationHelper::GetLevelDescription(level.DescriptionLocId));

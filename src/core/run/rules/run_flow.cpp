@@ -141,6 +141,8 @@ bool CanGoOnAfterLoss(const RoguelikeRunState& run) {
 bool RestartChapter() {
     SaveGameSystem::Flush();
     auto restarted = SaveGameSystem::LoadGameChapterStart();
+    // Without the chapter's save the run goes on, and so does its own file: deleted here, the run would be lost if
+    // the game closed on this screen. A restart writes the restarted run over it instead.
     if (!restarted) return false;
     // A restart plays the chapter again on purpose, and its battles give their experience again.
     restarted->ClaimsMade = ClaimsTakenFrom(PlayerProfile::Current(), *restarted);

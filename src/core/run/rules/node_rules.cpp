@@ -29,6 +29,8 @@ bool Holds(const RoguelikeRunState& run, const EventChoiceRequirement& requireme
     case NumSkills: return Count(inventory.Skills) >= requirement.Value;
     case HasGuide: return inventory.HasCommander();
     case GuideAbilityIsNotUpgraded:
+        // Compared by contents: the guide's list is the run's own copy, also after a save is loaded, so it is never
+        // the very list of the guide's data.
         return inventory.HasCommander() &&
                inventory.CommanderModifiers.OverrideKeywords == run.InitialGuide->BasicKeywords;
     case GuideIsNotPathfinder: return inventory.HasCommander() && !IsPathfinder(*inventory.CommanderCard);

@@ -6,6 +6,8 @@
 #include "core/data/static_data.h"
 #include "game/battle_screen/board/pawns_manager_presenter.h"
 #include "game/battle_screen/hud/cards/player_hand_presenter.h"
+#include "game/battle_screen/hud/details/pawn_details_presenter.h"
+#include "game/battle_screen/hud/skill_buttons_panel.h"
 #include "game/battle_screen/hud/ui_manager.h"
 #include "game/battle_screen/input/actions_manager.h"
 #include "game/presentation/stage/battle_skin.h"
@@ -14,6 +16,7 @@
 #include "pictures.h"
 #include "support/game/battle_player.h"
 
+#include <algorithm>
 #include <set>
 
 namespace veyrun {
@@ -113,6 +116,35 @@ public:
         Snap("dense_hidden");
     }
 
+    /// The hero's details with four statuses and a guide's skill, whose long terms stand beside the circle of skills.
+    void HeroTerms() {
+        Begin("lv_boss_stag", "world_crown");
+        _player.KeepHand();
+        Player& human = _player.State().HumanPlayer();
+        Pawn& hero = *human.Hero();
+        hero.ModifierStacks = {.Strength = 1, .Shield = 1, .Poison = 2, .Fatigue = 1};
+        for (int skill = 0; human.CommanderSkills.size() < 4; ++skill) {
+            if (std::ranges::count(human.CommanderSkills, SkillId(skill)) > 0) continue;
+            human.CommanderSkills.push_back(SkillId(skill));
+            human.CommanderSkillsUsed.push_back(false);
+        }
+        _player.UI().SkillButtons.UpdateSkillState();
+        _player.UI().ShowPawnDetails(hero);
+        _player.UI().PawnDetails.Terms.ForceShow();
+        Snap("hero_terms");
+
+        // Six at once, in the largest text and the plainer font.
+        hero.ModifierStacks = {.Strength = 1, .Shield = 1, .Regen = 1, .Poison = 2, .Fatigue = 1, .DamageTaken = 1};
+        const PlayerProfile::SettingsStruct before = PlayerProfile::Current().Settings;
+        PlayerProfile::Current().Settings.BasicTextScale = TextScaleSteps - 1;
+        PlayerProfile::Current().Settings.TextSize = 0;
+        ApplyFontSettings();
+        _player.UI().ShowPawnDetails(hero);
+        Snap("hero_terms_largest");
+        PlayerProfile::Current().Settings = before;
+        ApplyFontSettings();
+    }
+
     void Boss() {
         Begin("lv_boss_shama", "world_core");
         _player.KeepHand();
@@ -193,6 +225,7 @@ const PictureSet Battle("battle", [](const PictureJob& job) {
                                                                            {"dense", &BattleShoot::Dense},
                                                                            {"dense_turn", &BattleShoot::DenseTurn},
                                                                            {"dense_hidden", &BattleShoot::DenseHidden},
+                                                                           {"hero_terms", &BattleShoot::HeroTerms},
                                                                            {"boss", &BattleShoot::Boss},
                                                                            {"boss_details", &BattleShoot::BossDetails},
                                                                            {"victory", &BattleShoot::Victory},
@@ -206,7 +239,9 @@ const PictureSet Battle("battle", [](const PictureJob& job) {
         for (const auto& [scene, play] : scenes) {
             // The other window shapes matter where the board is crowded.
             const bool usual = device == "desktop" || device == "phone";
-            if (!usual && !scene.starts_with("dense") && scene != "boss_details" && scene != "victory_hint") continue;
+            if (!usual && !scene.starts_with("dense") && scene != "boss_details" && scene != "victory_hint" &&
+                scene != "hero_terms")
+                continue;
             if (fmt::format("{}_{}", scene, device).find(job.Filter) != std::string::npos)
                 (BattleShoot(job, device, options).*play)();
         }

@@ -27,6 +27,7 @@
 #include "game/battle_screen/input/aiming_aids.h"
 #include "game/presentation/stage/battle_skin.h"
 #include "game/presentation/stage/stage.h"
+#include "game/ui/font_settings.h"
 #include "game/ui/items/inventory_item_button.h"
 #include "game/ui/items/keyword_dictionary_panel.h"
 #include "game/ui/popups/error_prompt.h"
@@ -341,7 +342,6 @@ TEST_F(HudTest, PawnDetailsShowTheMaximumThatFatigueHasLowered) {
 TEST_F(HudTest, LongTermsCoverNeitherTheTurnsButtonsNorTheBoard) {
     Start("lv_boss_stag");
     Pawn& hero = *Human().Hero();
-    hero.ModifierStacks = {.Shield = 1, .Poison = 2, .Fatigue = 1};
     // A guide's skill joins the hero's three, and the circle of skills grows beyond its panel's least size.
     for (int skill = 0; Human().CommanderSkills.size() < 4; ++skill) {
         if (std::ranges::count(Human().CommanderSkills, SkillId(skill)) > 0) continue;
@@ -349,16 +349,46 @@ TEST_F(HudTest, LongTermsCoverNeitherTheTurnsButtonsNorTheBoard) {
         Human().CommanderSkillsUsed.push_back(false);
     }
     UI().SkillButtons.UpdateSkillState();
-    UI().ShowPawnDetails(hero);
-    UI().PawnDetails.Terms.ForceShow();
-    Wait(1);
-    const Rect terms = UI().PawnDetails.Terms.CanvasRect();
-    ASSERT_GT(terms.Height(), 200);
-    EXPECT_FALSE(terms.Overlaps(UI().TurnEndButton.CanvasRect()));
-    for (int skill = 0; skill < 4; ++skill)
-        EXPECT_FALSE(terms.Overlaps(UI().SkillButtons.GetButton(skill)->CanvasRect())) << skill;
-    for (const HexCoords hex : State().BoardManager.Exists)
-        EXPECT_FALSE(terms.Contains(UI().Scene().HexToCanvas(hex)));
+    PlayerProfile::SettingsStruct& settings = PlayerProfile::Current().Settings;
+    const PlayerProfile::SettingsStruct before = settings;
+    constexpr ModifierValues four{.Strength = 1, .Shield = 1, .Poison = 2, .Fatigue = 1};
+    const struct {
+        ModifierValues Stacks;
+        int TextScale, TextSize;
+        /// Only the longest terms take a second column, over the board's edge.
+        bool ClearOfTheBoard = true;
+    } cases[] = {
+        {{.Shield = 1, .Poison = 2, .Fatigue = 1}, before.BasicTextScale, before.TextSize},
+        // Four statuses at once are taller than the room above the skills; the largest text and the plainer font
+        // make them taller still.
+        {four, before.BasicTextScale, before.TextSize},
+        {four, TextScaleSteps - 1, 0},
+        {{.Strength = 1, .Shield = 1, .Regen = 1, .Poison = 2, .Fatigue = 1, .DamageTaken = 1},
+         TextScaleSteps - 1,
+         0,
+         false},
+    };
+    for (const auto& [stacks, textScale, textSize, clearOfTheBoard] : cases) {
+        settings.BasicTextScale = textScale;
+        settings.TextSize = textSize;
+        ApplyFontSettings();
+        hero.ModifierStacks = stacks;
+        UI().ShowPawnDetails(hero);
+        UI().PawnDetails.Terms.ForceShow();
+        Wait(1);
+        SCOPED_TRACE(testing::Message() << "text scale " << textScale << ", text size " << textSize);
+        const Rect terms = UI().PawnDetails.Terms.CanvasRect();
+        ASSERT_GT(terms.Height(), 200);
+        EXPECT_FALSE(terms.Overlaps(UI().TurnEndButton.CanvasRect()));
+        for (int skill = 0; skill < 4; ++skill)
+            EXPECT_FALSE(terms.Overlaps(UI().SkillButtons.GetButton(skill)->CanvasRect())) << skill;
+        EXPECT_FALSE(terms.Contains(HeroPoint())) << "the pawn described";
+        for (const HexCoords hex : State().BoardManager.Exists)
+            EXPECT_TRUE(!clearOfTheBoard || !terms.Contains(UI().Scene().HexToCanvas(hex)));
+    }
+    settings.BasicTextScale = before.BasicTextScale;
+    settings.TextSize = before.TextSize;
+    ApplyFontSettings();
 }
 
 TEST_F(HudTest, AHexBoxCountsTheEmbersAndStaysClosedOnceClosed) {

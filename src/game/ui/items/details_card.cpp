@@ -10,6 +10,8 @@ constexpr float TileHeight = 168.0f;
 /// How much of the tile stands above the panel.
 constexpr float Crown = 64.0f;
 constexpr float TermsGap = 8.0f;
+/// How much wider a view grows at each try to fit.
+constexpr float WidthStep = 32.0f;
 
 } // namespace
 
@@ -114,9 +116,8 @@ void DetailsCard::ClearTheBottom() {
     float floor = CanvasSize().y;
     for (const Handle<Widget>& control : _controlsBelow)
         if (control && control->IsActiveInTree()) floor = std::min(floor, control->CanvasRect().Min.y - TermsGap);
-    // A longer canvas has its extra room on both sides of the board.
-    const float widest = _widest + std::max(CanvasSize().x - engine::Canvas::ReferenceSize.x, 0.0f) / 2;
-    for (;; Place.Size.x = std::min(Place.Size.x + 32.0f, widest)) {
+    const float widest = Widest();
+    for (;; Place.Size.x = std::min(Place.Size.x + WidthStep, widest)) {
         LayOutNow();
         if (Panel.CanvasRect().Max.y <= floor || Place.Size.x >= widest) break;
     }
@@ -124,7 +125,49 @@ void DetailsCard::ClearTheBottom() {
     LayOutNow();
 }
 
+float DetailsCard::Widest() const {
+    // A longer canvas has its extra room on both sides of the board.
+    return _widest + std::max(CanvasSize().x - engine::Canvas::ReferenceSize.x, 0.0f) / 2;
+}
+
+void DetailsCard::PlaceTermsUnderFallback(const Rect& card) {
+    glm::vec2 corner = TermsFallback->CanvasRect().At(Anchor::BottomLeft) + glm::vec2(0, TermsGap);
+    // The column is as wide as the card that the owner gave, whatever room the card has taken since.
+    const float own = _ownPlace ? _ownPlace->Size.x : Size().x;
+    Terms.Place = At(Anchor::TopLeft, corner - card.Min).Width(own);
+    if (!TermsFallbackFloor || !TermsFallbackFloor->IsActiveInTree()) return;
+
+    // Terms too long for the room above the controls under the column grow wider, as far as the board beside it
+    // allows; then shrink, though never under the look's least size of text. Only then do they take a second column,
+    // which reaches over the board's edge, and so shrinks before it widens.
+    const float floor = TermsFallbackFloor->CanvasRect().Min.y - TermsGap, widest = std::max(own, Widest());
+    const float least = std::min(1.0f, theme::Text.MinSize / Terms.TextSize());
+    const auto fits = [&](float width, float leastScale) {
+        Terms.Place.Size.x = width;
+        LayOutNow();
+        Terms.Scale = std::clamp(floor / Terms.PreferredSize().y, leastScale, 1.0f);
+        return Terms.PreferredSize().y * Terms.Scale <= floor;
+    };
+    Terms.SetColumns(1);
+    bool fitted = false;
+    for (float width = own; !fitted && width < widest; width += WidthStep)
+        fitted = fits(width, 1.0f);
+    fitted = fitted || fits(widest, least);
+    if (!fitted) {
+        Terms.SetColumns(2);
+        for (float width = 2 * own; !fits(std::min(width, 2 * widest), least) && width < 2 * widest;)
+            width += WidthStep;
+    }
+    const float height = Terms.PreferredSize().y;
+    // Long terms rise over the column rather than hide the controls under it.
+    corner.y = std::max(0.0f, std::min(corner.y, floor - height * Terms.Scale));
+    // A scale works about the middle.
+    Terms.Place.Offset = corner - card.Min - Terms.Size() * (1.0f - Terms.Scale) / 2.0f;
+}
+
 void DetailsCard::PlaceTerms() {
+    Terms.SetColumns(1);
+    Terms.Scale = 1.0f;
     LayOutNow();
     const Rect card = CanvasRect();
     const float height = Terms.PreferredSize().y, floor = CanvasSize().y - BottomClearance - TermsGap;
@@ -132,15 +175,7 @@ void DetailsCard::PlaceTerms() {
         Terms.Place = At(Anchor::Bottom, {0, TermsGap}).Pivoted(Anchor::Top).Width(Size().x);
         return;
     }
-    if (TermsFallback) {
-        glm::vec2 corner = TermsFallback->CanvasRect().At(Anchor::BottomLeft) + glm::vec2(0, TermsGap);
-        // Long terms rise over the column rather than hide the controls under it.
-        if (TermsFallbackFloor && TermsFallbackFloor->IsActiveInTree())
-            corner.y = std::max(0.0f, std::min(corner.y, TermsFallbackFloor->CanvasRect().Min.y - TermsGap - height));
-        // The column is as wide as the card that the owner gave, whatever room the card has taken since.
-        Terms.Place = At(Anchor::TopLeft, corner - card.Min).Width(_ownPlace ? _ownPlace->Size.x : Size().x);
-        return;
-    }
+    if (TermsFallback) return PlaceTermsUnderFallback(card);
     const float down = std::min(Crown, floor - height - card.Min.y);
     // Outwards, where the card's neighbours in a row are not, if the terms fit there.
     const bool outwardsIsLeft = card.Center().x < CanvasSize().x * 0.5f;

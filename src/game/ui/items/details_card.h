@@ -67,8 +67,11 @@ private:
         int DamageTakenStacks = 0;
     };
 
+    /// The widest that `KeepAbove` allows on the present canvas.
+    float Widest() const;
     void ClearTheBottom();
     void PlaceTerms();
+    void PlaceTermsUnderFallback(const Rect& card);
 
     MirelButton& _tapForDetails;
     KeywordsData _keywordsData;

@@ -11,12 +11,16 @@ namespace veyrun {
 namespace {
 
 constexpr double OpenDelay = 0.35;
+/// Side by side, a shorter term keeps to the top of its row.
+constexpr TextStyle EntryStyle = theme::Quiet.Sized(21).AtTop();
+constexpr Insets ContentPadding{24, 16};
+constexpr float EntryGap = 12;
 
 } // namespace
 
 KeywordDictionaryPanel::KeywordDictionaryPanel()
-    : _content(Add<Box>("Content", theme::Panel, Column(12).Padded({24, 16}))),
-      _entries(_content, "Term", theme::Quiet.Sized(21)) {
+    : _content(Add<Box>("Content", theme::Panel, Column(EntryGap).Padded(ContentPadding))),
+      _entries(_content, "Term", EntryStyle) {
     Place.Size.x = DefaultWidth;
     Interactive = false;
     _content.Style.Corner = 10;
@@ -37,6 +41,16 @@ void KeywordDictionaryPanel::Open(std::span<const std::string> terms, const Matc
         entries[i]->SetText(ReplaceAll(ReplaceAll(text, "<fatigue>", std::to_string(fatigueStacks)), "<damage_taken>",
                                        std::to_string(damageTakenStacks)));
     }
+}
+
+void KeywordDictionaryPanel::SetColumns(int columns) {
+    _content.Flow = columns > 1 ? Grid(columns, glm::vec2(Auto), {2 * EntryGap, EntryGap}).Padded(ContentPadding)
+                                : Column(EntryGap).Padded(ContentPadding);
+}
+
+float KeywordDictionaryPanel::TextSize() const {
+    const TextStyle& style = _entries.Displays.empty() ? EntryStyle : _entries.Displays.front()->Style;
+    return style.Size * engine::Engine::Get().Text.FontScales[size_t(style.Font)];
 }
 
 void KeywordDictionaryPanel::Close() {

@@ -24,6 +24,10 @@ public:
     bool Visible() const { return !_entries.ActiveDisplays.empty(); }
     /// Open and on the screen.
     bool IsPlaced() const { return _content.IsActive(); }
+    /// Lays the terms out in rows of this many, left to right.
+    void SetColumns(int columns);
+    /// The size of the terms' text on the canvas, as the text options make it, before any `Scale`.
+    float TextSize() const;
 
 protected:
     void Update() override;

@@ -11,8 +11,11 @@
 #include "game/battle_screen/input/actions_manager.h"
 #include "game/run_screens/roguelike_map_controller.h"
 #include "game/run_screens/run_scene_screen.h"
+#include "game/tutorial/battle/tutorial_parent.h"
+#include "game/tutorial/battle/tutorial_script.h"
 #include "game/tutorial/tutorial_text_window.h"
 #include "support/core/battle_bot.h"
+#include "support/game/open_battle.h"
 #include "support/game/tutorial_player.h"
 
 #include <gmock/gmock.h>
@@ -134,6 +137,36 @@ TEST_F(LessonsTest, ABattleMayEndOrBeLeftInTheMiddleOfItsLesson) {
     Wait(5);
     EXPECT_EQ(PlayerProfile::Current().CompletedTutorialMask, TutorialPrompt::None)
         << "hints are kept for real battles";
+}
+
+/// A lesson whose one step is still waiting when the battle ends, and would then block the board.
+class LingeringLesson final : public TutorialScript {
+public:
+    using TutorialScript::TutorialScript;
+    bool Woke = false;
+
+private:
+    Task Begin() override {
+        co_await Delay(3000);
+        Woke = true;
+        AllowStandardInteraction(false);
+    }
+};
+
+using LessonOverTheEnd = OpenBattleTest<>;
+
+TEST_F(LessonOverTheEnd, AStepStillWaitingWhenTheBattleIsDecidedNeverWakes) {
+    auto& overlay = Scene().UI.Add<TutorialParent>("Tutorial", Fill(), Scene().UI);
+    auto& lesson = overlay.Add<LingeringLesson>("Script", Scene(), overlay);
+    overlay.RunScript(lesson);
+    Scene().UI.Tutorial = &overlay;
+    lesson.Init();
+    State().GameStateManager.FinishBattle(false, true);
+    Scene().Dispatcher().ExecuteAndDispatch(State());
+    ASSERT_TRUE(Game.WaitUntil([&] { return Game.FindActive("EndScreen/Continue"); }, 30));
+    Game.Wait(4);
+    EXPECT_FALSE(lesson.Woke);
+    EXPECT_FALSE(Scene().Actions.ActionsBlockedByTutorial) << "the gamepad could not leave the end screen";
 }
 
 TEST_F(LessonsTest, TheGuideAndHerTalismanJoinTheBattleThatIntroducesThem) {

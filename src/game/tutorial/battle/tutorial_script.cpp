@@ -46,6 +46,8 @@ void TutorialScript::EndTutorial() {
 }
 
 bool TutorialScript::IsCancelled() const {
+    // A battle that is over ends its lesson too, though it is still displayed: a step that went on would cover the
+    // end screen with its words, or block the board input that the gamepad needs to leave it.
     return !BattleState::DisplayedState() || _scene.UI.EndScreen.IsActive();
 }
 

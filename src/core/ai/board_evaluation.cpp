@@ -164,12 +164,28 @@ class DistanceField {
 public:
     DistanceField(BitBoard passable, HexCoords start) {
         for (BitBoard reached(start); _steps <= Pathfinding::MaxSteps;) {
-            // A walk may end on any hex, but passes through passable ones only.
             _touched[_steps++] = reached;
-            const BitBoard next = WithNeighbours(reached & (passable | BitBoard(start))) | reached;
+            const BitBoard next = Grow(reached, passable, start);
             if (next == reached) break;
             reached = next;
         }
+    }
+
+    /// A walk may end on any hex, but passes through passable ones only.
+    static BitBoard Grow(BitBoard reached, BitBoard passable, HexCoords start) {
+        return WithNeighbours(reached & (passable | BitBoard(start))) | reached;
+    }
+
+    /// The steps to the nearest of `targets`: what the field would give, without keeping the rings.
+    static int Nearest(BitBoard passable, HexCoords start, BitBoard targets) {
+        BitBoard reached(start);
+        for (int steps = 0; steps <= Pathfinding::MaxSteps; ++steps) {
+            if (reached.Compare(targets)) return steps;
+            const BitBoard next = Grow(reached, passable, start);
+            if (next == reached) break;
+            reached = next;
+        }
+        return Pathfinding::Unreachable;
     }
 
     int To(HexCoords hex) const {
@@ -262,13 +278,23 @@ private:
     }
 
     float ScoreApproach(const Pawn& attacker) const {
-        const DistanceField aroundAll(_state.BoardManager.Walkable & ~_positions.Occupied(), attacker.Coordinates);
-        const DistanceField pastAllies(_passingAllies, attacker.Coordinates);
+        const BitBoard aroundAll = _state.BoardManager.Walkable & ~_positions.Occupied();
+        const PlayerId enemy = GetEnemy(attacker.Owner);
         float distance = 20;
-        for (const Pawn* enemy : _positions.PawnsOf(GetEnemy(attacker.Owner)))
-            distance = std::min(distance, std::max(static_cast<float>(aroundAll.To(enemy->Coordinates)),
-                                                   Config::AIDirectDistanceWeight *
-                                                       static_cast<float>(pastAllies.To(enemy->Coordinates))));
+        if ((aroundAll & ~_passingAllies).IsEmpty()) {
+            // Every hex open to a walk around everyone is open to one past allies too, so no enemy is nearer around
+            // everyone; with a weight below 1 the walk past allies never decides, and the nearest enemy is the answer.
+            static_assert(Config::AIDirectDistanceWeight <= 1);
+            const int steps = DistanceField::Nearest(aroundAll, attacker.Coordinates, _positions.HexesOf(enemy));
+            distance = std::min(distance, static_cast<float>(steps));
+        } else {
+            const DistanceField around(aroundAll, attacker.Coordinates);
+            const DistanceField pastAllies(_passingAllies, attacker.Coordinates);
+            for (const Pawn* foe : _positions.PawnsOf(enemy))
+                distance = std::min(distance, std::max(static_cast<float>(around.To(foe->Coordinates)),
+                                                       Config::AIDirectDistanceWeight *
+                                                           static_cast<float>(pastAllies.To(foe->Coordinates))));
+        }
         distance -= 1;
         if (!attacker.CanMove() && !attacker.CanAttack()) distance /= 3;
         return 1 / (distance + 1);

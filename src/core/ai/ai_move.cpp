@@ -40,6 +40,10 @@ AIMove AIMove::EndTurn() {
     return {MoveType::EndTurn};
 }
 
+AIMove AIMove::Noop() {
+    return {};
+}
+
 HexTarget AIMove::Target() const {
     return {Board::IdxToCoords(Coords), static_cast<Direction>(Arg2)};
 }

@@ -34,6 +34,8 @@ struct AIMove {
     static AIMove PlayCard(const Player& player, CardPtr card, HexTarget target);
     static AIMove HeroSkill(SkillId skill, HexTarget target);
     static AIMove EndTurn();
+    /// Does nothing: every field zero.
+    static AIMove Noop();
 
     /// The hex and the facing of anything but an attack.
     HexTarget Target() const;

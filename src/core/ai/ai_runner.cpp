@@ -2,6 +2,7 @@
 
 #include "core/ai/turn_search.h"
 #include "core/battle/battle_state.h"
+#include "core/util/arrays.h"
 
 #include <condition_variable>
 #include <thread>
@@ -129,6 +130,13 @@ bool AIRunner::HasError() {
 
 std::string AIRunner::GetError() {
     return TheWorker() ? TheWorker()->TakeError() : "";
+}
+
+std::string AIRunner::PrintMoveSelection(const GeneratedMoves& moves, const AIMoveSelection::MoveChoice& selected,
+                                         const BattleState& state) {
+    if (selected.Type == MoveType::EndTurn) return "End turn";
+    const MoveList* list = moves.ListOf(selected.Type);
+    return list && IsValidIndex(*list, selected.Idx) ? (*list)[selected.Idx].Print(state) : "Error";
 }
 
 void AIRunner::StopThread() {

@@ -11,6 +11,11 @@
 
 namespace veyrun {
 
+struct GeneratedMoves;
+namespace AIMoveSelection {
+struct MoveChoice;
+}
+
 /// The moves of one computer turn, streamed from the worker thread to whoever posted the turn.
 class AIJob {
 public:
@@ -43,6 +48,11 @@ void WaitUntilIdle();
 bool HasError();
 /// The error's text. Reading it clears it.
 std::string GetError();
+
+/// For debugging: the chosen candidate's text, "End turn" for the end of the turn and "Error" for anything else.
+/// `state` is the one that the candidates were generated on.
+std::string PrintMoveSelection(const GeneratedMoves& moves, const AIMoveSelection::MoveChoice& selected,
+                               const BattleState& state);
 
 /// Abandons the job in hand and waits for the worker to end. The next post starts a new one.
 void StopThread();

@@ -61,6 +61,20 @@ void GeneratedMoves::Add(AIMove move) {
     }
 }
 
+const MoveList* GeneratedMoves::ListOf(MoveType type) const {
+    switch (type) {
+    case MoveType::Move: return &Moves;
+    case MoveType::Attack: return &Attacks;
+    case MoveType::Spawn: return &Spawns;
+    case MoveType::AttackCard: return &AttackCards;
+    case MoveType::DirCard: return &DirCards;
+    case MoveType::HeroSkill: return &HeroSkills;
+    case MoveType::None:
+    case MoveType::EndTurn: break;
+    }
+    return nullptr;
+}
+
 GeneratedMoves MoveGeneration::GeneratePossibleMoves(BattleState& state) {
     GeneratedMoves moves;
     if (state.GameFinished) return moves;
@@ -82,6 +96,27 @@ GeneratedMoves MoveGeneration::GeneratePossibleMoves(BattleState& state) {
     AddSpells(state, AISpellFlags::All, heroCanAct ? AISpellFlags::CastAfterMove : AISpellFlags::None, moves);
     AddHeroSkills(state, moves);
     return moves;
+}
+
+bool MoveGeneration::ValidMovesExist(BattleState& state) {
+    if (state.GameFinished) return false;
+    const Player& player = state.CurrentPlayer();
+    GeneratedMoves moves;
+    AddHeroSkills(state, moves);
+    for (const PawnHandle pawn : player.Pawns) {
+        if (!moves.IsEmpty()) return true;
+        GenerateMovesForPawn(state, *pawn, moves.Moves);
+    }
+    for (const PawnHandle pawn : player.Pawns) {
+        if (!moves.IsEmpty()) return true;
+        GenerateAttacksFor(state, *pawn, moves.Attacks);
+    }
+    for (const CardPtr& card : player.Hand()) {
+        if (!moves.IsEmpty()) return true;
+        if (card && card->IsUnit()) AddPlaysOf(state, card, moves);
+    }
+    if (moves.IsEmpty()) AddSpells(state, AISpellFlags::All, AISpellFlags::None, moves);
+    return !moves.IsEmpty();
 }
 
 MoveList MoveGeneration::GenerateMoves(BattleState& state, const Player& player) {

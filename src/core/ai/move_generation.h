@@ -20,6 +20,8 @@ struct GeneratedMoves {
     bool IsEmpty() const;
     /// Files an action under its type.
     void Add(AIMove move);
+    /// The list of a candidate type, or null for `None`, `EndTurn` and unknown types.
+    const MoveList* ListOf(MoveType type) const;
 };
 
 /// Lists the legal actions of a computer side. None of this changes the state.
@@ -28,6 +30,9 @@ namespace MoveGeneration {
 /// Nothing once the battle is over. While a `ForceCast` spell is in hand and some spell can be cast, spells alone;
 /// `CastAfterMove` spells only once the hero can neither move nor attack.
 GeneratedMoves GeneratePossibleMoves(BattleState& state);
+
+/// Whether the current player can do anything at all, spells held back or not. False once the battle is over.
+bool ValidMovesExist(BattleState& state);
 
 /// Walks and turns, without the one that would leave a pawn as it stands.
 MoveList GenerateMoves(BattleState& state, const Player& player);

@@ -1,17 +1,46 @@
 #include "core/ai/turn_search.h"
 
+#include "base/log.h"
+#include "core/ai/ai_runner.h"
 #include "core/battle/battle_state.h"
 #include "core/util/arrays.h"
 
 #include <algorithm>
 
 namespace veyrun {
+namespace {
+
+/// Built with `VEYRUN_LOG_AI` defined, the search logs each single action that it chooses.
+#ifdef VEYRUN_LOG_AI
+constexpr bool LogAI = true;
+#else
+constexpr bool LogAI = false;
+#endif
+
+constexpr std::string_view MoveTypeNames[] = {"None",       "Move",    "Attack",  "Spawn",
+                                              "AttackCard", "DirCard", "EndTurn", "HeroSkill"};
+
+} // namespace
 
 void AIPlayer::Plan::Consider(const AIMove& first, const Plan& rest) {
     if (!(rest.Score > Score)) return;
     Score = rest.Score;
     Moves.assign(1, first);
     Append(Moves, rest.Moves);
+}
+
+AIMove AIMoveSelection::MoveChoice::ToMove(const GeneratedMoves& possibleMoves) const {
+    if (Type == MoveType::None) return AIMove::Noop();
+    if (Type == MoveType::EndTurn) return AIMove::EndTurn();
+    if (const MoveList* list = possibleMoves.ListOf(Type)) return list->at(Idx);
+    LogError("Invalid move type {}", static_cast<int>(Type));
+    return {};
+}
+
+std::string AIMoveSelection::MoveChoice::ToString() const {
+    const auto type = static_cast<std::size_t>(Type);
+    return type < std::size(MoveTypeNames) ? fmt::format("{}[{}] : {}", MoveTypeNames[type], Idx, Score)
+                                           : fmt::format("{}[{}] : {}", type, Idx, Score);
 }
 
 AIPlayer::AIPlayer(BattleState& state, const SerializedAIParams& params, std::stop_token stop)
@@ -25,8 +54,14 @@ float AIPlayer::Evaluate(const BattleState& state) const {
     return EvaluateBoard(state, _weights, _goals);
 }
 
+bool AIPlayer::HasCandidates(BattleState& state) const {
+    return MoveGeneration::ValidMovesExist(state);
+}
+
 void AIPlayer::ChooseMoves(const MoveSink& output) {
-    for (MoveList step = ChooseStep(); !step.empty() && !_stop.stop_requested(); step = ChooseStep()) {
+    while (!_stop.stop_requested() && HasCandidates(_state)) {
+        const MoveList step = ChooseStep();
+        if (step.empty()) break;
         for (const AIMove& move : step) {
             // A straightened walk is not quite the one that was scored, and may have ended differently.
             if (_state.GameFinished || !move.PawnsExistIn(_state)) break;
@@ -37,29 +72,49 @@ void AIPlayer::ChooseMoves(const MoveSink& output) {
     if (!_stop.stop_requested()) output(AIMove::EndTurn());
 }
 
+void AIPlayer::EvaluateMoves(const MoveList& moves, MoveType type, AIMoveSelection::MoveChoices& results) const {
+    for (int idx = 0; idx < Count(moves) && !_stop.stop_requested(); ++idx)
+        EvaluateMove(idx, moves[idx], type, results);
+}
+
+void AIPlayer::EvaluateMove(int idx, const AIMove& move, MoveType type, AIMoveSelection::MoveChoices& results) const {
+    results.push_back({type, idx, ScoreAfter(_state, move)});
+}
+
 /// What to play next; nothing ends the turn.
 MoveList AIPlayer::ChooseStep() const {
+    using AIMoveSelection::MoveChoice;
     const GeneratedMoves candidates = Candidates(_state);
-    Plan best;
-    Plan aggressive;
-    for (const MoveList* list : {&candidates.Attacks, &candidates.Spawns, &candidates.AttackCards, &candidates.DirCards,
-                                 &candidates.HeroSkills}) {
-        for (const AIMove& action : *list) {
-            if (_stop.stop_requested()) return {};
-            const Plan outcome{ScoreAfter(_state, action)};
-            best.Consider(action, outcome);
-            if (action.Type != MoveType::Spawn && action.Type != MoveType::HeroSkill)
-                aggressive.Consider(action, outcome);
-        }
-    }
+    AIMoveSelection::MoveChoices results;
+    for (const MoveType type :
+         {MoveType::Attack, MoveType::Spawn, MoveType::AttackCard, MoveType::DirCard, MoveType::HeroSkill})
+        EvaluateMoves(*candidates.ListOf(type), type, results);
+    if (_stop.stop_requested()) return {};
+
+    // Strictly higher only, so that of equal scores the first one generated stays.
+    const auto bestOf = [&](auto&& eligible) {
+        const MoveChoice* best = nullptr;
+        for (const MoveChoice& choice : results)
+            if (eligible(choice) && choice.Score > (best ? best->Score : -std::numeric_limits<float>::infinity()))
+                best = &choice;
+        return best;
+    };
+    const MoveChoice* best = bestOf([](const MoveChoice&) { return true; });
+    // An enemy that has a blow to strike strikes it, even at a loss.
+    const MoveChoice* aggressive = bestOf(
+        [](const MoveChoice& choice) { return choice.Type != MoveType::Spawn && choice.Type != MoveType::HeroSkill; });
+    const float bestScore = best ? best->Score : -std::numeric_limits<float>::infinity();
 
     // A plan only has to beat the other choices, so pawns spend their moves even when standing still scores higher.
-    if (Plan combo = ExploreMoveAttackCombos(candidates.Moves, best.Score); !combo.Moves.empty()) {
+    if (Plan combo = ExploreMoveAttackCombos(candidates.Moves, bestScore); !combo.Moves.empty()) {
         StraightenWalk(combo.Moves);
         return combo.Moves;
     }
-    // An enemy that has a blow to strike strikes it, even at a loss.
-    return Evaluate(_state) < best.Score ? best.Moves : aggressive.Moves;
+    const MoveChoice* chosen = Evaluate(_state) < bestScore ? best : aggressive;
+    if (!chosen) return {};
+    if constexpr (LogAI)
+        LogInfo("{}: {}", chosen->ToString(), AIRunner::PrintMoveSelection(candidates, *chosen, _state));
+    return {chosen->ToMove(candidates)};
 }
 
 float AIPlayer::ScoreAfter(const BattleState& state, const AIMove& move) const {

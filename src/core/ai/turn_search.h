@@ -13,6 +13,27 @@ namespace veyrun {
 /// Receives each move of a turn as it is chosen.
 using MoveSink = std::function<void(const AIMove&)>;
 
+namespace AIMoveSelection {
+
+/// One scored candidate, named by its list and its place in it.
+struct MoveChoice {
+    MoveType Type = MoveType::None;
+    int Idx = 0;
+    /// The evaluation of the state after it.
+    float Score = 0;
+
+    float TotalScore() const { return Score; }
+    /// The candidate as a record to replay; `None` gives `Noop`, and an unknown type an all-zero record.
+    AIMove ToMove(const GeneratedMoves& possibleMoves) const;
+    std::string ToString() const;
+
+    bool operator==(const MoveChoice&) const = default;
+};
+
+using MoveChoices = std::vector<MoveChoice>;
+
+} // namespace AIMoveSelection
+
 /// Chooses the current player's whole turn, greedily: each step tries every single action, and every plan of one
 /// pawn's moves and attack, on a copy of the state, plays the best and starts over. Among equal scores the first one
 /// generated wins.
@@ -25,8 +46,14 @@ public:
     /// Ends with an `EndTurn`, which is not played on the state. A search that is stopped just returns.
     void ChooseMoves(const MoveSink& output);
 
+    /// Scores each candidate of one list on its own copy of the state, appending a choice for each.
+    void EvaluateMoves(const MoveList& moves, MoveType type, AIMoveSelection::MoveChoices& results) const;
+    void EvaluateMove(int idx, const AIMove& move, MoveType type, AIMoveSelection::MoveChoices& results) const;
+
 protected:
     virtual GeneratedMoves Candidates(BattleState& state) const;
+    /// Whether `Candidates` would find anything.
+    virtual bool HasCandidates(BattleState& state) const;
     virtual float Evaluate(const BattleState& state) const;
 
 private:

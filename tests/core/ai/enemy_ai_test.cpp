@@ -1,6 +1,7 @@
 #include "core/ai/ai_runner.h"
 #include "core/ai/turn_search.h"
 #include "core/commands/setup/battle_context.h"
+#include "support/base/log_capture.h"
 #include "support/core/battle_audit.h"
 #include "support/core/battle_bot.h"
 #include "support/core/bot_battle.h"
@@ -73,8 +74,44 @@ TEST_F(EnemyAI, ForcedSpellsComeFirstAndLateOnesWaitForTheHero) {
     EXPECT_EQ(MoveGeneration::GeneratePossibleMoves(State).Moves.size(), 7 * 6 - 1u);
     hero.ClearFlag(PawnFlags::HasStandardMoveAvailable);
     EXPECT_THAT(offered(), ElementsAre(late, plain));
-    State.GameFinished = true;
+
+    // A spell that waits for the hero still counts as something to do, and with no card left there is nothing.
+    State.EnemyPlayer().RemoveCard(*plain);
+    EXPECT_TRUE(MoveGeneration::ValidMovesExist(State));
+    State.EnemyPlayer().RemoveCard(*late);
+    EXPECT_FALSE(MoveGeneration::ValidMovesExist(State));
     EXPECT_TRUE(MoveGeneration::GeneratePossibleMoves(State).IsEmpty());
+    hero.SetFlag(PawnFlags::HasStandardMoveAvailable);
+    EXPECT_TRUE(MoveGeneration::ValidMovesExist(State));
+    State.GameFinished = true;
+    EXPECT_FALSE(MoveGeneration::ValidMovesExist(State));
+    EXPECT_TRUE(MoveGeneration::GeneratePossibleMoves(State).IsEmpty());
+}
+
+TEST_F(EnemyAI, AChoiceNamesTheCandidateThatItScored) {
+    using AIMoveSelection::MoveChoice;
+    PlaceHero(Two, {3, 3});
+    Place(Db.Soldier, One, {3, 2});
+    GiveCard(Two, Db.AddSpell("spark", "damage(target, 1);", {.Targets = "pawns(board, enemy)"}));
+    const GeneratedMoves moves = MoveGeneration::GeneratePossibleMoves(State);
+    ASSERT_FALSE(moves.Attacks.empty());
+    ASSERT_FALSE(moves.AttackCards.empty());
+
+    for (const auto& [type, list] : {std::pair{Move, &moves.Moves}, std::pair{Attack, &moves.Attacks},
+                                     std::pair{AttackCard, &moves.AttackCards}}) {
+        const MoveChoice last{type, static_cast<int>(list->size()) - 1, 1.5f};
+        EXPECT_EQ(last.ToMove(moves), list->back());
+        EXPECT_EQ(AIRunner::PrintMoveSelection(moves, last, State), list->back().Print(State));
+    }
+    EXPECT_EQ(MoveChoice{None}.ToMove(moves), AIMove::Noop());
+    EXPECT_EQ(MoveChoice{EndTurn}.ToMove(moves), AIMove::EndTurn());
+    EXPECT_EQ(AIRunner::PrintMoveSelection(moves, MoveChoice{EndTurn}, State), "End turn");
+    EXPECT_EQ(AIRunner::PrintMoveSelection(moves, MoveChoice{MoveType::Spawn, 0}, State), "Error");
+    EXPECT_EQ((MoveChoice{Attack, 2, 0.5f}.ToString()), "Attack[2] : 0.5");
+
+    const LogCapture log;
+    EXPECT_EQ(MoveChoice{static_cast<MoveType>(42)}.ToMove(moves), AIMove());
+    EXPECT_TRUE(log.Contains("Invalid move type 42"));
 }
 
 TEST_F(EnemyAI, ADuelScoresAsTheSumOfItsTerms) {

@@ -44,6 +44,7 @@ public:
 
 private:
     GeneratedMoves Candidates(BattleState& state) const override { return BattleBot::LegalMoves(state); }
+    bool HasCandidates(BattleState& state) const override { return !Candidates(state).IsEmpty(); }
 
     /// What one step towards the enemy is worth. A search of one turn sees no gain in a walk of two, and leaving
     /// shaped ground costs strength at once, so against an enemy that will not come (a boss that never moves) the

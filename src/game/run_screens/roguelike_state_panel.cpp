@@ -78,6 +78,8 @@ void RoguelikeStatePanel::ShowHero(const Inventory& inventory) {
 void RoguelikeStatePanel::ShowEnhancements(const std::vector<EnhancementId>& enhancements) {
     _displayedEnhancements = enhancements;
     _enhancementGrid.SetActive(!enhancements.empty());
+    // The gamepad goes between the icons by their places, as everywhere in the run scene: the panel is four icons
+    // wide, so links of six to a row would cross its rows.
     const auto& icons = _passivePresenters.PrepareDisplays(enhancements.size());
     for (size_t i = 0; i < icons.size(); ++i) {
         icons[i]->Place.Size = HexSize(70);

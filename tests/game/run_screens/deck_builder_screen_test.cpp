@@ -106,6 +106,24 @@ TEST_P(DeckBuilderScreen, GlobesAreSpentOnlyOnAChosenSpellOrASkill) {
     EXPECT_EQ(Player.CurrentScreen(), "Rewards");
 }
 
+TEST_P(DeckBuilderScreen, NoSpellUpgradeIsMarkedBeforeThePlayerPicksOne) {
+    const CardId spell = Deck.AvailableCards[1];
+    const auto options = StaticData::Load().CardUpgrades.GetUpgradeOptions(spell);
+    ASSERT_GE(options.size(), 2u);
+    Deck.AddLumiGlobe(1);
+    Open();
+    Player.Apply("Orbs/Orb0", "Cards/Card1");
+    const auto& confirm = Driver.Get<MirelButton>("SpellUpgrade/Confirm");
+    EXPECT_FALSE(confirm.IsActiveInTree() && confirm.Interactable());
+    for (size_t slot = 0; slot < options.size(); ++slot)
+        EXPECT_EQ(Driver.Get<BattleRewardSlot>(fmt::format("SpellUpgrade/Slot{}", slot)).CurrentState(),
+                  BattleRewardSlot::State::Offered);
+    Player.TakeReward("SpellUpgrade", 1);
+    Driver.Wait(1);
+    EXPECT_EQ(Deck.AvailableCards[1], options[1]);
+    EXPECT_EQ(Deck.LumiGlobes, 0);
+}
+
 TEST(SpellUpgradeScreen, AnOptionsTermsNeverCoverTheOtherOption) {
     GameDriver driver({.WindowSize = {1280, 720}});
     RunPlayer player(driver);

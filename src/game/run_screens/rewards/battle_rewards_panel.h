@@ -27,7 +27,10 @@ private:
 /// Leaving it without a choice spends nothing.
 class SpellUpgradePanel final : public RewardChoiceScreen {
 public:
-    explicit SpellUpgradePanel(RoguelikeMapController& controller) : RewardChoiceScreen(controller, false, true) {}
+    explicit SpellUpgradePanel(RoguelikeMapController& controller) : RewardChoiceScreen(controller, false, true) {
+        // A spell is changed for good, so nothing is ready to confirm until the player has tapped an option.
+        _marksFirstOnPhone = false;
+    }
 
     /// False, after an error line, unless that deck card and all that it can become are spells.
     bool Show(int idxInDeck);

@@ -96,7 +96,7 @@ void RewardChoiceScreen::DisplayInternal() {
     _continueButton->SetActive(!choosing);
     _confirmSelection->SetActive(choosing && PlatformLayer::IsMobile());
     _marked.reset();
-    Mark(_confirmSelection->IsActive() ? std::optional(0) : std::nullopt);
+    Mark(_confirmSelection->IsActive() && _marksFirstOnPhone ? std::optional(0) : std::nullopt);
 }
 
 void RewardChoiceScreen::OnSlotClicked(int idx) {

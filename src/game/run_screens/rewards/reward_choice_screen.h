@@ -58,6 +58,8 @@ protected:
     virtual void Finish() = 0;
 
     Label* _header;
+    /// On a phone the first item comes marked, ready for the confirm button.
+    bool _marksFirstOnPhone = true;
 
 private:
     void DisplayInternal();

@@ -387,6 +387,24 @@ TEST(RunScene, OverTheRewardsTheLeftTriggerShowsTheTermsOfTheCardInFocus) {
     EXPECT_FALSE(terms.IsPlaced());
 }
 
+TEST(RunScene, TheGamepadBeginsOnTheFirstRewardAlsoWhenAllAreGranted) {
+    GameDriver driver{{.Input = InputDevice::Gamepad}};
+    RunPlayer player{driver};
+    RoguelikeRunState& run = RunPlayer::Prepare();
+    RewardSet all = RewardSet::Create(2);
+    for (const int card : {0, 1})
+        all.AddCard(run.Inventory.AvailableCards[size_t(card)]);
+    run.BeginShowingRewards({all});
+    run.RewardsQueue.push_back(RewardSet::Create(1));
+    player.Open();
+    ASSERT_EQ(player.CurrentScreen(), "Rewards");
+    EXPECT_EQ(driver.Focused(), &driver.Get("Rewards/Slot0"));
+    player.Press("Rewards/Continue");
+    driver.Wait(1);
+    ASSERT_EQ(player.CurrentScreen(), "Rewards");
+    EXPECT_EQ(driver.Focused(), &driver.Get("Rewards/Continue"));
+}
+
 TEST(PrepareScreen, ObjectivesLoseOnlyATrailingProgress) {
     const std::pair<const char*, const char*> cases[] = {{"Win (0/3).", "Win."},
                                                          {"Win (0/3)", "Win"},

@@ -143,7 +143,10 @@ void RewardChoiceScreen::Hide() {
 }
 
 GamepadNavigationNode* RewardChoiceScreen::DefaultNavigationNode() {
-    return &(_continueButton->IsActive() ? _continueButton : _slots->ActiveDisplays.front())->Leaf();
+    // The first item, also where everything is granted and the continue button waits below; only an empty set has
+    // no item to begin on.
+    if (_slots->ActiveDisplays.empty()) return &_continueButton->Leaf();
+    return &_slots->ActiveDisplays.front()->Leaf();
 }
 
 void RewardChoiceScreen::UpdateGamepadInput(GamepadInputActions& input) {

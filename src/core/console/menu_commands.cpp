@@ -103,6 +103,7 @@ std::string LockCard(IConsoleHost&, Args args) {
     Inventory& inventory = ChangedRun().Inventory;
     const CardId card = Find(StaticData::Load().Cards(), "Card", id);
     const bool isGuide = inventory.CommanderCard && CardId(*inventory.CommanderCard) == card;
+    // A card that the deck does not hold is said so: "Removed" would report a failure as success.
     Require(inventory.RemoveCard(card) || isGuide, "Card " + id + " was not in the player deck");
     return "Removed " + id + " from player deck";
 }

@@ -54,7 +54,8 @@ void CopyState(benchmark::State& bench) {
 }
 BENCHMARK(CopyState);
 
-/// What the AI does for each attack that it weighs. The defender strikes back, and each side's keyword script runs.
+/// What the AI does for each attack that it weighs, on a copy that nobody shows. The defender strikes back, and each
+/// side's keyword script runs.
 void CopyAndAttack(benchmark::State& bench) {
     MidBattle battle;
     Pawn& attacker = *battle.PawnAt({3, 2});
@@ -63,6 +64,7 @@ void CopyAndAttack(benchmark::State& bench) {
     const std::size_t before = AllocationCount();
     for (auto _ : bench) {
         const auto copy = battle.State.Copy();
+        copy->Unseen = true;
         Pawn& striker = *attacker.Handle.With(*copy);
         benchmark::DoNotOptimize(copy->Actions().Attack(striker, *defender.Handle.With(*copy)));
         if (striker.Health == attacker.Health) bench.SkipWithError("The attack was not answered");
@@ -137,6 +139,7 @@ void CopyAndAttackShipped(benchmark::State& bench) {
     for (auto _ : bench) {
         const auto& [state, attacker, defender] = positions[next];
         const auto copy = state->Copy();
+        copy->Unseen = true;
         benchmark::DoNotOptimize(copy->Actions().Attack(*copy->FindPawn(attacker), *copy->FindPawn(defender)));
         next = (next + 1) % positions.size();
     }

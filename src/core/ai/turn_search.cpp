@@ -197,6 +197,9 @@ void NeutralPlayer::ChooseMoves(BattleState& state, const NeutralAiRunAway& para
 }
 
 void ChooseComputerMoves(BattleState& state, const AIConfig& config, const MoveSink& output, std::stop_token stop) {
+    // The computer thinks on a state of its own, which nobody shows: the moves are shown when the displayed state
+    // plays them.
+    state.Unseen = true;
     if (state.CurrentPlayerId() != PlayerId::Neutral)
         AIPlayer(state, config.Enemy, std::move(stop)).ChooseMoves(output);
     else if (config.Neutral)

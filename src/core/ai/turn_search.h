@@ -86,7 +86,8 @@ void ChooseMoves(BattleState& state, const NeutralAiRunAway& params, const MoveS
 
 } // namespace NeutralPlayer
 
-/// Chooses the turn of whichever computer side is to move, playing it on `state`.
+/// Chooses the turn of whichever computer side is to move, playing it on `state`, which is the search's own and is
+/// marked as unseen.
 void ChooseComputerMoves(BattleState& state, const AIConfig& config, const MoveSink& output, std::stop_token stop = {});
 
 } // namespace veyrun

@@ -102,7 +102,7 @@ BattleState::BattleState(const BattleState& other)
       Descriptor(other.Descriptor), LevelData(other.LevelData), EnemyDeck(other.EnemyDeck),
       CardHistory(other.CardHistory), AchievementCounters(other.AchievementCounters),
       SpawnerRoundsExecuted(other.SpawnerRoundsExecuted), MapEffects(other.MapEffects),
-      PersistentEffects(other.PersistentEffects), BossSingTriggered(other.BossSingTriggered),
+      PersistentEffects(other.PersistentEffects), BossSingTriggered(other.BossSingTriggered), Unseen(other.Unseen),
       _bossContext(other._bossContext), _pawnsById(other._pawnsById) {
     PawnsManager.Rebind(*this);
     GameStateManager.Rebind(*this);

@@ -99,6 +99,9 @@ public:
     std::vector<RoguelikeCommand> MapEffects;
     std::vector<PersistentEffect> PersistentEffects;
     bool BossSingTriggered = false;
+    /// Nobody will display or preview this state or its copies, as with those that the computer thinks on: their runs
+    /// leave out what only the screen would use. The rules run the same.
+    bool Unseen = false;
 
     // Fresh in a copy.
     veyrun::CommandQueue CommandQueue;

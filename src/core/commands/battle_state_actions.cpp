@@ -25,7 +25,9 @@ public:
 
     void Execute(BattleState& state, CommandContext& /*ctx*/) override {
         state.GameStateManager.UpdateObjectives();
-        _objectives = ObjectivesSnapshot::Of(state);
+        if (!state.Unseen) {
+            _objectives = ObjectivesSnapshot::Of(state);
+        }
         state.ClearAchievementCountersWithReset(AchievementCounter::ResetType::EndAction);
         if (BossContext* boss = state.TryGetBossContext()) {
             boss->PushedThisAction = false;

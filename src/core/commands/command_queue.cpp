@@ -1,5 +1,6 @@
 #include "core/commands/command_queue.h"
 
+#include "core/battle/battle_state.h"
 #include "core/commands/display/command_display_dispatcher.h"
 #include "core/commands/display/presentation_commands.h"
 #include "core/commands/display/presenter_managers.h"
@@ -120,6 +121,14 @@ void CommandContext::ScheduleEndOfQueue(CommandPtr command) {
     LastCommands.push_back(std::move(command));
 }
 
+void CommandContext::ScheduleSimultanousAfterVisuals(CommandPtr command, IGameCommand* waitOn) {
+    if (_shown && waitOn) {
+        ScheduleSimultanousWithCurrent<VisuallyDelayedCommandWrapper>(std::move(command), *waitOn);
+    } else {
+        ScheduleSimultanousWithCurrent(std::move(command));
+    }
+}
+
 void CommandQueue::Push(CommandPtr command) {
     _level.Commands.reserve(TypicalListSize);
     _level.Commands.push_back(std::move(command));
@@ -139,7 +148,7 @@ CommandList CommandQueue::Execute(BattleState& state) {
 
 CommandList CommandQueue::ExecuteCommands(Level level, BattleState& state) {
     const RunawayGuard::Level guarded;
-    CommandContext ctx;
+    CommandContext ctx(!state.Unseen);
     std::swap(_level, level);
     std::size_t cursor = 0;
     do {
@@ -150,7 +159,7 @@ CommandList CommandQueue::ExecuteCommands(Level level, BattleState& state) {
     } while (cursor < _level.Commands.size());
     std::swap(_level, level);
 
-    if (ResolveBuffsAtTheEnd) {
+    if (ResolveBuffsAtTheEnd && !state.Unseen) {
         level.Commands.push_back(MakeCommand<ResolveBuffDisplaysCommand>());
     }
     return std::move(level.Commands);

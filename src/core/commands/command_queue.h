@@ -7,6 +7,7 @@
 #include <boost/container/small_vector.hpp>
 
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 
 namespace veyrun {
@@ -83,6 +84,8 @@ class CommandContext {
 public:
     using Pending = boost::container::small_vector<CommandPtr, 4>;
 
+    explicit CommandContext(bool shown = true) : _shown(shown) {}
+
     /// At the end of the current level's list.
     void Schedule(CommandPtr command);
     /// Right after the current command, before anything already queued.
@@ -100,28 +103,36 @@ public:
     /// Once the current level has nothing else left.
     void ScheduleEndOfQueue(CommandPtr command);
 
+    /// In the current command's group, with its visuals waiting for those of `waitOn`. Where nothing is shown, or
+    /// `waitOn` was left out, it is simply in the group.
+    void ScheduleSimultanousAfterVisuals(CommandPtr command, IGameCommand* waitOn);
+
+    /// Whether the run will be shown, or previewed. Where it will not, commands that only the screen uses are not
+    /// made: scheduling one returns null instead of the command.
+    bool Shown() const { return _shown; }
+
     template <class Command, class... Args>
-    Command& Schedule(Args&&... args) {
+    decltype(auto) Schedule(Args&&... args) {
         return Emplace<Command>(&CommandContext::Schedule, std::forward<Args>(args)...);
     }
     template <class Command, class... Args>
-    Command& ScheduleImmediately(Args&&... args) {
+    decltype(auto) ScheduleImmediately(Args&&... args) {
         return Emplace<Command>(&CommandContext::ScheduleImmediately, std::forward<Args>(args)...);
     }
     template <class Command, class... Args>
-    Command& ScheduleSimultanousWithCurrent(Args&&... args) {
+    decltype(auto) ScheduleSimultanousWithCurrent(Args&&... args) {
         return Emplace<Command>(&CommandContext::ScheduleSimultanousWithCurrent, std::forward<Args>(args)...);
     }
     template <class Command, class... Args>
-    Command& ScheduleTransaction(Args&&... args) {
+    decltype(auto) ScheduleTransaction(Args&&... args) {
         return Emplace<Command>(&CommandContext::ScheduleTransaction, std::forward<Args>(args)...);
     }
     template <class Command, class... Args>
-    Command& ScheduleTransactionImmediately(Args&&... args) {
+    decltype(auto) ScheduleTransactionImmediately(Args&&... args) {
         return Emplace<Command>(&CommandContext::ScheduleTransactionImmediately, std::forward<Args>(args)...);
     }
     template <class Command, class... Args>
-    Command& ScheduleEndOfQueue(Args&&... args) {
+    decltype(auto) ScheduleEndOfQueue(Args&&... args) {
         return Emplace<Command>(&CommandContext::ScheduleEndOfQueue, std::forward<Args>(args)...);
     }
 
@@ -135,12 +146,22 @@ public:
 
 private:
     template <class Command, class... Args>
-    Command& Emplace(void (CommandContext::*schedule)(CommandPtr), Args&&... args) {
+    auto Emplace(void (CommandContext::*schedule)(CommandPtr), Args&&... args)
+        -> std::conditional_t<ShownOnly<Command>, Command*, Command&> {
+        if constexpr (ShownOnly<Command>) {
+            if (!_shown) return nullptr;
+        }
         std::unique_ptr<Command> command = MakeCommand<Command>(std::forward<Args>(args)...);
         Command& scheduled = *command;
         (this->*schedule)(std::move(command));
-        return scheduled;
+        if constexpr (ShownOnly<Command>) {
+            return &scheduled;
+        } else {
+            return scheduled;
+        }
     }
+
+    bool _shown;
 };
 
 /// The pending commands of one state. An idle queue owns no memory.

@@ -48,6 +48,11 @@ public:
     }
 };
 
+/// A command whose execution records only what its visuals need and schedules nothing, so that a run which nobody will
+/// show can leave it out. Such a command says so with `static constexpr bool ShownOnly = true;`.
+template <class Command>
+concept ShownOnly = Command::ShownOnly;
+
 /// The memory that each thread keeps of the commands and command lists that it dropped, for the next ones of the same
 /// size. Memory may be dropped on another thread than the one that took it.
 namespace CommandMemory {

@@ -27,6 +27,8 @@ private:
 
 class UpdateDelayedEffectVisuals final : public IGameCommand {
 public:
+    static constexpr bool ShownOnly = true;
+
     UpdateDelayedEffectVisuals(HexCoords coords, int roundsLeft) : _coords(coords), _roundsLeft(roundsLeft) {}
 
     void BeginEffects(PresenterManagers& presenters) override {

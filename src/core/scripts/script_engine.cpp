@@ -57,7 +57,7 @@ void RunActionBlock(ScriptRun& run, int blockIdx) {
 void ScriptEngine::Run(const Script& script, ScriptContext& ctx, CommandContext& cmd) {
     if (RunawayGuard::HasTripped()) return;
     ScriptCommands commands = RunIntoCommandLists(script, ctx);
-    if (commands.Main.empty() && commands.Simultaneous.empty()) return;
+    if (commands.Empty()) return;
     RunawayGuard::CountScript();
     cmd.ScheduleSimultanousWithCurrent(std::move(commands.Simultaneous));
     cmd.ScheduleTransactionImmediately(std::move(commands.Main));

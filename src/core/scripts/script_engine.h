@@ -16,6 +16,11 @@ struct ScriptCommands {
     CommandList Main;
     /// Summons, attacks and embers. They join the firing command's group, and so run before `Main`.
     CommandList Simultaneous;
+    /// Commands that only the screen uses and that were not made, nobody being about to show the run. Such a run
+    /// still counts as one that made commands, as it does where it is shown.
+    bool LeftOut = false;
+
+    bool Empty() const { return Main.empty() && Simultaneous.empty() && !LeftOut; }
 };
 
 namespace ScriptEngine {

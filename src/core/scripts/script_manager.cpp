@@ -465,8 +465,8 @@ void ScriptManager::OnLastPlayerSkill(BattleState& state, HexCoords target, HexC
     FromHero({_globals.get(), state, TargetMask::Any, cmd}, hero, target).FireForAll(Kind::LastPlayerSkillUsed);
 }
 
-void ScriptManager::TriggerKeywordsWithFlag(const Pawn& pawn, TriggerFlag flag, BattleState& state,
-                                            CommandList& outCmds, CommandList& outSimCmds, int activationDepth) {
+void ScriptManager::TriggerKeywordsWithFlag(const Pawn& pawn, TriggerFlag flag, BattleState& state, ScriptCommands& out,
+                                            int activationDepth) {
     ScriptContext context{
         .State = state,
         .TargetMask = TargetFilter::Classify(pawn.Owner, PlayerId::One),
@@ -476,8 +476,9 @@ void ScriptManager::TriggerKeywordsWithFlag(const Pawn& pawn, TriggerFlag flag, 
         for (const auto& entry : keyword->Triggers.Slots) {
             if (entry.Flag != flag) continue;
             ScriptCommands nested = ScriptEngine::RunIntoCommandLists(entry.Script, context, activationDepth);
-            std::ranges::move(nested.Main, std::back_inserter(outCmds));
-            std::ranges::move(nested.Simultaneous, std::back_inserter(outSimCmds));
+            std::ranges::move(nested.Main, std::back_inserter(out.Main));
+            std::ranges::move(nested.Simultaneous, std::back_inserter(out.Simultaneous));
+            out.LeftOut |= nested.LeftOut;
         }
     }
 }

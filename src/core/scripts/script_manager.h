@@ -20,6 +20,7 @@ class Player;
 class Card;
 struct DamageInstance;
 struct ScriptTriggers;
+struct ScriptCommands;
 enum class TriggerFlag;
 
 /// The rule or enhancement that a global script belongs to, if any.
@@ -130,10 +131,10 @@ public:
     void OnLastPlayerSkill(BattleState& state, HexCoords target, HexCoords hero, CommandContext& cmd) const;
 
     /// Runs the pawn's keyword scripts that carry the flag, whatever their trigger, on behalf of player `One`, and
-    /// appends what they do to the caller's lists rather than scheduling it. `activationDepth` counts the
+    /// appends what they do to the caller's commands rather than scheduling it. `activationDepth` counts the
     /// activations that the runs are nested in.
-    static void TriggerKeywordsWithFlag(const Pawn& pawn, TriggerFlag flag, BattleState& state, CommandList& outCmds,
-                                        CommandList& outSimCmds, int activationDepth = 1);
+    static void TriggerKeywordsWithFlag(const Pawn& pawn, TriggerFlag flag, BattleState& state, ScriptCommands& out,
+                                        int activationDepth = 1);
 
 private:
     /// Null until the first script is added.

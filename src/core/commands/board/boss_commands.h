@@ -28,6 +28,8 @@ private:
 
 class BossPartAttackCommand final : public IGameCommand {
 public:
+    static constexpr bool ShownOnly = true;
+
     explicit BossPartAttackCommand(int idx) : _idx(idx) {}
 
     void BeginEffects(PresenterManagers& presenters) override;
@@ -49,6 +51,8 @@ private:
 
 class SetBossStunnedCommand final : public IGameCommand {
 public:
+    static constexpr bool ShownOnly = true;
+
     void BeginEffects(PresenterManagers& presenters) override;
 };
 

@@ -95,7 +95,7 @@ void AttackCommand::Execute(BattleState& state, CommandContext& ctx) {
     }
 
     const bool backstab = IsBackstab(defender, _attacker.Coordinates);
-    auto& swing = ctx.ScheduleSimultanousWithCurrent<AttackEffectsCommand>(_attacker, defender, _cleaveTargets, value,
+    auto* swing = ctx.ScheduleSimultanousWithCurrent<AttackEffectsCommand>(_attacker, defender, _cleaveTargets, value,
                                                                            backstab, answered);
     SpendAttackModifiers(state, ctx, _attacker, defender, *this);
 
@@ -108,7 +108,7 @@ void AttackCommand::Execute(BattleState& state, CommandContext& ctx) {
     CommandPtr damage = answered || hits.size() > 1 ? CommandPtr(MakeCommand<ApplyDamageBatchCommand>(std::move(hits)))
                                                     : MakeCommand<ApplyDamageCommand>(mainHit);
     IGameCommand& damageCommand = *damage;
-    ctx.ScheduleSimultanousWithCurrent<VisuallyDelayedCommandWrapper>(std::move(damage), swing);
+    ctx.ScheduleSimultanousAfterVisuals(std::move(damage), swing);
     if (answered) {
         ctx.Schedule<CheckPawnDeathCommand>(defender, mainHit, damageCommand);
         ctx.ScheduleSimultanousWithCurrent<CounterAttackCommand>(_attacker, defender, counterValue);

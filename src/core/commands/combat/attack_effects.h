@@ -34,6 +34,8 @@ private:
 /// The attacker's swing or shot, and the reactions of those it hits.
 class AttackEffectsCommand final : public IGameCommand {
 public:
+    static constexpr bool ShownOnly = true;
+
     AttackEffectsCommand(const Pawn& attacker, const Pawn& defender, std::vector<Pawn*> additionalDefenders,
                          int attackerDamage, bool backstab, bool counterattack);
 
@@ -56,6 +58,8 @@ private:
 
 class CounterAttackCommand final : public IGameCommand {
 public:
+    static constexpr bool ShownOnly = true;
+
     CounterAttackCommand(const Pawn& attacker, const Pawn& defender, int defenderAttack)
         : _defender(defender), _swing(defender, attacker, defenderAttack, true) {}
 

@@ -140,8 +140,7 @@ void CheckPawnDeathCommand::Execute(BattleState& /*state*/, CommandContext& ctx)
         ctx.Schedule(_damage.GetSpellCommand(-_pawn.Health));
     }
     const DeathReason reason = _pawn.Health <= 0 ? DeathReason::Damage : DeathReason::Fatigue;
-    ctx.ScheduleSimultanousWithCurrent<VisuallyDelayedCommandWrapper>(
-        MakeCommand<KillPawnCommand>(_pawn, _damage, reason), _waitWithKillOn);
+    ctx.ScheduleSimultanousAfterVisuals(MakeCommand<KillPawnCommand>(_pawn, _damage, reason), &_waitWithKillOn);
 }
 
 void KillPawnCommand::Execute(BattleState& state, CommandContext& ctx) {

@@ -22,6 +22,8 @@ class EndTurnPresentationLogic;
 template <class Action>
 class VisualDelegateCommand final : public IGameCommand {
 public:
+    static constexpr bool ShownOnly = true;
+
     explicit VisualDelegateCommand(Action action) : _action(std::move(action)) {}
 
     void BeginEffects(PresenterManagers& presenters) override { _action(presenters); }
@@ -38,6 +40,8 @@ CommandPtr VisualStep(Action action) {
 /// A pause, in game time.
 class DelayCommand final : public IGameCommand {
 public:
+    static constexpr bool ShownOnly = true;
+
     explicit DelayCommand(float milliseconds) : _durationSeconds(milliseconds / 1000) {}
 
     void BeginEffects(PresenterManagers& presenters) override;
@@ -51,6 +55,8 @@ private:
 /// Plays an effect on a hex without waiting for it.
 class ShowVFXCommand final : public IGameCommand {
 public:
+    static constexpr bool ShownOnly = true;
+
     ShowVFXCommand(HexCoords coords, PawnVFXId vfx) : _coords(coords), _vfx(vfx) {}
 
     void BeginEffects(PresenterManagers& presenters) override;
@@ -63,6 +69,8 @@ private:
 /// Plays an effect on a hex, turned to a direction, without waiting for it.
 class ShowVFXDirCommand final : public IGameCommand {
 public:
+    static constexpr bool ShownOnly = true;
+
     ShowVFXDirCommand(HexCoords coords, PawnVFXId vfx, Direction dir) : _coords(coords), _vfx(vfx), _dir(dir) {}
 
     void BeginEffects(PresenterManagers& presenters) override;
@@ -75,6 +83,8 @@ private:
 
 class ShowCardCommand final : public IGameCommand {
 public:
+    static constexpr bool ShownOnly = true;
+
     ShowCardCommand(CardPtr drawnCard, bool unstable, int handIdx)
         : _card(std::move(drawnCard)), _unstable(unstable), _handIdx(handIdx) {}
 
@@ -89,6 +99,8 @@ private:
 /// Lets the hand catch up with cards that were stabilised. The deck is read when the command is played.
 class RefreshUnstableStatesCommand final : public IGameCommand {
 public:
+    static constexpr bool ShownOnly = true;
+
     explicit RefreshUnstableStatesCommand(const BattleDeck& deck) : _deck(deck) {}
 
     void BeginEffects(PresenterManagers& presenters) override;
@@ -99,6 +111,8 @@ private:
 
 class HidePawnPresenterCommand final : public IGameCommand {
 public:
+    static constexpr bool ShownOnly = true;
+
     explicit HidePawnPresenterCommand(const Pawn& pawn) : _pawn(pawn) {}
 
     void BeginEffects(PresenterManagers& presenters) override;
@@ -109,6 +123,8 @@ private:
 
 class HideEnemyPanelCommand final : public IGameCommand {
 public:
+    static constexpr bool ShownOnly = true;
+
     void BeginEffects(PresenterManagers& presenters) override;
 };
 
@@ -116,6 +132,8 @@ public:
 /// from this step on each command waits for its visuals.
 class SetCommandQueueDontWait final : public IGameCommand {
 public:
+    static constexpr bool ShownOnly = true;
+
     explicit SetCommandQueueDontWait(bool value) : _value(value) {}
 
     void BeginEffects(PresenterManagers& presenters) override;
@@ -127,12 +145,16 @@ private:
 /// Hands the gamepad its navigation once the opening has been shown.
 class EnableGamepadInputCommand final : public IGameCommand {
 public:
+    static constexpr bool ShownOnly = true;
+
     void BeginEffects(PresenterManagers& presenters) override;
 };
 
 /// Readies the end-turn button, which from then on starts the computer's turns.
 class PrepareEndTurnPresenterCommand final : public IGameCommand {
 public:
+    static constexpr bool ShownOnly = true;
+
     explicit PrepareEndTurnPresenterCommand(EndTurnPresentationLogic& presenter) : _presenter(presenter) {}
 
     void BeginEffects(PresenterManagers& presenters) override;
@@ -144,12 +166,16 @@ private:
 /// Lets the stat bars and the pawn views settle their pending buff displays.
 class ResolveBuffDisplaysCommand final : public IGameCommand {
 public:
+    static constexpr bool ShownOnly = true;
+
     void BeginEffects(PresenterManagers& presenters) override;
 };
 
 /// Starts a dialogue, which then plays on by itself.
 class StartDialogueCommand final : public IGameCommand {
 public:
+    static constexpr bool ShownOnly = true;
+
     explicit StartDialogueCommand(std::string id) : _id(std::move(id)) {}
 
     void BeginEffects(PresenterManagers& presenters) override;
@@ -160,6 +186,8 @@ private:
 
 class ShowTutorialCommand final : public IGameCommand {
 public:
+    static constexpr bool ShownOnly = true;
+
     explicit ShowTutorialCommand(TutorialPrompt prompt) : _prompt(prompt) {}
 
     void BeginEffects(PresenterManagers& presenters) override;
@@ -171,6 +199,8 @@ private:
 /// Completes an achievement when played, so a prediction or the AI's search never earns one.
 class UnlockAchievementCommand final : public IGameCommand {
 public:
+    static constexpr bool ShownOnly = true;
+
     explicit UnlockAchievementCommand(AchievementId achievement) : _achievement(achievement) {}
 
     void BeginEffects(PresenterManagers& presenters) override;
@@ -182,6 +212,8 @@ private:
 /// Carries a pawn's values, as they are when the command executes, to its stat bar.
 class UpdatePawnStatusDisplayCommand final : public IGameCommand {
 public:
+    static constexpr bool ShownOnly = true;
+
     explicit UpdatePawnStatusDisplayCommand(const Pawn& pawn) : _pawn(pawn) {}
 
     void Execute(BattleState& state, CommandContext& ctx) override;

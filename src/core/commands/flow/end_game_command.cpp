@@ -29,6 +29,8 @@ void SetEndMusic(ISoundPresenter& sound, std::string_view endState) {
 
 class ShowVictoryScreenCommand final : public IGameCommand {
 public:
+    static constexpr bool ShownOnly = true;
+
     explicit ShowVictoryScreenCommand(BattleRewards rewards) : _rewards(rewards) {}
 
     void BeginEffects(PresenterManagers& presenters) override {

@@ -18,6 +18,8 @@ constexpr std::string_view EntombingBossLevelPrefix = "lv_boss_amber";
 
 class RunCameraAnimationCommand final : public IGameCommand {
 public:
+    static constexpr bool ShownOnly = true;
+
     void BeginEffects(PresenterManagers& presenters) override { presenters.Camera.StartAnimation(); }
     bool EffectsCompleted(PresenterManagers& presenters) override { return presenters.Camera.AnimationCompleted(); }
 };
@@ -25,6 +27,8 @@ public:
 /// The HUD's panels, the hand and the enemy panel, from the displayed state as it is when the opening reaches them.
 class ShowUICommand final : public IGameCommand {
 public:
+    static constexpr bool ShownOnly = true;
+
     void BeginEffects(PresenterManagers& presenters) override {
         const BattleState& state = presenters.State();
         IHudPresenter& hud = presenters.UI;

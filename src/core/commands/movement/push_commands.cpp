@@ -69,8 +69,7 @@ void PushPawnCommand::DoCollision(BattleState& state, CommandContext& ctx, Pawn&
 void PushPawnCommand::ApplyCollisionDamage(Pawn& pawn, HexCoords colliderCoords, int damage, CommandContext& ctx,
                                            IGameCommand& callingCommand) {
     const DamageInstance hit(&pawn, damage, PlayerId::Neutral, colliderCoords);
-    ctx.ScheduleSimultanousWithCurrent<VisuallyDelayedCommandWrapper>(
-        MakeCommand<ApplyDamageCommand>(hit, &callingCommand), callingCommand);
+    ctx.ScheduleSimultanousAfterVisuals(MakeCommand<ApplyDamageCommand>(hit, &callingCommand), &callingCommand);
 }
 
 void PushPawnCommand::Execute(BattleState& state, CommandContext& ctx) {

@@ -95,6 +95,8 @@ private:
 /// Tosses a pawn's figure into the air; the model does not change.
 class PushPawnUpCommand final : public IGameCommand {
 public:
+    static constexpr bool ShownOnly = true;
+
     explicit PushPawnUpCommand(const Pawn& pawn) : _pawn(pawn) {}
 
     void BeginEffects(PresenterManagers& presenters) override;

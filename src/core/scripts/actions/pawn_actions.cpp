@@ -133,8 +133,8 @@ void Activate(ScriptRun& run, const ActionArgs& args, Pawn& pawn) {
     if (run.ActivationDepth >= MaxActivationDepth) {
         return LogError("activate is nested more than {} levels deep for {}", MaxActivationDepth, pawn.ToString());
     }
-    ScriptManager::TriggerKeywordsWithFlag(pawn, static_cast<TriggerFlag>(args.Arg1), run.State, run.Commands.Main,
-                                           run.Commands.Simultaneous, run.ActivationDepth + 1);
+    ScriptManager::TriggerKeywordsWithFlag(pawn, static_cast<TriggerFlag>(args.Arg1), run.State, run.Commands,
+                                           run.ActivationDepth + 1);
 }
 
 constexpr ActionHandler PawnHandlers[] = {

@@ -66,18 +66,31 @@ struct ScriptRun {
 
     template <class Command, class... Args>
     void Add(Args&&... args) {
-        Commands.Main.push_back(MakeCommand<Command>(std::forward<Args>(args)...));
+        if (Makes<Command>()) Commands.Main.push_back(MakeCommand<Command>(std::forward<Args>(args)...));
     }
 
     /// Ahead of everything that the main list holds so far.
     template <class Command, class... Args>
     void AddFirst(Args&&... args) {
-        Commands.Main.insert(Commands.Main.begin(), MakeCommand<Command>(std::forward<Args>(args)...));
+        if (Makes<Command>())
+            Commands.Main.insert(Commands.Main.begin(), MakeCommand<Command>(std::forward<Args>(args)...));
     }
 
     template <class Command, class... Args>
     void AddSimultaneous(Args&&... args) {
-        Commands.Simultaneous.push_back(MakeCommand<Command>(std::forward<Args>(args)...));
+        if (Makes<Command>()) Commands.Simultaneous.push_back(MakeCommand<Command>(std::forward<Args>(args)...));
+    }
+
+    /// Commands that only the screen uses are made only where the run will be shown.
+    template <class Command>
+    bool Makes() {
+        if constexpr (ShownOnly<Command>) {
+            if (State.Unseen) {
+                Commands.LeftOut = true;
+                return false;
+            }
+        }
+        return true;
     }
 };
 

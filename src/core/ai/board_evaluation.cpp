@@ -10,8 +10,12 @@
 #include <boost/container/small_vector.hpp>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <span>
+#include <utility>
 
 namespace veyrun {
 namespace {
@@ -26,33 +30,265 @@ BitBoard WithNeighbours(BitBoard hexes) {
     return hexes;
 }
 
+/// Each hex with its neighbours, and with those within two steps.
+constexpr auto Around = [] {
+    std::array<std::array<BitBoard, Board::MaxCells>, 2> rings{};
+    for (int cell = 0; cell < Board::MaxCells; ++cell) {
+        BitBoard ring(uint64_t{1} << cell);
+        for (auto& within : rings) {
+            ring.Expand(BitBoard::Valid);
+            within[cell] = ring;
+        }
+    }
+    return rings;
+}();
+
+BitBoard WithinOne(HexCoords hex) {
+    return Board::CoordsValid(hex) ? Around[0][Board::CoordsToIdx(hex)] : BitBoard();
+}
+
+BitBoard WithinTwo(HexCoords hex) {
+    return Board::CoordsValid(hex) ? Around[1][Board::CoordsToIdx(hex)] : BitBoard();
+}
+
+/// Which pawn answers for each hex when a rule asks who stands there: an attachment's parent, a boss's body.
+class Occupants {
+public:
+    Occupants(const BattleState& state, const PawnList& everyone) {
+        BitBoard asked;
+        for (const Pawn* pawn : everyone) {
+            const BitBoard hex(pawn->Coordinates);
+            if (hex.IsEmpty()) continue;
+            const std::uint8_t cell = Board::CoordsToIdx(pawn->Coordinates);
+            if (!_shown[cell] && !pawn->HasFlagAny(PawnFlags::Hidden)) _shown[cell] = pawn;
+            if (asked.Compare(hex)) continue;
+            asked.Set(hex);
+            const Pawn* answer = state.PawnsManager.TryGetPawn(pawn->Coordinates);
+            _pawns[cell] = answer;
+            if (!answer) continue;
+            _answeredBy[static_cast<std::size_t>(answer->Owner)].Set(hex);
+            if (answer->HasFlagAny(PawnFlags::BlocksAllLoS)) _blocking.Set(hex);
+        }
+    }
+
+    /// As `PawnsManager::TryGetPawn`; only the hexes that some pawn stands on can answer.
+    const Pawn* At(HexCoords hex) const { return Board::CoordsValid(hex) ? _pawns[Board::CoordsToIdx(hex)] : nullptr; }
+    /// As `PawnsManager::GetPawn`: the first pawn on the hex that is not hidden.
+    const Pawn* ShownAt(HexCoords hex) const {
+        return Board::CoordsValid(hex) ? _shown[Board::CoordsToIdx(hex)] : nullptr;
+    }
+    BitBoard AnsweredBy(PlayerId side) const { return _answeredBy[static_cast<std::size_t>(side)]; }
+    BitBoard Blocking() const { return _blocking; }
+
+private:
+    std::array<const Pawn*, Board::MaxCells> _pawns{};
+    std::array<const Pawn*, Board::MaxCells> _shown{};
+    std::array<BitBoard, PlayerCount> _answeredBy;
+    BitBoard _blocking;
+};
+
+/// What an enemy ahead of a pawn adds to how well it faces.
+struct Onlooker {
+    HexCoords Hex;
+    int Attack = 0;
+    bool IsHero = false;
+
+    bool operator==(const Onlooker&) const = default;
+};
+using Onlookers = boost::container::small_vector<Onlooker, 12>;
+
+/// The parts of a pawn's score that read only its own place and facing and what stands near it, kept from one
+/// evaluation to the next with everything that they were worked out from. A candidate changes one pawn or two, so
+/// the others find theirs again. Not for use by two threads at once.
+class PawnTermMemo {
+public:
+    /// What `Pawn::GetAvailableTargets` reads: the pawn, the board, and who answers for the hexes it may see, of the
+    /// whole board for a shooter and of its neighbours for any other pawn.
+    struct TargetsKey {
+        HexCoords Hex;
+        Direction Facing = Direction::None;
+        PawnFlags Flags = PawnFlags::None;
+        PlayerId Owner = PlayerId::Invalid;
+        bool SeeThrough = false;
+        BitBoard Exists;
+        BitBoard Walkable;
+        BitBoard Visible;
+        std::array<BitBoard, PlayerCount> AnsweredBy;
+        BitBoard Blocking;
+
+        bool operator==(const TargetsKey&) const = default;
+    };
+
+    /// What the exposure reads: the pawn, the board and who stands next to it, and the enemies two hexes round.
+    struct ExposureKey {
+        HexCoords Hex;
+        Direction Facing = Direction::None;
+        PawnFlags Flags = PawnFlags::None;
+        PlayerId Owner = PlayerId::Invalid;
+        BitBoard Walkable;
+        BitBoard Occupied;
+        BitBoard AnsweredByEnemy;
+        BitBoard Enemies;
+
+        bool operator==(const ExposureKey&) const = default;
+    };
+
+    /// The enemies ahead are read from a list of onlookers, which has an id of its own.
+    struct AheadKey {
+        HexCoords Hex;
+        Direction Facing = Direction::None;
+        std::uint32_t Onlookers = 0;
+
+        bool operator==(const AheadKey&) const = default;
+    };
+
+    template <class K, class V>
+    struct Entry {
+        std::optional<K> Key;
+        V Value{};
+    };
+
+    /// Room for every pawn, so that what `Recall` returns stays where it is during an evaluation.
+    void Reserve(int pawnIds) {
+        const auto size = static_cast<std::size_t>(pawnIds);
+        if (Targets.size() >= size) return;
+        Targets.resize(size);
+        Exposures.resize(size);
+        Ahead.resize(size);
+    }
+
+    /// The value kept for the pawn, worked out again first unless it was kept under the same key.
+    template <class K, class V, class Compute>
+    static const V& Recall(std::vector<Entry<K, V>>& entries, int id, const K& key, Compute compute) {
+        Entry<K, V>& entry = entries[static_cast<std::size_t>(id)];
+        if (entry.Key != key) {
+            entry.Value = compute();
+            entry.Key = key;
+        }
+        return entry.Value;
+    }
+
+    /// An id for the list, the same as the last time it was seen unless it has been forgotten meanwhile. An id is
+    /// never given to another list.
+    std::uint32_t IdOf(const Onlookers& onlookers) {
+        std::uint64_t hash = onlookers.size();
+        for (const Onlooker& onlooker : onlookers)
+            hash = hash * 1000003 +
+                   static_cast<std::uint64_t>(Board::CoordsToIdx(onlooker.Hex) + 64 * onlooker.Attack) * 2 +
+                   (onlooker.IsHero ? 1 : 0);
+        for (const Known& known : _lists)
+            if (known.Hash == hash && known.List == onlookers) return known.Id;
+        constexpr std::size_t Kept = 16;
+        Known& slot = _lists.size() < Kept ? _lists.emplace_back() : _lists[_nextId % Kept];
+        slot = {onlookers, hash, ++_nextId};
+        return _nextId;
+    }
+
+    std::vector<Entry<TargetsKey, HexList>> Targets;
+    std::vector<Entry<ExposureKey, float>> Exposures;
+    std::vector<Entry<AheadKey, float>> Ahead;
+
+private:
+    struct Known {
+        Onlookers List;
+        std::uint64_t Hash = 0;
+        std::uint32_t Id = 0;
+    };
+    std::vector<Known> _lists;
+    std::uint32_t _nextId = 0;
+};
+
 /// Who stands where, gathered once for all the terms of an evaluation.
 class Positions {
 public:
-    explicit Positions(const BattleState& state) : _state(state) {
+    Positions(const BattleState& state, PawnTermMemo* memo)
+        : _state(state), _memo(memo), _everyone(state.PawnsManager.Pawns()), _occupants(state, _everyone) {
+        if (_memo) _memo->Reserve(state.NextPawnId());
         for (const PlayerId side : {PlayerId::One, PlayerId::Two, PlayerId::Neutral}) {
             Side& entry = _sides[static_cast<std::size_t>(side)];
+            Onlookers onlookers;
             for (const PawnHandle handle : state.GetPlayer(side).Pawns) {
                 Pawn* pawn = state.FindPawn(handle.Id);
                 entry.Pawns.push_back(pawn);
                 entry.Hexes.Set(pawn->Coordinates);
+                if (_memo) onlookers.push_back({pawn->Coordinates, pawn->Attack, pawn->IsHero});
             }
+            if (_memo) entry.Onlookers = _memo->IdOf(onlookers);
             _occupied.Set(entry.Hexes);
         }
     }
 
+    /// Every pawn in play, in the order of every scan.
+    const PawnList& Everyone() const { return _everyone; }
     const PawnList& PawnsOf(PlayerId side) const { return _sides[static_cast<std::size_t>(side)].Pawns; }
     BitBoard HexesOf(PlayerId side) const { return _sides[static_cast<std::size_t>(side)].Hexes; }
     BitBoard Occupied() const { return _occupied; }
+    const Occupants& Answers() const { return _occupants; }
 
     /// How well a pawn faces: below zero for open flanks, a little above for the enemies ahead of it.
-    float RotationPenalty(const Pawn& rotated) const { return Exposure(rotated) + EnemiesAhead(rotated) / 100; }
+    float RotationPenalty(const Pawn& rotated) const {
+        return RecallExposure(rotated) + RecallEnemiesAhead(rotated) / 100;
+    }
+
+    /// The pawn's own, or a view of what the memo keeps, which lasts as long as this does.
+    std::span<const HexCoords> AvailableTargets(const Pawn& pawn, HexList& own) const {
+        if (!_memo) {
+            own = pawn.GetAvailableTargets();
+            return {own.data(), own.size()};
+        }
+        const BitBoard seen = pawn.IsShooter() ? BitBoard::Valid : WithinOne(pawn.Coordinates);
+        const PawnTermMemo::TargetsKey key{pawn.Coordinates,
+                                           pawn.Direction,
+                                           pawn.Flags,
+                                           pawn.Owner,
+                                           _state.GetPlayer(pawn.Owner).HasFlagAll(PlayerFlags::LosSeeThrough),
+                                           _state.BoardManager.Exists,
+                                           _state.BoardManager.Walkable,
+                                           _state.BoardManager.Visible,
+                                           {_occupants.AnsweredBy(PlayerId::One) & seen,
+                                            _occupants.AnsweredBy(PlayerId::Two) & seen,
+                                            _occupants.AnsweredBy(PlayerId::Neutral) & seen},
+                                           _occupants.Blocking() & seen};
+        const HexList& targets =
+            PawnTermMemo::Recall(_memo->Targets, pawn.Handle.Id, key, [&] { return pawn.GetAvailableTargets(); });
+        assert(targets == pawn.GetAvailableTargets() && "the targets read something that their key leaves out");
+        return {targets.data(), targets.size()};
+    }
 
 private:
     struct Side {
         PawnList Pawns;
         BitBoard Hexes;
+        std::uint32_t Onlookers = 0;
     };
+
+    float RecallExposure(const Pawn& pawn) const {
+        // A boss's body answers for its parts, wherever they stand.
+        if (!_memo || pawn.HasFlagAny(PawnFlags::BossBody)) return Exposure(pawn);
+        const PlayerId enemy = GetEnemy(pawn.Owner);
+        const BitBoard near = WithinOne(pawn.Coordinates);
+        const PawnTermMemo::ExposureKey key{pawn.Coordinates,
+                                            pawn.Direction,
+                                            pawn.Flags,
+                                            pawn.Owner,
+                                            _state.BoardManager.Walkable & near,
+                                            _occupied & near,
+                                            _occupants.AnsweredBy(enemy) & near,
+                                            HexesOf(enemy) & WithinTwo(pawn.Coordinates)};
+        const float exposure =
+            PawnTermMemo::Recall(_memo->Exposures, pawn.Handle.Id, key, [&] { return Exposure(pawn); });
+        assert(exposure == Exposure(pawn) && "the exposure reads something that its key leaves out");
+        return exposure;
+    }
+
+    float RecallEnemiesAhead(const Pawn& pawn) const {
+        if (!_memo) return EnemiesAhead(pawn);
+        const PawnTermMemo::AheadKey key{pawn.Coordinates, pawn.Direction,
+                                         _sides[static_cast<std::size_t>(GetEnemy(pawn.Owner))].Onlookers};
+        const float ahead = PawnTermMemo::Recall(_memo->Ahead, pawn.Handle.Id, key, [&] { return EnemiesAhead(pawn); });
+        assert(ahead == EnemiesAhead(pawn) && "the enemies ahead read something that their key leaves out");
+        return ahead;
+    }
 
     /// What each neighbouring hex could do to the pawn; those at its back weigh more.
     float Exposure(const Pawn& pawn) const {
@@ -62,7 +298,7 @@ private:
             const HexCoords hex = pawn.Coordinates + offset;
             if (!_state.BoardManager.IsWalkable(hex)) continue;
             const bool back = AttackCommand::IsBackstab(pawn, hex);
-            const Pawn* neighbour = _occupied[hex] ? _state.PawnsManager.TryGetPawn(hex) : nullptr;
+            const Pawn* neighbour = _occupied[hex] ? _occupants.At(hex) : nullptr;
             const int enemiesNear = neighbour ? 0 : (WithNeighbours(BitBoard(hex)) & HexesOf(enemy)).Count();
             if (neighbour && neighbour->Owner == enemy)
                 exposure -= back ? 3 : 0.5f;
@@ -88,6 +324,9 @@ private:
     }
 
     const BattleState& _state;
+    PawnTermMemo* _memo;
+    PawnList _everyone;
+    Occupants _occupants;
     std::array<Side, PlayerCount> _sides;
     BitBoard _occupied;
 };
@@ -105,16 +344,18 @@ public:
 
     /// Each attacker adds its damage to the one target on which it is most useful; those with the fewest targets, then
     /// the strongest, choose first.
-    Threats(const BattleState& state, PlayerId side) : _entries(state.NextPawnId()) {
+    Threats(const BattleState& state, const Positions& positions, PlayerId side) : _entries(state.NextPawnId()) {
         boost::container::small_vector<Attacker, 12> attackers;
-        for (const Pawn* pawn : state.PawnsManager.Pawns()) {
-            if (pawn->Owner == side && !pawn->CanAttack()) continue;
-            Attacker attacker{pawn, pawn->GetAvailableTargets()};
+        const PawnList& pawns = positions.Everyone();
+        boost::container::small_vector<HexList, 20> owned(pawns.size());
+        for (std::size_t i = 0; i < pawns.size(); ++i) {
+            if (pawns[i]->Owner == side && !pawns[i]->CanAttack()) continue;
+            const Attacker attacker{pawns[i], positions.AvailableTargets(*pawns[i], owned[i])};
             if (!attacker.Targets.empty())
-                attackers.insert(std::ranges::upper_bound(attackers, attacker, ChoosesBefore), std::move(attacker));
+                attackers.insert(std::ranges::upper_bound(attackers, attacker, ChoosesBefore), attacker);
         }
         for (const Attacker& attacker : attackers)
-            Assign(state, attacker);
+            Assign(positions.Answers(), attacker);
     }
 
     const Entry& Of(const Pawn& pawn) const { return _entries[pawn.Handle.Id]; }
@@ -122,7 +363,7 @@ public:
 private:
     struct Attacker {
         const veyrun::Pawn* Pawn;
-        HexList Targets;
+        std::span<const HexCoords> Targets;
     };
 
     static bool ChoosesBefore(const Attacker& a, const Attacker& b) {
@@ -130,13 +371,13 @@ private:
         return a.Pawn->EffectiveAttack() > b.Pawn->EffectiveAttack();
     }
 
-    void Assign(const BattleState& state, const Attacker& attacker) {
+    void Assign(const Occupants& occupants, const Attacker& attacker) {
         const int attack = attacker.Pawn->EffectiveAttack();
         Entry& own = _entries[attacker.Pawn->Handle.Id];
         Entry* chosen = nullptr;
         int bestDamage = 0;
         for (const HexCoords hex : attacker.Targets) {
-            const Pawn* defender = state.PawnsManager.GetPawn(hex);
+            const Pawn* defender = occupants.ShownAt(hex);
             if (!defender) continue;
             Entry& target = _entries[defender->Handle.Id];
             own.Opportunity = std::max(own.Opportunity, std::min(defender->Health, attack));
@@ -199,14 +440,23 @@ private:
     int _steps = 0;
 };
 
+/// The roots of the stack counts that occur, worked out once: a pawn's score takes six of them.
 float Root(int stacks) {
-    return std::sqrt(static_cast<float>(stacks));
+    static const auto roots = [] {
+        std::array<float, 64> table{};
+        for (std::size_t i = 0; i < table.size(); ++i)
+            table[i] = std::sqrt(static_cast<float>(i));
+        return table;
+    }();
+    return stacks >= 0 && std::cmp_less(stacks, roots.size()) ? roots[static_cast<std::size_t>(stacks)]
+                                                              : std::sqrt(static_cast<float>(stacks));
 }
 
 class ScoreContext {
 public:
-    ScoreContext(const BattleState& state, const AIWeights& weights, const TurnGoals& goals)
-        : _state(state), _weights(weights), _goals(goals), _positions(state), _threats(state, goals.Side),
+    ScoreContext(const BattleState& state, const AIWeights& weights, const TurnGoals& goals, PawnTermMemo* memo)
+        : _state(state), _weights(weights), _goals(goals), _positions(state, memo),
+          _threats(state, _positions, goals.Side),
           _passingAllies(Pathfinding::Passable(state.BoardManager, state.PawnsManager, goals.Side)) {}
 
     float Evaluate() const {
@@ -376,12 +626,24 @@ TurnGoals TurnGoals::Create(const BattleState& state, const SerializedAIParams& 
 float EvaluateBoard(const BattleState& state, const AIWeights& weights, const TurnGoals& goals) {
     if (state.GameFinished)
         return state.GameWonByPlayer1 == (state.CurrentPlayerId() == PlayerId::One) ? WinningScore : -WinningScore;
-    return ScoreContext(state, weights, goals).Evaluate();
+    return ScoreContext(state, weights, goals, nullptr).Evaluate();
+}
+
+struct BoardEvaluator::Memo : PawnTermMemo {};
+
+BoardEvaluator::BoardEvaluator(const AIWeights& weights, TurnGoals goals)
+    : _weights(weights), _goals(std::move(goals)), _memo(std::make_unique<Memo>()) {}
+
+BoardEvaluator::~BoardEvaluator() = default;
+
+float BoardEvaluator::operator()(const BattleState& state) const {
+    if (state.GameFinished) return EvaluateBoard(state, _weights, _goals);
+    return ScoreContext(state, _weights, _goals, _memo.get()).Evaluate();
 }
 
 float EvaluateRunAway(const BattleState& state, const NeutralAiRunAway& params) {
-    const Positions positions(state);
-    const PawnList everyone = state.PawnsManager.Pawns();
+    const Positions positions(state, nullptr);
+    const PawnList& everyone = positions.Everyone();
     float score = 0;
     for (const Pawn* runner : positions.PawnsOf(PlayerId::Neutral)) {
         std::optional<float> closestEnemy;

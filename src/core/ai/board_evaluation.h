@@ -3,6 +3,7 @@
 #include "core/ai/ai_params.h"
 #include "core/battle/sides.h"
 
+#include <memory>
 #include <vector>
 
 // Turns a battle state into one number. Terms as small as 1e-4 decide between moves, so the order of the additions is
@@ -33,6 +34,26 @@ inline constexpr float WinningScore = 1e9f;
 
 /// How good the state is for the side whose turn it is; a finished battle scores plus or minus `WinningScore`.
 float EvaluateBoard(const BattleState& state, const AIWeights& weights, const TurnGoals& goals);
+
+/// Scores the states of one search as `EvaluateBoard` does, to the last bit. Between evaluations it keeps the parts of
+/// each pawn's score that depend only on what stands near it, and finds them again while that stays the same. One
+/// thread at a time.
+class BoardEvaluator {
+public:
+    BoardEvaluator(const AIWeights& weights, TurnGoals goals);
+    ~BoardEvaluator();
+    BoardEvaluator(BoardEvaluator&&) noexcept = default;
+
+    float operator()(const BattleState& state) const;
+    const TurnGoals& Goals() const { return _goals; }
+
+private:
+    struct Memo;
+
+    AIWeights _weights;
+    TurnGoals _goals;
+    std::unique_ptr<Memo> _memo;
+};
 
 /// How well the neutral pawns have fled from the enemy and scattered.
 float EvaluateRunAway(const BattleState& state, const NeutralAiRunAway& params);

@@ -44,14 +44,14 @@ std::string AIMoveSelection::MoveChoice::ToString() const {
 }
 
 AIPlayer::AIPlayer(BattleState& state, const SerializedAIParams& params, std::stop_token stop)
-    : _state(state), _weights(params.Params), _goals(TurnGoals::Create(state, params)), _stop(std::move(stop)) {}
+    : _state(state), _evaluate(params.Params, TurnGoals::Create(state, params)), _stop(std::move(stop)) {}
 
 GeneratedMoves AIPlayer::Candidates(BattleState& state) const {
     return MoveGeneration::GeneratePossibleMoves(state);
 }
 
 float AIPlayer::Evaluate(const BattleState& state) const {
-    return EvaluateBoard(state, _weights, _goals);
+    return _evaluate(state);
 }
 
 bool AIPlayer::HasCandidates(BattleState& state) const {

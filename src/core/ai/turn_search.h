@@ -74,8 +74,7 @@ private:
     void StraightenWalk(MoveList& plan) const;
 
     BattleState& _state;
-    const AIWeights _weights;
-    const TurnGoals _goals;
+    const BoardEvaluator _evaluate;
     const std::stop_token _stop;
 };
 

@@ -1,15 +1,20 @@
 #include "core/ai/ai_runner.h"
 #include "core/ai/turn_search.h"
 #include "core/commands/setup/battle_context.h"
+#include "core/data/game_data_loader.h"
+#include "core/data/map_gen_config.h"
+#include "core/data/static_data.h"
 #include "support/base/log_capture.h"
 #include "support/core/battle_audit.h"
 #include "support/core/battle_bot.h"
 #include "support/core/bot_battle.h"
 #include "support/core/scoped_progress.h"
+#include "support/core/soak_battle.h"
 #include "support/core/test_battle.h"
 
 #include <gmock/gmock.h>
 
+#include <bit>
 #include <cmath>
 #include <thread>
 
@@ -112,6 +117,48 @@ TEST_F(EnemyAI, AChoiceNamesTheCandidateThatItScored) {
     const LogCapture log;
     EXPECT_EQ(MoveChoice{static_cast<MoveType>(42)}.ToMove(moves), AIMove());
     EXPECT_TRUE(log.Contains("Invalid move type 42"));
+}
+
+/// Scores every candidate of its turn twice, through the search's memo and afresh, and counts any difference.
+class CheckedSearch final : public AIPlayer {
+public:
+    CheckedSearch(BattleState& state, const SerializedAIParams& params)
+        : AIPlayer(state, params), _weights(params.Params), _goals(TurnGoals::Create(state, params)) {}
+
+    int Scored = 0;
+    int Differed = 0;
+
+private:
+    float Evaluate(const BattleState& state) const override {
+        const float kept = AIPlayer::Evaluate(state);
+        const float fresh = EvaluateBoard(state, _weights, _goals);
+        ++const_cast<CheckedSearch*>(this)->Scored;
+        if (std::bit_cast<std::uint32_t>(kept) != std::bit_cast<std::uint32_t>(fresh))
+            ++const_cast<CheckedSearch*>(this)->Differed;
+        return kept;
+    }
+
+    AIWeights _weights;
+    TurnGoals _goals;
+};
+
+TEST(EnemySearch, KeepsNoPartOfAScoreThatTheBoardHasChanged) {
+    const StaticData& data = GameDataLoader::InitNoMods();
+    const ScopedProgress progress;
+    const SerializedAIParams params = MapGenConfig::Load().AIParameters.Enemy;
+    int scored = 0;
+    // Every fourth shipped level, after two rounds, as the battle soak plays them: bosses, shooters, attachments.
+    for (int level = 0; level < data.Levels.Count(); level += 4) {
+        const auto context = BattleContext::CreateDebugContext(DescribeSoakBattle(LevelId(level), 7));
+        if (!context) continue;
+        const std::shared_ptr<BattleState> state = PlayBotBattle(context, 2).State;
+        if (!state || state->GameFinished) continue;
+        CheckedSearch search(*state, params);
+        search.ChooseMoves([](const AIMove&) {});
+        EXPECT_EQ(search.Differed, 0) << data.Levels.Get(LevelId(level)).StringId;
+        scored += search.Scored;
+    }
+    EXPECT_GT(scored, 10000);
 }
 
 TEST_F(EnemyAI, ADuelScoresAsTheSumOfItsTerms) {

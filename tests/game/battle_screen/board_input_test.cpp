@@ -345,6 +345,20 @@ TEST_F(TouchInput, ACardIsDiscardedByDraggingTheFingerOntoTheDeck) {
     EXPECT_FALSE(Scene().UI.ScreenExists());
 }
 
+TEST_F(TouchInput, ATappedCardOfEitherPileKeepsItsDetailsUp) {
+    BattleDeck& deck = State().HumanPlayer().Deck;
+    deck.DiscardPile = {deck.DrawOrder.back()};
+    deck.DrawOrder.pop_back();
+    Game.Tap("DeckButton");
+    ASSERT_TRUE(Scene().UI.ScreenExists());
+    for (const char* tile : {"DrawPile/Card0", "DiscardPile/Card0"}) {
+        Scene().UI.HideSpellDetails();
+        Game.Tap(tile);
+        Game.Wait(0.3);
+        EXPECT_TRUE(Scene().UI.CardDetails.IsActive()) << tile;
+    }
+}
+
 TEST_F(TouchInput, LiftingTheFingerFromTheDraggedCardEndsItsDrag) {
     Widget& slot = Scene().UI.PlayerHand.GetSlot(0);
     Game.TouchDown(slot);

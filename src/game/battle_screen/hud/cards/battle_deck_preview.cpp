@@ -42,6 +42,8 @@ void BattleDeckPreview::AddPile(const std::string& name, std::string_view titleI
         const auto enter = [this, card, upgrades](int) {
             _ui.ShowSpellDetails(card, upgrades, MatchFactions::Human(*BattleState::DisplayedState()));
         };
+        // On a phone every tile keeps its details, a discarded card's too: the finger leaves the tile as it lifts,
+        // and the details would go before they could be read.
         const auto exit = [this](int) {
             if (!PlatformLayer::IsMobile()) _ui.HideSpellDetails();
         };

@@ -142,6 +142,19 @@ TEST_F(Objectives, FinishingSettlesTheRewards) {
     EXPECT_THAT((std::array{lumi, foundLumi, experience}), ElementsAre(7, 0, 15));
 }
 
+TEST_F(Objectives, EachEndOfTheBattleQueuesItsOwnEndCommand) {
+    // The callers test that the battle is still open; the end itself does not.
+    Game.FinishBattle(true, false);
+    Game.FinishBattle(false, true);
+    EXPECT_FALSE(State.GameWonByPlayer1);
+
+    const ScopedProgress progress;
+    HeadlessScene scene;
+    scene.Adopt(SharedState);
+    scene.Show(State.CommandQueue.Execute(State));
+    EXPECT_EQ(scene.Screen.Count("PrepareEndScreen"), 2);
+}
+
 class ObjectiveTexts : public BattleTest {
 protected:
     /// The text of an objective with the arguments `goal` = 5 and `OBJECT`, and the counter `kills` = 2.

@@ -1,5 +1,6 @@
 #include "core/battle/battle_state.h"
 #include "core/commands/flow/game_manager.h"
+#include "core/data/static_data.h"
 #include "engine/render/space.h"
 #include "game/battle_screen/board/board_manager_presenter.h"
 #include "game/battle_screen/board/field_presenter.h"
@@ -7,6 +8,7 @@
 #include "game/battle_screen/board/pawns_manager_presenter.h"
 #include "game/battle_screen/hud/cards/deck_preview_button.h"
 #include "game/battle_screen/hud/cards/player_hand_presenter.h"
+#include "game/battle_screen/hud/details/hex_details_panel.h"
 #include "game/battle_screen/hud/details/pawn_details_presenter.h"
 #include "game/battle_screen/hud/enemy_panel.h"
 #include "game/battle_screen/hud/rules_panel.h"
@@ -18,6 +20,7 @@
 #include "game/presentation/stage/battle_skin.h"
 #include "game/presentation/stage/stage.h"
 #include "game/ui/items/card_details_presenter.h"
+#include "game/ui/items/keyword_dictionary_panel.h"
 #include "game/ui/popups/error_prompt.h"
 #include "support/core/battle_audit.h"
 #include "support/game/battle_player.h"
@@ -111,6 +114,21 @@ TEST_F(PointerInput, AHexsBoxFollowsTheHexWhileThePointerRestsOnIt) {
     Scene().Board.SetEmberCount(Board::CoordsToIdx(hex), 0);
     Game.Wait(0.3);
     EXPECT_EQ(Game.VisibleText("HexDetails"), "");
+}
+
+TEST_F(PointerInput, AHexsTermsComeUpBesideItsBoxEachTimeThePointerComesToIt) {
+    const auto& hexes = StaticData::Load().SpecialHexes.Data;
+    const auto explained =
+        std::ranges::find_if(hexes, [](const SpecialHexData& hex) { return !hex.RelatedTerms.empty(); });
+    ASSERT_NE(explained, hexes.end());
+    const HexCoords hex = FreeHexBeside(Hero());
+    State().BoardManager.SpecialHexes[Board::CoordsToIdx(hex)] = SpecialHexId(int(explained - hexes.begin()));
+    for (int visit = 0; visit < 2; ++visit) {
+        Game.Hover(At(Hero().Coordinates));
+        Game.Hover(At(hex));
+        Game.Wait(0.6);
+        EXPECT_TRUE(Game.IsVisible(Scene().UI.HexDetails.Terms)) << "visit " << visit;
+    }
 }
 
 TEST_F(PointerInput, APressOnAFiguresBodyTakesItsHexThoughItsHeadStandsOverTheHexBehind) {

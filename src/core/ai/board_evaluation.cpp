@@ -55,14 +55,16 @@ BitBoard WithinTwo(HexCoords hex) {
 class Occupants {
 public:
     Occupants(const BattleState& state, const PawnList& everyone) {
-        BitBoard asked;
         for (const Pawn* pawn : everyone) {
             const BitBoard hex(pawn->Coordinates);
             if (hex.IsEmpty()) continue;
             const std::uint8_t cell = Board::CoordsToIdx(pawn->Coordinates);
-            if (!_shown[cell] && !pawn->HasFlagAny(PawnFlags::Hidden)) _shown[cell] = pawn;
-            if (asked.Compare(hex)) continue;
-            asked.Set(hex);
+            if (!_shownSet.Compare(hex) && !pawn->HasFlagAny(PawnFlags::Hidden)) {
+                _shownSet.Set(hex);
+                _shown[cell] = pawn;
+            }
+            if (_asked.Compare(hex)) continue;
+            _asked.Set(hex);
             const Pawn* answer = state.PawnsManager.TryGetPawn(pawn->Coordinates);
             _pawns[cell] = answer;
             if (!answer) continue;
@@ -72,17 +74,18 @@ public:
     }
 
     /// As `PawnsManager::TryGetPawn`; only the hexes that some pawn stands on can answer.
-    const Pawn* At(HexCoords hex) const { return Board::CoordsValid(hex) ? _pawns[Board::CoordsToIdx(hex)] : nullptr; }
+    const Pawn* At(HexCoords hex) const { return _asked[hex] ? _pawns[Board::CoordsToIdx(hex)] : nullptr; }
     /// As `PawnsManager::GetPawn`: the first pawn on the hex that is not hidden.
-    const Pawn* ShownAt(HexCoords hex) const {
-        return Board::CoordsValid(hex) ? _shown[Board::CoordsToIdx(hex)] : nullptr;
-    }
+    const Pawn* ShownAt(HexCoords hex) const { return _shownSet[hex] ? _shown[Board::CoordsToIdx(hex)] : nullptr; }
     BitBoard AnsweredBy(PlayerId side) const { return _answeredBy[static_cast<std::size_t>(side)]; }
     BitBoard Blocking() const { return _blocking; }
 
 private:
-    std::array<const Pawn*, Board::MaxCells> _pawns{};
-    std::array<const Pawn*, Board::MaxCells> _shown{};
+    // Only the cells in `_asked` and `_shownSet` are written, and only they are read.
+    BitBoard _asked;
+    BitBoard _shownSet;
+    std::array<const Pawn*, Board::MaxCells> _pawns;
+    std::array<const Pawn*, Board::MaxCells> _shown;
     std::array<BitBoard, PlayerCount> _answeredBy;
     BitBoard _blocking;
 };

@@ -179,21 +179,37 @@ void NeutralPlayer::ChooseMoves(BattleState& state, const NeutralAiRunAway& para
                                 std::stop_token stop) {
     float score = EvaluateRunAway(state, params);
     while (!state.GameFinished) {
-        std::optional<AIMove> best;
-        for (const AIMove& move : MoveGeneration::GenerateMoves(state, state.CurrentPlayer())) {
-            if (stop.stop_requested()) return;
-            BattleState copy(state);
-            move.Execute(copy);
-            if (const float after = EvaluateRunAway(copy, params); after > score) {
-                score = after;
-                best = move;
-            }
-        }
+        const MoveList moves = MoveGeneration::GenerateMoves(state, state.CurrentPlayer());
+        if (moves.empty()) break;
+        AIMoveSelection::MoveChoices results;
+        EvaluateMoves(state, params, moves, MoveType::Move, results, stop);
+        if (stop.stop_requested()) return;
+        const std::optional<AIMoveSelection::MoveChoice> best = TrySelectBestMove(results, score);
         if (!best) break;
-        output(*best);
-        best->Execute(state);
+        const AIMove& move = moves[static_cast<std::size_t>(best->Idx)];
+        output(move);
+        score = best->Score;
+        move.Execute(state);
     }
     if (!stop.stop_requested()) output(AIMove::EndTurn());
+}
+
+void NeutralPlayer::EvaluateMoves(const BattleState& state, const NeutralAiRunAway& params, const MoveList& moves,
+                                  MoveType type, AIMoveSelection::MoveChoices& results, const std::stop_token& stop) {
+    for (int idx = 0; idx < Count(moves) && !stop.stop_requested(); ++idx) {
+        BattleState copy(state);
+        moves[static_cast<std::size_t>(idx)].Execute(copy);
+        results.push_back({type, idx, EvaluateRunAway(copy, params)});
+    }
+}
+
+std::optional<AIMoveSelection::MoveChoice> NeutralPlayer::TrySelectBestMove(const AIMoveSelection::MoveChoices& choices,
+                                                                            float scoreToBeat) {
+    const AIMoveSelection::MoveChoice* best = nullptr;
+    for (const AIMoveSelection::MoveChoice& choice : choices)
+        if (!best || choice.Score > best->Score) best = &choice;
+    if (!best || !(best->Score > scoreToBeat)) return std::nullopt;
+    return *best;
 }
 
 void ChooseComputerMoves(BattleState& state, const AIConfig& config, const MoveSink& output, std::stop_token stop) {

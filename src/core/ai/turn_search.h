@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <limits>
+#include <optional>
 #include <stop_token>
 
 namespace veyrun {
@@ -82,6 +83,14 @@ private:
 namespace NeutralPlayer {
 
 void ChooseMoves(BattleState& state, const NeutralAiRunAway& params, const MoveSink& output, std::stop_token stop = {});
+
+/// Scores each move by the flight on its own copy of the state, appending a choice for each.
+void EvaluateMoves(const BattleState& state, const NeutralAiRunAway& params, const MoveList& moves, MoveType type,
+                   AIMoveSelection::MoveChoices& results, const std::stop_token& stop = {});
+
+/// The first of the highest choices, if it scores strictly above `scoreToBeat`.
+std::optional<AIMoveSelection::MoveChoice> TrySelectBestMove(const AIMoveSelection::MoveChoices& choices,
+                                                             float scoreToBeat);
 
 } // namespace NeutralPlayer
 

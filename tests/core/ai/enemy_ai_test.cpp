@@ -279,6 +279,14 @@ TEST_F(EnemyAI, NeutralPawnsFleeTheEnemyOnly) {
     EXPECT_EQ(job->TryDequeue(), AIMove::EndTurn());
 }
 
+TEST(NeutralSearch, PlaysTheFirstOfTheBestMovesOnlyIfItRaisesTheScore) {
+    using AIMoveSelection::MoveChoice;
+    const std::vector<MoveChoice> choices{{Move, 0, 1}, {Move, 1, 3}, {Move, 2, 3}, {Move, 3, 2}};
+    EXPECT_EQ(NeutralPlayer::TrySelectBestMove(choices, 2.5f), choices[1]);
+    EXPECT_EQ(NeutralPlayer::TrySelectBestMove(choices, 3), std::nullopt);
+    EXPECT_EQ(NeutralPlayer::TrySelectBestMove({}, -1), std::nullopt);
+}
+
 TEST_F(EnemyAI, TheWorkersMovesReplayToTheStateThatTheSearchReaches) {
     PlaceHero(One, {0, 3});
     PlaceHero(Two, {4, 3}, Dir6);

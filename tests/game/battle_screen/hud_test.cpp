@@ -235,6 +235,22 @@ TEST_F(HudTest, ASkillThatMovesAnImmobileHeroSaysSoAndIsTakenUpWithNoTarget) {
     EXPECT_FALSE(Human().WasSkillUsed(battle.Inventory.Skills[0]));
 }
 
+TEST_F(HudTest, TheSkillWheelSaysWhyAnImmobileHeroCannotVaultAsThePointerDoes) {
+    BattleDescriptor battle = DescribeBattle("lv_meadow");
+    battle.Inventory.Skills = {*StaticData::Load().Skills().TryFindById("sk_pole_vault")};
+    Battle.Begin(battle);
+    Battle.KeepHand();
+    Human().Hero()->SetFlag(PawnFlags::Immobile);
+    UseGamepad();
+    SetButton(PadButton::RightTrigger, true);
+    Wait(0.2);
+    ASSERT_TRUE(UI().SkillButtons.GetButton(0)->IsHighlightedSelected());
+    SetButton(PadButton::RightTrigger, false);
+    Wait(0.1);
+    EXPECT_EQ(Prompt(), ErrorPromptKind::HeroCantMove);
+    EXPECT_FALSE(UI().Actions().ActiveAction());
+}
+
 TEST_F(HudTest, TheGamepadPredictsTheTurnsEndWithAPressAndEndsItWithAHold) {
     Start();
     UseGamepad();

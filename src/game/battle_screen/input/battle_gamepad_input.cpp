@@ -173,6 +173,8 @@ bool BattleGamepadInput::UpdateSkillWheel(GamepadInputActions& input) {
     }
     _aside = Aside::None;
     SkillButton& chosen = skills.EndGamepadInteraction();
+    // Refused as a press of the button is, by its reason: a hero that cannot move is told so, where only "no valid
+    // target" would follow from the empty target list.
     const Refusal refusal = PlayerChecks::CheckSkill(Displayed(), chosen.Skill);
     if (refusal && refusal != ErrorPromptKind::None) _scene.UI.ErrorPrompt.Show(*refusal);
     const bool isUsable = !refusal && chosen.IsActiveInTree() && _scene.Actions.AllowActions();

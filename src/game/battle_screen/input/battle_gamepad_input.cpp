@@ -173,8 +173,8 @@ bool BattleGamepadInput::UpdateSkillWheel(GamepadInputActions& input) {
     }
     _aside = Aside::None;
     SkillButton& chosen = skills.EndGamepadInteraction();
-    // Refused as a press of the button is, by its reason: a hero that cannot move is told so, where only "no valid
-    // target" would follow from the empty target list.
+    // The prompt names the reason, as a press of the button does: a hero that cannot move is told so, where the
+    // empty target list would only say that nothing is in reach. With no target, nothing is taken up.
     const Refusal refusal = PlayerChecks::CheckSkill(Displayed(), chosen.Skill);
     if (refusal && refusal != ErrorPromptKind::None) _scene.UI.ErrorPrompt.Show(*refusal);
     const bool isUsable = !refusal && chosen.IsActiveInTree() && _scene.Actions.AllowActions();

@@ -4,8 +4,8 @@
 #include "core/battle/target_filter.h"
 #include "core/data/ids.h"
 #include "core/scripts/script.h"
+#include "core/scripts/trigger_kinds.h"
 
-#include <bitset>
 #include <cstddef>
 #include <initializer_list>
 #include <utility>
@@ -95,6 +95,8 @@ struct ScriptTrigger {
     Modifier::Kind Mod{};
 };
 
+static_assert(static_cast<std::size_t>(ScriptTrigger::Kind::Count) == TriggerKinds::Count);
+
 /// Labels a keyword's script so that the `activate` action can run it again.
 enum class TriggerFlag {
     None,
@@ -129,15 +131,13 @@ public:
     }
 
     void push_back(ScriptAndTrigger slot) {
-        if (const auto kind = static_cast<std::size_t>(slot.Trigger.Type); kind < _kinds.size()) _kinds.set(kind);
+        _kinds.Add(static_cast<std::size_t>(slot.Trigger.Type));
         _slots.push_back(std::move(slot));
     }
 
     /// Whether any of the scripts waits for `kind`.
-    bool Watches(ScriptTrigger::Kind kind) const {
-        const auto index = static_cast<std::size_t>(kind);
-        return index < _kinds.size() && _kinds.test(index);
-    }
+    bool Watches(ScriptTrigger::Kind kind) const { return _kinds.Has(static_cast<std::size_t>(kind)); }
+    const TriggerKinds& Kinds() const { return _kinds; }
 
     auto begin() const { return _slots.begin(); }
     auto end() const { return _slots.end(); }
@@ -148,7 +148,7 @@ public:
 
 private:
     std::vector<ScriptAndTrigger> _slots;
-    std::bitset<static_cast<std::size_t>(ScriptTrigger::Kind::Count)> _kinds;
+    TriggerKinds _kinds;
 };
 
 /// The scripts that a keyword, an environmental rule or an enhancement carries, in declaration order.

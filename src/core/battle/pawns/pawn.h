@@ -7,6 +7,7 @@
 #include "core/battle/pawns/pawn_handle.h"
 #include "core/battle/sides.h"
 #include "core/data/card_data.h"
+#include "core/scripts/trigger_kinds.h"
 
 #include <boost/container/small_vector.hpp>
 
@@ -79,6 +80,8 @@ public:
     boost::container::small_vector<KeywordId, 6> Keywords;
     /// The influences of all of `Keywords`.
     KeywordInfluenceKind InfluenceMask = KeywordInfluenceKind::None;
+    /// What the scripts of all of `Keywords` wait for: most events pass over a pawn after this one look.
+    TriggerKinds WatchedTriggers;
 
     BattleState& Battle() const { return *Handle.DB; }
     std::string ToString() const;

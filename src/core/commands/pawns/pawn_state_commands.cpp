@@ -50,6 +50,7 @@ void AddKeywordCommand::Execute(BattleState& state, CommandContext& ctx) {
     for (const KeywordInfluence& influence : _keyword->Influence) {
         _targetPawn.InfluenceMask |= influence.Type;
     }
+    _targetPawn.WatchedTriggers |= _keyword->Triggers.Slots.Kinds();
     state.Scripts().OnKeywordAdded(state, _targetPawn, _keyword, ctx);
 }
 
@@ -71,8 +72,10 @@ void RemoveKeywordCommand::Execute(BattleState& state, CommandContext& ctx) {
         return;
     }
     _targetPawn.InfluenceMask = KeywordInfluenceKind::None;
+    _targetPawn.WatchedTriggers = {};
     for (const KeywordId keyword : _targetPawn.Keywords) {
         _targetPawn.InfluenceMask |= keyword->InfluenceMask;
+        _targetPawn.WatchedTriggers |= keyword->Triggers.Slots.Kinds();
     }
     state.Scripts().OnKeywordRemoved(state, _targetPawn, _keyword, ctx);
 }

@@ -7,6 +7,7 @@
 #include "core/util/arrays.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace veyrun {
 namespace {
@@ -60,8 +61,11 @@ void TriggerEvent::RunGlobals(const ScriptTrigger& watched) {
 }
 
 void TriggerEvent::RunKeywords(Kind kind, const Pawn& pawn) {
-    if (std::ranges::none_of(pawn.Keywords, [&](KeywordId keyword) { return keyword->Triggers.Slots.Watches(kind); }))
-        return;
+    assert(pawn.WatchedTriggers.Has(static_cast<std::size_t>(kind)) ==
+               std::ranges::any_of(pawn.Keywords,
+                                   [&](KeywordId keyword) { return keyword->Triggers.Slots.Watches(kind); }) &&
+           "a pawn's keywords changed without its triggers");
+    if (!pawn.WatchedTriggers.Has(static_cast<std::size_t>(kind))) return;
     const SelectorContextValues outer = Context.Values;
     Context.Values.Self = pawn.Coordinates;
     Context.Values.ThisPlayer = pawn.Owner;

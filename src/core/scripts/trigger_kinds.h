@@ -1,0 +1,30 @@
+#pragma once
+
+/// A set of kinds of trigger, small enough to be kept on every pawn and copied with it.
+
+#include <bitset>
+#include <cstddef>
+
+namespace veyrun {
+
+/// Kinds of trigger by their number in `ScriptTrigger::Kind`. A number outside the enum is never held.
+class TriggerKinds {
+public:
+    static constexpr std::size_t Count = 67;
+
+    void Add(std::size_t kind) {
+        if (kind < Count) _kinds.set(kind);
+    }
+    bool Has(std::size_t kind) const { return kind < Count && _kinds.test(kind); }
+
+    TriggerKinds& operator|=(const TriggerKinds& other) {
+        _kinds |= other._kinds;
+        return *this;
+    }
+    bool operator==(const TriggerKinds&) const = default;
+
+private:
+    std::bitset<Count> _kinds;
+};
+
+} // namespace veyrun

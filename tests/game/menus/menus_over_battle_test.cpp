@@ -3,6 +3,7 @@
 #include "core/battle/battle_state.h"
 #include "core/run/game_state.h"
 #include "core/save/player_profile.h"
+#include "game/app/game.h"
 #include "game/presentation/stage/stage.h"
 #include "game/ui/popups/yes_no_popup.h"
 #include "support/game/battle_player.h"
@@ -80,6 +81,22 @@ TEST_P(MenusOverBattle, AResetEndsTheBattleAndItsRun) {
     _driver.Restart();
     EXPECT_FALSE(GameState::NormalRun);
     EXPECT_FALSE(PlayerProfile::Current().TutorialCompleted);
+}
+
+TEST(ProfileReset, ClearingTheProfileLeavesNoBattleDisplayedWhoeverCallsIt) {
+    MenusDriver driver;
+    RunPlayer run{driver};
+    BattlePlayer battle{driver};
+    BecomeVeteran();
+    RunPlayer::Prepare();
+    run.Open();
+    run.Visit(MapNodeType::BattleStandard);
+    run.BeginBattle();
+    battle.Settle();
+    ASSERT_TRUE(BattleState::DisplayedState());
+    driver.Game().ClearPlayerProfile();
+    EXPECT_FALSE(BattleState::DisplayedState());
+    EXPECT_FALSE(GameState::CurrentRun);
 }
 
 } // namespace

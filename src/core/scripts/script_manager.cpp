@@ -19,27 +19,28 @@ TargetMask MaskOf(PlayerId side) {
     return TriggerEvent::ToTargetMask(side);
 }
 
-// Each of these sets what its kind of event tells the scripts, and hands the event back for firing.
+// Each of these sets what its kind of event tells the scripts, and hands the same event back for firing: an event is
+// made for every hook, so it is filled in place rather than moved from one helper to the next.
 
-TriggerEvent Between(TriggerEvent event, HexCoords source, HexCoords target) {
+TriggerEvent&& Between(TriggerEvent&& event, HexCoords source, HexCoords target) {
     event.Context.Values.Source = source;
     event.Context.Values.Target = target;
-    return event;
+    return std::move(event);
 }
 
-TriggerEvent At(TriggerEvent event, HexCoords target) {
+TriggerEvent&& At(TriggerEvent&& event, HexCoords target) {
     event.Context.Values.Target = target;
-    return event;
+    return std::move(event);
 }
 
 /// Unlike other events of a pawn, these give global scripts no `self`.
-TriggerEvent WithAmount(TriggerEvent event, int value) {
+TriggerEvent&& WithAmount(TriggerEvent&& event, int value) {
     event.Context.Values.Self = {};
     event.Context.Value = value;
-    return event;
+    return std::move(event);
 }
 
-TriggerEvent WithDamage(TriggerEvent event, const DamageInstance& damage) {
+TriggerEvent&& WithDamage(TriggerEvent&& event, const DamageInstance& damage) {
     event.Context.Value = damage.Value;
     event.Context.IsAttack = damage.HasFlag(DamageFlags::Attack);
     const HexCoords source = damage.Attacker ? damage.Attacker->Coordinates : damage.OriginField.value_or(OffBoard);
@@ -47,12 +48,12 @@ TriggerEvent WithDamage(TriggerEvent event, const DamageInstance& damage) {
 }
 
 /// The event of a hero's skill or spell: it comes from the hero and is the hero's.
-TriggerEvent FromHero(TriggerEvent event, HexCoords hero, HexCoords target) {
+TriggerEvent&& FromHero(TriggerEvent&& event, HexCoords hero, HexCoords target) {
     event.Context.Values.Self = hero;
     return Between(std::move(event), hero, target);
 }
 
-TriggerEvent WithSpell(TriggerEvent event, const CardPtr& card, const Pawn* hero, HexCoords target) {
+TriggerEvent&& WithSpell(TriggerEvent&& event, const CardPtr& card, const Pawn* hero, HexCoords target) {
     event.Context.Card = card;
     return FromHero(std::move(event), hero ? hero->Coordinates : HexCoords{}, target);
 }
@@ -64,7 +65,7 @@ void FireForSide(TriggerEvent& event, Kind kind, const Player& player) {
 }
 
 /// Heroes arrive unseen by rules and enhancements.
-void FireArrival(TriggerEvent event, Kind kind, const Pawn& pawn) {
+void FireArrival(TriggerEvent&& event, Kind kind, const Pawn& pawn) {
     if (!pawn.IsHero) event.RunGlobals(kind);
     event.RunKeywords(kind, pawn);
 }
@@ -74,12 +75,12 @@ void NotifyOthers(TriggerEvent& event, const Pawn& pawn, Kind byAlly, Kind byEne
     if (pawn.Owner != PlayerId::Neutral) event.RunKeywordsOfAll(pawn.Owner == PlayerId::One ? byAlly : byEnemy, &pawn);
 }
 
-void FireOutsmart(TriggerEvent event, Kind kind, const Pawn& attacker, const Pawn& defender, int damage) {
+void FireOutsmart(TriggerEvent&& event, Kind kind, const Pawn& attacker, const Pawn& defender, int damage) {
     event.Context.Value = damage;
     Between(std::move(event), attacker.Coordinates, defender.Coordinates).RunKeywords(kind, attacker);
 }
 
-int FireStacks(TriggerEvent event, Kind kind, const Pawn& pawn, Modifier::Kind modifier, int value) {
+int FireStacks(TriggerEvent&& event, Kind kind, const Pawn& pawn, Modifier::Kind modifier, int value) {
     const ScriptTrigger watched{.Type = kind, .Mod = modifier};
     event.Context.Value = value;
     event.Context.Values.ThisPlayer = pawn.Owner;
@@ -89,12 +90,12 @@ int FireStacks(TriggerEvent event, Kind kind, const Pawn& pawn, Modifier::Kind m
     return event.Context.Value;
 }
 
-void FireKeywordChange(TriggerEvent event, KeywordId keyword, Kind global, Kind own) {
+void FireKeywordChange(TriggerEvent&& event, KeywordId keyword, Kind global, Kind own) {
     event.RunGlobals({.Type = global, .NewStyleKeyword = keyword});
     event.RunOwn(keyword->Triggers, {.Type = own});
 }
 
-void FireEmbers(TriggerEvent event, const Pawn& pawn, Kind forAll, Kind own) {
+void FireEmbers(TriggerEvent&& event, const Pawn& pawn, Kind forAll, Kind own) {
     event.RunGlobals(forAll);
     event.RunKeywords(own, pawn);
     event.RunKeywordsOfAll(forAll);

@@ -1,6 +1,7 @@
 #include "core/battle/battle_state.h"
 #include "core/commands/flow/game_manager.h"
 #include "core/data/static_data.h"
+#include "core/save/player_profile.h"
 #include "engine/render/space.h"
 #include "game/battle_screen/board/board_manager_presenter.h"
 #include "game/battle_screen/board/field_presenter.h"
@@ -13,6 +14,7 @@
 #include "game/battle_screen/hud/enemy_panel.h"
 #include "game/battle_screen/hud/rules_panel.h"
 #include "game/battle_screen/hud/turn_buttons.h"
+#include "game/battle_screen/hud/tutorial_bubble.h"
 #include "game/battle_screen/hud/ui_manager.h"
 #include "game/battle_screen/input/actions_manager.h"
 #include "game/battle_screen/input/battle_gamepad_input.h"
@@ -438,12 +440,22 @@ TEST_F(PadInput, ACardThatHasLeftTheHandIsNotPlayedAgain) {
     EXPECT_TRUE(Scene().Actions.InDefaultState());
 }
 
-TEST_F(PadInput, AHoldDiscardsUnlessALessonHasHiddenTheDeck) {
+TEST_F(PadInput, AHoldDiscardsUnlessALessonHasHiddenTheDeckOrAHintIsUp) {
     Player.FocusCard(*State().HumanPlayer().Hand()[0]);
     Scene().UI.DeckPreviewButton.SetActive(false);
     HoldDiscard();
     EXPECT_TRUE(State().HumanPlayer().Hand()[0]);
     Scene().UI.DeckPreviewButton.SetActive(true);
+
+    PlayerProfile::Current().CompletedTutorialMask = TutorialPrompt::None;
+    Scene().UI.ShowTutorialBubble({}, TutorialPrompt::Push, false);
+    Game.Wait(0.3);
+    ASSERT_TRUE(Scene().UI.TutorialBubble.IsActive());
+    HoldDiscard();
+    EXPECT_TRUE(State().HumanPlayer().Hand()[0]) << "the hint takes the buttons first";
+    Game.Press(PadButton::South);
+    Game.Press(PadButton::South);
+    ASSERT_FALSE(Scene().UI.TutorialBubble.IsActive());
     HoldDiscard();
     EXPECT_FALSE(State().HumanPlayer().Hand()[0]);
 }

@@ -235,20 +235,33 @@ TEST_F(HudTest, ASkillThatMovesAnImmobileHeroSaysSoAndIsTakenUpWithNoTarget) {
     EXPECT_FALSE(Human().WasSkillUsed(battle.Inventory.Skills[0]));
 }
 
-TEST_F(HudTest, TheSkillWheelSaysWhyAnImmobileHeroCannotVaultAsThePointerDoes) {
-    BattleDescriptor battle = DescribeBattle("lv_meadow");
-    battle.Inventory.Skills = {*StaticData::Load().Skills().TryFindById("sk_pole_vault")};
-    Battle.Begin(battle);
-    Battle.KeepHand();
-    Human().Hero()->SetFlag(PawnFlags::Immobile);
-    UseGamepad();
-    SetButton(PadButton::RightTrigger, true);
-    Wait(0.2);
-    ASSERT_TRUE(UI().SkillButtons.GetButton(0)->IsHighlightedSelected());
-    SetButton(PadButton::RightTrigger, false);
-    Wait(0.1);
-    EXPECT_EQ(Prompt(), ErrorPromptKind::HeroCantMove);
-    EXPECT_FALSE(UI().Actions().ActiveAction());
+TEST_F(HudTest, WithAGamepadASkillOrACardThatMovesAnImmobileHeroFindsNoTarget) {
+    for (const bool byWheel : {true, false}) {
+        BattleDescriptor battle = DescribeBattle("lv_meadow");
+        battle.Inventory.Skills = {*StaticData::Load().Skills().TryFindById("sk_pole_vault")};
+        const CardId tunnel = *StaticData::Load().Cards().TryFindById("sp_root_tunnel");
+        std::ranges::fill(battle.Inventory.AvailableCards, tunnel);
+        Battle.Begin(battle);
+        Battle.KeepHand();
+        Human().Hero()->SetFlag(PawnFlags::Immobile);
+        UseGamepad();
+        if (byWheel) {
+            SetButton(PadButton::RightTrigger, true);
+            Wait(0.2);
+            ASSERT_TRUE(UI().SkillButtons.GetButton(0)->IsHighlightedSelected());
+            SetButton(PadButton::RightTrigger, false);
+            Wait(0.1);
+        } else {
+            const auto& hand = Human().Hand();
+            const auto card =
+                std::ranges::find_if(hand, [&](const CardPtr& held) { return held && held->Id == tunnel; });
+            ASSERT_NE(card, hand.end());
+            Battle.FocusCard(**card);
+            Press(PadButton::South);
+        }
+        EXPECT_EQ(Prompt(), ErrorPromptKind::NoValidTarget) << byWheel;
+        EXPECT_FALSE(UI().Actions().ActiveAction()) << byWheel;
+    }
 }
 
 TEST_F(HudTest, TheGamepadPredictsTheTurnsEndWithAPressAndEndsItWithAHold) {

@@ -173,11 +173,10 @@ bool BattleGamepadInput::UpdateSkillWheel(GamepadInputActions& input) {
     }
     _aside = Aside::None;
     SkillButton& chosen = skills.EndGamepadInteraction();
-    // The prompt names the reason, as a press of the button does: a hero that cannot move is told so, where the
-    // empty target list would only say that nothing is in reach. With no target, nothing is taken up.
-    const Refusal refusal = PlayerChecks::CheckSkill(Displayed(), chosen.Skill);
-    if (refusal && refusal != ErrorPromptKind::None) _scene.UI.ErrorPrompt.Show(*refusal);
-    const bool isUsable = !refusal && chosen.IsActiveInTree() && _scene.Actions.AllowActions();
+    // The wheel offers only skills that are ready; one whose effect finds nothing to aim at is told so by the
+    // empty target list, as a card without a target is.
+    const bool isUsable = PlayerChecks::IsSkillAvailable(Displayed(), chosen.Skill) && chosen.IsActiveInTree() &&
+                          _scene.Actions.AllowActions();
     // With nothing taken up the focus would stay nowhere, the cursor hidden and the hand let go.
     if (!isUsable || !BeginDragAndSelectTarget(chosen.GetDragAction(), chosen)) RestoreFocus();
     return false;
@@ -250,9 +249,12 @@ bool BattleGamepadInput::UpdateAsides(GamepadInputActions& input) {
 
 void BattleGamepadInput::ConfirmCard() {
     PlayerHandSlot& slot = _scene.UI.PlayerHand.SelectedSlot();
-    if (!slot.HoldsCard()) return;
-    if (const Refusal refusal = PlayerChecks::CheckCard(Displayed(), *slot.DisplayedCard)) {
-        _scene.UI.ErrorPrompt.Show(*refusal);
+    // A card that has left the hand since its slot was drawn is not played.
+    if (!slot.HoldsCard() || Displayed().CurrentPlayer().FindCardInHand(*slot.DisplayedCard) == BattleDeck::NoSlot)
+        return;
+    // Mana first, then a hero on the board; any other reason shows as the lack of a target.
+    if (const ErrorPromptKind reason = slot.DisplayedCard->WhyUnusable(Displayed()); reason != ErrorPromptKind::None) {
+        _scene.UI.ErrorPrompt.Show(reason);
     } else if (BeginDragAndSelectTarget(slot.GetDragAction(), slot)) {
         slot.HighlightActive();
         _activeHandSlot = &slot;

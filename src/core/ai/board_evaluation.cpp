@@ -353,7 +353,8 @@ public:
         boost::container::small_vector<HexList, 20> owned(pawns.size());
         for (std::size_t i = 0; i < pawns.size(); ++i) {
             if (pawns[i]->Owner == side && !pawns[i]->CanAttack()) continue;
-            const Attacker attacker{pawns[i], positions.AvailableTargets(*pawns[i], owned[i])};
+            const Attacker attacker{pawns[i], positions.AvailableTargets(*pawns[i], owned[i]),
+                                    pawns[i]->EffectiveAttack()};
             if (!attacker.Targets.empty())
                 attackers.insert(std::ranges::upper_bound(attackers, attacker, ChoosesBefore), attacker);
         }
@@ -367,15 +368,16 @@ private:
     struct Attacker {
         const veyrun::Pawn* Pawn;
         std::span<const HexCoords> Targets;
+        int Attack = 0;
     };
 
     static bool ChoosesBefore(const Attacker& a, const Attacker& b) {
         if (a.Targets.size() != b.Targets.size()) return a.Targets.size() < b.Targets.size();
-        return a.Pawn->EffectiveAttack() > b.Pawn->EffectiveAttack();
+        return a.Attack > b.Attack;
     }
 
     void Assign(const Occupants& occupants, const Attacker& attacker) {
-        const int attack = attacker.Pawn->EffectiveAttack();
+        const int attack = attacker.Attack;
         Entry& own = _entries[attacker.Pawn->Handle.Id];
         Entry* chosen = nullptr;
         int bestDamage = 0;

@@ -190,6 +190,8 @@ public:
     std::vector<Entry<TargetsKey, HexList>> Targets;
     std::vector<Entry<ExposureKey, float>> Exposures;
     std::vector<Entry<AheadKey, float>> Ahead;
+    /// The worth of the shaped hexes, which change far less often than pawns move.
+    Entry<std::pair<decltype(BoardManager::Shaped), PlayerId>, float> Shaped;
 
 private:
     struct Known {
@@ -460,7 +462,7 @@ float Root(int stacks) {
 class ScoreContext {
 public:
     ScoreContext(const BattleState& state, const AIWeights& weights, const TurnGoals& goals, PawnTermMemo* memo)
-        : _state(state), _weights(weights), _goals(goals), _positions(state, memo),
+        : _state(state), _weights(weights), _goals(goals), _memo(memo), _positions(state, memo),
           _threats(state, _positions, goals.Side),
           _passingAllies(Pathfinding::Passable(state.BoardManager, state.PawnsManager, goals.Side)) {}
 
@@ -556,6 +558,14 @@ private:
     }
 
     float ScoreLandshapedFields(PlayerId player) const {
+        if (!_memo) return ScoreShapedHexes(player);
+        const std::pair key{_state.BoardManager.Shaped, player};
+        if (_memo->Shaped.Key != key) _memo->Shaped = {key, ScoreShapedHexes(player)};
+        assert(_memo->Shaped.Value == ScoreShapedHexes(player));
+        return _memo->Shaped.Value;
+    }
+
+    float ScoreShapedHexes(PlayerId player) const {
         float score = 0;
         for (const PlayerId owner : _state.BoardManager.Shaped) {
             if (owner == PlayerId::Neutral) continue;
@@ -579,7 +589,11 @@ private:
     // search made on the human's behalf; a goal that is itself one of them is at distance 1, not 0.
     float ScoreAIGoals() const {
         constexpr float GoalHealthValue = 0.7f, GoalDistanceValue = 0.3f;
-        const PawnDistanceUtil walk(_state, _goals.Side);
+        // As `PawnDistanceUtil::ToClosestNonShooter`, whose blockers are those of the walk past allies.
+        BitBoard hunters;
+        for (const PawnHandle handle : _state.GetPlayer(_goals.Side).Pawns)
+            if (const Pawn& hunter = *_state.FindPawn(handle.Id); !hunter.TempWasShooter())
+                hunters.Set(hunter.Coordinates);
         float score = 0;
         for (const KillGoal& goal : _goals.Kills) {
             const Pawn* pawn = _state.FindPawn(goal.PawnIdx);
@@ -587,7 +601,8 @@ private:
                 score += goal.Weight;
                 continue;
             }
-            const int distance = std::max(1, walk.ToClosestNonShooter(*pawn, _goals.Side));
+            const int distance =
+                std::max(1, Pathfinding::WalkDistance(_passingAllies, BitBoard(pawn->Coordinates), hunters));
             score +=
                 (goal.InitialHp - static_cast<float>(pawn->Health)) / goal.InitialMaxHp * GoalHealthValue * goal.Weight;
             score += 1 / static_cast<float>(distance) * GoalDistanceValue * goal.Weight;
@@ -598,6 +613,7 @@ private:
     const BattleState& _state;
     const AIWeights& _weights;
     const TurnGoals& _goals;
+    PawnTermMemo* _memo;
     Positions _positions;
     Threats _threats;
     BitBoard _passingAllies;

@@ -3,6 +3,7 @@
 #include "core/scripts/script_engine.h"
 #include "core/util/arrays.h"
 #include "support/base/log_capture.h"
+#include "support/core/battle_audit.h"
 #include "support/core/script_battle.h"
 #include "support/core/shown_battle_test.h"
 
@@ -282,6 +283,28 @@ TEST(ScriptActions, AnEndlessChainIsCutShortAndTheNextActionIsWhole) {
         EXPECT_TRUE(log.Contains("Scripts keep setting each other off")) << loop.Script;
         EXPECT_EQ(scene.ChangesBy("add_mana(1);"), "mana 4") << loop.Script;
     }
+}
+
+TEST(ScriptActions, AChainIsCutShortAtTheSameScriptWhetherOrNotTheBattleIsShown) {
+    // Where nothing is shown the effect is never made, but its script still counts towards the limit.
+    std::string ends[2];
+    for (const bool unseen : {false, true}) {
+        Scene scene;
+        scene.Db.Data().VFX.FieldVFX.push_back({"glow", "glow"});
+        scene.State.Unseen = unseen;
+        // Both outlast the chain, so the wounds show where it was cut short.
+        const KeywordId restless = scene.Db.AddKeyword(
+            "restless", {{Kind::Attacked, "attack(self, source, true);"}, {Kind::Attacked, "vfx(self, glow);"}});
+        for (Pawn* pawn : {&scene.Ally, &scene.Foe}) {
+            pawn->BaseMaxHp = pawn->Health = 10'000;
+            scene.GiveKeyword(*pawn, restless);
+        }
+        const LogCapture log;
+        scene.CastAtFoe("attack(front(self), target, true);");
+        EXPECT_TRUE(log.Contains("Scripts keep setting each other off"));
+        ends[unseen] = DescribeState(scene.State);
+    }
+    EXPECT_EQ(ends[0], ends[1]);
 }
 
 TEST(ScriptActions, RunCommandsReachTheRunOnlyFromBlocksThatRan) {

@@ -92,7 +92,9 @@ public:
 
 } // namespace
 
-BattleState::BattleState() : BattleStateId(NextStateId()), GameStateManager(*this), _pawnsById(1, nullptr) {}
+BattleState::BattleState()
+    : BattleStateId(NextStateId()), GameStateManager(*this), _cards(std::make_shared<CardTable>()),
+      _pawnsById(1, nullptr) {}
 
 BattleState::BattleState(const BattleState& other)
     : std::enable_shared_from_this<BattleState>(), BattleStateId(NextStateId()), BoardManager(other.BoardManager),
@@ -103,7 +105,7 @@ BattleState::BattleState(const BattleState& other)
       CardHistory(other.CardHistory), AchievementCounters(other.AchievementCounters),
       SpawnerRoundsExecuted(other.SpawnerRoundsExecuted), MapEffects(other.MapEffects),
       PersistentEffects(other.PersistentEffects), BossSingTriggered(other.BossSingTriggered), Unseen(other.Unseen),
-      _bossContext(other._bossContext), _pawnsById(other._pawnsById) {
+      _cards(other._cards), _bossContext(other._bossContext), _pawnsById(other._pawnsById) {
     PawnsManager.Rebind(*this);
     GameStateManager.Rebind(*this);
     if (_bossContext) _bossContext->Rebind(*this);

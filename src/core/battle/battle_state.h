@@ -125,6 +125,9 @@ public:
     Player& NeutralPlayer() { return GetPlayer(PlayerId::Neutral); }
     const Player& NeutralPlayer() const { return GetPlayer(PlayerId::Neutral); }
 
+    /// The cards of this battle, shared by all of its states.
+    CardTable& Cards() const { return *_cards; }
+
     std::uint32_t InitialSeed() const { return Descriptor->Seed; }
     const veyrun::DifficultyInfo& DifficultyInfo() const { return Descriptor->DifficultySettings; }
 
@@ -165,6 +168,7 @@ private:
     /// Replaces each pawn of `_pawnsById`, still that of the source state, by a copy.
     void TakeOverPawns();
 
+    std::shared_ptr<CardTable> _cards;
     std::optional<BossContext> _bossContext;
     /// The pawns that came with the copy, in one block that never grows, and those added since. The block lies inside
     /// the state for as many pawns as a battle ordinarily has, so that a copy allocates nothing for them.

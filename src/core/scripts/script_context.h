@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/battle/board/hex.h"
+#include "core/battle/cards/card_ptr.h"
 #include "core/battle/sides.h"
 #include "core/battle/target_filter.h"
 #include "core/data/ids.h"
@@ -35,7 +36,7 @@ struct ScriptContext {
     veyrun::TargetMask TargetMask{};
     SelectorContextValues Values{};
     /// The card being played, if any.
-    std::shared_ptr<const veyrun::Card> Card{};
+    CardPtr Card{};
     /// The amount that the event carries (damage, healing, stacks); `set_value` replaces it.
     int Value = 0;
     /// Asks the prediction to show the rule or enhancement that owns the script.

@@ -435,16 +435,16 @@ void ScriptManager::OnUnitCast(BattleState& state, HexCoords coords, CommandCont
     event.FireForAll(Kind::UnitCast);
 }
 
-void ScriptManager::OnBeforeSpellCast(BattleState& state, HexCoords coords, const std::shared_ptr<const Card>& card,
-                                      const Player& owner, CommandContext& cmd) const {
+void ScriptManager::OnBeforeSpellCast(BattleState& state, HexCoords coords, CardPtr card, const Player& owner,
+                                      CommandContext& cmd) const {
     if (const Pawn* hero = owner.Hero()) {
         WithSpell({_globals.get(), state, MaskOf(owner.PlayerId), cmd}, card, hero, coords)
             .RunHexScripts(hero->Coordinates, {SpecialHexTrigger::BeforeSpellCast}, owner.PlayerId);
     }
 }
 
-void ScriptManager::OnSpellCast(BattleState& state, HexCoords coords, const std::shared_ptr<const Card>& card,
-                                const Player& owner, CommandContext& cmd) const {
+void ScriptManager::OnSpellCast(BattleState& state, HexCoords coords, CardPtr card, const Player& owner,
+                                CommandContext& cmd) const {
     const Pawn* hero = owner.Hero();
     TriggerEvent event = WithSpell({_globals.get(), state, MaskOf(owner.PlayerId), cmd}, card, hero, coords);
     event.FireForAll(owner.PlayerId == PlayerId::One ? Kind::PlayerSpellCast : Kind::EnemySpellCast);

@@ -122,9 +122,9 @@ public:
     // Cards and skills
 
     void OnUnitCast(BattleState& state, HexCoords coords, CommandContext& cmd) const;
-    void OnBeforeSpellCast(BattleState& state, HexCoords coords, const std::shared_ptr<const Card>& card,
-                           const Player& owner, CommandContext& cmd) const;
-    void OnSpellCast(BattleState& state, HexCoords coords, const std::shared_ptr<const Card>& card, const Player& owner,
+    void OnBeforeSpellCast(BattleState& state, HexCoords coords, CardPtr card, const Player& owner,
+                           CommandContext& cmd) const;
+    void OnSpellCast(BattleState& state, HexCoords coords, CardPtr card, const Player& owner,
                      CommandContext& cmd) const;
     void OnFirstPlayerSkill(BattleState& state, HexCoords target, HexCoords hero, CommandContext& cmd) const;
     void OnPlayerSkill(BattleState& state, HexCoords target, HexCoords hero, CommandContext& cmd) const;

@@ -53,7 +53,7 @@ TEST_F(BattleDeckTest, AStabilizedCardSurvivesBeingPlayedAgain) {
 TEST_F(BattleDeckTest, ExhaustingTheLastCardToDrawBringsBackTheDiscards) {
     for (int i = 0; i < 3; ++i)
         Cycle();
-    Deck.ForceExhaustCard(*Card::Create(Db.Soldier, {}, 0, One));
+    Deck.ForceExhaustCard(*Card::Create(State.Cards(), Db.Soldier, {}, 0, One));
     EXPECT_EQ(Cycle(), 3);
 }
 
@@ -112,18 +112,18 @@ TEST_F(BattleDeckTest, ExhaustedCardsAndInADuelAllUnitsStayOut) {
     inventory.ExhaustedStart = 2;
     inventory.CommanderCard = Db.Archer;
 
-    Deck = BattleDeck::Create(inventory, One, false);
+    Deck = BattleDeck::Create(inventory, One, false, State.Cards());
     EXPECT_THAT(Deck.DrawOrder, ElementsAre(0, 1));
     const CardPtr commander = State.HumanPlayer().CommanderCard();
     EXPECT_EQ(State.HumanPlayer().FindCardInHand(*commander), DeckPosition::Commander);
     Deck.PutCardInPlay(*commander);
     EXPECT_EQ(State.HumanPlayer().FindCardInHand(*commander), BattleDeck::NoSlot);
 
-    const BattleDeck duel = BattleDeck::Create(inventory, One, true);
+    const BattleDeck duel = BattleDeck::Create(inventory, One, true, State.Cards());
     EXPECT_THAT(duel.DrawOrder, ElementsAre(1));
     EXPECT_EQ(duel.CommanderCard, nullptr);
     inventory.CommanderModifiers.Fatigue = 3;
-    EXPECT_EQ(BattleDeck::Create(inventory, One, false).CommanderCard, nullptr);
+    EXPECT_EQ(BattleDeck::Create(inventory, One, false, State.Cards()).CommanderCard, nullptr);
 }
 
 } // namespace

@@ -179,7 +179,7 @@ TEST_F(LegalActions, CardsAndSkillsNeedManaAHeroAndTheirRequirement) {
 TEST_F(LegalActions, DiscardAndMulliganHaveTheirLimits) {
     BattleDeck& deck = GiveDeck(One, {Db.Soldier, Db.Soldier});
     const CardPtr card = deck.Draw().Card;
-    deck.CommanderCard = Card::Create(Db.Archer, {}, DeckPosition::Commander, One);
+    deck.CommanderCard = Card::Create(State.Cards(), Db.Archer, {}, DeckPosition::Commander, One);
     EXPECT_EQ(PlayerChecks::CheckDiscard(State, *card), CanOnlyDiscardOnce);
     deck.CanDiscardThisTurn = true;
     EXPECT_EQ(PlayerChecks::CheckDiscard(State, *card), std::nullopt);

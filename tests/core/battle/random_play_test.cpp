@@ -131,7 +131,7 @@ private:
     AIMove Choose(BattleState& state, Random& random) {
         if (state.CurrentPlayerId() == Two && state.EnemyPlayer().Deck.CardsOnHand() == 0) {
             const CardId card = RngHelpers::Select(random, _cards);
-            state.EnemyPlayer().AddCardToHand(Card::Create(card, {}, DeckPosition::Temporary, Two));
+            state.EnemyPlayer().AddCardToHand(Card::Create(state.Cards(), card, {}, DeckPosition::Temporary, Two));
             state.EnemyPlayer().Mana = 1;
         }
         const GeneratedMoves legal = BattleBot::LegalMoves(state);

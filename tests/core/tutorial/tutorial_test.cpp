@@ -70,8 +70,8 @@ TEST_F(TutorialTest, TheFirstLessonCanBeFollowedFromEveryRightMoveAndWithEveryTa
             const auto moved = battle.State().Copy();
             AIMove::Move(*moved->HumanPlayer().Hero(), {hex, facing}).Execute(*moved);
             ASSERT_FALSE(canAttack(*moved)) << "the attack is taught later";
-            moved->HumanPlayer().AddCardToHand(
-                Card::Create(SpecificReferences::Load().Spells.Impale, {}, Inventory::TemporaryCardIdx, PlayerId::One));
+            moved->HumanPlayer().AddCardToHand(Card::Create(moved->Cards(), SpecificReferences::Load().Spells.Impale,
+                                                            {}, Inventory::TemporaryCardIdx, PlayerId::One));
             const MoveList spells = BattleBot::LegalMoves(*moved).AttackCards;
             ASSERT_FALSE(spells.empty());
 

@@ -298,7 +298,8 @@ TEST_F(HudTest, TheEnemyPanelEnlargesTheNextCardAndExplainsTheBoss) {
     Start("lv_boss_stag");
     const EnemyDeck& deck = State().EnemyDeck;
     for (const int next : {0, 1}) {
-        UI().EnemyPanel.SetCurrentSkill(Card::Create(deck[next], {}, DeckPosition::Temporary, PlayerId::Two));
+        UI().EnemyPanel.SetCurrentSkill(
+            Card::Create(State().Cards(), deck[next], {}, DeckPosition::Temporary, PlayerId::Two));
         Wait(1);
         const float halfway = Get("FirstCard").Size().y;
         Wait(1.1);

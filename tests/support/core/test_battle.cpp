@@ -58,13 +58,13 @@ void TestBattle::Shape(PlayerId owner, const std::vector<HexCoords>& hexes) {
 }
 
 CardPtr TestBattle::GiveCard(PlayerId owner, CardId card) {
-    CardPtr created = Card::Create(card, {}, DeckPosition::Temporary, owner);
+    const CardPtr created = Card::Create(State.Cards(), card, {}, DeckPosition::Temporary, owner);
     State.GetPlayer(owner).AddCardToHand(created);
     return created;
 }
 
 BattleDeck& TestBattle::GiveDeck(PlayerId owner, const std::vector<CardId>& cards) {
-    return State.GetPlayer(owner).Deck = BattleDeck::Create(Db.MakeInventory(cards), owner, false);
+    return State.GetPlayer(owner).Deck = BattleDeck::Create(Db.MakeInventory(cards), owner, false, State.Cards());
 }
 
 void TestBattle::GiveSkill(PlayerId owner, SkillId skill) {

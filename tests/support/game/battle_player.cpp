@@ -393,8 +393,8 @@ void BattlePlayer::KeepHand() {
 }
 
 PlayerHandSlot& BattlePlayer::Give(std::string_view card) {
-    const CardPtr made =
-        Card::Create(StaticData::Load().Cards().TryFindById(card).value(), {}, DeckPosition::Temporary, PlayerId::One);
+    const CardPtr made = Card::Create(State().Cards(), StaticData::Load().Cards().TryFindById(card).value(), {},
+                                      DeckPosition::Temporary, PlayerId::One);
     const int slot = State().HumanPlayer().AddCardToHand(made);
     UI().PlayerHand.ShowCard(slot, made, false);
     Settle();

@@ -22,10 +22,11 @@ bool IsDeckCard(const Card& card) {
 
 } // namespace
 
-BattleDeck BattleDeck::Create(const Inventory& inventory, PlayerId player, bool duel) {
+BattleDeck BattleDeck::Create(const Inventory& inventory, PlayerId player, bool duel, CardTable& cards) {
     const int count = inventory.ExhaustedStart;
     BattleDeck deck;
     deck._player = player;
+    deck._cards = &cards;
     deck.Flags = inventory.Flags;
     deck.DisallowUnstableCards = inventory.DisallowUnstableCards;
     deck.AllCards = std::vector(inventory.AvailableCards.begin(), inventory.AvailableCards.begin() + count);
@@ -41,7 +42,7 @@ BattleDeck BattleDeck::Create(const Inventory& inventory, PlayerId player, bool 
 
     const std::optional<PawnCardId> commander = inventory.CommanderCard;
     if (!duel && commander && commander->Get().GetHealth(deck.CommanderModifier()) > 0)
-        deck.CommanderCard = Card::Create(*commander, deck.CommanderModifier(), DeckPosition::Commander, player);
+        deck.CommanderCard = Card::Create(cards, *commander, deck.CommanderModifier(), DeckPosition::Commander, player);
     return deck;
 }
 
@@ -84,7 +85,7 @@ bool BattleDeck::CanDraw() const {
 BattleDeck::DrawResult BattleDeck::Draw() {
     const int position = DrawOrder.empty() ? DeckPosition::NoItem : Pop(DrawOrder);
     const CardState before = IsValidIndex(CardStates, position) ? CardStates[position] : CardState::Exhausted;
-    if (before != CardState::InDeck && before != CardState::InDeckUnstable) {
+    if (!_cards || (before != CardState::InDeck && before != CardState::InDeckUnstable)) {
         LogError("Tried to draw card that is not in deck");
         return {};
     }
@@ -92,9 +93,8 @@ BattleDeck::DrawResult BattleDeck::Draw() {
     CardStates[position] = unstable ? CardState::InHandUnstable : CardState::InHand;
     if (DrawOrder.empty()) ReuseDiscardPile();
 
-    CardPtr card = Card::Create(AllCards[position], GetUpgrades(position), position, _player);
-    const int slot = AddToHand(card);
-    return {std::move(card), unstable, slot};
+    const CardPtr card = Card::Create(*_cards, AllCards[position], GetUpgrades(position), position, _player);
+    return {card, unstable, AddToHand(card)};
 }
 
 void BattleDeck::ReuseDiscardPile() {

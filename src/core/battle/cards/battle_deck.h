@@ -38,8 +38,9 @@ public:
         int Slot = 0;
     };
 
-    /// A duel is fought with spells alone: no commander card, and no unit card in the draw order.
-    static BattleDeck Create(const Inventory& inventory, PlayerId player, bool duel);
+    /// A duel is fought with spells alone: no commander card, and no unit card in the draw order. The cards drawn are
+    /// made in `cards`, the battle's table.
+    static BattleDeck Create(const Inventory& inventory, PlayerId player, bool duel, CardTable& cards);
 
     /// Slots are positions on screen; empty ones are null.
     HandSlots Hand;
@@ -96,6 +97,8 @@ private:
     /// The commander's, the hero's, then one for each deck card.
     SharedList<CardUpgrades> _upgrades{std::vector<CardUpgrades>(2)};
     PlayerId _player = PlayerId::One;
+    /// The battle's, shared with every copy of this deck. Null in a deck that was never created, which draws nothing.
+    CardTable* _cards = nullptr;
 };
 
 } // namespace veyrun

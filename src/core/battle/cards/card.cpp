@@ -11,11 +11,11 @@ namespace veyrun {
 Card::Card(CardKind kind, CardData::Id id, CardUpgrades upgrades, int idxInDeck, PlayerId owner)
     : Kind(kind), Id(id), Data(id.Get()), IdxInDeck(idxInDeck), Upgrades(std::move(upgrades)), Owner(owner) {}
 
-CardPtr Card::Create(CardData::Id id, const CardUpgrades& upgrades, int idxInDeck, PlayerId owner) {
-    if (id.IsUnit()) return std::make_shared<Card>(CardKind::Unit, id, upgrades, idxInDeck, owner);
+CardPtr Card::Create(CardTable& table, CardData::Id id, const CardUpgrades& upgrades, int idxInDeck, PlayerId owner) {
+    if (id.IsUnit()) return table.Add(CardKind::Unit, id, upgrades, idxInDeck, owner);
     if (const auto spell = id.AsSpell()) {
         const CardKind kind = spell->Get().Effect->Script.RequiresDirection ? CardKind::DirSpell : CardKind::Spell;
-        return std::make_shared<Card>(kind, id, upgrades, idxInDeck, owner);
+        return table.Add(kind, id, upgrades, idxInDeck, owner);
     }
     LogError("Failed to create card for {}:{}", ItemKindName(id.Type()), id.Idx());
     return nullptr;
@@ -40,8 +40,7 @@ ErrorPromptKind Card::WhyUnusable(const BattleState& state) const {
 }
 
 void Card::UseCard(BattleState& state) const {
-    // The history takes its share first, since the hand's may be the last.
-    state.CardHistory.push_back(shared_from_this());
+    state.CardHistory.push_back(CardPtr(this));
     state.CurrentPlayer().ChangeMana(-Cost());
     state.CurrentPlayer().RemoveCard(*this);
 }
@@ -52,6 +51,16 @@ HexList Card::GetFieldsForHighlight(BattleState& state) const {
 
 HexList Card::GetFieldsForHighlight(const SpellCardData& spell, PlayerId owner, BattleState& state) {
     return state.ValidFieldsFor().Highlight(spell.Effect, owner, PlayerFlags::SpellsHaveReach);
+}
+
+CardPtr CardTable::Add(CardKind kind, CardData::Id id, const CardUpgrades& upgrades, int idxInDeck, PlayerId owner) {
+    const std::scoped_lock lock(_mutex);
+    return CardPtr(&_cards.emplace_back(kind, id, upgrades, idxInDeck, owner));
+}
+
+std::size_t CardTable::Count() const {
+    const std::scoped_lock lock(_mutex);
+    return _cards.size();
 }
 
 } // namespace veyrun

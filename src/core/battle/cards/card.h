@@ -1,18 +1,18 @@
 #pragma once
 
 #include "core/battle/board/hex_list.h"
+#include "core/battle/cards/card_ptr.h"
 #include "core/battle/error_prompt_kind.h"
 #include "core/battle/sides.h"
 #include "core/data/card_data.h"
 #include "core/run/inventory/upgrade_slots.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
 
 namespace veyrun {
-
-class Card;
-using CardPtr = std::shared_ptr<const Card>;
 
 /// The values of `Card::IdxInDeck` that are no index into the run deck.
 namespace DeckPosition {
@@ -29,13 +29,14 @@ enum class CardKind : std::uint8_t { Unit, Spell, DirSpell };
 
 /// A card in a battle. Cards never change, are shared by the copies of a state and are told apart by identity: two
 /// equal cards in a hand are different cards.
-class Card : public std::enable_shared_from_this<Card> {
+class Card {
 public:
     /// Use `Create`, which picks the kind.
     Card(CardKind kind, CardData::Id id, CardUpgrades upgrades, int idxInDeck, PlayerId owner);
 
     /// Null, with an error logged, when `id` names no card.
-    static CardPtr Create(CardData::Id id, const CardUpgrades& upgrades, int idxInDeck, PlayerId owner);
+    static CardPtr Create(CardTable& table, CardData::Id id, const CardUpgrades& upgrades, int idxInDeck,
+                          PlayerId owner);
 
     CardKind Kind;
     CardData::Id Id;
@@ -66,6 +67,23 @@ public:
     /// The hexes to light up while a spell card is being considered.
     HexList GetFieldsForHighlight(BattleState& state) const;
     static HexList GetFieldsForHighlight(const SpellCardData& spell, PlayerId owner, BattleState& state);
+};
+
+/// Every card made in one battle, on the displayed state and on any copy of it. The states of a battle share the
+/// table, so a card lives as long as the last of them. Copies on the enemy's thread add to it too.
+class CardTable {
+public:
+    CardTable() = default;
+    CardTable(const CardTable&) = delete;
+    CardTable& operator=(const CardTable&) = delete;
+
+    CardPtr Add(CardKind kind, CardData::Id id, const CardUpgrades& upgrades, int idxInDeck, PlayerId owner);
+    std::size_t Count() const;
+
+private:
+    mutable std::mutex _mutex;
+    /// Grows at its end only, so that no card moves.
+    std::deque<Card> _cards;
 };
 
 } // namespace veyrun

@@ -149,8 +149,8 @@ bool CastSpellCommand::EffectsCompleted(PresenterManagers& /*presenters*/) {
     return _effects.Complete();
 }
 
-void CreateCardCommand::Execute(BattleState& /*state*/, CommandContext& /*ctx*/) {
-    _card = Card::Create(_cardId, CardUpgrades::Empty(), DeckPosition::Temporary, _player.PlayerId);
+void CreateCardCommand::Execute(BattleState& state, CommandContext& /*ctx*/) {
+    _card = Card::Create(state.Cards(), _cardId, CardUpgrades::Empty(), DeckPosition::Temporary, _player.PlayerId);
     if (_card) {
         _handIdx = _player.AddCardToHand(_card);
     }

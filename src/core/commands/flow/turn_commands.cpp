@@ -212,7 +212,7 @@ void DrawPlayerCardCommand::BeginEffects(PresenterManagers& presenters) {
 void DrawEnemyCardCommand::Execute(BattleState& state, CommandContext& /*ctx*/) {
     if (state.EnemyDeck.Type != EnemyDeck::Kind::None) {
         const CardId id = state.EnemyDeck[NextRotationIndex(state)];
-        _cardDrawn = Card::Create(id, CardUpgrades::Empty(), DeckPosition::Temporary, PlayerId::Two);
+        _cardDrawn = Card::Create(state.Cards(), id, CardUpgrades::Empty(), DeckPosition::Temporary, PlayerId::Two);
         state.EnemyPlayer().Deck.Hand[0] = _cardDrawn;
     }
 }

@@ -189,7 +189,8 @@ void TutorialScript::SetStatsScale(std::string_view pawnId, float scale) {
 }
 
 PlayerHandSlot* TutorialScript::AddCard(CardId card) {
-    const CardPtr created = Card::Create(card, CardUpgrades::Empty(), Inventory::TemporaryCardIdx, PlayerId::One);
+    const CardPtr created =
+        Card::Create(State().Cards(), card, CardUpgrades::Empty(), Inventory::TemporaryCardIdx, PlayerId::One);
     const int slot = State().CurrentPlayer().AddCardToHand(created);
     GameManager::Instance.CreateUndoPoint(GameManager::NoPawn, false);
     if (slot < 0) return nullptr;

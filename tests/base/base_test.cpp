@@ -1,6 +1,7 @@
 #include "base/color.h"
 #include "base/curve.h"
 #include "base/files.h"
+#include "base/inline_list.h"
 #include "base/numbers.h"
 #include "base/random.h"
 #include "base/strings.h"
@@ -91,6 +92,26 @@ TEST(Files, AWriteThatRunsOutOfRoomLeavesNoFile) {
     };
     EXPECT_EXIT(writeBeyondTheLimit(), testing::ExitedWithCode(0), "");
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST(InlineList, InsertsAndErasesInPlaceAndRefusesBeyondItsRoom) {
+    InlineList<int, 5> list{1, 5};
+    const std::array middle{2, 3, 4};
+    list.insert(list.begin() + 1, middle.begin(), middle.end());
+    EXPECT_THAT(list, testing::ElementsAre(1, 2, 3, 4, 5));
+    EXPECT_TRUE(list.full());
+
+    const LogCapture log;
+    EXPECT_FALSE(list.TryPushBack(6));
+    const std::array more{7, 8};
+    list.insert(list.begin(), more.begin(), more.end());
+    EXPECT_THAT(log.Errors(), testing::SizeIs(2));
+    EXPECT_THAT(list, testing::ElementsAre(1, 2, 3, 4, 5));
+
+    list.erase(list.begin() + 1, list.begin() + 3);
+    EXPECT_THAT(list, testing::ElementsAre(1, 4, 5));
+    EXPECT_EQ(list, (InlineList<int, 5>{1, 4, 5}));
+    EXPECT_NE(list, (InlineList<int, 5>{1, 4}));
 }
 
 TEST(Log, LinesFromAnyThreadReachSubscribersAndTheFile) {

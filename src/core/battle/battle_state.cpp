@@ -8,7 +8,9 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace veyrun {
 namespace {
@@ -114,13 +116,31 @@ BattleState::BattleState(const BattleState& other)
 
 BattleState::~BattleState() = default;
 
+// A copy takes each pawn over as one block of bytes.
+static_assert(std::is_trivially_copyable_v<Pawn>);
+
 void BattleState::TakeOverPawns() {
-    _copiedPawns.reserve(std::ranges::count_if(_pawnsById, [](const Pawn* pawn) { return pawn != nullptr; }));
-    for (Pawn*& pawn : _pawnsById) {
-        if (!pawn) continue;
-        pawn = &_copiedPawns.emplace_back(*pawn);
-        pawn->Handle.DB = this;
-        if (pawn->Parent) pawn->Parent->DB = this;
+    const auto count =
+        static_cast<std::size_t>(std::ranges::count_if(_pawnsById, [](const Pawn* pawn) { return pawn != nullptr; }));
+    PawnRoom* room = _pawnRoom.data();
+    if (count > PawnRoomInside) room = (_morePawnRoom = std::make_unique_for_overwrite<PawnRoom[]>(count)).get();
+    const auto address = [](const Pawn* pawn) { return reinterpret_cast<std::uintptr_t>(pawn); };
+    for (std::size_t id = 0; id < _pawnsById.size();) {
+        if (!_pawnsById[id]) {
+            ++id;
+            continue;
+        }
+        // A copy's own pawns lie side by side in the order of their ids, so that a copy of a copy takes them over
+        // in one block.
+        std::size_t end = id + 1;
+        while (end < _pawnsById.size() && address(_pawnsById[end]) == address(_pawnsById[end - 1]) + sizeof(Pawn))
+            ++end;
+        std::memcpy(room, _pawnsById[id], (end - id) * sizeof(Pawn));
+        for (; id < end; ++id) {
+            Pawn* pawn = _pawnsById[id] = std::launder(reinterpret_cast<Pawn*>(room++));
+            pawn->Handle.DB = this;
+            if (pawn->Parent) pawn->Parent->DB = this;
+        }
     }
 }
 

@@ -19,6 +19,8 @@
 
 #include <boost/container/small_vector.hpp>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <forward_list>
 #include <memory>
@@ -170,9 +172,17 @@ private:
 
     std::shared_ptr<CardTable> _cards;
     std::optional<BossContext> _bossContext;
+    /// Room for one pawn, which a copy fills with the bytes of the source's pawn.
+    struct PawnRoom {
+        alignas(Pawn) std::byte Bytes[sizeof(Pawn)];
+    };
+    static constexpr std::size_t PawnRoomInside = 32;
+
     /// The pawns that came with the copy, in one block that never grows, and those added since. The block lies inside
-    /// the state for as many pawns as a battle ordinarily has, so that a copy allocates nothing for them.
-    boost::container::small_vector<Pawn, 32> _copiedPawns;
+    /// the state for as many pawns as a battle ordinarily has, so that a copy allocates nothing for them; a copy of
+    /// more takes a block of its own.
+    std::array<PawnRoom, PawnRoomInside> _pawnRoom;
+    std::unique_ptr<PawnRoom[]> _morePawnRoom;
     std::forward_list<Pawn> _addedPawns;
     boost::container::small_vector<Pawn*, 64> _pawnsById;
 };

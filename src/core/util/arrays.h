@@ -54,8 +54,12 @@ constexpr auto* TryFind(Range& range, Predicate predicate) {
 template <typename List>
 bool TryAdd(List& list, const typename List::value_type& item) {
     if (Contains(list, item)) return false;
-    list.push_back(item);
-    return true;
+    if constexpr (requires { list.TryPushBack(item); }) {
+        return list.TryPushBack(item);
+    } else {
+        list.push_back(item);
+        return true;
+    }
 }
 
 /// Removes the first equal element, if there is one.

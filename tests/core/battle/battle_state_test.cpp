@@ -93,6 +93,62 @@ TEST_F(BattleStateTest, ARemovedPawnStopsResolvingButStaysReadable) {
     EXPECT_FALSE((PawnHandle{-1, &State}.Exists()));
 }
 
+TEST_F(BattleStateTest, ACopyTakesOverEveryPawnHoweverManyAndWhereverTheyLie) {
+    const auto add = [](BattleState& state, int count) {
+        for (int i = 0; i < count; ++i) {
+            Pawn& pawn = state.AddPawn(Pawn(Two));
+            pawn.Health = pawn.Handle.Id;
+        }
+    };
+    // More than a copy has room for inside itself, with gaps where pawns were removed.
+    add(State, 40);
+    for (const int id : {1, 7, 8, 40})
+        State.RemovePawn({id, &State});
+    const auto first = State.Copy();
+    // A copy's own pawns lie in one block; those added to it since lie apart.
+    add(*first, 3);
+    first->RemovePawn({20, first.get()});
+    const auto second = first->Copy();
+
+    EXPECT_EQ(second->NextPawnId(), 44);
+    for (int id = 0; id < second->NextPawnId(); ++id) {
+        SCOPED_TRACE(id);
+        const Pawn* source = first->FindPawn(id);
+        const Pawn* pawn = second->FindPawn(id);
+        ASSERT_EQ(pawn != nullptr, source != nullptr);
+        if (!pawn) continue;
+        EXPECT_NE(pawn, source);
+        EXPECT_EQ(pawn->Health, id);
+        EXPECT_EQ(pawn->Handle, (PawnHandle{id, second.get()}));
+    }
+    EXPECT_EQ(State.FindPawn(20)->Health, 20);
+}
+
+TEST_F(BattleStateTest, CopiesShareTheirCardsAndACardMadeOnOneOutlivesIt) {
+    GiveDeck(One, {Db.Soldier, Db.Archer});
+    const CardPtr held = State.HumanPlayer().Deck.Draw().Card;
+    CardPtr drawn;
+    {
+        const auto copy = State.Copy();
+        EXPECT_EQ(copy->HumanPlayer().Hand()[0], held);
+        drawn = copy->HumanPlayer().Deck.Draw().Card;
+    }
+    EXPECT_EQ(State.HumanPlayer().FindCardInHand(*drawn), BattleDeck::NoSlot);
+    EXPECT_EQ(drawn->Id, CardId(Db.Soldier));
+    EXPECT_EQ(drawn->IdxInDeck, 0);
+
+    // The enemy's thread makes cards on its copies while the screen makes them on its own.
+    const std::size_t before = State.Cards().Count();
+    const auto makeCards = [copy = State.Copy()] {
+        for (int i = 0; i < 500; ++i)
+            Card::Create(copy->Cards(), copy->HumanPlayer().Deck.AllCards[0], {}, DeckPosition::Temporary, Two);
+    };
+    std::jthread worker(makeCards);
+    makeCards();
+    worker.join();
+    EXPECT_EQ(State.Cards().Count(), before + 1000);
+}
+
 TEST_F(BattleStateTest, OnlyTheDisplayedStateWritesTheMoveLogAndOneErrorGetsIn) {
     BattleState::DEBUG_MoveLog.Reset();
     Display();

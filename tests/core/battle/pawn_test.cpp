@@ -1,6 +1,7 @@
 #include "core/battle/pawns/damage.h"
 #include "core/battle/pawns/pawn_systems.h"
 #include "core/commands/combat/damage_commands.h"
+#include "core/commands/pawns/pawn_state_commands.h"
 #include "support/base/log_capture.h"
 #include "support/core/test_battle.h"
 
@@ -158,6 +159,26 @@ TEST_F(PawnTest, RegenerationAndPoisonActInFullAndThenFade) {
     EXPECT_EQ(std::pair(mending.Health, mending.ModifierStacks.Regen), std::pair(8, 2));
     EXPECT_EQ(std::pair(poisoned.Health, poisoned.ModifierStacks.Poison), std::pair(8, 1));
     EXPECT_EQ(enemy.Health, 10);
+}
+
+TEST_F(PawnTest, AKeywordBeyondThePawnsRoomIsRefusedAndTheRestKept) {
+    Pawn& pawn = Place(Db.Soldier, One, {3, 3});
+    std::vector<KeywordId> given;
+    for (std::size_t i = 0; i < pawn.Keywords.capacity(); ++i) {
+        given.push_back(Db.AddKeyword("kw_" + std::to_string(i)));
+        GiveKeyword(pawn, given.back());
+    }
+    const KeywordId oneMore = Db.AddKeyword("one_more");
+    const LogCapture log;
+    GiveKeyword(pawn, oneMore);
+    EXPECT_THAT(log.Errors(), testing::ElementsAre("A list with room for 12 elements refused one more"));
+    EXPECT_THAT(pawn.Keywords, testing::ElementsAreArray(given));
+
+    // Room made by taking one away takes the refused keyword in.
+    Run<RemoveKeywordCommand>(pawn, given[4]);
+    GiveKeyword(pawn, oneMore);
+    EXPECT_EQ(pawn.Keywords.back(), oneMore);
+    EXPECT_EQ(pawn.Keywords[4], given[5]);
 }
 
 TEST_F(PawnTest, EmbersGoToTheHeroUnlessAnEnemyTramplesThem) {

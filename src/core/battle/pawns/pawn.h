@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/inline_list.h"
 #include "core/battle/board/hex_list.h"
 #include "core/battle/cards/card.h"
 #include "core/battle/pawns/modifiers.h"
@@ -76,8 +77,9 @@ public:
     CardUpgrades Upgrades;
     PlayerId Owner;
     PawnHandle Handle;
-    /// In the order in which they were added.
-    boost::container::small_vector<KeywordId, 6> Keywords;
+    /// In the order in which they were added. A keyword has no duplicate, and this holds more than any pawn is given;
+    /// one more is refused.
+    InlineList<KeywordId, 12> Keywords;
     /// The influences of all of `Keywords`.
     KeywordInfluenceKind InfluenceMask = KeywordInfluenceKind::None;
     /// What the scripts of all of `Keywords` wait for: most events pass over a pawn after this one look.

@@ -2,6 +2,7 @@
 
 /// What a run has done to one card: the record that the inventory keeps, and the summary that battles read.
 
+#include "base/inline_list.h"
 #include "core/data/ids.h"
 #include "core/data/upgrade_orb.h"
 
@@ -13,9 +14,10 @@
 
 namespace veyrun {
 
-/// A card's upgrades with its orb folded in. Battle states copy these, so the keyword lists are held inline.
+/// A card's upgrades with its orb folded in. Battle states copy these with their pawns as one block, so the keyword
+/// lists are held inline, with room for more than any card gathers.
 struct CardUpgrades {
-    using KeywordList = boost::container::small_vector<KeywordId, 4>;
+    using KeywordList = InlineList<KeywordId, 8>;
 
     int Attack = 0;
     int Health = 0;

@@ -123,11 +123,13 @@ public:
         Player& human = _player.State().HumanPlayer();
         Pawn& hero = *human.Hero();
         hero.ModifierStacks = {.Strength = 1, .Shield = 1, .Poison = 2, .Fatigue = 1};
-        for (int skill = 0; human.CommanderSkills.size() < 4; ++skill) {
-            if (std::ranges::count(human.CommanderSkills, SkillId(skill)) > 0) continue;
-            human.CommanderSkills.push_back(SkillId(skill));
+        std::vector skills(human.CommanderSkills.begin(), human.CommanderSkills.end());
+        for (int skill = 0; skills.size() < 4; ++skill) {
+            if (std::ranges::count(skills, SkillId(skill)) > 0) continue;
+            skills.push_back(SkillId(skill));
             human.CommanderSkillsUsed.push_back(false);
         }
+        human.CommanderSkills = _player.State().Cards().Keep(std::move(skills));
         _player.UI().SkillButtons.UpdateSkillState();
         _player.UI().ShowPawnDetails(hero);
         _player.UI().PawnDetails.Terms.ForceShow();

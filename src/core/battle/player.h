@@ -9,6 +9,7 @@
 #include <boost/container/small_vector.hpp>
 
 #include <optional>
+#include <span>
 
 namespace veyrun {
 
@@ -27,7 +28,8 @@ public:
     /// In order of arrival.
     PawnHandleList Pawns;
     BattleDeck Deck;
-    SharedList<SkillId> CommanderSkills;
+    /// The same for the whole battle.
+    std::span<const SkillId> CommanderSkills;
     /// Whether each of `CommanderSkills` was used this round.
     boost::container::small_vector<bool, 8> CommanderSkillsUsed;
     Id PlayerId = Id::One;

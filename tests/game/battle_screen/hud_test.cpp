@@ -373,11 +373,13 @@ TEST_F(HudTest, LongTermsCoverNeitherTheTurnsButtonsNorTheBoard) {
     Start("lv_boss_stag");
     Pawn& hero = *Human().Hero();
     // A guide's skill joins the hero's three, and the circle of skills grows beyond its panel's least size.
-    for (int skill = 0; Human().CommanderSkills.size() < 4; ++skill) {
-        if (std::ranges::count(Human().CommanderSkills, SkillId(skill)) > 0) continue;
-        Human().CommanderSkills.push_back(SkillId(skill));
+    std::vector skills(Human().CommanderSkills.begin(), Human().CommanderSkills.end());
+    for (int skill = 0; skills.size() < 4; ++skill) {
+        if (std::ranges::count(skills, SkillId(skill)) > 0) continue;
+        skills.push_back(SkillId(skill));
         Human().CommanderSkillsUsed.push_back(false);
     }
+    Human().CommanderSkills = State().Cards().Keep(std::move(skills));
     UI().SkillButtons.UpdateSkillState();
     PlayerProfile::SettingsStruct& settings = PlayerProfile::Current().Settings;
     const PlayerProfile::SettingsStruct before = settings;

@@ -68,8 +68,11 @@ BattleDeck& TestBattle::GiveDeck(PlayerId owner, const std::vector<CardId>& card
 }
 
 void TestBattle::GiveSkill(PlayerId owner, SkillId skill) {
-    State.GetPlayer(owner).CommanderSkills.push_back(skill);
-    State.GetPlayer(owner).CommanderSkillsUsed.push_back(false);
+    Player& player = State.GetPlayer(owner);
+    std::vector skills(player.CommanderSkills.begin(), player.CommanderSkills.end());
+    skills.push_back(skill);
+    player.CommanderSkills = State.Cards().Keep(std::move(skills));
+    player.CommanderSkillsUsed.push_back(false);
 }
 
 void TestBattle::GiveKeyword(Pawn& pawn, KeywordId keyword) {

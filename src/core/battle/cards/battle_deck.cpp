@@ -29,7 +29,7 @@ BattleDeck BattleDeck::Create(const Inventory& inventory, PlayerId player, bool 
     deck._cards = &cards;
     deck.Flags = inventory.Flags;
     deck.DisallowUnstableCards = inventory.DisallowUnstableCards;
-    deck.AllCards = std::vector(inventory.AvailableCards.begin(), inventory.AvailableCards.begin() + count);
+    deck.AllCards = cards.Keep(std::vector(inventory.AvailableCards.begin(), inventory.AvailableCards.begin() + count));
     deck.CardStates.assign(count, CardState::InDeck);
     deck.CardsFlags.assign(count, CardFlags::None);
 

@@ -46,7 +46,8 @@ public:
     HandSlots Hand;
     CardPtr CommanderCard;
     bool CommanderPlayed = false;
-    SharedList<CardData::Id> AllCards;
+    /// By deck position; the same for the whole battle.
+    std::span<const CardData::Id> AllCards;
     PerCard<CardState> CardStates;
     PerCard<CardFlags> CardsFlags;
     /// The last entry is drawn next.

@@ -11,6 +11,8 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <span>
+#include <vector>
 
 namespace veyrun {
 
@@ -69,8 +71,9 @@ public:
     static HexList GetFieldsForHighlight(const SpellCardData& spell, PlayerId owner, BattleState& state);
 };
 
-/// Every card made in one battle, on the displayed state and on any copy of it. The states of a battle share the
-/// table, so a card lives as long as the last of them. Copies on the enemy's thread add to it too.
+/// Every card made in one battle, on the displayed state and on any copy of it, and the lists of cards and skills that
+/// the sides hold for the whole battle. The states of a battle share the table, so what it holds lives as long as the
+/// last of them. Copies on the enemy's thread add to it too.
 class CardTable {
 public:
     CardTable() = default;
@@ -80,10 +83,21 @@ public:
     CardPtr Add(CardKind kind, CardData::Id id, const CardUpgrades& upgrades, int idxInDeck, PlayerId owner);
     std::size_t Count() const;
 
+    /// For a list that stays as it is for the rest of the battle.
+    template <class T>
+    std::span<const T> Keep(std::vector<T> items) {
+        auto kept = std::make_shared<const std::vector<T>>(std::move(items));
+        const std::span<const T> view(*kept);
+        const std::scoped_lock lock(_mutex);
+        _lists.push_back(std::move(kept));
+        return view;
+    }
+
 private:
     mutable std::mutex _mutex;
     /// Grows at its end only, so that no card moves.
     std::deque<Card> _cards;
+    std::vector<std::shared_ptr<const void>> _lists;
 };
 
 } // namespace veyrun

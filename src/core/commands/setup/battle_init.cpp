@@ -19,7 +19,7 @@ void CreatePlayer(BattleState& state, const PlayerData& data) {
     player.Deck.Shuffle(state.Rand);
     player.Deck.ReuseDiscardPile();
     if (!data.Deck.SkillsLocked) {
-        player.CommanderSkills = data.Deck.Skills;
+        player.CommanderSkills = state.Cards().Keep(data.Deck.Skills);
         player.CommanderSkillsUsed.assign(data.Deck.Skills.size(), false);
     }
     player.IncrementMana = data.IncrementMana;

@@ -16,12 +16,19 @@
 namespace veyrun {
 namespace {
 
-/// The menus in one language, on a desktop or a phone.
-class TextFits : public testing::TestWithParam<std::tuple<int, InputDevice>> {
+/// The menus in one language and at one text size, on a desktop or a phone.
+class TextFits : public testing::TestWithParam<std::tuple<int, InputDevice, int>> {
 protected:
     TextFits() {
         BecomeVeteran();
+        PlayerProfile::Current().Settings.BasicTextScale = std::get<2>(GetParam());
+        ApplyFontSettings();
         driver.OpenMainMenu();
+    }
+
+    ~TextFits() override {
+        PlayerProfile::Current().Settings.BasicTextScale = PlayerProfile::SettingsStruct().BasicTextScale;
+        ApplyFontSettings();
     }
 
     void ExpectFit() { EXPECT_THAT(driver.TextProblems(), testing::IsEmpty()); }
@@ -111,10 +118,12 @@ TEST_P(TextFits, InEveryEvent) {
 
 INSTANTIATE_TEST_SUITE_P(, TextFits,
                          testing::Combine(testing::Range(0, int(Languages.size())),
-                                          testing::Values(InputDevice::Mouse, InputDevice::Touch)),
+                                          testing::Values(InputDevice::Mouse, InputDevice::Touch),
+                                          testing::Range(0, TextScaleSteps)),
                          [](const auto& test) {
-                             return fmt::format("{}_{}", Languages[size_t(std::get<0>(test.param))].Code,
-                                                std::get<1>(test.param) == InputDevice::Touch ? "phone" : "desktop");
+                             return fmt::format("{}_{}_size{}", Languages[size_t(std::get<0>(test.param))].Code,
+                                                std::get<1>(test.param) == InputDevice::Touch ? "phone" : "desktop",
+                                                std::get<2>(test.param) + 1);
                          });
 
 /// Where a label's last count in parentheses, half or full width, breaks over two lines.

@@ -152,6 +152,7 @@ void EventScreen::ConfirmChoice(int idx) {
 }
 
 GamepadNavigationNode* EventScreen::DefaultNavigationNode() {
+    // A locked choice cannot hold the focus, so the first choice that can be taken stands in for the first one.
     for (EventChoiceButton* button : _choiceButtons->ActiveDisplays)
         if (button->Interactable()) return &button->Leaf();
     return &_continueButton->Leaf();

@@ -10,11 +10,13 @@
 #include "game/ui/items/card_details_presenter.h"
 #include "game/ui/popups/tooltips.h"
 #include "game/ui/rule_icons.h"
+#include "game/ui/ui_scene_controller.h"
 
 namespace veyrun {
 namespace {
 
 constexpr float PanelWidth = 288.0f;
+constexpr int IconsPerRow = 4;
 
 Label& AddCounter(Widget& row, std::string name, std::string_view icon, Color color, std::string tooltip) {
     Widget& counter = row.Add(std::move(name), Grow(), Column(2).Aligned(Align::Center));
@@ -33,8 +35,9 @@ RoguelikeStatePanel::RoguelikeStatePanel(CardDetailsPresenter& details, bool wit
           AddCounter(Counters, "Lumi", StaticData::Load().Sprites.InventoryItems.Lumi, theme::Lumi, "UI_status_lumi")),
       _cardsInDeckCounter(AddCounter(Counters, "Cards", "icon:card-pick", theme::Gold, "UI_status_cards")),
       _orbCounter(AddCounter(Counters, "Orbs", "icon:sparkles", theme::Good, "UI_status_orbs")),
-      _enhancementGrid(Add("Enhancements", Grid(4, {Auto, 70}, {2, 2}))),
-      _passivePresenters(_enhancementGrid, "Enhancement"), _fatigueDisplay(Portrait.Add<TooltipBox>("Fatigue")) {
+      _enhancementGrid(Add("Enhancements", Grid(IconsPerRow, {Auto, 70}, {2, 2}))),
+      _passivePresenters(_enhancementGrid, "Enhancement"), _fatigueDisplay(Portrait.Add<TooltipBox>("Fatigue")),
+      _navigation(AddComponent<StatePanelGamepadNavigation>()) {
     Place.Size.x = PanelWidth;
     BlocksPointer = true;
     AddComponent<Entrance>(glm::vec2(-24.0f, 0.0f));
@@ -78,9 +81,12 @@ void RoguelikeStatePanel::ShowHero(const Inventory& inventory) {
 void RoguelikeStatePanel::ShowEnhancements(const std::vector<EnhancementId>& enhancements) {
     _displayedEnhancements = enhancements;
     _enhancementGrid.SetActive(!enhancements.empty());
-    // The gamepad goes between the icons by their places, as everywhere in the run scene: the panel is four icons
-    // wide, so links of six to a row would cross its rows.
     const auto& icons = _passivePresenters.PrepareDisplays(enhancements.size());
+    _navigation.DefaultOptions.clear();
+    for (PassiveAbilityPresenter* icon : icons)
+        _navigation.Add(icon->Leaf());
+    // Linked row by row as they are laid out: the panel is four icons wide, so links of six to a row would cross rows.
+    GamepadNavigation::ConnectGrid(GamepadNavigation::LeavesOf(icons), IconsPerRow);
     for (size_t i = 0; i < icons.size(); ++i) {
         icons[i]->Place.Size = HexSize(70);
         icons[i]->Display(
@@ -89,6 +95,10 @@ void RoguelikeStatePanel::ShowEnhancements(const std::vector<EnhancementId>& enh
                 if (!PlatformLayer::IsMobile()) _details.Hide();
             });
     }
+}
+
+GamepadNavigationNode* StatePanelGamepadNavigation::GetRightInternal() {
+    return Controller ? Controller->ReturnFromStatePanelNode() : nullptr;
 }
 
 } // namespace veyrun

@@ -14,6 +14,7 @@
 #include "game/run_screens/map/roguelike_map_presenter.h"
 #include "game/run_screens/nodes/prepare_screen_presenter.h"
 #include "game/run_screens/roguelike_map_controller.h"
+#include "game/run_screens/roguelike_state_panel.h"
 #include "game/ui/description_preprocessor.h"
 #include "game/ui/items/inventory_item_button.h"
 #include "game/ui/items/keyword_dictionary_panel.h"
@@ -403,6 +404,32 @@ TEST(RunScene, TheGamepadBeginsOnTheFirstRewardAlsoWhenAllAreGranted) {
     driver.Wait(1);
     ASSERT_EQ(player.CurrentScreen(), "Rewards");
     EXPECT_EQ(driver.Focused(), &driver.Get("Rewards/Continue"));
+}
+
+TEST(RunScene, TheStatusPanelsEnhancementsGoRowByRowAndLeaveOnlyToTheRight) {
+    GameDriver driver{{.Input = InputDevice::Gamepad}};
+    RunPlayer player{driver};
+    RoguelikeRunState& run = RunPlayer::Prepare();
+    run.Inventory.Enhancements.clear();
+    for (int idx = 0; idx < 6; ++idx)
+        run.Inventory.Enhancements.push_back(EnhancementId(idx));
+    player.Open();
+    // The panel comes once the chapter's title has gone.
+    ASSERT_TRUE(driver.WaitUntil([&] { return player.Controller().StatePanel.IsActiveInTree(); }));
+    const auto icon = [&](int idx) { return &driver.Get("StatePanel/Enhancements/Enhancement" + std::to_string(idx)); };
+    driver.FocusOn(*icon(0));
+    // Each step: the pad's direction and the icon that it reaches.
+    const std::pair<PadButton, int> steps[] = {
+        {PadButton::DpadLeft, 0}, {PadButton::DpadUp, 0}, {PadButton::DpadDown, 4},  {PadButton::DpadRight, 5},
+        {PadButton::DpadDown, 5}, {PadButton::DpadUp, 1}, {PadButton::DpadRight, 2}, {PadButton::DpadRight, 3}};
+    for (const auto& [button, reached] : steps) {
+        driver.Press(button);
+        EXPECT_EQ(driver.Focused(), icon(reached)) << "to Enhancement" << reached;
+    }
+    driver.Press(PadButton::DpadRight);
+    const GamepadNavigationNode* screen = player.Controller().CurrentScreen()->DefaultNavigationNode();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(driver.Focused(), screen->Owner().GetInParents<Widget>()) << "the end of a row goes back to the map";
 }
 
 TEST(PrepareScreen, ObjectivesLoseOnlyATrailingProgress) {

@@ -63,6 +63,7 @@ void DeckBuilderPresenter::BuildCompanions(Widget& frame) {
         tile->Prompt();
     _skillTiles.emplace(TileMaker(panel.Add("Skills", Grid(3, {Auto, 92})), "Skill", 88.0f, false));
     _statePanel = &column.Add<RoguelikeStatePanel>("Purse", Details(), false);
+    _statePanel->Init(_controller);
 }
 
 void DeckBuilderPresenter::BuildDeck(Widget& frame) {

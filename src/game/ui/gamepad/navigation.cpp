@@ -59,6 +59,7 @@ bool GamepadNavigationLeaf::Selectable() const {
 GamepadNavigationNode* GamepadNavigationLeaf::GetNeighbor(NavigationDirection direction) {
     if (_control && _control->OnNavigate(direction)) return nullptr;
     if (GamepadNavigationNode* linked = GamepadNavigationNode::GetNeighbor(direction)) return linked;
+    if (Group && Group->KeepsToLinks) return nullptr;
     const AutoNavigation* automatic = Owner().GetInParents<AutoNavigation>();
     return automatic ? automatic->NearestLeaf(*this, direction) : nullptr;
 }

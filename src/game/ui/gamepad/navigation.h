@@ -81,6 +81,8 @@ class GamepadNavigationGroup : public GamepadNavigationNode {
 public:
     std::vector<Handle<GamepadNavigationNode>> DefaultOptions;
     bool SelectClosestWhenNavigating = false;
+    /// Its members leave it only by links: where none leads, the focus stays, rather than go to the nearest leaf.
+    bool KeepsToLinks = false;
 
     /// Makes the node a member and a default option.
     void Add(GamepadNavigationNode& node);

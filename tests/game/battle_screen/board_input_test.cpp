@@ -547,5 +547,25 @@ TEST_F(PadInput, TheFocusLeavesTheBoardAndComesBack) {
     EXPECT_EQ(Pad().SelectedPosition(), Hero().Coordinates);
 }
 
+TEST_F(PadInput, TheHandKeepsItsFocusUnderTheEnemyPanelButNotUnderTheIcons) {
+    PlayerHandPresenter& hand = Scene().UI.PlayerHand;
+    RulesPanel& rules = Scene().UI.Rules;
+    const std::vector<EnhancementId> enhancements{EnhancementId(0)};
+    rules.ShowPassives(enhancements, MatchFactions::Human(State()));
+    const CardPtr card = State().HumanPlayer().Hand()[1];
+    Player.FocusCard(*card);
+    Game.Press(PadButton::RightStick);
+    ASSERT_TRUE(Scene().UI.EnemyPanel.IsSelected);
+    EXPECT_EQ(hand.FindSlot(*card), &hand.SelectedSlot());
+    EXPECT_TRUE(hand.SelectedSlot().IsSelected()) << "the slot to come back to stays marked";
+    Game.Press(PadButton::RightStick);
+    EXPECT_EQ(Pad().CurrentState(), PadState::HandSelected);
+    EXPECT_EQ(hand.FindSlot(*card), &hand.SelectedSlot());
+
+    Game.Press(PadButton::LeftStick);
+    ASSERT_TRUE(rules.EnhancementDisplays.ActiveDisplays[0]->IsSelected());
+    EXPECT_FALSE(hand.SelectedSlot().IsSelected());
+}
+
 } // namespace
 } // namespace veyrun

@@ -547,7 +547,10 @@ void BattleGamepadInput::EnterIcons() {
 
 void BattleGamepadInput::EnterEnemyPanel(bool forceBoss) {
     if (!_scene.UI.EnemyPanel.CanGamepadSelect()) return;
-    MakeWayForAside();
+    // The hand keeps its focus, the place that the focus comes back to; only the icons give it up.
+    CancelDrag();
+    HideCursor();
+    ReleaseAside();
     _aside = Aside::EnemyPanel;
     _scene.UI.EnemyPanel.OnGamepadSelect(forceBoss);
 }

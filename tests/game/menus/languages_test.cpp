@@ -116,6 +116,20 @@ TEST_P(TextFits, InEveryEvent) {
     }
 }
 
+TEST_P(TextFits, BeforeEachKindOfBattle) {
+    RunPlayer player(driver);
+    RunPlayer::Prepare();
+    player.Open();
+    for (const MapNodeType type :
+         {MapNodeType::BattleStandard, MapNodeType::Encounter, MapNodeType::BattleElite, MapNodeType::Boss}) {
+        player.Visit(type);
+        ASSERT_EQ(player.CurrentScreen(), "Prepare");
+        driver.Wait(1);
+        ExpectFit();
+        player.GoBack();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(, TextFits,
                          testing::Combine(testing::Range(0, int(Languages.size())),
                                           testing::Values(InputDevice::Mouse, InputDevice::Touch),

@@ -28,6 +28,7 @@ enum class ErrorPromptKind {
     NotEnoughLumi,
     UnitWasJustEntombed,
     HeroCantMove,
+    MovedAndFoeNotInFront,
 };
 
 } // namespace veyrun

@@ -203,6 +203,32 @@ TEST_F(PointerInput, ARefusalSaysWhyAndChangesNothing) {
     EXPECT_EQ(DescribeState(State()), before);
 }
 
+TEST_F(PointerInput, AUnitThatHasMovedAndIsDroppedOnAFoeOutsideItsFrontSaysSo) {
+    // A foe in front lets the drag begin; once moved, the hero cannot turn to the one behind her.
+    Pawn& hero = Hero();
+    const auto isFree = [&](HexCoords hex) { return Contains(State().ValidFieldsFor().MoveHexes(hero), hex); };
+    const auto way = std::ranges::find_if(AllDirections, [&](Direction facing) {
+        return isFree(GetFieldInDirection(hero.Coordinates, facing)) &&
+               isFree(GetFieldInDirection(hero.Coordinates, Opposite(facing)));
+    });
+    ASSERT_NE(way, AllDirections.end());
+    hero.Direction = *way;
+    Player.Summon(PlayerId::Two, "wu_orbling_wild", GetFieldInDirection(hero.Coordinates, *way));
+    const HexCoords behind = GetFieldInDirection(hero.Coordinates, Opposite(*way));
+    Player.Summon(PlayerId::Two, "wu_orbling_wild", behind);
+    hero.ClearFlag(PawnFlags::HasStandardMoveAvailable | PawnFlags::HasBonusMoveAvailable);
+    Player.Settle();
+    const std::string before = DescribeState(State());
+
+    Game.Drag(At(hero.Coordinates), At(behind));
+    EXPECT_EQ(Scene().UI.ErrorPrompt.ShownKind(), ErrorPromptKind::MovedAndFoeNotInFront);
+    EXPECT_EQ(DescribeState(State()), before);
+    // Dropped on the ground, as before, it says nothing.
+    Game.Wait(4);
+    Game.Drag(At(hero.Coordinates), At(hero.Coordinates));
+    EXPECT_EQ(Scene().UI.ErrorPrompt.ShownKind(), ErrorPromptKind::None);
+}
+
 TEST_F(PointerInput, NothingIsDispatchedOutOfTurnDuringAnUndoOrAfterTheEnd) {
     const std::pair<const char*, std::function<void(bool)>> obstacles[] = {
         {"turn", [&](bool on) { State().GameStateManager.CurrentPlayerId = on ? PlayerId::Two : PlayerId::One; }},

@@ -22,7 +22,7 @@ struct PopupsTest : testing::Test {
 };
 
 TEST_F(PopupsTest, EveryRefusalHasATextThatFitsOnTheScreen) {
-    for (int kind = 1; kind <= int(HeroCantMove); ++kind) {
+    for (int kind = 1; kind <= int(MovedAndFoeNotInFront); ++kind) {
         driver.Hover(kind % 2 ? glm::vec2(1915, 5) : glm::vec2(5, 1075));
         prompt.Hide();
         prompt.Show(ErrorPromptKind(kind));

@@ -278,11 +278,14 @@ void ActionsManager::ContinueDrag(glm::vec2 point) {
     if (std::exchange(_predictionDirty, false)) UpdatePrediction(PointToInput(point).value_or(HexTarget{OffBoard}));
 }
 
-ErrorPromptKind ActionsManager::RefusalOfMiss() const {
+ErrorPromptKind ActionsManager::RefusalOfMiss(std::optional<glm::vec2> point) const {
     if (_activeDirectionField) {
         if (_activeAction->IsSpellcast) return ErrorPromptKind::NoDirectionChosenSpell;
         if (!_activeDirectionField->TryGetPawn()) return ErrorPromptKind::NoDirectionChosen;
     }
+    const FieldPresenter* field = point ? FieldUnder(*point) : nullptr;
+    if (field && _activeAction->RefusalAt)
+        if (const auto refusal = _activeAction->RefusalAt(Displayed(), field->Coords)) return *refusal;
     return _activeAction->ErrorOnFieldOutOfHighlight.value_or(ErrorPromptKind::None);
 }
 
@@ -292,11 +295,11 @@ void ActionsManager::EndDrag(glm::vec2 point) {
         Dispatch(*target);
         return;
     }
-    Miss();
+    Miss(point);
 }
 
-void ActionsManager::Miss() {
-    if (const ErrorPromptKind refusal = RefusalOfMiss(); refusal != ErrorPromptKind::None)
+void ActionsManager::Miss(std::optional<glm::vec2> point) {
+    if (const ErrorPromptKind refusal = RefusalOfMiss(point); refusal != ErrorPromptKind::None)
         _scene.UI.ErrorPrompt.Show(refusal);
     CancelDrag();
 }

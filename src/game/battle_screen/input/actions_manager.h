@@ -99,9 +99,10 @@ private:
     std::optional<HexTarget> PointToInput(glm::vec2 point) const;
     std::optional<Direction> FacingAt(glm::vec2 point) const;
     FieldPresenter* FieldUnder(glm::vec2 point) const;
-    ErrorPromptKind RefusalOfMiss() const;
+    /// For a release at `point`, if the drag was released over the board.
+    ErrorPromptKind RefusalOfMiss(std::optional<glm::vec2> point) const;
     /// Ends a drag that found no target, with the refusal that says why.
-    void Miss();
+    void Miss(std::optional<glm::vec2> point = std::nullopt);
     void EndDragInternal();
 
     bool IsDragging() const { return _activeState == ActionState::HoldDrag || _activeState == ActionState::ClickDrag; }

@@ -3,6 +3,7 @@
 #include "core/battle/battle_state.h"
 #include "core/battle/player_checks.h"
 #include "core/scripts/spell_effect.h"
+#include "core/util/arrays.h"
 
 namespace veyrun {
 namespace {
@@ -32,6 +33,16 @@ DragAction DragAction::MoveAttack(const Pawn& pawn) {
     action.FieldHighlights = DistinctHexes(action.Targets);
     action.ErrorOnFieldOutOfHighlight = pawn.IsShooter() ? ErrorPromptKind::SpellTargetNotInLos : ErrorPromptKind::None;
     const int id = pawn.Handle.Id;
+    // Once its move is spent a unit can no longer turn, so a foe outside its front is out of its reach this turn.
+    if (!pawn.IsShooter() && !pawn.HasFlagAny(PawnFlags::HasStandardMoveAvailable | PawnFlags::HasBonusMoveAvailable))
+        action.RefusalAt = [id](const BattleState& state, HexCoords coords) -> std::optional<ErrorPromptKind> {
+            const Pawn* mover = state.FindPawn(id);
+            const Pawn* foe = state.PawnsManager.TryGetPawn(coords);
+            if (!mover || !PawnsManager::IsEnemyPawn(foe, mover->Owner) ||
+                Contains(mover->GetAvailableTargets(), coords))
+                return std::nullopt;
+            return ErrorPromptKind::MovedAndFoeNotInFront;
+        };
     action.OnEmptyField = action.OnFriendly = [id](BattleState& state, HexCoords coords, Direction direction) {
         return state.Actions().Move(*state.FindPawn(id), coords, direction);
     };

@@ -34,6 +34,9 @@ struct DragAction {
     Direction DefaultDirection = Direction::None;
     HexList FieldHighlights;
     std::optional<ErrorPromptKind> ErrorOnFieldOutOfHighlight;
+    /// Where it is set, the refusal of a release on a hex that is no target, if it has one; otherwise
+    /// `ErrorOnFieldOutOfHighlight` holds.
+    std::function<std::optional<ErrorPromptKind>(const BattleState& state, HexCoords coords)> RefusalAt;
 
     /// By what stands on the hex.
     ApplyFunc OnEmptyField, OnFriendly, OnNonFriendly;

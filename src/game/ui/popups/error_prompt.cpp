@@ -37,8 +37,9 @@ constexpr std::string_view TermIds[] = {
     "UI_warning_upgrade_no_dust",
     "UI_error_leave_entomb",
     "UI_error_hero_cant_move",
+    "UI_error_moved_foe_not_in_front",
 };
-static_assert(std::size(TermIds) == size_t(ErrorPromptKind::HeroCantMove) + 1);
+static_assert(std::size(TermIds) == size_t(ErrorPromptKind::MovedAndFoeNotInFront) + 1);
 
 /// A little board on which the six straight lines from the middle are lit.
 void DrawLinesOfSight(Painter& painter, const Rect& area) {

@@ -5,25 +5,13 @@ set -eu
 program=$1
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-
-start() {
-    rm -f "$data/log.txt"
-    (cd / && exec "$program" --data-dir "$data") &
-    local game=$!
-    for _ in $(seq 600); do
-        if grep -qs 'Opened MainMenu' "$data/log.txt" || ! kill -0 $game; then break; fi
-        sleep 0.1
-    done
-    kill -TERM $game
-    wait $game
-    grep -q 'Opened MainMenu' "$data/log.txt"
-}
+source "$(dirname "$0")/start_game.sh"
 
 printf "ResX = '1600'\nResY = '900'\nScreenMode = '0'\n" >"$data/preferences.toml"
-start
+start_to_main_menu
 grep -q 'Could not fill the screen: the window stayed 1600x900' "$data/log.txt"
 grep -q "ScreenMode = '2'" "$data/preferences.toml"
 
 # The window that worked is what opens next time.
-start
+start_to_main_menu
 ! grep -q 'Could not fill the screen' "$data/log.txt"

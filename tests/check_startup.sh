@@ -4,6 +4,7 @@ set -eu
 program=$1
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
+source "$(dirname "$0")/start_game.sh"
 
 # Without a display it says so and fails.
 if DISPLAY='' SDL_VIDEODRIVER=x11 "$program" --data-dir "$data"; then exit 1; fi
@@ -23,14 +24,5 @@ if DISPLAY='' SDL_VIDEODRIVER=x11 timeout 60 "$copy/$(basename "$program")" --da
 grep -q "The game's content is damaged" "$copy/data/log.txt"
 grep -q 'The message could not be shown in a window' "$copy/data/log.txt"
 
-(cd / && exec "$program" --data-dir "$data") &
-game=$!
-for _ in $(seq 600); do
-    if grep -qs 'Opened MainMenu' "$data/log.txt" || ! kill -0 $game; then break; fi
-    sleep 0.1
-done
-kill -TERM $game
-wait $game
-
-grep -q 'Opened MainMenu' "$data/log.txt"
+start_to_main_menu
 ! grep -vE '^\[(info|warning)\]' "$data/log.txt"

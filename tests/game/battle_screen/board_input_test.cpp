@@ -169,10 +169,7 @@ TEST(DenseBoardInput, EveryPawnIsTakenByAPressOnItsHexThoughTallerFiguresHideIt)
         SCOPED_TRACE(fmt::format("{}x{}", options.WindowSize.x, options.WindowSize.y));
         GameDriver driver(options);
         BattlePlayer player(driver);
-        player.Begin(DescribeBattle("lv_amber_nests"));
-        player.KeepHand();
-        player.FillBoard();
-        driver.Wait(1);
+        player.BeginOnAFullBoard();
 
         int hidden = 0;
         for (const Pawn* pawn : player.State().PawnsManager.Pawns()) {

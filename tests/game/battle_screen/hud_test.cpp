@@ -69,6 +69,15 @@ protected:
     BattlePlayer Battle{*this};
 };
 
+/// The smallest desktop window, a 4:3 one and a phone: the shapes that leave the panels the least room.
+const GameOptions PanelShapes[] = {
+    {.WindowSize = {1280, 720}}, {.WindowSize = {1440, 1080}}, {InputDevice::Touch, {2400, 1080}}};
+
+/// The middle of a hex, which no panel may cover.
+Rect HexMiddle(UIManager& ui, HexCoords hex) {
+    return Rect::Around(ui.Scene().HexToCanvas(hex), {90, 60});
+}
+
 TEST_F(HudTest, TheMulliganSwapsOnlyWhatIsPickedAndNoMoreThanTheDeckHolds) {
     BattleDescriptor battle = DescribeBattle("lv_meadow");
     battle.Inventory.AvailableCards.resize(6);
@@ -489,7 +498,7 @@ TEST(HudLayoutTest, NothingCoversAHexOfTheBoard) {
         driver.Wait(1);
 
         for (const HexCoords hex : player.State().LevelData->AllFields) {
-            const Rect middle = Rect::Around(ui.Scene().HexToCanvas(hex), {90, 60});
+            const Rect middle = HexMiddle(ui, hex);
             for (const char* panel : {"Left", "EnemyPanel", "Skills", "Hand", "History", "DeckButton", "PawnDetails"})
                 EXPECT_FALSE(driver.Get(std::string("Hud/") + panel).CanvasRect().Overlaps(middle)) << panel;
         }
@@ -498,8 +507,7 @@ TEST(HudLayoutTest, NothingCoversAHexOfTheBoard) {
 }
 
 TEST(HudLayoutTest, ABossesLongDetailsKeepClearOfTheTurnsButtonsAndTheBoard) {
-    for (const GameOptions& options : {GameOptions{.WindowSize = {1280, 720}}, GameOptions{.WindowSize = {1440, 1080}},
-                                       GameOptions{InputDevice::Touch, {2400, 1080}}}) {
+    for (const GameOptions& options : PanelShapes) {
         GameDriver driver(options);
         BattlePlayer player(driver);
         player.Begin(DescribeBattle("lv_boss_shama"));
@@ -515,7 +523,7 @@ TEST(HudLayoutTest, ABossesLongDetailsKeepClearOfTheTurnsButtonsAndTheBoard) {
                 EXPECT_FALSE(details.Overlaps(control->CanvasRect()))
                     << pawn->ToString() << " over " << control->Name << " at " << options.WindowSize.x;
             for (const HexCoords hex : player.State().LevelData->AllFields)
-                EXPECT_FALSE(details.Overlaps(Rect::Around(ui.Scene().HexToCanvas(hex), {90, 60})))
+                EXPECT_FALSE(details.Overlaps(HexMiddle(ui, hex)))
                     << pawn->ToString() << " at " << options.WindowSize.x << "x" << options.WindowSize.y;
         }
     }
@@ -542,7 +550,7 @@ TEST(HudLayoutTest, ACardsDetailsInABossesMulliganLeaveTheKeepButtonToBePressed)
             EXPECT_FALSE(details.Panel.CanvasRect().Overlaps(ui.PlayerHand.Mulligan().Frame().CanvasRect()))
                 << "slot " << slot << " at " << window.x << "x" << window.y;
             for (const HexCoords hex : player.State().LevelData->AllFields)
-                EXPECT_FALSE(details.Panel.CanvasRect().Overlaps(Rect::Around(ui.Scene().HexToCanvas(hex), {90, 60})))
+                EXPECT_FALSE(details.Panel.CanvasRect().Overlaps(HexMiddle(ui, hex)))
                     << "slot " << slot << " at " << window.x << "x" << window.y;
             // These fit as they are placed; the end-turn button, hidden until the mulligan ends, is no reason to widen.
             EXPECT_EQ(details.Size().x, 352.0f) << "slot " << slot << " at " << window.x << "x" << window.y;
@@ -569,10 +577,7 @@ TEST(HudLayoutTest, OnAFullBoardNoBadgeCoversAnother) {
                                        GameOptions{InputDevice::Touch, {2400, 1080}}}) {
         GameDriver driver(options);
         BattlePlayer player(driver);
-        player.Begin(DescribeBattle("lv_amber_nests"));
-        player.KeepHand();
-        player.FillBoard();
-        driver.Wait(1);
+        player.BeginOnAFullBoard();
 
         const std::vector<PawnStatsPresenter*>& bars = player.Scene().PawnStats.AllPresenters;
         ASSERT_GE(bars.size(), 30u);
@@ -643,10 +648,7 @@ TEST(HudLayoutTest, TheLevelPipsOfAUnitWithManyLevelsClearItsNumbers) {
 TEST(HudLayoutTest, OnAFullBoardTheFacingWheelStandsOverTheBadgesAndIsLargeEnoughToRead) {
     GameDriver driver(GameOptions{.WindowSize = {1280, 720}});
     BattlePlayer player(driver);
-    player.Begin(DescribeBattle("lv_amber_nests"));
-    player.KeepHand();
-    player.FillBoard();
-    driver.Wait(1);
+    player.BeginOnAFullBoard();
 
     // Every hex is taken, so the hero may only turn where she stands.
     const HexCoords hero = player.State().HumanPlayer().Hero()->Coordinates;
@@ -717,10 +719,7 @@ TEST(HudLayoutTest, TheHandLiesBelowTheBoard) {
         SCOPED_TRACE(fmt::format("{}x{}", options.WindowSize.x, options.WindowSize.y));
         GameDriver driver(options);
         BattlePlayer player(driver);
-        player.Begin(DescribeBattle("lv_amber_nests"));
-        player.KeepHand();
-        player.FillBoard();
-        driver.Wait(1);
+        player.BeginOnAFullBoard();
 
         const float top = HandTop(player);
         ASSERT_LT(top, CanvasSize().y);

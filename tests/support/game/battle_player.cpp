@@ -427,6 +427,13 @@ void BattlePlayer::FillBoard() {
     Settle();
 }
 
+void BattlePlayer::BeginOnAFullBoard() {
+    Begin(DescribeBattle("lv_amber_nests"));
+    KeepHand();
+    FillBoard();
+    _driver.Wait(1);
+}
+
 void BattlePlayer::Finish(bool victory) {
     State().GameStateManager.FinishBattle(victory, !victory);
     Scene().Dispatcher().ExecuteAndDispatch(State());

@@ -65,6 +65,8 @@ public:
     void Crowd(size_t pawns);
     /// Summons units, tall ones among them, onto every free hex.
     void FillBoard();
+    /// Opens the largest shipped board, keeps the hand, fills the board and lets the figures settle.
+    void BeginOnAFullBoard();
     /// Ends the battle and steps on to the end screen.
     void Finish(bool victory);
     /// Puts a unit on the board and hands its arrival to the display.

@@ -168,7 +168,8 @@ public:
 
     void Victory() { EndScreen(true); }
 
-    /// The hint of the first exhausted card, in the largest text, as it is typed and once it is whole.
+    /// The hint of the first exhausted card, in the largest text, as it is typed, after a click beside it, and once it
+    /// is whole.
     void VictoryHint() {
         BattlePlayer::SilenceHints();
         PlayerProfile::Current().CompletedTutorialMask &= ~TutorialPrompt::FirstExhaustedCard;
@@ -180,6 +181,9 @@ public:
         _player.State().HumanPlayer().Deck.CardStates[0] = CardState::Exhausted;
         _player.Finish(true);
         Snap("victory_hint_typing", 0.5);
+        // A click meant to hurry the screen along, away from the hint.
+        Press(glm::vec2(theme::Margin, CanvasSize().y - theme::Margin));
+        Snap("victory_hint_clicked", 0.2);
         Snap("victory_hint", 4);
         PlayerProfile::Current().Settings.BasicTextScale = 1;
         PlayerProfile::Current().Settings.TextSize = 1;

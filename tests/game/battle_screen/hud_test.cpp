@@ -9,6 +9,7 @@
 #include "core/run/run_state.h"
 #include "core/save/player_profile.h"
 #include "engine/engine.h"
+#include "engine/text/typewriter.h"
 #include "game/app/scenes.h"
 #include "game/battle_screen/battle_scene_presenter.h"
 #include "game/battle_screen/board/board_manager_presenter.h"
@@ -486,9 +487,28 @@ TEST_F(HudTest, AVictoryInARunIsPaidBeforeItIsConfirmedAndListsTheLostCards) {
     EXPECT_THAT(TextProblems(), IsEmpty());
 }
 
+TEST_F(HudTest, AClickWhileTheHintAboutLostCardsIsTypedCompletesItAndTheNextLeaves) {
+    PlayerProfile::Current().CompletedTutorialMask &= ~TutorialPrompt::FirstExhaustedCard;
+    Battle.DismissesHints = false;
+    Battle.BeginInRun();
+    Battle.KeepHand();
+    Human().Deck.CardStates[0] = CardState::Exhausted;
+    Battle.Finish(true);
+    const auto& hint = Get<Typewriter>("Hint/Text");
+    ASSERT_FALSE(hint.AllLettersShown());
+
+    // Far from the hint and the panels, where a click confirms the screen.
+    const glm::vec2 aside(theme::Margin, CanvasSize().y - theme::Margin);
+    Click(aside);
+    EXPECT_TRUE(hint.AllLettersShown()) << "the first click completes the hint";
+    Wait(1);
+    EXPECT_TRUE(Game().ScenesManager.IsIn(SceneName::RoguelikeBattle)) << "and leaves the screen up";
+    Click(aside);
+    WaitForScene(SceneName::RoguelikeMap);
+}
+
 TEST(HudLayoutTest, NothingCoversAHexOfTheBoard) {
-    for (const GameOptions& options : {GameOptions{.WindowSize = {1280, 720}}, GameOptions{.WindowSize = {1440, 1080}},
-                                       GameOptions{InputDevice::Touch, {2400, 1080}}}) {
+    for (const GameOptions& options : PanelShapes) {
         GameDriver driver(options);
         BattlePlayer player(driver);
         player.Begin(DescribeBattle("lv_boss_stag"));

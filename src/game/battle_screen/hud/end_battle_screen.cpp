@@ -149,7 +149,7 @@ void EndBattleScreen::UpdateInput(GamepadButton& confirm) {
 
 // The screen stays up under the loading screen: the board behind it has nothing more to show.
 void EndBattleScreen::Confirm() {
-    if (!_onConfirm) return;
+    if (!_onConfirm || (TakesConfirmFirst && TakesConfirmFirst())) return;
     SFXManager::SetState("Intensity", "Fade");
     std::exchange(_onConfirm, nullptr)();
 }

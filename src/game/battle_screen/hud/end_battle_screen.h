@@ -27,6 +27,10 @@ class EndBattleScreen : public Widget {
 public:
     EndBattleScreen();
 
+    /// Asked before a click or press confirms the screen; true when what stands over it, such as a hint that is still
+    /// being typed, has used it instead.
+    std::function<bool()> TakesConfirmFirst;
+
     /// Takes the pointer from the board while the losers fall.
     void Prepare() { SetActive(true); }
     void Show(bool victory, const BattleSummary& summary, const BattleState& state, std::function<void()> onConfirm);

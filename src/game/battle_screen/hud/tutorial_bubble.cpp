@@ -63,6 +63,12 @@ void TutorialBubble::Update() {
     if (_shown.Anchor) _arrow.SetActive(_shown.Anchor->IsActiveInTree());
 }
 
+bool TutorialBubble::CompleteText() {
+    if (!IsActive() || _text.AllLettersShown()) return false;
+    _text.Skip();
+    return true;
+}
+
 bool TutorialBubble::UpdateInput(GamepadButton& button) {
     if (_text.AllLettersShown()) return _confirmButton.UpdateInput(button);
     if (!button.ConsumePress()) return false;

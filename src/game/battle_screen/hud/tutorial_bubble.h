@@ -22,6 +22,8 @@ public:
     void DisplayAnchored(Widget& anchor, glm::vec2 offset, std::string_view locId, bool showArrow);
     /// The first press completes the text, the next one confirms. Whether the press was used.
     bool UpdateInput(GamepadButton& button);
+    /// Shows the whole of a text that is still being typed; whether there was one.
+    bool CompleteText();
     void SetControlsMode(ButtonMode mode) { _confirmButton.SetControlsMode(mode); }
 
 private:

@@ -85,6 +85,9 @@ UIManager::UIManager()
     _corner.Flow = Column(8);
     _settingsButton.SetSiblingIndex(0);
     _raycastBlocker.BlocksPointer = true;
+    // A click anywhere confirms the end screen, and one meant to hurry it along would take the hint about lost cards
+    // away half typed; as a gamepad's press does, it completes the hint first.
+    EndScreen.TakesConfirmFirst = [this] { return TutorialBubble.CompleteText(); };
     // Long terms would cover the turn's buttons below a card, and the board beside it.
     for (DetailsCard* card : std::initializer_list<DetailsCard*>{&PawnDetails, &CardDetails}) {
         card->BottomClearance = AboveTurnButtons;

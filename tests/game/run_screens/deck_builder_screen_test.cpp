@@ -8,6 +8,7 @@
 #include "game/ui/items/inventory_item_button.h"
 #include "support/game/run_player.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace veyrun {
@@ -185,6 +186,44 @@ TEST_P(DeckBuilderScreen, EveryCardThatTakesADraggedToolCanBeReached) {
         Player.Apply("Tools/Upgrade", fmt::format("Cards/Card{}", slot));
         EXPECT_EQ(Deck.GetLevel(slot), 1) << slot;
     }
+}
+
+class DeckBuilderPad : public DeckBuilderScreen {
+protected:
+    void GiveOrbs(size_t count) {
+        Deck.Orbs.assign(count, {SpecificReferences::Load().TutorialOrb, 1, 0});
+        Open();
+    }
+    /// Where the focus lands after one press, from `from`.
+    std::string Step(std::string_view from, PadButton direction) {
+        Driver.FocusOn(from);
+        Driver.Press(direction);
+        const Widget* focused = Driver.Focused();
+        return focused ? focused->Name : "nothing";
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Gamepad, DeckBuilderPad, testing::Values(InputDevice::Gamepad));
+
+TEST_P(DeckBuilderPad, LeftFromAnyOrbOrTheUpgradeToolGoesBackToTheCards) {
+    GiveOrbs(4);
+    for (const char* from : {"Orbs/Orb1", "Orbs/Orb3", "Orbs/Orb0", "Tools/Upgrade"})
+        EXPECT_THAT(Step(from, PadButton::DpadLeft), testing::StartsWith("Card")) << from;
+}
+
+TEST_P(DeckBuilderPad, TheOrbsAndTheUpgradeToolFormAGridOfTwo) {
+    GiveOrbs(3);
+    const struct {
+        const char* From;
+        PadButton Direction;
+        const char* To;
+    } steps[] = {
+        {"Orbs/Orb0", PadButton::DpadRight, "Orb1"},  {"Orbs/Orb0", PadButton::DpadDown, "Orb2"},
+        {"Orbs/Orb1", PadButton::DpadDown, "Orb2"},   {"Orbs/Orb2", PadButton::DpadRight, "Upgrade"},
+        {"Tools/Upgrade", PadButton::DpadUp, "Orb1"}, {"Tools/Upgrade", PadButton::DpadRight, "Heal"},
+    };
+    for (const auto& step : steps)
+        EXPECT_EQ(Step(step.From, step.Direction), step.To) << step.From << " " << int(step.Direction);
 }
 
 } // namespace

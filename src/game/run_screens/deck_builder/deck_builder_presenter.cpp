@@ -71,6 +71,8 @@ void DeckBuilderPresenter::BuildDeck(Widget& frame) {
     AddScreenTitle(panel, UiTerm("UI_deckbuilder"), {});
     auto& cards = panel.Add<ScrollView>("Cards", Grow(), Grid(CardsPerRow, {Auto, 216}).Padded({8, 24, 8, 0}));
     _cardTiles.emplace(TileMaker(cards.Content, "Card", 144.0f, true));
+    _cardGroup = &cards.AddComponent<GamepadNavigationGroup>();
+    _cardGroup->SelectClosestWhenNavigating = true;
 }
 
 void DeckBuilderPresenter::BuildWorkbench(Widget& frame) {
@@ -79,6 +81,8 @@ void DeckBuilderPresenter::BuildWorkbench(Widget& frame) {
     _tabPanel = &shelf.Add<TabPanel>("Tabs");
     auto& orbs = shelf.Add<ScrollView>("Orbs", Grow(), Grid(2, {Auto, 188}).Padded({0, 12, 0, 0}));
     _orbTiles.emplace(TileMaker(orbs.Content, "Orb", 120.0f, true));
+    _orbGroup = &orbs.AddComponent<GamepadNavigationGroup>();
+    _orbGroup->SelectClosestWhenNavigating = true;
     _noOrbsNote = &orbs.Add<Label>("Note", At(Anchor::Center).Width(280), UiTerm("UI_deckbuilder_no_orbs"),
                                    theme::Quiet.Centered());
     Widget& preview = shelf.Add("Preview", Grow());
@@ -179,6 +183,7 @@ void DeckBuilderPresenter::ShowTiles() {
         if (inventory.Orbs[i].Get().IsLumiGlobe()) orbs[i]->ShowStacks(inventory.LumiGlobes);
     }
     _noOrbsNote->SetActive(orbs.empty());
+    LinkOrbGrid();
     RefreshStatuses();
 }
 
@@ -210,17 +215,41 @@ void DeckBuilderPresenter::RefreshStatuses() {
     }
     _statePanel->ForceTrinketUnselectable = dragging;
     LinkCardGrid(dragging);
+    // During a drag the focus must not wander from the targets to the orbs.
+    _cardGroup->Right = dragging ? nullptr : _orbGroup;
 }
 
 // Nearest-leaf navigation alone can pass a target by: a lone card at the end of a row loses to the nearer cards
 // diagonally below it from every side. Rows and columns of the grid keep every card within reach.
 void DeckBuilderPresenter::LinkCardGrid(bool dragging) {
     const GamepadNavigation::Nodes leaves = GamepadNavigation::LeavesOf(_cardTiles->ActiveDisplays);
+    _cardGroup->DefaultOptions.clear();
+    for (GamepadNavigationNode* leaf : leaves)
+        _cardGroup->Add(*leaf);
     if (!dragging) return GamepadNavigation::ConnectGrid(leaves, CardsPerRow);
     // During a drag only the cards that take the tool are linked, and each row's first leads left to the hero.
     GamepadNavigation::MargeSelectableLeafs(leaves, CardsPerRow);
     for (GamepadNavigationNode* leaf : leaves)
         if (leaf->Selectable() && !leaf->Left) leaf->Left = &_heroTile->Leaf();
+}
+
+// The upgrade tool closes the orb grid, so that the tools are reached from the orbs above them; from any orb and
+// from the upgrade tool, left goes back to the cards.
+void DeckBuilderPresenter::LinkOrbGrid() {
+    GamepadNavigation::Nodes orbs = GamepadNavigation::LeavesOf(OrbTiles());
+    _orbGroup->DefaultOptions.clear();
+    for (GamepadNavigationNode* orb : orbs)
+        _orbGroup->Add(*orb);
+    GamepadNavigationLeaf& upgrade = ToolFor(State::DraggingUpgrade).Leaf();
+    GamepadNavigation::Nodes grid = orbs;
+    grid.push_back(&upgrade);
+    GamepadNavigation::ConnectGrid(grid, 2);
+    for (GamepadNavigationNode* orb : orbs)
+        orb->Left = _cardGroup;
+    upgrade.Left = _cardGroup;
+    upgrade.Right = &ToolFor(State::DraggingHealFatigue).Leaf();
+    // With an odd count the last orb stands alone in its row, below the orb before it.
+    if (const size_t count = orbs.size(); count % 2 == 1 && count > 2) orbs[count - 2]->Down = orbs[count - 1];
 }
 
 HexStatus DeckBuilderPresenter::RestingStatus(Target target) const {

@@ -11,6 +11,7 @@ class CanvasFXRenderer;
 class Collection3DModelDisplay;
 class DeckBuilderDragButton;
 class ErrorPrompt;
+class GamepadNavigationGroup;
 class InventoryItemButton;
 class LumiCostDisplay;
 class LumiGainDisplay;
@@ -69,6 +70,7 @@ private:
     void ShowSlot(int slot);
     void RefreshStatuses();
     void LinkCardGrid(bool dragging);
+    void LinkOrbGrid();
     HexStatus RestingStatus(Target target) const;
     /// The deck, the guide, the hero and the skills, in the order in which a gamepad drag tries them.
     std::vector<Target> Targets() const;
@@ -107,6 +109,8 @@ private:
     InventoryItemButton* _undoButton;
     std::optional<DisplayArray<InventoryItemButton>> _cardTiles, _skillTiles, _orbTiles;
     std::vector<std::pair<State, DeckBuilderDragButton*>> _tools;
+    GamepadNavigationGroup* _cardGroup;
+    GamepadNavigationGroup* _orbGroup;
     Widget* _noOrbsNote;
     RoguelikeStatePanel* _statePanel;
     TabPanel* _tabPanel;

@@ -98,8 +98,9 @@ public:
     boost::container::small_vector<int, 48> AchievementCounters;
     int SpawnerRoundsExecuted = 1;
     /// Run commands for the run to apply after the battle.
-    std::vector<RoguelikeCommand> MapEffects;
-    std::vector<PersistentEffect> PersistentEffects;
+    using MapEffectList = boost::container::small_vector<RoguelikeCommand, 2>;
+    MapEffectList MapEffects;
+    boost::container::small_vector<PersistentEffect, 4> PersistentEffects;
     bool BossSingTriggered = false;
     /// Nobody will display or preview this state or its copies, as with those that the computer thinks on: their runs
     /// leave out what only the screen would use. The rules run the same.

@@ -25,7 +25,7 @@ struct BattleEarnings {
 BattleEarnings ExtractEarnings(BattleState& state) {
     BattleEarnings earnings{.Experience = MapGenConfig::Load().ExpRewards.GetVictoryPoints(state.Descriptor->Type)};
     const int lumiBonus = state.DifficultyInfo().HasTalent(Talent::MoreLumiDustGained) ? 1 : 0;
-    std::vector<RoguelikeCommand> rest;
+    BattleState::MapEffectList rest;
     for (const RoguelikeCommand& command : state.MapEffects) {
         const int amount = command.IntArguments.Arg0;
         switch (command.Type) {
@@ -40,7 +40,7 @@ BattleEarnings ExtractEarnings(BattleState& state) {
 }
 
 void GrantRewards(std::span<const LevelObjectiveBinding> bindings, const ObjectiveStatusList& status,
-                  std::vector<RoguelikeCommand>& mapEffects) {
+                  BattleState::MapEffectList& mapEffects) {
     for (std::size_t i = 0; i < bindings.size(); ++i)
         if (status[i] == ObjectiveStatus::Completed) Append(mapEffects, bindings[i].Rewards);
 }
@@ -55,6 +55,12 @@ int SumOver(const PawnHandleList& pawns, Score score) {
 
 bool CountsAsEnemyLeft(const Pawn& pawn) {
     return pawn.Owner == PlayerId::Two && !pawn.Parent && !pawn.HasFlagAny(PawnFlags::StaticObject | PawnFlags::Hidden);
+}
+
+/// A list to change, from one that the battle's table keeps.
+template <class T>
+std::vector<T> EditableCopy(std::span<const T> list) {
+    return {list.begin(), list.end()};
 }
 
 } // namespace
@@ -79,18 +85,23 @@ bool GameStateManager::CounterWatches(int idx, const Pawn& pawn) const {
 }
 
 void GameStateManager::AddRule(EnviroRuleId rule, CommandContext* ctx) {
-    EnvironmentalRules.push_back(rule);
+    std::vector rules = EditableCopy(EnvironmentalRules);
+    rules.push_back(rule);
+    EnvironmentalRules = _state->Cards().Keep(std::move(rules));
     ScriptManager.AddGlobalScriptTriggers(rule);
     if (ctx) ScriptManager.OnEnviroRuleAdded(*_state, rule, *ctx);
 }
 
 void GameStateManager::RemoveRule(EnviroRuleId rule) {
-    TryRemove(EnvironmentalRules.Edit(), rule);
+    std::vector rules = EditableCopy(EnvironmentalRules);
+    if (TryRemove(rules, rule)) EnvironmentalRules = _state->Cards().Keep(std::move(rules));
     ScriptManager.RemoveGlobalScriptTriggers(rule);
 }
 
 void GameStateManager::AddEnhancement(EnhancementId enhancement) {
-    ActiveEnhancements.push_back(enhancement);
+    std::vector enhancements = EditableCopy(ActiveEnhancements);
+    enhancements.push_back(enhancement);
+    ActiveEnhancements = _state->Cards().Keep(std::move(enhancements));
     ScriptManager.AddGlobalScriptTriggers(enhancement);
 }
 

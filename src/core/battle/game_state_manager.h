@@ -21,9 +21,10 @@ public:
 
     PlayerId CurrentPlayerId = PlayerId::One;
     veyrun::ScriptManager ScriptManager;
-    /// Both in order of addition.
-    SharedList<EnviroRuleId> EnvironmentalRules;
-    SharedList<EnhancementId> ActiveEnhancements;
+    /// Both in order of addition. They change seldom, and each change keeps a new list in the battle's table, so that a
+    /// copy takes them as plain views.
+    std::span<const EnviroRuleId> EnvironmentalRules;
+    std::span<const EnhancementId> ActiveEnhancements;
     /// Never null. Changed by `SetObjectives`.
     std::shared_ptr<const veyrun::ObjectiveSet> ObjectiveSet;
     CountersArray CounterValues;

@@ -4,10 +4,11 @@
 #include "core/data/ids.h"
 #include "core/util/arrays.h"
 
+#include <boost/container/small_vector.hpp>
+
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 namespace veyrun {
 
@@ -36,8 +37,9 @@ public:
     /// In order of arrival, which is the order of every scan. Every handle resolves. Phased-out and entombed pawns
     /// leave the list and join its end when they return.
     PawnHandleList PawnHandles;
-    std::vector<PhaseIn> PhaseInQueue;
-    std::vector<EntombedUnit> EntombedPawns;
+    /// Both short, and held inline so that a copy allocates nothing for them.
+    boost::container::small_vector<PhaseIn, 4> PhaseInQueue;
+    boost::container::small_vector<EntombedUnit, 4> EntombedPawns;
 
     using PawnList = boost::container::small_vector<Pawn*, 20>;
     /// The pawns of `PawnHandles` as they are now; safe to walk while that list changes.

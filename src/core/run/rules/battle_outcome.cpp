@@ -13,8 +13,8 @@ namespace {
 BattleResults CollectBattleResults(const BattleState& state, int lumiChange, std::vector<int> achievementCounters) {
     const BattleDeck& deck = state.HumanPlayer().Deck;
     BattleResults results{
-        .MapEffects = state.MapEffects,
-        .PersistentEffects = state.PersistentEffects,
+        .MapEffects = {state.MapEffects.begin(), state.MapEffects.end()},
+        .PersistentEffects = {state.PersistentEffects.begin(), state.PersistentEffects.end()},
         .CardStates = {deck.CardStates.begin(), deck.CardStates.end()},
         .LumiChange = lumiChange,
         .HeroFatigue = deck.HeroModifier().Fatigue,

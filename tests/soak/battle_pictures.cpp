@@ -36,6 +36,12 @@ public:
 
         _player.DismissesHints = true;
         _player.KeepHand();
+        // Two cards on the discard pile, so that the list shows both piles and the separator between them.
+        BattleDeck& deck = _player.State().HumanPlayer().Deck;
+        for (int moved = 0; moved < 2 && !deck.DrawOrder.empty(); ++moved) {
+            deck.DiscardPile.push_back(deck.DrawOrder.back());
+            deck.DrawOrder.pop_back();
+        }
         Press("DeckButton");
         Snap("deck");
     }

@@ -394,7 +394,8 @@ TEST_F(TouchInput, ATappedCardOfEitherPileKeepsItsDetailsUp) {
     deck.DrawOrder.pop_back();
     Game.Tap("DeckButton");
     ASSERT_TRUE(Scene().UI.ScreenExists());
-    for (const char* tile : {"DrawPile/Card0", "DiscardPile/Card0"}) {
+    // The first card to draw and the discarded one, whose tile comes after all those to draw.
+    for (const std::string& tile : {std::string("Piles/Card0"), "Piles/Card" + std::to_string(deck.DrawOrder.size())}) {
         Scene().UI.HideSpellDetails();
         Game.Tap(tile);
         Game.Wait(0.3);

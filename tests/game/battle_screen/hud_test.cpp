@@ -294,14 +294,42 @@ TEST_F(HudTest, TheDeckListsBothPilesAndOpensOnlyWhenThereIsSomethingToList) {
     deck.DiscardPile = {deck.DrawOrder.back()};
     deck.DrawOrder.pop_back();
     Click("DeckButton");
-    EXPECT_EQ(Get("DrawPile").ChildCount(), int(deck.DrawOrder.size()));
-    EXPECT_EQ(Get("DiscardPile").ChildCount(), 1);
+    // Every card to be drawn, the separator, then the discarded card.
+    EXPECT_EQ(Get("Piles").ChildCount(), int(deck.DrawOrder.size()) + 2);
+    EXPECT_TRUE(Get("Piles/DiscardSeparator").IsActiveInTree());
     Press(Key::Escape);
 
     deck.DrawOrder.clear();
     deck.DiscardPile.clear();
     Click("DeckButton");
     EXPECT_FALSE(UI().ScreenExists());
+}
+
+TEST_F(HudTest, TheGamepadWalksTheDeckAsOneGridOfFourWithTheSeparatorInACell) {
+    Start();
+    BattleDeck& deck = Human().Deck;
+    ASSERT_GE(deck.AllCards.size(), 7u);
+    // Five to draw and two discarded: the second row holds the fifth card, the separator and the first discarded.
+    deck.DrawOrder = {0, 1, 2, 3, 4};
+    deck.DiscardPile = {5, 6};
+    Click("DeckButton");
+    const auto tile = [&](int order) -> Widget& { return Get("Piles/Card" + std::to_string(order)); };
+    const struct {
+        int From;
+        PadButton Button;
+        int To;
+    } steps[] = {
+        {4, PadButton::DpadRight, 5}, // straight past the separator to the first discarded card
+        {5, PadButton::DpadLeft, 4},  {5, PadButton::DpadRight, 6}, {6, PadButton::DpadLeft, 5},
+        {1, PadButton::DpadDown, 5}, // the separator's cell answers for the first discarded card
+        {2, PadButton::DpadDown, 5},  {3, PadButton::DpadDown, 6},  {6, PadButton::DpadUp, 3},
+        {5, PadButton::DpadUp, 2},    {0, PadButton::DpadDown, 4},  {4, PadButton::DpadUp, 0},
+    };
+    for (const auto& step : steps) {
+        FocusOn(tile(step.From));
+        Press(step.Button);
+        EXPECT_EQ(Focused(), &tile(step.To)) << "from " << step.From << " by " << int(step.Button);
+    }
 }
 
 TEST_F(HudTest, TheEnemyPanelEnlargesTheNextCardAndExplainsTheBoss) {

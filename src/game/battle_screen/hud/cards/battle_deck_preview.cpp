@@ -3,6 +3,7 @@
 #include "core/battle/battle_state.h"
 #include "core/platform/platform_layer.h"
 #include "game/battle_screen/hud/ui_manager.h"
+#include "game/ui/gamepad/navigation.h"
 #include "game/ui/items/inventory_item_button.h"
 
 namespace veyrun {
@@ -24,35 +25,54 @@ void BattleDeckPreview::Show() {
     const BattleDeck& deck = BattleState::DisplayedState()->HumanPlayer().Deck;
     _list->Content.DestroyChildren();
     if (deck.DrawOrder.empty() && deck.DiscardPile.empty()) return;
-    AddPile("DrawPile", "UI_draw_pile", deck, {deck.DrawOrder.data(), deck.DrawOrder.size()});
-    AddPile("DiscardPile", "UI_discard_pile", deck, {deck.DiscardPile.data(), deck.DiscardPile.size()});
+    _list->Content.Add<Label>("Heading", UiTerm("UI_draw_pile"), theme::Quiet.Centered());
+    constexpr float NameRoom = InventoryItemButton::NameHeight;
+    Widget& grid =
+        _list->Content.Add("Piles", Grid(Columns, {Auto, Auto}, {8, NameRoom + 16}).Padded({0, 12, 0, NameRoom}));
+    GamepadNavigation::Nodes cells;
+    for (const int idx : deck.DrawOrder)
+        cells.push_back(&AddTile(grid, deck, idx, cells.size()));
+    const size_t drawCount = cells.size();
+    if (!deck.DiscardPile.empty()) {
+        // The separator takes a cell of its own, and a gamepad arriving on it goes to the first discarded card.
+        grid.Add<Label>("DiscardSeparator", UiTerm("UI_discard_pile"), theme::Quiet.Centered());
+        for (const int idx : deck.DiscardPile)
+            cells.push_back(&AddTile(grid, deck, idx, cells.size()));
+        cells.insert(cells.begin() + std::ptrdiff_t(drawCount), cells[drawCount]);
+    }
+    LinkCells(cells, drawCount, deck.DiscardPile.size());
     _list->JumpTo(0);
     SetActive(true);
 }
 
-void BattleDeckPreview::AddPile(const std::string& name, std::string_view titleId, const BattleDeck& deck,
-                                std::span<const int> pile) {
-    if (pile.empty()) return;
-    _list->Content.Add<Label>(name + "Title", UiTerm(titleId), theme::Quiet.Centered());
-    constexpr float NameRoom = InventoryItemButton::NameHeight;
-    Widget& grid = _list->Content.Add(name, Grid(4, {Auto, Auto}, {8, NameRoom + 16}).Padded({0, 12, 0, NameRoom}));
-    for (const int idx : pile) {
-        const CardId card = deck.AllCards[size_t(idx)];
-        const CardUpgrades& upgrades = deck.GetUpgrades(idx);
-        const auto enter = [this, card, upgrades](int) {
-            _ui.ShowSpellDetails(card, upgrades, MatchFactions::Human(*BattleState::DisplayedState()));
-        };
-        // On a phone every tile keeps its details, a discarded card's too: the finger leaves the tile as it lifts,
-        // and the details would go before they could be read.
-        const auto exit = [this](int) {
-            if (!PlatformLayer::IsMobile()) _ui.HideSpellDetails();
-        };
-        const bool stable = deck.CardStates[size_t(idx)] == CardState::InDeck;
-        auto& tile = grid.Add<InventoryItemButton>("Card" + std::to_string(grid.ChildCount()), 140.0f, true);
-        tile.ShowCard(*card.Get(), upgrades, false, idx, stable ? HexStatus::Available : HexStatus::Unstable,
-                      {.OnMouseEnter = enter, .OnMouseExit = exit});
-        tile.Leaf().AlwaysSelectable = true;
+void BattleDeckPreview::LinkCells(const std::vector<GamepadNavigationNode*>& cells, size_t drawCount,
+                                  size_t discardCount) {
+    GamepadNavigation::ConnectGrid(cells, Columns);
+    // With the separator inside a row, the grid would lead the first discarded card left onto itself.
+    const size_t column = drawCount % Columns;
+    if (discardCount > 0 && (column == 1 || column == 2)) {
+        cells[drawCount - 1]->Right = cells[drawCount];
+        cells[drawCount]->Left = cells[drawCount - 1];
     }
+}
+
+GamepadNavigationNode& BattleDeckPreview::AddTile(Widget& grid, const BattleDeck& deck, int idx, size_t order) {
+    const CardId card = deck.AllCards[size_t(idx)];
+    const CardUpgrades& upgrades = deck.GetUpgrades(idx);
+    const auto enter = [this, card, upgrades](int) {
+        _ui.ShowSpellDetails(card, upgrades, MatchFactions::Human(*BattleState::DisplayedState()));
+    };
+    // On a phone every tile keeps its details, a discarded card's too: the finger leaves the tile as it lifts,
+    // and the details would go before they could be read.
+    const auto exit = [this](int) {
+        if (!PlatformLayer::IsMobile()) _ui.HideSpellDetails();
+    };
+    const bool stable = deck.CardStates[size_t(idx)] == CardState::InDeck;
+    auto& tile = grid.Add<InventoryItemButton>("Card" + std::to_string(order), 140.0f, true);
+    tile.ShowCard(*card.Get(), upgrades, false, idx, stable ? HexStatus::Available : HexStatus::Unstable,
+                  {.OnMouseEnter = enter, .OnMouseExit = exit});
+    tile.Leaf().AlwaysSelectable = true;
+    return tile.Leaf();
 }
 
 } // namespace veyrun

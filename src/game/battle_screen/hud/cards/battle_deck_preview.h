@@ -6,9 +6,10 @@
 namespace veyrun {
 
 class BattleDeck;
+class GamepadNavigationNode;
 class UIManager;
 
-/// Lists the human player's draw pile and discard pile.
+/// Lists the human player's draw pile and then its discard pile, in one grid with a separator between them.
 class BattleDeckPreview : public Screen {
 public:
     explicit BattleDeckPreview(UIManager& ui);
@@ -17,7 +18,12 @@ public:
     void Show();
 
 private:
-    void AddPile(const std::string& name, std::string_view titleId, const BattleDeck& deck, std::span<const int> pile);
+    /// Four tiles a row, which the gamepad links assume.
+    static constexpr int Columns = 4;
+
+    GamepadNavigationNode& AddTile(Widget& grid, const BattleDeck& deck, int idx, size_t order);
+    /// One entry per grid cell, the separator's cell holding the first discarded card's.
+    static void LinkCells(const std::vector<GamepadNavigationNode*>& cells, size_t drawCount, size_t discardCount);
 
     UIManager& _ui;
     ScrollView* _list = nullptr;

@@ -30,13 +30,17 @@ BitBoard WithNeighbours(BitBoard hexes) {
     return hexes;
 }
 
-/// Each hex with its neighbours, and with those within two steps.
+/// Every cell of the grid. A mod's board may have hexes outside the playable hexagon, and a pawn there reads them, so
+/// what a kept term is keyed by reaches over the whole grid.
+constexpr BitBoard Grid(~uint64_t{0});
+
+/// Each cell of the grid with its neighbours, and with those within two steps.
 constexpr auto Around = [] {
     std::array<std::array<BitBoard, Board::MaxCells>, 2> rings{};
     for (int cell = 0; cell < Board::MaxCells; ++cell) {
         BitBoard ring(uint64_t{1} << cell);
         for (auto& within : rings) {
-            ring.Expand(BitBoard::Valid);
+            ring.Expand(Grid);
             within[cell] = ring;
         }
     }
@@ -122,7 +126,8 @@ public:
         bool operator==(const TargetsKey&) const = default;
     };
 
-    /// What the exposure reads: the pawn, the board and who stands next to it, and the enemies two hexes round.
+    /// What the exposure reads: the pawn, the board and who stands next to it, and the enemies two hexes round. A
+    /// neighbour that some pawn occupies but none answers for (a boss's part with no body left) counts as empty.
     struct ExposureKey {
         HexCoords Hex;
         Direction Facing = Direction::None;
@@ -130,7 +135,7 @@ public:
         PlayerId Owner = PlayerId::Invalid;
         BitBoard Walkable;
         BitBoard Occupied;
-        BitBoard AnsweredByEnemy;
+        std::array<BitBoard, PlayerCount> AnsweredBy;
         BitBoard Enemies;
 
         bool operator==(const ExposureKey&) const = default;
@@ -241,7 +246,7 @@ public:
             own = pawn.GetAvailableTargets();
             return {own.data(), own.size()};
         }
-        const BitBoard seen = pawn.IsShooter() ? BitBoard::Valid : WithinOne(pawn.Coordinates);
+        const BitBoard seen = pawn.IsShooter() ? Grid : WithinOne(pawn.Coordinates);
         const PawnTermMemo::TargetsKey key{pawn.Coordinates,
                                            pawn.Direction,
                                            pawn.Flags,
@@ -278,7 +283,9 @@ private:
                                             pawn.Owner,
                                             _state.BoardManager.Walkable & near,
                                             _occupied & near,
-                                            _occupants.AnsweredBy(enemy) & near,
+                                            {_occupants.AnsweredBy(PlayerId::One) & near,
+                                             _occupants.AnsweredBy(PlayerId::Two) & near,
+                                             _occupants.AnsweredBy(PlayerId::Neutral) & near},
                                             HexesOf(enemy) & WithinTwo(pawn.Coordinates)};
         const float exposure =
             PawnTermMemo::Recall(_memo->Exposures, pawn.Handle.Id, key, [&] { return Exposure(pawn); });

@@ -1,4 +1,5 @@
 #include "core/ai/ai_runner.h"
+#include "core/ai/board_evaluation.h"
 #include "core/ai/turn_search.h"
 #include "core/commands/setup/battle_context.h"
 #include "core/data/game_data_loader.h"
@@ -16,6 +17,7 @@
 
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <thread>
 
 namespace veyrun {
@@ -159,6 +161,36 @@ TEST(EnemySearch, KeepsNoPartOfAScoreThatTheBoardHasChanged) {
         scored += search.Scored;
     }
     EXPECT_GT(scored, 10000);
+}
+
+// A mod's board may reach past the hexagon; what stands and walks there counts for a pawn beside it, kept or not.
+TEST_F(EnemyAI, AKeptTermFollowsWhatChangesBesideAPawnAtTheEdgeOfAnOddBoard) {
+    for (const HexCoords hex : {HexCoords{7, 1}, HexCoords{7, 2}})
+        State.BoardManager.Exists.Set(hex);
+    State.BoardManager.Walkable.Set(HexCoords{7, 1});
+    Place(Db.Soldier, Two, {6, 2}, Dir2);
+    Pawn& friendBeside = Place(Db.Soldier, Two, {5, 2});
+    Place(Db.Soldier, One, {4, 2});
+    Pawn& stepping = Place(Db.Soldier, One, {1, 3});
+    const BoardEvaluator evaluate(Config.Enemy.Params, TurnGoals::Create(State, Config.Enemy));
+    evaluate(State);
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"an enemy steps beside it, off the hexagon",
+         [&] {
+             stepping.Move({7, 1}, Dir5);
+         }},
+        {"the hex off the hexagon behind it becomes ground",
+         [&] {
+             State.BoardManager.Walkable.Set(HexCoords{7, 2});
+         }},
+        {"its neighbour becomes a part that no body answers for", [&] { friendBeside.SetFlag(PawnFlags::BossProxy); }},
+    };
+    for (const auto& [change, apply] : changes) {
+        apply();
+        const float fresh = EvaluateBoard(State, Config.Enemy.Params, TurnGoals::Create(State, Config.Enemy));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(evaluate(State)), std::bit_cast<std::uint32_t>(fresh)) << change;
+    }
 }
 
 TEST_F(EnemyAI, ADuelScoresAsTheSumOfItsTerms) {

@@ -115,6 +115,20 @@ TEST_F(BoardTest, WalksGoAroundWhatBlocksThem) {
     EXPECT_EQ(walk(One), Pathfinding::Unreachable);
 }
 
+// A mod's board may fill the grid's first and last columns; a row's end does not lead on to the next row's start.
+TEST(PathfindingTest, AWalkNeverWrapsRoundARowsEnd) {
+    const std::pair<HexCoords, HexCoords> across[] = {
+        {{7, 2}, {0, 3}}, {{0, 3}, {7, 2}}, {{0, 3}, {7, 3}}, {{7, 3}, {0, 3}}};
+    for (const auto& [from, to] : across) {
+        const BitBoard both = BitBoard::Of({from, to});
+        EXPECT_EQ(Pathfinding::WalkDistance(both, BitBoard(from), BitBoard(to)), Pathfinding::Unreachable)
+            << from.x << "," << from.y << " to " << to.x << "," << to.y;
+    }
+    EXPECT_EQ(
+        Pathfinding::WalkDistance(BitBoard::Of({{7, 2}, {7, 3}}), BitBoard(HexCoords{7, 2}), BitBoard(HexCoords{7, 3})),
+        1);
+}
+
 TEST_F(BoardTest, ASpawnerScheduleRepeatsItsLastTwoRoundsUntilTheFog) {
     SpawnerSequences schedule{
         .FogSpawn = 17, .Spawners = {{}, {{{}, {UnitReference(Db.Archer, 1), 2}, {UnitReference(Db.Archer, 3), 0}}}}};

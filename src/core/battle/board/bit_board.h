@@ -54,11 +54,13 @@ public:
     constexpr BitBoard operator~() const { return Inverted(); }
     constexpr bool operator==(const BitBoard&) const = default;
 
-    /// Grows the set by its neighbours and keeps what is `allowed`. A shift that wraps around a row's end lands in
-    /// column 7, which holds no playable hex.
+    /// Grows the set by its neighbours and keeps what is `allowed`. A mod's board may reach past the hexagon to the
+    /// grid's first and last columns, so the steps that raise or lower x leave out the cells that they would carry
+    /// around a row's end to the other side of the board.
     constexpr void Expand(BitBoard allowed) {
-        const uint64_t v = _value;
-        _value = allowed._value & (v | v << 1 | v >> 1 | v << 8 | v >> 8 | v << 7 | v >> 7);
+        constexpr uint64_t FirstColumn = 0x0101010101010101, LastColumn = FirstColumn << (Board::MaxSize - 1);
+        const uint64_t v = _value, east = v & ~LastColumn, west = v & ~FirstColumn;
+        _value = allowed._value & (v | east << 1 | west >> 1 | v << 8 | v >> 8 | west << 7 | east >> 7);
     }
 
     constexpr bool IsEmpty() const { return _value == 0; }

@@ -181,8 +181,7 @@ void ToolsManager::ApplyEditedUnitTool(int toolId, const UnitSlots& slots, Playe
 
 void ToolsManager::DuplicateCurrent() {
     // A whole kind of unit or special hex is never copied, only one placement of it.
-    if (dynamic_cast<RootTool*>(_current))
-        return LogError("A whole kind of tool cannot be duplicated: choose one of its placed tools");
+    if (dynamic_cast<RootTool*>(_current)) return LogError("Not implemented");
     if (!_current || _current->SelfParent()) return;
     PlacedTool& copy = AddPlacedTool(dynamic_cast<RootTool&>(*_current->Parent));
     _editor.AddToPlacement(_editor.CurrentVariant(), copy, _current->Range().value_or(BitBoard()));

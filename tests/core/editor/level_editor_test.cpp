@@ -109,6 +109,13 @@ TEST_F(EditorTest, EachStrokeOfAUnitToolMakesOnePlacement) {
     Tools.ApplyEditedUnitTool(tusker->Id, tusker->Slots, PlayerId::Neutral);
     EXPECT_EQ(Converted().Variants[0].NeutralUnits.size(), 2u) << "the erased placement is left out";
     EXPECT_THAT(Converted().Variants[0].EnemyUnits, IsEmpty());
+
+    const LogCapture log;
+    Tools.SelectTool(tusker);
+    Tools.DuplicateCurrent();
+    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("Not implemented"))) << "a whole kind is never copied";
+    EXPECT_EQ(Converted().Variants[0].NeutralUnits.size(), 2u);
+    EXPECT_EQ(Tools.CurrentTool(), tusker);
 }
 
 TEST_F(EditorTest, RemovingAToolLeavesNothingThatNamesIt) {

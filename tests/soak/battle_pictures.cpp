@@ -7,6 +7,7 @@
 #include "game/battle_screen/board/pawns_manager_presenter.h"
 #include "game/battle_screen/hud/cards/player_hand_presenter.h"
 #include "game/battle_screen/hud/details/pawn_details_presenter.h"
+#include "game/battle_screen/hud/rules_panel.h"
 #include "game/battle_screen/hud/skill_buttons_panel.h"
 #include "game/battle_screen/hud/ui_manager.h"
 #include "game/battle_screen/input/actions_manager.h"
@@ -71,6 +72,17 @@ public:
         };
         for (int turn = 0; turn < 3 && !_player.State().GameFinished; ++turn)
             _player.PlayTurn();
+    }
+
+    /// More enhancements than fit a row, whose rows stack upward above the battlefield's rules.
+    void Icons() {
+        Begin("lv_meadow", "world_crown");
+        _player.KeepHand();
+        std::vector<EnhancementId> enhancements;
+        for (int id = 0; id < 9; ++id)
+            enhancements.push_back(EnhancementId(id));
+        _player.UI().Rules.ShowPassives(enhancements, MatchFactions::Human(_player.State()));
+        Snap("icons");
     }
 
     void Crowded() {
@@ -233,6 +245,7 @@ const PictureSet Battle("battle", [](const PictureJob& job) {
     const std::pair<std::string_view, void (BattleShoot::*)()> scenes[] = {{"opening", &BattleShoot::Opening},
                                                                            {"aimed_spell", &BattleShoot::AimedSpell},
                                                                            {"aims", &BattleShoot::Aims},
+                                                                           {"icons", &BattleShoot::Icons},
                                                                            {"crowded", &BattleShoot::Crowded},
                                                                            {"dense", &BattleShoot::Dense},
                                                                            {"dense_turn", &BattleShoot::DenseTurn},

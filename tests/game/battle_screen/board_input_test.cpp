@@ -558,6 +558,47 @@ TEST_F(PadInput, TheStickPressComesBackToTheEnhancementLastFocusedAndNeedsOne) {
     EXPECT_EQ(focused(rules.EnhancementDisplays), 0) << "the rules go back up to the first enhancement";
 }
 
+TEST_F(PadInput, TheIconsAreWalkedByTheirLinksRowsStackingUpwardAboveTheRules) {
+    RulesPanel& rules = Scene().UI.Rules;
+    const MatchFactions factions = MatchFactions::Human(State());
+    const std::vector<EnviroRuleId> oneRule{EnviroRuleId(1)}, twoRules{EnviroRuleId(1), EnviroRuleId(2)};
+    std::vector<EnhancementId> eight;
+    for (int id = 0; id < 8; ++id)
+        eight.push_back(EnhancementId(id));
+    rules.ShowRules(oneRule, factions);
+    rules.ShowPassives(eight, factions);
+    // Shown later with more rules, as after an undo: the column must reach the new one.
+    rules.ShowRules(twoRules, factions);
+    Game.Step();
+    const auto& icons = rules.EnhancementDisplays.ActiveDisplays;
+    ASSERT_EQ(icons.size(), 8u);
+    ASSERT_EQ(rules.RuleDisplays.ActiveDisplays.size(), 2u);
+    EXPECT_LT(icons[6]->CanvasRect().Max.y, icons[0]->CanvasRect().Min.y) << "the second row stands above the first";
+    EXPECT_LT(icons[0]->CanvasRect().Max.y, rules.RuleDisplays.ActiveDisplays[0]->CanvasRect().Min.y);
+
+    const auto focus = [&] {
+        for (const auto& [row, shown] :
+             {std::pair{'e', std::vector<MirelButton*>(icons.begin(), icons.end())},
+              std::pair{'r', std::vector<MirelButton*>(rules.RuleDisplays.ActiveDisplays.begin(),
+                                                       rules.RuleDisplays.ActiveDisplays.end())}})
+            for (size_t i = 0; i < shown.size(); ++i)
+                if (shown[i]->IsSelected()) return row + std::to_string(i);
+        return std::string("none");
+    };
+    // Each press and the icon that has the focus after it.
+    const std::pair<PadButton, const char*> walk[] = {
+        {PadButton::LeftStick, "e0"},  {PadButton::DpadRight, "e1"}, {PadButton::DpadUp, "e7"},
+        {PadButton::DpadUp, "e6"},     {PadButton::DpadLeft, "e6"},  {PadButton::DpadDown, "r0"},
+        {PadButton::DpadDown, "r1"},   {PadButton::DpadDown, "r1"},  {PadButton::DpadUp, "r0"},
+        {PadButton::DpadUp, "e0"},     {PadButton::DpadUp, "e6"},    {PadButton::DpadRight, "e7"},
+        {PadButton::DpadRight, "none"}};
+    for (const auto& [button, expected] : walk) {
+        Game.Press(button);
+        EXPECT_EQ(focus(), expected) << "after the press that should reach " << expected;
+    }
+    EXPECT_EQ(Pad().CurrentState(), PadState::CursorDefault) << "right from the last of a row leaves the icons";
+}
+
 TEST_F(PadInput, TheFocusLeavesTheBoardAndComesBack) {
     Game.Press(PadButton::RightStick);
     EXPECT_TRUE(Scene().UI.EnemyPanel.IsSelected);

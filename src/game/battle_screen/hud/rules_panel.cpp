@@ -5,21 +5,55 @@
 #include "core/platform/platform_layer.h"
 #include "game/battle_screen/hud/ui_manager.h"
 #include "game/battle_screen/input/actions_manager.h"
+#include "game/battle_screen/input/battle_gamepad_input.h"
 #include "game/ui/items/card_details_presenter.h"
 #include "game/ui/items/keyword_dictionary_panel.h"
 
 namespace veyrun {
 
+namespace {
+
+constexpr float IconGap = 4;
+
+} // namespace
+
 RulesPanel::RulesPanel(UIManager& ui)
-    : Widget(Column(8)),
-      _enhancementsRoot(Add("Enhancements", Grid(PlatformLayer::IsMobile() ? 5 : 6, {Auto, Auto}, {4, 4}))),
-      _rulesRoot(Add("Rules", Column(8).Aligned(Align::Start))), EnhancementDisplays(_enhancementsRoot, "Enhancement"),
+    : Widget(Column(8)), _enhancementsRoot(Add("Enhancements", Column(IconGap))),
+      _rulesRoot(Add("Rules", Column(8).Aligned(Align::Start))),
+      EnhancementDisplays([this](size_t index) -> PassiveAbilityPresenter& { return AddEnhancementIcon(index); }),
       RuleDisplays(_rulesRoot, "Rule"), _ui(ui),
       _prompt(Add<GamepadButtonPrompt>("Prompt", At(Anchor::TopLeft, {-24, -8}), ButtonType::AnalogPressLeft)),
       _description(Add<RuleDescriptionPresenter>("RuleDescription")), _terms(Add<KeywordDictionaryPanel>("Terms")) {
     _terms.Place.Size.x = Auto;
     _terms.Interactive = false;
     _prompt.Hide();
+}
+
+int RulesPanel::IconsPerRow() {
+    return PlatformLayer::IsMobile() ? 5 : 6;
+}
+
+PassiveAbilityPresenter& RulesPanel::AddEnhancementIcon(size_t index) {
+    const size_t row = index / size_t(IconsPerRow());
+    if (row == _enhancementRows.size()) {
+        // Each new row goes on top: rows stack upward, away from the rules below.
+        Widget& added =
+            _enhancementsRoot.Add("Row" + std::to_string(row), Grid(IconsPerRow(), {Auto, Auto}, {IconGap, 0}));
+        added.SetSiblingIndex(0);
+        _enhancementRows.push_back(&added);
+    }
+    return _enhancementRows[row]->Add<PassiveAbilityPresenter>("Enhancement" + std::to_string(index));
+}
+
+void RulesPanel::FitRows() {
+    const size_t shown = EnhancementDisplays.ActiveDisplays.size();
+    for (size_t row = 0; row < _enhancementRows.size(); ++row)
+        _enhancementRows[row]->SetActive(row * size_t(IconsPerRow()) < shown);
+}
+
+void RulesPanel::RefreshNavigation() {
+    if (BattleGamepadInput* input = _ui.TryGamepadInput())
+        input->RefreshEnhancementNavigation(EnhancementDisplays.ActiveDisplays);
 }
 
 void RulesPanel::ShowPassives(std::span<const EnhancementId> enhancements, const MatchFactions& factions) {
@@ -34,7 +68,9 @@ void RulesPanel::ShowPassives(std::span<const EnhancementId> enhancements, const
     const auto& icons = EnhancementDisplays.PrepareDisplays(enhancements.size());
     for (size_t i = 0; i < icons.size(); ++i)
         icons[i]->Display(enhancements[i], enter, exit);
+    FitRows();
     SetControlsMode(CurrentButtonMode());
+    RefreshNavigation();
 }
 
 void RulesPanel::ShowRules(std::span<const EnviroRuleId> rules, const MatchFactions& factions) {
@@ -47,6 +83,9 @@ void RulesPanel::ShowRules(std::span<const EnviroRuleId> rules, const MatchFacti
             factions);
     }
     SetControlsMode(CurrentButtonMode());
+    // An undo shows the rules again, and their number may change with the battle: a column linked for the old number
+    // would leave a rule out of the gamepad's reach, or lead to a hidden one.
+    RefreshNavigation();
 }
 
 void RulesPanel::ShowRuleDescription(const std::string& description, const std::vector<std::string>& relatedTerms) {

@@ -10,13 +10,17 @@ namespace veyrun {
 class KeywordDictionaryPanel;
 class UIManager;
 
-/// The icons of the run's enhancements and, below them, of the battlefield's rules.
+/// The icons of the run's enhancements and, below them, of the battlefield's rules. The enhancements fill rows that
+/// stack upward, so that the first of them always stands next to the rules.
 class RulesPanel : public Widget, public IControlsModeListener {
     Widget& _enhancementsRoot;
     Widget& _rulesRoot;
 
 public:
     explicit RulesPanel(UIManager& ui);
+
+    /// A phone's larger icons fit one fewer to a row.
+    static int IconsPerRow();
 
     DisplayArray<PassiveAbilityPresenter> EnhancementDisplays;
     DisplayArray<EnvironmentalRulePresenter> RuleDisplays;
@@ -30,10 +34,16 @@ public:
     void SetControlsMode(ButtonMode mode) override;
 
 private:
+    PassiveAbilityPresenter& AddEnhancementIcon(size_t index);
+    /// A row with no icon to show takes no room.
+    void FitRows();
+    /// The gamepad's links follow the icons as they are now shown.
+    void RefreshNavigation();
     void ShowRuleDescription(const std::string& description, const std::vector<std::string>& relatedTerms);
     void HideRuleDescription();
 
     UIManager& _ui;
+    std::vector<Widget*> _enhancementRows;
     GamepadButtonPrompt& _prompt;
     RuleDescriptionPresenter& _description;
     KeywordDictionaryPanel& _terms;

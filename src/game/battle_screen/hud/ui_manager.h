@@ -109,6 +109,8 @@ public:
     BattleScenePresenter& Scene() const { return *_scene; }
     ActionsManager& Actions() const;
     BattleGamepadInput& GamepadInput() const { return *_battleGamepadInput; }
+    /// Null until the battle is set up.
+    BattleGamepadInput* TryGamepadInput() const { return _battleGamepadInput.get(); }
     /// Lights the hexes that a spell or skill could reach, in place of the previous ones.
     void ShowSpellPreview(const HexList& fields);
     void StopSpellPreview();

@@ -4,12 +4,15 @@
 #include "game/ui/gamepad/gamepad_input.h"
 #include "game/ui/theme.h"
 
+#include <span>
 #include <vector>
 
 namespace veyrun {
 
 class BattleScenePresenter;
+class GamepadNavigationNode;
 class MirelButton;
+class PassiveAbilityPresenter;
 class PlayerHandSlot;
 struct DragAction;
 
@@ -35,6 +38,9 @@ public:
     void Update();
     /// True when the focused card was discarded.
     bool OnDiscardButtonClick();
+    /// Links the enhancement icons as the rows they are shown in, which stack upward, the rule icons as a column below
+    /// them, and every enhancement down to the first rule, whose way up leads to the first enhancement.
+    void RefreshEnhancementNavigation(std::span<PassiveAbilityPresenter* const> icons);
 
     void EndTurn() { ReturnToDefault(); }
     void PrepareUndo();
@@ -79,6 +85,10 @@ private:
 
     void EnterIcons();
     void FocusIcon(Aside row, int index);
+    /// The place in the row of the icon whose leaf this is, or -1.
+    int IndexOf(Aside row, const GamepadNavigationNode* node) const;
+    /// Takes the link to the icon it leads to; false when it leads to none that is shown.
+    bool FocusLinked(const GamepadNavigationNode* node);
     bool IsActiveIcon(Aside row, int index) const;
     bool CanEnterIcons() const;
     int IconCount(Aside row) const;

@@ -6,6 +6,7 @@
 #include "core/platform/achievements.h"
 #include "core/run/game_state.h"
 #include "core/run/rules/run_flow.h"
+#include "core/save/save_game_system.h"
 #include "game/app/game.h"
 #include "game/app/scenes.h"
 #include "game/menus/experience_panel.h"
@@ -180,15 +181,35 @@ void RoguelikeMapController::EnterNode(int node) {
     RoguelikeRunState& run = CurrentRun();
     veyrun::EnterNode(run, node);
     const MapNodeType type = run.Map.CurrentNodeType();
-    if (type == MapNodeType::Refuge) return Present(_refugeScreen);
-    if (type == MapNodeType::Event && !run.BattleToPrepare)
-        return Present(_eventScreen, run.Map.CurrentChapter.EventAt(node));
+    if (type == MapNodeType::Refuge) return ShowRefuge(node);
+    if (type == MapNodeType::Event) return ShowEvent(node);
     if (type == MapNodeType::TutorialEnd && Tutorial) Tutorial->OnEndTutorialNodeClick();
     ContinueRunBasedOnState();
 }
 
-void RoguelikeMapController::ShowShop() {
-    Present(_shopScreen);
+uint32_t RoguelikeMapController::GetRngForNode(int node) const {
+    return CurrentRun().Map.CurrentChapter.Nodes.RngSeed.at(size_t(node));
+}
+
+void RoguelikeMapController::ShowEvent(int node) {
+    // A choice that started a battle was saved before the battle began: the run goes back to that battle.
+    if (CurrentRun().BattleToPrepare) return ContinueRunBasedOnState();
+    Present(_eventScreen, CurrentRun().Map.CurrentChapter.EventAt(node));
+}
+
+void RoguelikeMapController::ShowRefuge(int node) {
+    Present(_refugeScreen, GetRngForNode(node), [this] {
+        SaveGameSystem::SaveGame();
+        ContinueRunBasedOnState();
+    });
+}
+
+void RoguelikeMapController::ShowShop(uint32_t seed) {
+    Present(_shopScreen, seed, [this] {
+        CurrentRun().CompleteCurrentNode();
+        SaveGameSystem::SaveGame();
+        ContinueRunBasedOnState();
+    });
     PlayShopMusic(true);
 }
 

@@ -69,7 +69,12 @@ public:
 
     /// Moves the run there and opens what the node holds.
     void EnterNode(int node);
-    void ShowShop();
+    /// The node's stored seed, from which its screen draws what it offers.
+    uint32_t GetRngForNode(int node) const;
+    void ShowEvent(int node);
+    void ShowRefuge(int node);
+    /// The refuge's seed.
+    void ShowShop(uint32_t seed);
     void ShowRewards();
     void ShowUpgrades(int idxInDeck);
     void ShowDeckbuilder();

@@ -16,7 +16,8 @@ using ScreenRulesTest = RunTest;
 
 TEST_F(ScreenRulesTest, AShopRepeatsItsOffersAndNeverSellsOnCredit) {
     StandOn(MapNodeType::Refuge);
-    const auto offers = Shop::GenerateOffers(Run()), again = Shop::GenerateOffers(Run());
+    const uint32_t seed = Run().Map.CurrentNodeSeed();
+    const auto offers = Shop::GenerateOffers(Run(), seed), again = Shop::GenerateOffers(Run(), seed);
     ASSERT_EQ(Count(offers), Shop::ItemCount);
     for (int i = 0; i < Shop::ItemCount; ++i)
         EXPECT_EQ(std::pair(offers[i].Item, offers[i].Price), std::pair(again[i].Item, again[i].Price));
@@ -28,13 +29,14 @@ TEST_F(ScreenRulesTest, AShopRepeatsItsOffersAndNeverSellsOnCredit) {
     ++Inventory().Lumi;
     EXPECT_TRUE(Shop::Buy(Run(), offers[0]));
     EXPECT_EQ(Inventory().Lumi, 0);
-    EXPECT_TRUE(Run().Map.CanMoveOn());
+    // The node is the business of whoever opened the shop.
+    EXPECT_FALSE(Run().Map.CanMoveOn());
 }
 
 TEST_F(ScreenRulesTest, AnOfferIsNewOnlyWhenNeverSeenAndNotAlreadyInTheDeck) {
     // The starting deck's cards were never offered, so nothing has recorded them as seen.
     StandOn(MapNodeType::Refuge);
-    const auto offers = Shop::GenerateOffers(Run());
+    const auto offers = Shop::GenerateOffers(Run(), Run().Map.CurrentNodeSeed());
     const auto held = std::ranges::find_if(offers, [&](const Shop::Option& offer) {
         return offer.Item.Id.AsCard() && Inventory().CountItems(offer.Item.Id) > 0;
     });

@@ -3,6 +3,7 @@
 #include "core/data/localization.h"
 #include "core/data/static_data.h"
 #include "core/run/game_state.h"
+#include "core/run/rules/node_rules.h"
 #include "core/save/player_profile.h"
 #include "core/save/save_game_system.h"
 #include "engine/assets/textures.h"
@@ -205,6 +206,24 @@ TEST_P(RunScreens, TheShopKeepsItsOffersOverARestartAndDropsOneThatCannotBePaid)
     Player.GoBack();
     EXPECT_EQ(Player.CurrentScreen(), "Shop");
     EXPECT_FALSE(Enabled("Shop/Buy"));
+}
+
+TEST_P(RunScreens, TheShopDrawsFromTheSeedItIsGivenAndItsPurchaseEndsTheNode) {
+    Run.Inventory.Lumi = 500;
+    Player.Open();
+    Player.Visit(MapNodeType::Refuge);
+    // Another refuge's shop, opened from here, sells what that refuge's would.
+    const uint32_t other = Player.Controller().GetRngForNode(Run.Map.CurrentNodeIdx) ^ 0x5a5a5a5a;
+    const Shop::Option expected = Shop::GenerateOffers(Run, other).front();
+    const int held = Run.Inventory.CountItems(expected.Item.Id);
+    Player.Controller().ShowShop(other);
+    Player.Press("Shop/Offer0");
+    EXPECT_FALSE(Run.Map.CanMoveOn());
+    Player.Press("Shop/Buy");
+    EXPECT_EQ(Run.Inventory.Lumi, 500 - expected.Price);
+    EXPECT_EQ(Run.Inventory.CountItems(expected.Item.Id), held + 1);
+    EXPECT_TRUE(Run.Map.CanMoveOn());
+    EXPECT_EQ(Player.CurrentScreen(), "Map");
 }
 
 TEST_P(RunScreens, TheShopHasItsOwnMusicUntilItIsLeft) {

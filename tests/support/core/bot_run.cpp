@@ -116,14 +116,18 @@ private:
     }
 
     void VisitRefuge() {
+        const uint32_t seed = Run().Map.CurrentNodeSeed();
         Refuge::Enter(Run());
         const RunBot::RefugeChoice choice = _bot.ChooseAtRefuge(Run());
         if (choice == RunBot::RefugeChoice::Rest) return Refuge::Rest(Run());
         if (choice == RunBot::RefugeChoice::Shop) {
-            const auto offers = Shop::GenerateOffers(Run());
-            if (const auto offer = _bot.ChooseOffer(Run(), offers); offer && Shop::Buy(Run(), offers[*offer])) return;
+            const auto offers = Shop::GenerateOffers(Run(), seed);
+            if (const auto offer = _bot.ChooseOffer(Run(), offers); offer && Shop::Buy(Run(), offers[*offer])) {
+                Run().CompleteCurrentNode();
+                return SaveGameSystem::SaveGame();
+            }
         }
-        Refuge::Search(Run());
+        Refuge::Search(Run(), seed);
     }
 
     void Select(const NextRunScreen& selection) {

@@ -256,7 +256,8 @@ void RunPlayer::ChooseAtRefuge() {
     if (choice == RunBot::RefugeChoice::Rest) return Press("Refuge/Rest");
     if (choice == RunBot::RefugeChoice::Shop) {
         Press("Refuge/Shape");
-        if (const auto offer = _bot.ChooseOffer(CurrentRun(), Shop::GenerateOffers(CurrentRun()))) {
+        if (const auto offer = _bot.ChooseOffer(
+                CurrentRun(), Shop::GenerateOffers(CurrentRun(), CurrentRun().Map.CurrentNodeSeed()))) {
             Press(fmt::format("Shop/Offer{}", *offer));
             return Press("Shop/Buy");
         }

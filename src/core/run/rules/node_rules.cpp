@@ -74,17 +74,17 @@ void Refuge::Rest(RoguelikeRunState& run) {
     FinishNode(run);
 }
 
-void Refuge::Search(RoguelikeRunState& run) {
-    Random rng(run.Map.CurrentNodeSeed());
+void Refuge::Search(RoguelikeRunState& run, uint32_t seed) {
+    Random rng(seed);
     run.BeginShowingRewards(
         {SampleLoot(SpecificReferences::Load().RefugeSearchLootTable, 3, 1, run.AllowedItems, rng)});
     FinishNode(run);
 }
 
-std::vector<Shop::Option> Shop::GenerateOffers(const RoguelikeRunState& run) {
+std::vector<Shop::Option> Shop::GenerateOffers(const RoguelikeRunState& run, uint32_t seed) {
     const StaticData& data = StaticData::Load();
     PlayerProfile& profile = PlayerProfile::Current();
-    Random rng(run.Map.CurrentNodeSeed());
+    Random rng(seed);
     OrderedSet<ItemId> allowed = run.AllowedItems;
     std::vector<Option> offers;
     for (const LootId shelf : SampleShallow(data.References.ShopLootTable, ItemCount, rng)) {
@@ -113,7 +113,6 @@ bool Shop::Buy(RoguelikeRunState& run, const Option& option) {
     else
         run.Inventory.AddCard(option.Item.AsCard().value());
     run.Inventory.Lumi -= option.Price;
-    FinishNode(run);
     return true;
 }
 

@@ -4,7 +4,7 @@
 #include "core/run/run_state.h"
 
 /// What happens at the nodes that are not battles, and at the choice of a world. Each works on the current node and
-/// draws from its seed, so a node offers the same every time it is opened.
+/// draws from the seed of the node it was opened for, so a node offers the same every time it is opened.
 namespace veyrun {
 
 namespace Refuge {
@@ -13,7 +13,7 @@ namespace Refuge {
 void Enter(RoguelikeRunState& run);
 /// Both complete the node.
 void Rest(RoguelikeRunState& run);
-void Search(RoguelikeRunState& run);
+void Search(RoguelikeRunState& run, uint32_t seed);
 
 } // namespace Refuge
 
@@ -28,10 +28,11 @@ struct Option {
     bool IsNew = false;
 };
 
-/// Records the offers as discovered in the live profile.
-std::vector<Option> GenerateOffers(const RoguelikeRunState& run);
+/// Drawn from the refuge's seed; records the offers as discovered in the live profile.
+std::vector<Option> GenerateOffers(const RoguelikeRunState& run, uint32_t seed);
 bool CanAfford(const RoguelikeRunState& run, const Option& option);
-/// Completes the node. False, with nothing changed, when the run cannot afford it.
+/// Pays for the item and takes it; the node is completed by whoever opened the shop. False, with nothing changed, when
+/// the run cannot afford it.
 bool Buy(RoguelikeRunState& run, const Option& option);
 
 } // namespace Shop

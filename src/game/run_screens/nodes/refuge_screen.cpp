@@ -29,22 +29,26 @@ RefugeScreen::RefugeScreen(RoguelikeMapController& controller) : RunSceneScreen(
     panel.Add<Label>("Story", UiTerm("UI_refuge_text"), theme::Text.Centered());
     Widget& options =
         panel.Add("Options", Margins({0, 8, 0, 0}), Row(24).Aligned(Align::Stretch).Justified(Align::Center));
-    const auto finishWith = [this](void (*action)(RoguelikeRunState&)) {
-        return [this, action] {
-            action(CurrentRun());
-            _controller.ContinueRunBasedOnState();
-        };
-    };
-    AddOption(options, "Rest", "icon:campfire", "UI_refuge_rest").Init(finishWith(Refuge::Rest));
-    _searchButton =
-        &AddOption(options, "Search", "icon:magnifying-glass", "UI_refuge_search").Init(finishWith(Refuge::Search));
-    AddOption(options, "Shape", "icon:anvil-impact", "UI_refuge_shape").Init([this] { _controller.ShowShop(); });
+    AddOption(options, "Rest", "icon:campfire", "UI_refuge_rest").Init([this] {
+        Finish([](RoguelikeRunState& run, uint32_t) { Refuge::Rest(run); });
+    });
+    _searchButton = &AddOption(options, "Search", "icon:magnifying-glass", "UI_refuge_search").Init([this] {
+        Finish(Refuge::Search);
+    });
+    AddOption(options, "Shape", "icon:anvil-impact", "UI_refuge_shape").Init([this] { _controller.ShowShop(_seed); });
 }
 
-void RefugeScreen::Show() {
+void RefugeScreen::Show(uint32_t seed, std::function<void()> onFinished) {
+    _seed = seed;
+    _onFinished = std::move(onFinished);
     Refuge::Enter(CurrentRun());
     _image->SetSource(StaticData::Load().Sprites.ForHero(CurrentRun().Inventory.Hero).RefugeScreen);
     SetActive(true);
+}
+
+void RefugeScreen::Finish(void (*action)(RoguelikeRunState&, uint32_t)) {
+    action(CurrentRun(), _seed);
+    if (_onFinished) _onFinished();
 }
 
 void RefugeScreen::OnEnable() {

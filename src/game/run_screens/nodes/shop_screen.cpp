@@ -24,8 +24,9 @@ ShopScreen::ShopScreen(RoguelikeMapController& controller) : RunSceneScreen(cont
     _continueButton->Init([this] { Complete(); }).WithSound(ButtonKind::ContinueButton).WithPrompt(ButtonType::Special);
 }
 
-void ShopScreen::Show() {
-    _options = Shop::GenerateOffers(CurrentRun());
+void ShopScreen::Show(uint32_t seed, std::function<void()> onFinished) {
+    _onFinished = std::move(onFinished);
+    _options = Shop::GenerateOffers(CurrentRun(), seed);
     const HexButton::CallbackSet callbacks{
         .OnClick = [this](int idx) { Select(idx == _selected ? NoOffer : idx); },
         .OnMouseEnter = [this](int idx) { Details().DisplayItem(_options[size_t(idx)].Item, RunFactions()); },
@@ -73,7 +74,7 @@ void ShopScreen::Select(int idx) {
 }
 
 void ShopScreen::Complete() {
-    if (Shop::Buy(CurrentRun(), _options.at(size_t(_selected)))) _controller.ContinueRunBasedOnState();
+    if (Shop::Buy(CurrentRun(), _options.at(size_t(_selected))) && _onFinished) _onFinished();
 }
 
 GamepadNavigationNode* ShopScreen::DefaultNavigationNode() {

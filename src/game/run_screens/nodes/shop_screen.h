@@ -13,7 +13,8 @@ class ShopScreen final : public RunSceneScreen {
 public:
     explicit ShopScreen(RoguelikeMapController& controller);
 
-    void Show();
+    /// `seed` is the refuge's, so that the same refuge offers the same. `onFinished` follows a purchase.
+    void Show(uint32_t seed, std::function<void()> onFinished);
     void OnReturn() override;
     void Hide() override;
     GamepadNavigationNode* DefaultNavigationNode() override;
@@ -31,6 +32,7 @@ private:
     MirelButton* _continueButton;
     std::vector<Shop::Option> _options;
     int _selected = NoOffer;
+    std::function<void()> _onFinished;
 };
 
 } // namespace veyrun

@@ -5,6 +5,7 @@
 #include "core/data/static_data.h"
 #include "core/run/loot.h"
 #include "core/run/map/map_generator.h"
+#include "core/run/map/tutorial_run.h"
 #include "core/save/player_profile.h"
 #include "core/util/guid.h"
 
@@ -97,8 +98,7 @@ std::shared_ptr<RoguelikeRunState> RoguelikeRunInit::CreateNormalRun(HeroId hero
 
 std::shared_ptr<RoguelikeRunState> RoguelikeRunInit::CreateTutorialRun() {
     Random rng = Random::FromState(0x13D2D77F);
-    auto run =
-        CreateBaseRun({}, MapGenerator::GenerateTutorialMap(), MapGenConfig::Load().TutorialDeck.ToInventory(), rng);
+    auto run = CreateBaseRun({}, TutorialRun::GenerateMap(), MapGenConfig::Load().TutorialDeck.ToInventory(), rng);
     run->SetFlag(RoguelikeRunFlag::All);
     run->AllowedItems.Add(SpecificReferences::Load().LumiGlobe);
     return run;

@@ -1,5 +1,6 @@
 #include "core/run/map/chapter_layout.h"
 #include "core/run/map/map_generator.h"
+#include "core/run/map/tutorial_run.h"
 #include "core/save/player_profile.h"
 #include "support/base/log_capture.h"
 #include "support/core/shipped_battle.h"
@@ -145,9 +146,13 @@ TEST_F(MapTest, OnlyTheSuccessorsOfAFinishedNodeCanBeEntered) {
 }
 
 TEST_F(MapTest, TheTutorialMapIsOneFixedPath) {
-    const Chapter chapter = GenerateTutorialMap().CurrentChapter;
+    const Chapter chapter = TutorialRun::GenerateMap().CurrentChapter;
     EXPECT_THAT(CreatePathsLookup(chapter), testing::ElementsAre(std::vector{0, 1, 2, 3, 4, 5, 6, 7}));
-    EXPECT_EQ(chapter.Nodes.RngSeed, GenerateTutorialMap().CurrentChapter.Nodes.RngSeed);
+    EXPECT_EQ(chapter.Nodes.RngSeed, TutorialRun::GenerateMap().CurrentChapter.Nodes.RngSeed);
+    // Whatever the relaxation did, the sixth step sits halfway between its neighbours.
+    const auto& at = chapter.Nodes.Position;
+    EXPECT_EQ(at[6].y, (at[5].y + at[7].y) / 2);
+    EXPECT_THAT(chapter.Nodes.ConfigIdx, testing::Each(testing::Ge(0)));
 }
 
 } // namespace

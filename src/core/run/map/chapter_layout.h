@@ -27,4 +27,7 @@ std::vector<std::vector<int>> CreatePathsLookup(const Chapter& chapter);
 
 void PickNodeTypes(Chapter& chapter, const MapGenConfig& config, UnlockNodes unlocks, Random& rng);
 
+/// One seed for each node, in node order, each the next draw.
+void DrawNodeSeeds(Chapter& chapter, Random& rng);
+
 } // namespace veyrun::MapGenerator

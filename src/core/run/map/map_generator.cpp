@@ -11,11 +11,6 @@ namespace {
 
 using enum MapNodeType;
 
-void DrawNodeSeeds(Chapter& chapter, Random& rng) {
-    for (int node = 0; node < chapter.NodeCount(); ++node)
-        chapter.Nodes.RngSeed.push_back(rng.NextUInt() ^ 0xF51E2038);
-}
-
 WorldId ApplyWorldOverride(WorldId world, int chapterIdx) {
     const StaticData& data = StaticData::Load();
     const LocalSettings& settings = data.LocalSettings;
@@ -35,6 +30,11 @@ std::optional<LevelId> UnlockLevel(MapNodeType type, WorldId world) {
 }
 
 } // namespace
+
+void DrawNodeSeeds(Chapter& chapter, Random& rng) {
+    for (int node = 0; node < chapter.NodeCount(); ++node)
+        chapter.Nodes.RngSeed.push_back(rng.NextUInt() ^ 0xF51E2038);
+}
 
 RoguelikeMap Generate(const MapGenConfig& config, Random& rng) {
     RoguelikeMap map;
@@ -71,27 +71,6 @@ Chapter GenerateFinalChapter(Random& rng) {
     chapter.Nodes.Type = {Event, Refuge, FinalBoss};
     DrawNodeSeeds(chapter, rng);
     return chapter;
-}
-
-RoguelikeMap GenerateTutorialMap() {
-    const MapGenConfig::LayoutParams& layout = MapGenConfig::Load().Layout;
-    const SpecificReferences& references = SpecificReferences::Load();
-    Random rng = Random::FromState(0x1D3D80DF);
-    Chapter chapter = GenerateNodePositions(layout, std::vector(8, 1), rng);
-    GenerateEdges(chapter, 1, rng);
-    RelaxEdges(chapter, layout, rng);
-    auto& at = chapter.Nodes.Position;
-    at[6].y = (at[5].y + at[7].y) / 2;
-    DrawNodeSeeds(chapter, rng);
-
-    chapter.Nodes.Type = {BattleStandard, Encounter,      Encounter,      GuideUnlock,
-                          Event,          BattleStandard, BattleStandard, Boss};
-    chapter.Nodes.ConfigIdx = {0, 1, 2, 3, 0, 4, 5, 6};
-    chapter.Battles.LevelData = references.TutorialLevels;
-    chapter.Battles.LevelType.assign(references.TutorialLevels.size(), BattleType::Standard);
-    chapter.EventConfigs = references.TutorialEvents;
-    chapter.World = references.TutorialWorld;
-    return {.ChapterSeeds = {0}, .CurrentChapter = std::move(chapter), .CurrentChapterIdx = 0};
 }
 
 void GenerateNodeConfig(RoguelikeRunState& run, int node) {

@@ -24,9 +24,6 @@ RoguelikeMap Generate(const MapGenConfig& config, Random& rng);
 RoguelikeMap::Chapter GenerateChapter(WorldId world, int chapterIdx, UnlockNodes unlocks, Random& rng);
 RoguelikeMap::Chapter GenerateFinalChapter(Random& rng);
 
-/// The tutorial's single path of eight nodes, the same for every player.
-RoguelikeMap GenerateTutorialMap();
-
 /// Chooses the level or event of a node of the current chapter, unless it has one, avoiding those already met.
 void GenerateNodeConfig(RoguelikeRunState& run, int node);
 

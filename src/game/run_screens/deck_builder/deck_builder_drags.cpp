@@ -25,7 +25,8 @@ void DeckBuilderPresenter::Update() {
         aim += glm::vec2(Config::Mobile::Offset.x, -Config::Mobile::Offset.y);
         AimBesideFinger(aim);
     } else if (!pointer.IsPresent()) {
-        aim = (_mousedOver ? TileOf(*_mousedOver) : *_dragSource).CanvasCenter();
+        const std::optional<Target> aimedAt = MousedOver();
+        aim = (aimedAt ? TileOf(*aimedAt) : *_dragSource).CanvasCenter();
     }
     _effects->DrawTrace(_dragSource->CanvasCenter(), aim);
 
@@ -42,25 +43,54 @@ void DeckBuilderPresenter::AimBesideFinger(glm::vec2 point) {
     std::optional<Target> found;
     for (const Target target : Targets())
         if (aimedAt && aimedAt->IsWithin(TileOf(target))) found = target;
-    if (found == _mousedOver) return;
-    if (_mousedOver) Leave(*_mousedOver);
+    const std::optional<Target> before = MousedOver();
+    if (found == before) return;
+    if (before) Leave(*before);
     if (found) Enter(*found);
+}
+
+int& DeckBuilderPresenter::MousedOverIdx(Target::Kind kind) {
+    switch (kind) {
+    case Target::Kind::Card: return _mousedOverCardIdx;
+    case Target::Kind::Skill: return _mousedOverSkillIdx;
+    case Target::Kind::Orb: break;
+    }
+    return _mouseOverOrbIdx;
+}
+
+std::optional<DeckBuilderPresenter::Target> DeckBuilderPresenter::MousedOver() const {
+    if (const auto target = DropTarget()) return target;
+    if (_mouseOverOrbIdx != Inventory::InvalidItemIdx) return Target{Target::Kind::Orb, _mouseOverOrbIdx};
+    return std::nullopt;
+}
+
+std::optional<DeckBuilderPresenter::Target> DeckBuilderPresenter::DropTarget() const {
+    if (_mousedOverCardIdx != Inventory::InvalidItemIdx) return Target{Target::Kind::Card, _mousedOverCardIdx};
+    if (_mousedOverSkillIdx != Inventory::InvalidItemIdx) return Target{Target::Kind::Skill, _mousedOverSkillIdx};
+    return std::nullopt;
+}
+
+void DeckBuilderPresenter::ForgetMousedOver() {
+    _mousedOverCardIdx = _mousedOverSkillIdx = _mouseOverOrbIdx = Inventory::InvalidItemIdx;
 }
 
 void DeckBuilderPresenter::Enter(Target target) {
     const bool isCard = target.Type == Target::Kind::Card;
     if (isCard && target.Idx < 0 && TileOf(target).GetStatus() != HexStatus::Available) return;
-    _mousedOver = target;
+    MousedOverIdx(target.Type) = target.Idx;
     if (isCard && OnPreviewTab() && UISceneController::InGamepadMode()) PreviewModel(target.Idx);
     Describe(target);
 }
 
 void DeckBuilderPresenter::Leave(Target target) {
-    if (_mousedOver != target) return;
-    _mousedOver.reset();
+    int& mousedOver = MousedOverIdx(target.Type);
+    if (mousedOver != target.Idx) return;
+    // An orb being dragged stays pointed at, and its details stay up until a target replaces them.
+    const bool orbInHand = _currentState == State::DraggingOrb || _currentState == State::DraggingLumiGlobe;
+    if (target.Type == Target::Kind::Orb && orbInHand) return;
+    mousedOver = Inventory::InvalidItemIdx;
     HideCost();
-    // The dragged orb's details stay up until a target replaces them.
-    if (target.Type != Target::Kind::Orb || _currentState == State::Normal) LeaveDetails();
+    LeaveDetails();
 }
 
 void DeckBuilderPresenter::Describe(Target target) {
@@ -168,7 +198,7 @@ void DeckBuilderPresenter::BeginDrag(State state, MirelButton& source, bool addO
 void DeckBuilderPresenter::Drop() {
     const State state = _currentState;
     if (state == State::Normal) return;
-    const std::optional<Target> target = _mousedOver;
+    const std::optional<Target> target = DropTarget();
     MirelButton* source = _dragSource;
     EndDrag();
     if (target && Accepts(state, *target))
@@ -195,7 +225,7 @@ void DeckBuilderPresenter::Apply(State state, Target target, Widget& source) {
         _effects->TriggerProjectileFX(to, from);
         PlayClickSound(ButtonKind::DeckBuilderDestroy);
         SetDestroyedCard(DeckBuilder::Destroy(run, slot));
-        _mousedOver.reset();
+        ForgetMousedOver();
         Details().Hide();
         ShowTiles();
     } else {
@@ -213,7 +243,7 @@ void DeckBuilderPresenter::PlaceOrb(int orbIdx, int slot) {
                                   GetDisplayContainerFor(slot).CanvasCenter());
     PlayClickSound(ButtonKind::DeckBuilderUpgrade);
     DeckBuilder::PlaceOrb(CurrentRun(), orbIdx, slot);
-    if (_mousedOver && _mousedOver->Type == Target::Kind::Orb) _mousedOver.reset();
+    _mouseOverOrbIdx = Inventory::InvalidItemIdx;
     ShowTiles();
     DescribeSlot(slot);
     ReturnFocusTo(OrbTiles().empty() ? nullptr : OrbTiles().front());
@@ -221,7 +251,7 @@ void DeckBuilderPresenter::PlaceOrb(int orbIdx, int slot) {
 
 void DeckBuilderPresenter::EndDrag() {
     if (std::exchange(_currentState, State::Normal) == State::Normal) return;
-    if (std::exchange(_offsetIsActive, false)) _mousedOver.reset();
+    if (std::exchange(_offsetIsActive, false)) ForgetMousedOver();
     _effects->HideTrace();
     HideCost();
     RefreshStatuses();
@@ -246,7 +276,7 @@ void DeckBuilderPresenter::SetDestroyedCard(std::optional<DeckBuilder::Destroyed
         CancelDrag();
         DeckBuilder::UndoDestroy(CurrentRun(), *_destroyedCard);
         SetDestroyedCard(std::nullopt);
-        _mousedOver.reset();
+        ForgetMousedOver();
         ShowTiles();
         if (const auto* focus = _controller.CurrentNavigationLeaf(); focus && !focus->Selectable())
             ReturnFocusTo(nullptr);

@@ -130,7 +130,7 @@ void DeckBuilderPresenter::Show() {
     ToolFor(State::DraggingUpgrade).SetActive(!run.HasFlag(RoguelikeRunFlag::BlockedDeckUpgrades));
     ToolFor(State::DraggingHealFatigue).SetActive(!run.HasFlag(RoguelikeRunFlag::BlockedDeckHeal));
     ToolFor(State::DraggingDestroy).SetActive(!run.HasFlag(RoguelikeRunFlag::BlockedDeckDestroy));
-    _mousedOver.reset();
+    ForgetMousedOver();
     SetDestroyedCard(std::nullopt);
     SetActive(true);
     ShowTiles();
@@ -289,8 +289,8 @@ void DeckBuilderPresenter::OnSwitchTab() {
     CancelDrag();
     RefreshStatuses();
     if (!OnPreviewTab()) return _model->StopDrawing();
-    const bool onCard = UISceneController::InGamepadMode() && _mousedOver && _mousedOver->Type == Target::Kind::Card;
-    PreviewModel(onCard ? _mousedOver->Idx : Inventory::HeroCardIdx);
+    const bool onCard = UISceneController::InGamepadMode() && _mousedOverCardIdx != Inventory::InvalidItemIdx;
+    PreviewModel(onCard ? _mousedOverCardIdx : Inventory::HeroCardIdx);
     // The focus may have been on an orb.
     if (!onCard) _controller.TryMoveToNode(*_heroTile);
 }

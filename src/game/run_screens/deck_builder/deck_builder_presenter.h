@@ -80,6 +80,12 @@ private:
     void PreviewModel(int slot);
 
     // Pointing.
+    int& MousedOverIdx(Target::Kind kind);
+    /// The card slot, else the skill, else the orb, as the gamepad aims.
+    std::optional<Target> MousedOver() const;
+    /// What a drop lands on: a card slot, else a skill.
+    std::optional<Target> DropTarget() const;
+    void ForgetMousedOver();
     void Update() override;
     void OnTileClick(Target target);
     void Enter(Target target);
@@ -129,7 +135,11 @@ private:
     bool _pressEndedDrag = false;
     /// A dragging finger aims beside itself, so that it does not hide its target.
     bool _offsetIsActive = false;
-    std::optional<Target> _mousedOver;
+    // What the pointer or the gamepad's focus is on, one of each kind: an orb stays pointed at while it is dragged
+    // to a card or a skill.
+    int _mousedOverCardIdx = Inventory::InvalidItemIdx;
+    int _mousedOverSkillIdx = Inventory::InvalidItemIdx;
+    int _mouseOverOrbIdx = Inventory::InvalidItemIdx;
     std::optional<DeckBuilder::DestroyedCard> _destroyedCard;
     bool _lockedByTutorial = false;
 };

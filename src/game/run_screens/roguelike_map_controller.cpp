@@ -104,6 +104,7 @@ void RoguelikeMapController::ContinueFromMainMenu() {
     // A lost run keeps the backdrop that it was lost under; a scene just opened has none yet.
     if (!_landscape.HasLayers()) UpdateBackgroundImages();
     if (CanGoOnAfterLoss(run)) return Present(_afterLossScreen);
+    run.FinishBattleLose();
     // The player has seen this defeat already.
     FinishRun(RunVictoryState::Cancelled);
 }
@@ -166,6 +167,8 @@ void RoguelikeMapController::ShowMap() {
 void RoguelikeMapController::ShowBattlePreparation() {
     const RoguelikeRunState& run = CurrentRun();
     auto battle = BattleContext::CreateRoguelikeContext(DescribePreparedBattle(run), run.AchievementCounters);
+    // A level that cannot be played (a mod's, without a playable variant; the error is logged) would leave the
+    // preparation screen with no battle to begin: the map stays open instead.
     if (!battle) return ShowMap();
     Present(_prepareScreen, std::move(battle), run.HasFlag(RoguelikeRunFlag::ForceRunFirstNode),
             !run.HasFlag(RoguelikeRunFlag::NoDeckbuilder));

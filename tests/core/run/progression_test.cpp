@@ -187,6 +187,23 @@ TEST_F(ProgressionTest, ALossOffersOneRetryAndRelaxedModeTheChapterAgain) {
     EXPECT_EQ(SaveGameSystem::LoadGameNormalRun()->Map.CurrentNodeIdx, -1);
 }
 
+TEST_F(ProgressionTest, ALessonLostIsFoughtAgainAtOnceWhateverIsLeftOfTheRetries) {
+    StandOn(MapNodeType::BattleStandard);
+    RoguelikeRunState& run = Run();
+    run.SetFlag(RoguelikeRunFlag::TutorialRun);
+    run.BeginBattlePrep({.Level = Db.Skirmish});
+    const LevelId lesson = Db.Skirmish;
+    for (const bool retries : {true, false}) {
+        run.ContinueAvailable = retries;
+        run.BeginBattle();
+        run.FinishBattleLose();
+        EXPECT_EQ(ChooseNextScreen(run).Screen, RunScreen::PrepareBattle) << retries;
+        EXPECT_EQ(run.CurrentPhase, RoguelikeRunState::RunPhase::PreparingBattle);
+        EXPECT_EQ(run.BattleToPrepare.value().Level, lesson);
+        EXPECT_EQ(run.ContinueAvailable, retries);
+    }
+}
+
 TEST_F(ProgressionTest, LevelsGainedUnlockTheirItemsAtTheSummary) {
     Run().UnclaimedExp = 25;
     EXPECT_EQ(ClaimExperience(Run()).After.Level, 2);

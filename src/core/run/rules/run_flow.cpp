@@ -25,10 +25,7 @@ void CheckStartOfChapter(RoguelikeRunState& run) {
 
 RunScreen ScreenOfPhase(RoguelikeRunState& run) {
     switch (run.CurrentPhase) {
-    case RunPhase::LostBattleResult:
-        if (!run.IsTutorial()) return CanGoOnAfterLoss(run) ? RunScreen::AfterLoss : RunScreen::Defeat;
-        run.ContinueAfterLoss(true);
-        [[fallthrough]];
+    case RunPhase::LostBattleResult: return CanGoOnAfterLoss(run) ? RunScreen::AfterLoss : RunScreen::Defeat;
     case RunPhase::PreparingBattle:
     case RunPhase::Battle:
         if (!run.BattleToPrepare) {
@@ -76,7 +73,13 @@ NextRunScreen Choose(RoguelikeRunState& run) {
     // A command can stop its batch and still leave the player nothing to answer, as when it takes an item away.
     const bool waiting = run.BattleToPrepare || run.ShowingTutorial != 0;
     if (!waiting && !run.CommandBatches.empty()) return Choose(run);
-    return {run.PendingWorldSelect ? RunScreen::WorldSelect : ScreenOfPhase(run)};
+    if (run.PendingWorldSelect) return {RunScreen::WorldSelect};
+    if (run.CurrentPhase == RunPhase::LostBattleResult && run.IsTutorial()) {
+        // A lesson is fought until it is won: its battle is prepared again, and the choice is made afresh.
+        run.ContinueAfterLoss(true);
+        return Choose(run);
+    }
+    return {ScreenOfPhase(run)};
 }
 
 /// A new run numbers its claims on from the last one that the profile took from a run of its kind: the file of the

@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "core/battle/battle_state.h"
 #include "core/battle/board/terrain_data.h"
+#include "core/commands/setup/init_level_data.h"
 #include "core/data/static_data.h"
 #include "game/battle_screen/board/pawns_manager_presenter.h"
 #include "game/battle_screen/hud/cards/player_hand_presenter.h"
@@ -83,6 +84,16 @@ public:
             enhancements.push_back(EnhancementId(id));
         _player.UI().Rules.ShowPassives(enhancements, MatchFactions::Human(_player.State()));
         Snap("icons");
+    }
+
+    /// The pointer on a rift in the round the Hush comes through it.
+    void Rift() {
+        Begin("lv_black_water", "world_hollows");
+        _player.KeepHand();
+        BattleState& state = _player.State();
+        state.TurnCounter.RoundNumber = state.LevelData->SpawnerSequences.FogSpawn;
+        _driver.Hover(_player.Scene().HexToCanvas(state.BoardManager.Spawners.front()));
+        Snap("rift");
     }
 
     void Crowded() {
@@ -246,6 +257,7 @@ const PictureSet Battle("battle", [](const PictureJob& job) {
                                                                            {"aimed_spell", &BattleShoot::AimedSpell},
                                                                            {"aims", &BattleShoot::Aims},
                                                                            {"icons", &BattleShoot::Icons},
+                                                                           {"rift", &BattleShoot::Rift},
                                                                            {"crowded", &BattleShoot::Crowded},
                                                                            {"dense", &BattleShoot::Dense},
                                                                            {"dense_turn", &BattleShoot::DenseTurn},

@@ -16,6 +16,7 @@
 #include "game/battle_screen/board/pawn_stats_manager_presenter.h"
 #include "game/battle_screen/hud/cards/deck_preview_button.h"
 #include "game/battle_screen/hud/cards/player_hand_presenter.h"
+#include "game/battle_screen/hud/details/hex_details_panel.h"
 #include "game/battle_screen/hud/details/pawn_details_presenter.h"
 #include "game/battle_screen/hud/end_battle_screen.h"
 #include "game/battle_screen/hud/enemy_panel.h"
@@ -190,6 +191,30 @@ TEST_F(HudTest, ShowingTheHandAgainTakesAwayACardThatHasLeftIt) {
     UI().PlayerHand.Show(Human());
     Battle.Settle();
     EXPECT_FALSE(slot.IsDisplayingCard);
+}
+
+TEST_F(HudTest, ARiftAboutToGiveWayIsNamedBesideTheCardOfWhatItsEndBrings) {
+    Start("lv_black_water");
+    const HexCoords rift = State().BoardManager.Spawners.front();
+    const auto pointAt = [&](HexCoords hex) {
+        Hover(UI().Scene().HexToCanvas(hex));
+        Wait(0.3);
+    };
+    pointAt(rift);
+    EXPECT_TRUE(UI().HexDetails.SpecialField.IsActive());
+    EXPECT_FALSE(UI().HexDetails.Spawner.IsActive());
+
+    pointAt(Human().Hero()->Coordinates);
+    State().TurnCounter.RoundNumber = State().LevelData->SpawnerSequences.FogSpawn;
+    pointAt(rift);
+    EXPECT_FALSE(UI().HexDetails.SpecialField.IsActive());
+    EXPECT_TRUE(UI().CardDetails.IsActive());
+    ASSERT_TRUE(UI().HexDetails.Spawner.IsActive());
+    EXPECT_THAT(VisibleText(UI().HexDetails.Spawner), HasSubstr("Rift"));
+
+    pointAt(Human().Hero()->Coordinates);
+    EXPECT_FALSE(UI().HexDetails.Spawner.IsActive());
+    EXPECT_FALSE(UI().CardDetails.IsActive());
 }
 
 TEST_F(HudTest, PointingAtASpellShowsItsReachUntilThePointerLeaves) {

@@ -94,12 +94,18 @@ void UIManager::CloseSpecialFieldDetails() {
 
 void UIManager::ShowSpawnerDetails(SpawnerHandle spawner) {
     const BattleState& state = *BattleState::DisplayedState();
-    if (!state.GetSpawnerSpawn(spawner, 0).IsFog()) return HexDetails.ShowSpawner();
+    if (!state.GetSpawnerSpawn(spawner, 0).IsFog()) {
+        HexDetails.Spawner.Close();
+        return HexDetails.ShowSpawner();
+    }
+    // The card tells what the rift's end brings; the small box says which hex it is about.
     ShowSpellDetails(SpecificReferences::Load().SpawnerExplosion, {}, MatchFactions::AI(state));
+    HexDetails.Spawner.Open();
 }
 
 void UIManager::CloseSpawnerDetails() {
     HexDetails.SpecialField.Close();
+    HexDetails.Spawner.Close();
     HideSpellDetails();
 }
 

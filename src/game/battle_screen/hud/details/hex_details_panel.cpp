@@ -40,10 +40,22 @@ void SpecialFieldDetailsPresenter::Show(std::string_view name, std::string_view 
     SetActive(true);
 }
 
+SpawnerDetailsPresenter::SpawnerDetailsPresenter()
+    : Box(theme::Panel, Column(4).Padded({24, 12})), _description(Add<Label>("Description", theme::Heading.Sized(28))) {
+    AddComponent<Entrance>(glm::vec2(-16, 0));
+    Close();
+}
+
+void SpawnerDetailsPresenter::Open() {
+    _description.SetText(LocalizationHelper::GetSpawnerDescription("sh_spawner_name"));
+    SetActive(true);
+}
+
 HexDetailsPanel::HexDetailsPanel()
     : Widget(Column(8)), SpecialField(Add<SpecialFieldDetailsPresenter>("SpecialField")),
       DelayedEffect(Add<SpecialFieldDetailsPresenter>("DelayedEffect")),
-      Embers(Add<SpecialFieldDetailsPresenter>("Embers")), Terms(Add<KeywordDictionaryPanel>("Terms")) {
+      Embers(Add<SpecialFieldDetailsPresenter>("Embers")), Spawner(Add<SpawnerDetailsPresenter>("Spawner")),
+      Terms(Add<KeywordDictionaryPanel>("Terms")) {
     Interactive = false;
     Terms.Place.Size.x = Auto;
 }

@@ -28,6 +28,18 @@ private:
     Label& _description;
 };
 
+/// Names the rift under the pointer while the item details show what its end will bring.
+class SpawnerDetailsPresenter : public Box {
+public:
+    SpawnerDetailsPresenter();
+
+    void Open();
+    void Close() { SetActive(false); }
+
+private:
+    Label& _description;
+};
+
 /// A box each for the special hex or spawner, the delayed effect and the embers, and the terms that they mention.
 class HexDetailsPanel : public Widget {
 public:
@@ -36,6 +48,7 @@ public:
     SpecialFieldDetailsPresenter& SpecialField;
     SpecialFieldDetailsPresenter& DelayedEffect;
     SpecialFieldDetailsPresenter& Embers;
+    SpawnerDetailsPresenter& Spawner;
     KeywordDictionaryPanel& Terms;
 
     /// `effect` may be null.

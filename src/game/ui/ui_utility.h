@@ -18,6 +18,10 @@ void EnsureElementVisibility(ScrollView& view, int idx, int prevIdx, int visible
 
 } // namespace UiUtility
 
+/// Put on a scroll view that its screen pages with `EnsureElementVisibility`: the gamepad's focus then leaves the
+/// scrolling to the screen instead of revealing each element it reaches.
+class ScrollsByRows : public Component {};
+
 /// Destroys the nodes that a list of pointers or handles still points at, and empties it.
 template <class Pointer>
 void DestroyAll(std::vector<Pointer>& nodes) {

@@ -363,5 +363,121 @@ TEST_F(Ending, TheSecondChoiceMustBeEarned) {
     EXPECT_THAT(Film(), HasSubstr("choice"));
 }
 
+/// How far below the top of its scroll view a widget's top edge is, once the view has come to rest.
+float BelowTheTop(MenusDriver& driver, std::string_view widget, std::string_view view) {
+    driver.Wait(1);
+    return driver.Get<Widget>(widget).CanvasRect().Min.y - driver.Get<Widget>(view).CanvasRect().Min.y;
+}
+
+TEST(Collection, TheGridPagesThreeRowsAtATimeAsTheFocusMoves) {
+    MenusDriver driver({.Input = InputDevice::Gamepad});
+    PlayerProfile::Current().UnlockedItems.flip();
+    driver.OpenMainMenu();
+    driver.Press(PadButton::Select);
+    driver.Press(PadButton::RightShoulder);
+    driver.Press(PadButton::RightShoulder);
+    for (int tab = 0; tab < 3; ++tab)
+        driver.Press(PadButton::North);
+    ASSERT_TRUE(driver.FindActive("Collection/Item60")) << "the spells need many pages";
+
+    // Six tiles to a row: forward, the focused row comes to the top; back, the view keeps three rows up to it.
+    struct Move {
+        PadButton Button;
+        int Presses;
+        std::string Focused, AtTheTop;
+    };
+    for (const Move& move : {Move{PadButton::DpadDown, 3, "Item18", "Item18"},
+                             {PadButton::DpadDown, 3, "Item36", "Item36"},
+                             {PadButton::DpadUp, 1, "Item30", "Item18"},
+                             {PadButton::DpadUp, 2, "Item18", "Item18"},
+                             {PadButton::DpadUp, 1, "Item12", "Item0"}}) {
+        for (int press = 0; press < move.Presses; ++press)
+            driver.Press(move.Button);
+        ASSERT_EQ(driver.Focused()->Name, move.Focused);
+        EXPECT_NEAR(BelowTheTop(driver, "Collection/" + move.AtTheTop, "Collection/Items"),
+                    move.AtTheTop == "Item0" ? 16 : 0, 1)
+            << move.Focused;
+    }
+}
+
+TEST(Glossary, TheMechanicsPageFourRowsAtATimeAsTheFocusMoves) {
+    MenusDriver driver({.Input = InputDevice::Gamepad});
+    auto& mechanics = driver.Data->Glossary.Mechanics;
+    const auto shipped = mechanics;
+    mechanics.insert(mechanics.end(), shipped.begin(), shipped.end());
+    driver.OpenMainMenu();
+    driver.Press(PadButton::Select);
+    driver.Press(PadButton::RightShoulder);
+    // Two to a row: forward, the focused row comes to the top; back onto the first page, the view goes to the top.
+    struct Move {
+        PadButton Button;
+        int Presses;
+        std::string Focused, AtTheTop;
+        float Margin;
+    };
+    for (const Move& move : {Move{PadButton::DpadDown, 3, "Entry6", "Entry0", 12},
+                             {PadButton::DpadDown, 1, "Entry8", "Entry8", 0},
+                             {PadButton::DpadDown, 3, "Entry14", "Entry8", 0},
+                             {PadButton::DpadUp, 3, "Entry8", "Entry8", 0},
+                             {PadButton::DpadUp, 1, "Entry6", "Entry0", 12}}) {
+        for (int press = 0; press < move.Presses; ++press)
+            driver.Press(move.Button);
+        ASSERT_EQ(driver.Focused()->Name, move.Focused);
+        EXPECT_NEAR(BelowTheTop(driver, "Mechanics/" + move.AtTheTop, "Mechanics/Grid"), move.Margin, 1)
+            << move.Focused;
+    }
+}
+
+TEST(Glossary, AnAbilitysTextsStandInBlocksOfTheirOwnJustAboveIt) {
+    MenusDriver driver;
+    auto& abilities = driver.Data->Glossary.Abilities;
+    abilities.at(4).TextLocIds = {"UI/UI_glossary_close", abilities.at(5).TextLocIds.at(0)};
+    ASSERT_EQ(abilities.at(5).TextLocIds.size(), 1u);
+    driver.OpenMainMenu();
+    driver.Use("ProfileButton");
+    driver.Use("Profile/Tabs/Tab1");
+    driver.Use("Glossary/Tab1");
+
+    driver.Hover("Abilities/Entry4");
+    driver.Step();
+    const auto text = [&](int block) {
+        const auto* label = driver.FindActive(fmt::format("Abilities/Tooltip/Block{}/Text", block));
+        return label ? dynamic_cast<const Label&>(*label).Text() : "(hidden)";
+    };
+    EXPECT_EQ(text(0), LocalizationHelper::Get("UI/UI_glossary_close"));
+    const std::string second = text(1);
+    EXPECT_NE(second, "(hidden)");
+    const Rect tooltip = driver.Get<Widget>("Abilities/Tooltip").CanvasRect();
+    const Rect entry = driver.Get<Widget>("Abilities/Entry4").CanvasRect();
+    EXPECT_LE(tooltip.Max.y, entry.Min.y);
+    EXPECT_NEAR(tooltip.Center().x, entry.Center().x, 1);
+
+    driver.Hover("Abilities/Entry5");
+    driver.Step();
+    EXPECT_EQ(text(0), second);
+    EXPECT_EQ(text(1), "(hidden)") << "a block that the ability does not fill";
+}
+
+TEST(Glossary, AMechanicWithoutAFilmShowsItsPictureAndNoFilmGoesOnBehindIt) {
+    MenusDriver driver;
+    auto& mechanics = driver.Data->Glossary.Mechanics;
+    mechanics.at(1).VideoClip.clear();
+    ASSERT_FALSE(mechanics.at(0).VideoClip.empty());
+    driver.OpenMainMenu();
+    driver.Use("ProfileButton");
+    driver.Use("Profile/Tabs/Tab1");
+    driver.Use("Mechanics/Entry0");
+    const auto& player = driver.Get<VideoPlayer>("Glossary/Mechanic/Player");
+    const auto& picture = driver.Get<Image>("Glossary/Mechanic/Picture");
+    driver.Wait(0.5);
+    EXPECT_TRUE(player.IsPlaying());
+    EXPECT_EQ(player.Picture()->Size(), glm::ivec2(picture.Size())) << "the film is drawn at the size it is shown";
+    driver.Use("Glossary/Mechanic");
+    driver.Use("Mechanics/Entry1");
+    EXPECT_EQ(picture.Source(), mechanics.at(1).Thumbnail);
+    EXPECT_FALSE(player.IsPlaying());
+    EXPECT_EQ(player.CurrentTime(), 0) << "the film's picture is black";
+}
+
 } // namespace
 } // namespace veyrun

@@ -1,5 +1,6 @@
 #include "game/menus/profile/collection_panel.h"
 
+#include "base/log.h"
 #include "core/data/static_data.h"
 #include "core/run/inventory/inventory_item.h"
 #include "core/save/player_profile.h"
@@ -8,6 +9,7 @@
 #include "game/menus/shared_menus.h"
 #include "game/ui/controls/tab_panel.h"
 #include "game/ui/ui_scene_controller.h"
+#include "game/ui/ui_utility.h"
 
 namespace veyrun {
 namespace {
@@ -16,6 +18,8 @@ constexpr int ItemsPerRow = 6;
 /// Kept free on the right, so that an item's details cover no other.
 constexpr float DetailsRoom = 420;
 constexpr float TileHeight = 156;
+/// The grid pages by this many rows as the focus or the pointer moves over it.
+constexpr int VisibleRows = 3;
 /// A position in no run's deck, so that a tile looks up no upgrades.
 constexpr int NotInDeck = -3;
 
@@ -65,6 +69,7 @@ CollectionPanel::CollectionPanel(UISceneController& controller)
                                       theme::Quiet.Italicized().Centered())),
       _detailsAnchor(Add("DetailsAnchor", At(Anchor::TopRight, {24, 200}).Sized(0))),
       _middleNode(_scrollView.AddComponent<GamepadNavigationLeaf>()) {
+    _scrollView.AddComponent<ScrollsByRows>();
     _middleNode.AlwaysSelectable = true;
     ConnectGrid({&_middleNode}, 1);
     for (const char* caption :
@@ -81,19 +86,18 @@ CollectionPanel::CollectionPanel(UISceneController& controller)
 
 void CollectionPanel::FillGrid() {
     const auto tab = Tab(_tabs.CurrentTab());
-    const Holdings holdings = HoldingsOf(tab);
+    Holdings holdings = HoldingsOf(tab);
     _clickForDetailsText.SetActive(tab == Tab::Units || tab == Tab::Spells);
 
-    auto next = _displays.PrepareDisplays(holdings.Unlocked.size() + holdings.Unknown + holdings.Unlockable).begin();
+    _displayedItems = std::move(holdings.Unlocked);
+    _displaysCount = int(_displayedItems.size() + holdings.Unknown + holdings.Unlockable);
+    auto next = _displays.PrepareDisplays(size_t(_displaysCount)).begin();
     _leaves.clear();
-    for (const ItemId id : holdings.Unlocked) {
+    for (size_t idx = 0; idx < _displayedItems.size(); ++idx) {
         InventoryItemButton& tile = **next++;
-        const ItemInstance item(id, NotInDeck);
         tile.ShowInventoryItem(
-            item, 0, HexStatus::Available,
-            {.OnMouseEnter = [this,
-                              item](int) { MenuDetails::Beside(_detailsAnchor).DisplayItem(item, MenuFactions()); },
-             .OnMouseExit = [this](int) { MenuDetails::Leave(_detailsAnchor); }});
+            ItemInstance(_displayedItems[idx], NotInDeck), int(idx), HexStatus::Available,
+            {.OnMouseEnter = [this](int i) { OnMouseEnter(i); }, .OnMouseExit = [this](int i) { OnMouseExit(i); }});
         _leaves.push_back(&tile.Leaf());
     }
     for (size_t i = 0; i < holdings.Unknown; ++i)
@@ -104,6 +108,18 @@ void CollectionPanel::FillGrid() {
     ConnectGrid(_leaves, ItemsPerRow);
     LayOutNow();
     _scrollView.JumpTo(0);
+}
+
+void CollectionPanel::OnMouseEnter(int idx) {
+    const ItemId item = _displayedItems.at(size_t(idx));
+    if (!item.IsCard() && !item.IsOrb() && !item.IsEnhancement()) return LogError("Invalid item type to show");
+    MenuDetails::Beside(_detailsAnchor).DisplayItem(ItemInstance(item, NotInDeck), MenuFactions());
+    UiUtility::EnsureElementVisibility(_scrollView, idx, _prevIdx, VisibleRows, _displaysCount);
+    _prevIdx = idx;
+}
+
+void CollectionPanel::OnMouseExit(int) {
+    MenuDetails::Leave(_detailsAnchor);
 }
 
 // A turn to the previous tab comes in from the right: at the end of the first row, wherever the grid ends it.

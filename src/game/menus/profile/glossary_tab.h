@@ -3,31 +3,28 @@
 
 #include "game/menus/profile/profile_tab.h"
 
-#include <array>
-
 namespace veyrun {
 
-class GlossaryGameMechanicDetailsDisplay;
+class GlossaryAbilityPanel;
+class GlossaryGameMechanicsPanel;
 
 class GlossaryTab final : public TabbedGrids {
 public:
+    enum class Tab { Mechanics, Abilities };
+
     explicit GlossaryTab(UISceneController& controller);
 
     bool HandleEscape() override;
-    GamepadNavigationNode* DefaultNavigationNode() override { return EntryNode(false); }
+    GamepadNavigationNode* DefaultNavigationNode() override { return DefaultNavigationNode(false); }
+    /// `left` when the focus comes by moving left past a grid's edge: it then enters at the right end of the first row.
+    GamepadNavigationNode* DefaultNavigationNode(bool left);
     void UpdateGamepadInput(GamepadInputActions& input) override;
 
 private:
-    void AddMechanics(Widget& grid);
-    void AddAbilities(Widget& grid);
-    /// The focus enters at the right end of the first row when it comes by moving left.
-    GamepadNavigationNode* EntryNode(bool left);
+    void OnSwitchTab(int tab, bool left);
 
-    /// By inner tab.
-    std::array<GamepadNavigation::Nodes, 2> _entries;
-    GlossaryGameMechanicDetailsDisplay* _details = nullptr;
-    /// The entry whose page is open.
-    MirelButton* _opened = nullptr;
+    GlossaryGameMechanicsPanel& _mechanicsTab;
+    GlossaryAbilityPanel& _abilitiesTab;
 };
 
 } // namespace veyrun

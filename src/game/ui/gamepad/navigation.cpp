@@ -5,6 +5,7 @@
 
 #include "engine/canvas/scroll_view.h"
 #include "game/ui/controls/button_sfx.h"
+#include "game/ui/ui_utility.h"
 
 namespace veyrun {
 namespace {
@@ -68,7 +69,7 @@ void GamepadNavigationLeaf::SetSelected(bool selected) {
     if (SelectedHighlight) SelectedHighlight->SetActive(selected);
     if (_control) _control->OnGamepadSelected(selected);
     if (const auto* sound = Owner().Get<ButtonSFX>()) sound->OnPointerEnter();
-    if (auto* scroll = selected ? Owner().GetInParents<ScrollView>() : nullptr)
+    if (auto* scroll = selected ? Owner().GetInParents<ScrollView>() : nullptr; scroll && !scroll->Get<ScrollsByRows>())
         scroll->Reveal(*Owner().GetInParents<Widget>());
 }
 

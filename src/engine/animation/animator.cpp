@@ -16,8 +16,9 @@ const Clip* ClipOf(const Model& model, const AnimatorGraph::State& state) {
 }
 
 /// The callback may replace itself.
-void Call(std::function<void(std::string_view)> callback, std::string_view name) {
-    if (callback) callback(name);
+template <typename Argument>
+void Call(std::function<void(Argument)> callback, Argument argument) {
+    if (callback) callback(argument);
 }
 
 } // namespace
@@ -55,7 +56,7 @@ float Animator::GetFloat(std::string_view parameter) const {
 void Animator::Play(std::string_view state, float fadeSeconds) {
     const auto next = std::ranges::find(_graph.States, state, &AnimatorGraph::State::Name);
     if (next == _graph.States.end()) return LogError("{} has no animation state {}", Owner().Name, state);
-    Call(OnStateExit, _state->Name);
+    Call<std::string_view>(OnStateExit, _state->Name);
     _state = &*next;
     _clip = ClipOf(*_model->Model, *_state);
     _time = 0;
@@ -63,7 +64,7 @@ void Animator::Play(std::string_view state, float fadeSeconds) {
     _fadeSeconds = fadeSeconds;
     _fade = fadeSeconds > 0 ? 0 : 1;
     ApplyPose();
-    Call(OnStateEnter, _state->Name);
+    Call<std::string_view>(OnStateEnter, _state->Name);
 }
 
 void Animator::Update() {
@@ -82,7 +83,7 @@ void Animator::Update() {
 void Animator::RaiseEvents(float from, float to) {
     for (const Clip::Event& event : _clip->Events) {
         const float next = _state->Loops ? std::ceil(from - event.Time) + event.Time : event.Time;
-        if (from <= next && next < to) Call(OnEvent, event.Name);
+        if (from <= next && next < to) Call<const Clip::Event&>(OnEvent, event);
     }
 }
 

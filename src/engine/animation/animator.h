@@ -55,7 +55,7 @@ public:
     explicit Animator(const AnimatorGraph& graph) : _graph(graph), _state(&graph.States.front()) {}
 
     float Speed = 1;
-    std::function<void(std::string_view event)> OnEvent;
+    std::function<void(const Clip::Event& event)> OnEvent;
     /// A state is left, and the next entered, when the fade between them begins.
     std::function<void(std::string_view state)> OnStateExit;
     std::function<void(std::string_view state)> OnStateEnter;

@@ -32,9 +32,11 @@ struct Clip {
         Track Mirrored(int joint, bool alternate) const;
     };
 
+    /// "Name=time", or "Name:argument=time" for an event that carries a number.
     struct Event {
         std::string Name;
         float Time = 0;
+        int Argument = 0;
     };
 
     std::string Name;

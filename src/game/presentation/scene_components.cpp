@@ -53,16 +53,16 @@ void MaintainDefaultRotation::LateUpdate() {
     Owner().SetWorldRotation(Yaw(0));
 }
 
-void AnimationTriggeredVFX::TriggerVFX(size_t idx) {
+void AnimationTriggeredVFX::TriggerVFX(int idx) {
     if (EffectNode* effect = Find(idx, "trigger")) effect->Play();
 }
 
-void AnimationTriggeredVFX::StopVFX(size_t idx) {
+void AnimationTriggeredVFX::StopVFX(int idx) {
     if (EffectNode* effect = Find(idx, "stop")) effect->Stop();
 }
 
-EffectNode* AnimationTriggeredVFX::Find(size_t idx, std::string_view verb) const {
-    if (idx < VFX.size()) return VFX[idx].Get();
+EffectNode* AnimationTriggeredVFX::Find(int idx, std::string_view verb) const {
+    if (idx >= 0 && size_t(idx) < VFX.size()) return VFX[size_t(idx)].Get();
     LogError("Pawn {} tried to {} animation-based vfx {} but there are only {} assigned.\n"
              "Remember the vfx are 0-indexed",
              Owner().Name, verb, idx, VFX.size());

@@ -85,11 +85,11 @@ class AnimationTriggeredVFX final : public engine::Component {
 public:
     std::vector<engine::Handle<engine::EffectNode>> VFX;
 
-    void TriggerVFX(size_t idx);
-    void StopVFX(size_t idx);
+    void TriggerVFX(int idx);
+    void StopVFX(int idx);
 
 private:
-    engine::EffectNode* Find(size_t idx, std::string_view verb) const;
+    engine::EffectNode* Find(int idx, std::string_view verb) const;
 };
 
 /// Gives its node one of several models, by chance and not by a battle's seed.

@@ -1,3 +1,4 @@
+#include "core/data/specific_references.h"
 #include "game/battle_screen/board/board_manager_presenter.h"
 #include "game/battle_screen/board/boss_presenter.h"
 #include "game/battle_screen/board/field_presenter.h"
@@ -5,6 +6,7 @@
 #include "game/battle_screen/board/pawn_stats_manager_presenter.h"
 #include "game/battle_screen/board/pawns_manager_presenter.h"
 #include "game/battle_screen/input/actions_manager.h"
+#include "game/presentation/scene_components.h"
 #include "game/presentation/stage/battle_skin.h"
 #include "game/presentation/stage/stage.h"
 #include "support/base/log_capture.h"
@@ -51,6 +53,29 @@ TEST_F(BoardViews, AUnitWithItsOwnBaseStillShowsWhatItFaces) {
     EXPECT_TRUE(view.Find("Base")->IsActive());
     EXPECT_FALSE(view.Find("Base/Disc")->IsActive());
     EXPECT_TRUE(view.Find("Base/FrontalArc")->IsActive());
+}
+
+TEST_F(BoardViews, EachObstacleTakesOneOfItsWorldsLooksByChance) {
+    const std::vector<std::string>& looks = Scene().Stage.Skin()->ObstacleMeshes;
+    ASSERT_GT(looks.size(), 1u) << "the battle's world has rocks of more than one look";
+    std::vector<engine::AssetHandle<engine::Model>> models;
+    for (const std::string& look : looks)
+        models.push_back(engine::LoadAsset<engine::Model>(look));
+    std::set<size_t> seen;
+    for (int round = 0; round < 4; ++round) {
+        for (int x = 0; x < 8; ++x)
+            Scene().Board.CreateSpecialHex(SpecificReferences::Load().SpecialHexes.Obstacle, {x, 7});
+        Game.Step(2);
+        for (Node& object : Scene().Board.Children()) {
+            if (object.Name != "SpecialHex" || !object.Get<RandomizeMesh>()) continue;
+            const auto* mesh = object.GetInChildren<ModelNode>();
+            ASSERT_TRUE(mesh);
+            const auto look = std::ranges::find(models, mesh->Model);
+            ASSERT_NE(look, models.end());
+            seen.insert(size_t(look - models.begin()));
+        }
+    }
+    EXPECT_EQ(seen.size(), looks.size()) << "32 rocks, and never a second look among them";
 }
 
 TEST_F(BoardViews, AUnitWithoutAModelGetsAFigurelessViewThatNeverOutlines) {

@@ -5,6 +5,7 @@
 #include "engine/canvas/image.h"
 #include "engine/render/space.h"
 #include "engine/render/world/effect_node.h"
+#include "game/presentation/stage/pawn_figure.h"
 #include "support/base/log_capture.h"
 #include "support/engine/driver.h"
 
@@ -71,6 +72,39 @@ TEST(SceneComponents, AClipsEffectIsStoppedAndRestartedByItsIndex) {
     EXPECT_TRUE(leaves.IsPlaying());
     EXPECT_THAT(log.Errors(),
                 testing::ElementsAre(testing::StartsWith("Pawn Oak tried to stop animation-based vfx 1")));
+}
+
+TEST(SceneComponents, AFiguresClipsStartAndStopItsCuedEffects) {
+    const LogCapture log;
+    Driver game;
+    auto& hero = game.Root().Add<PawnFigure>("Hero", "model:fh_lady");
+    hero.Animation.SkipSummon();
+    const auto* vfx = hero.Body.Get<AnimationTriggeredVFX>();
+    ASSERT_TRUE(vfx);
+    ASSERT_EQ(vfx->VFX.size(), 1u);
+    const EffectNode& gather = *vfx->VFX[0];
+    game.Step(5);
+    EXPECT_FALSE(gather.IsPlaying());
+    hero.Animation.BeginSpellcast();
+    game.Wait(0.5);
+    EXPECT_TRUE(gather.IsPlaying());
+    hero.Animation.CompleteSpellcast();
+    game.Wait(1.5);
+    EXPECT_FALSE(gather.IsPlaying()) << "the cast has gone";
+    hero.Animation.BeginSpellcast();
+    game.Wait(0.5);
+    hero.Animation.CancelSpellcast();
+    game.Wait(1);
+    EXPECT_FALSE(gather.IsPlaying()) << "the spell was put back";
+
+    auto& brute = game.Root().Add<PawnFigure>("Brute", "model:oc_kiln_guard");
+    brute.Animation.SkipSummon();
+    const EffectNode& slam = *brute.Body.Get<AnimationTriggeredVFX>()->VFX.at(0);
+    game.Step(5);
+    EXPECT_EQ(slam.ParticleCount(), 0);
+    brute.Animation.PlayAttack(false);
+    ASSERT_TRUE(game.WaitUntil([&] { return slam.ParticleCount() > 0; }, 2));
+    EXPECT_TRUE(log.Errors().empty());
 }
 
 } // namespace

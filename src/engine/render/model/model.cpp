@@ -93,9 +93,10 @@ private:
             _accent = _palette.Read(line[1]).Color;
         else if (line.Is("ground"))
             _model.Moss = _palette.Read(line[1]).Color;
-        else if (line.Is("effect"))
-            _model.Effects.emplace_back(AssetCatalog::Require("effect", line[1]).Name(),
-                                        line.Vector("at", glm::vec3(0)) * _scale);
+        else if (line.Is("effect") || line.Is("cue"))
+            (line.Is("cue") ? _model.CuedEffects : _model.Effects)
+                .emplace_back(AssetCatalog::Require("effect", line[1]).Name(),
+                              line.Vector("at", glm::vec3(0)) * _scale);
         else if (IsChannelName(line[1].Text))
             AddTracks(line);
         else
@@ -141,8 +142,15 @@ private:
             if (key == "over")
                 _layeredOn.insert_or_assign(*_openClip, AssetWord{value, &line});
             else
-                clip.Events.push_back({std::string(key), AssetWord{value, &line}.Number()});
+                clip.Events.push_back(ReadEvent(line, key, value));
         }
+    }
+
+    static Clip::Event ReadEvent(const AssetLine& line, std::string_view key, std::string_view value) {
+        Clip::Event event{std::string(key.substr(0, key.find(':'))), AssetWord{value, &line}.Number()};
+        if (const size_t colon = key.find(':'); colon != std::string_view::npos)
+            event.Argument = AssetWord{key.substr(colon + 1), &line}.Integer();
+        return event;
     }
 
     void AddTracks(const AssetLine& line) {

@@ -48,6 +48,8 @@ struct Model {
     std::optional<Color> Moss;
     /// Effects that go with the model wherever it is shown: address and place.
     std::vector<std::pair<std::string, glm::vec3>> Effects;
+    /// Effects that wait, stopped, for the clips' events "TriggerVFX:i" and "StopVFX:i", i counting these from 0.
+    std::vector<std::pair<std::string, glm::vec3>> CuedEffects;
 
     /// Position, normal, colour with glow in its alpha, joint.
     Geometry Facets{{{3}, {3}, {4, VertexAttribute::Type::UnitByte}, {1}}};

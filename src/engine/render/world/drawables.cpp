@@ -25,11 +25,33 @@ ModelNode::ModelNode(AssetHandle<engine::Model> model) : Model(std::move(model))
         effect.Transform.Position = place;
         effect.EndsItself = false;
     }
+    for (const auto& [address, place] : Model->CuedEffects) {
+        auto& effect = Add<EffectNode>(address, address);
+        effect.Transform.Position = place;
+        effect.EndsItself = false;
+        effect.Stop();
+        CuedEffects.emplace_back(effect);
+    }
 }
 
 void ModelNode::Strike(std::string_view clip, float time) {
     const Clip* found = Model->FindClip(clip);
     (found ? *found : Clip{}).Sample(time, Pose);
+    if (!found) return;
+    // A still shows the cued effects as the clip's events have left them by then.
+    for (const Clip::Event& event : found->Events) {
+        const bool starts = event.Name == "TriggerVFX";
+        if (event.Time > time || (!starts && event.Name != "StopVFX")) continue;
+        if (event.Argument < 0 || size_t(event.Argument) >= CuedEffects.size()) continue;
+        if (EffectNode* effect = CuedEffects[size_t(event.Argument)].Get(); effect && starts) {
+            // Begun at the event, then aged to the moment.
+            effect->Play();
+            effect->Advance(0);
+            effect->Advance((time - event.Time) * found->Seconds);
+        } else if (effect) {
+            effect->Stop();
+        }
+    }
 }
 
 void ModelNode::Draw(SceneRenderer& renderer, const glm::mat4& world) const {

@@ -9,6 +9,8 @@
 /// The nodes that a `Camera` sees.
 namespace veyrun::engine {
 
+class EffectNode;
+
 class Drawable : public Node {
 public:
     virtual void Draw(SceneRenderer& renderer, const glm::mat4& world) const = 0;
@@ -27,8 +29,11 @@ public:
     ModelLook Look;
     /// One entry to a joint; an `Animator` keeps it moving.
     std::vector<JointPose> Pose;
+    /// The model's cued effects in their order, made stopped.
+    std::vector<Handle<EffectNode>> CuedEffects;
 
-    /// Holds a moment (0 to 1) of a clip, or the rest pose when the model has no such clip.
+    /// Holds a moment (0 to 1) of a clip, or the rest pose when the model has no such clip, with the cued effects as
+    /// its events leave them then.
     void Strike(std::string_view clip, float time);
     void Draw(SceneRenderer& renderer, const glm::mat4& world) const override;
 };

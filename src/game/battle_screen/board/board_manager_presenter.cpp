@@ -10,6 +10,7 @@
 #include "game/battle_screen/board/spawner_presenter.h"
 #include "game/battle_screen/hud/ui_manager.h"
 #include "game/presentation/effects/vfx_manager.h"
+#include "game/presentation/scene_components.h"
 #include "game/presentation/stage/stage.h"
 
 namespace veyrun {
@@ -129,7 +130,11 @@ void BoardManagerPresenter::CreateSpecialHex(SpecialHexId id, HexCoords coords) 
     if (id->Type == SpecialHexType::Totem) _scene.UI.ShowTutorialBubble(coords, TutorialPrompt::Shrine, false);
     RemoveSpecialHex(coords);
     const bool isObstacle = id == SpecificReferences::Load().SpecialHexes.Obstacle;
-    Node& object = AddProp(*this, "SpecialHex", isObstacle ? _scene.Stage.Skin()->Obstacle : id->Prefab);
+    const std::vector<std::string>& looks = _scene.Stage.Skin()->ObstacleMeshes;
+    Node& object = isObstacle && looks.size() > 1
+                       ? Add("SpecialHex")
+                       : AddProp(*this, "SpecialHex", isObstacle ? _scene.Stage.Skin()->Obstacle : id->Prefab);
+    if (isObstacle && looks.size() > 1) object.AddComponent<RandomizeMesh>(looks);
     object.Transform.Position = HexPosition(coords);
     if (id->RandomizeRotation) object.Transform.Rotation = QuarterTurns(uint32_t(coords.x + 1024 * coords.y) ^ 0x8FE0C);
     TweenTo(object, object.Transform.Scale = glm::vec3(0.01f), glm::vec3(1), 0.3f, Ease::OutBack);

@@ -25,6 +25,9 @@ BattleSkin BattleSkin::Read(const AssetBlock& block) {
             skin.Keel = RequireAsset<Model>(line[1]);
         } else if (line.Is("obstacle")) {
             skin.Obstacle = AssetCatalog::Require(Model::Kind, line[1]).Name();
+            skin.ObstacleMeshes = {skin.Obstacle};
+            for (size_t i = 2; i < line.Count(); ++i)
+                skin.ObstacleMeshes.emplace_back(AssetCatalog::Require(Model::Kind, line[i]).Name());
         } else if (line.Is("spawner")) {
             skin.Spawner = AssetCatalog::Require(Model::Kind, line[1]).Name();
         } else if (line.Is("foreground")) {

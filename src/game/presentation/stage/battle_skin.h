@@ -22,6 +22,8 @@ struct BattleSkin {
     engine::AssetHandle<engine::Model> Keel;
     // Addresses of two models and an effect.
     std::string Obstacle;
+    /// The obstacle's looks, of which each obstacle on a board takes one by chance; the first is `Obstacle`.
+    std::vector<std::string> ObstacleMeshes;
     std::string Spawner;
     std::string EnviroParticles;
     /// A picture's address, laid over the whole view in front of the board; empty for none.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/render/world/drawables.h"
 #include "engine/scene/node.h"
+#include "game/presentation/scene_components.h"
 
 namespace veyrun {
 namespace {
@@ -54,8 +56,16 @@ void PawnAnimationController::OnCreate() {
     _animator = &Owner().AddComponent<engine::Animator>(PawnGraph());
     _animator->OnStateEnter = [this](std::string_view state) { OnStateEnter(state); };
     _animator->OnStateExit = [this](std::string_view) { Hitted(); };
-    _animator->OnEvent = [this](std::string_view event) {
-        if (event == "Hitted") Hitted();
+    // The model's cued effects wait for its clips' events.
+    auto& effects = Owner().AddComponent<AnimationTriggeredVFX>();
+    if (const auto* model = dynamic_cast<const engine::ModelNode*>(&Owner())) effects.VFX = model->CuedEffects;
+    _animator->OnEvent = [this, &effects](const engine::Clip::Event& event) {
+        if (event.Name == "Hitted")
+            Hitted();
+        else if (event.Name == "TriggerVFX")
+            effects.TriggerVFX(event.Argument);
+        else if (event.Name == "StopVFX")
+            effects.StopVFX(event.Argument);
     };
 }
 

@@ -7,6 +7,7 @@
 #include "core/save/player_profile.h"
 #include "core/save/save_game_system.h"
 #include "engine/assets/textures.h"
+#include "engine/canvas/scroll_view.h"
 #include "game/app/scenes.h"
 #include "game/battle_screen/battle_scene_presenter.h"
 #include "game/battle_screen/input/actions_manager.h"
@@ -280,6 +281,29 @@ TEST_P(RunScreens, ASelectionKeepsBetweenItsLimits) {
         Player.Press(fmt::format("SelectItems/Item{}", item));
     Player.Press("SelectItems/Continue");
     EXPECT_EQ(Run.Inventory.AvailableCards, std::vector(cards.begin() + 2, cards.end()));
+}
+
+TEST_P(RunScreens, TheItemsToChooseFromStandThreeToARowAndTurnTheirPagesByThreeRows) {
+    Run.Inventory.AvailableCards.assign(12, Run.Inventory.AvailableCards.front());
+    Run.Inventory.Upgrades.assign(12, {});
+    Run.Inventory.ExhaustedStart = 12;
+    Run.SelectRequest = SelectItemRequest{.ItemFilter = ItemKind::AnyCard, .CountMin = 1, .CountMax = 1};
+    Player.Open();
+    if (GetParam() != InputDevice::Gamepad) return;
+    const ScrollView& grid = Driver.Get<ScrollView>("SelectItems/Items");
+    const float row = Driver.Get("SelectItems/Item3").Position().y - Driver.Get("SelectItems/Item0").Position().y;
+    Driver.FocusOn("SelectItems/Item0");
+    Driver.Press(PadButton::DpadDown);
+    EXPECT_EQ(Driver.Focused()->Name, "Item3");
+    const struct {
+        int Item;
+        float Rows;
+    } steps[] = {{6, 0}, {9, 1}, {3, 1}, {0, 0}};
+    // The last page ends with the last row; going back, the grid moves only once the focus leaves what it shows.
+    for (const auto& step : steps) {
+        Driver.FocusOn(fmt::format("SelectItems/Item{}", step.Item));
+        EXPECT_FLOAT_EQ(grid.Offset(), step.Rows * row) << step.Item;
+    }
 }
 
 TEST_P(RunScreens, ASecondGuideUnlockInTheSceneReusesItsPanelAndPlaysNoJingle) {

@@ -5,11 +5,14 @@
 #include "engine/canvas/scroll_view.h"
 #include "game/run_screens/roguelike_map_controller.h"
 #include "game/ui/items/card_details_presenter.h"
+#include "game/ui/ui_utility.h"
 
 namespace veyrun {
 namespace {
 
-constexpr int TilesPerRow = 5;
+constexpr int TilesPerRow = 3;
+constexpr int VisibleRows = 3;
+constexpr glm::vec2 TileCell{192, 228};
 
 std::string_view TitleOf(SelectItemRequest::Kind purpose) {
     switch (purpose) {
@@ -27,10 +30,12 @@ SelectItemScreen::SelectItemScreen(RoguelikeMapController& controller) : RunScen
     Box& panel = AddPanel(*this, "Panel", At(Anchor::Center).Width(RunContentWidth));
     _purpose = &AddScreenTitle(panel, {}, {});
     _choicesLeft = &panel.Add<Label>("ChoicesLeft", theme::Text.Centered());
-    Widget& grid = panel
-                       .Add<ScrollView>("Items", Aligned(Align::Center).AtMost(RunContentWidth, 680),
-                                        Grid(TilesPerRow, {192, 228}).Padded({8, 24, 8, 0}))
-                       .Content;
+    constexpr float TopInset = 24;
+    _grid = &panel.Add<ScrollView>("Items",
+                                   Aligned(Align::Center).AtMost(RunContentWidth, TopInset + TileCell.y * VisibleRows),
+                                   Grid(TilesPerRow, TileCell).Padded({8, TopInset, 8, 0}));
+    _grid->AddComponent<ScrollsByRows>();
+    Widget& grid = _grid->Content;
     _displays.emplace([&grid](size_t index) -> InventoryItemButton& {
         return grid.Add<InventoryItemButton>(fmt::format("Item{}", index),
                                              Margins({0, 0, 0, InventoryItemButton::NameHeight}), 150.0f, true);
@@ -46,17 +51,35 @@ void SelectItemScreen::Show(int countMin, int countMax, std::vector<ItemInstance
     _countMax = countMax;
     _displayed = std::move(items);
     _selected.clear();
+    _mousedOver = NoTile;
+    _prevIdx = 0;
+    _grid->JumpTo(0);
     _purpose->SetTerm(UiTerm(TitleOf(CurrentRun().SelectRequest.value().Purpose)));
-    const HexButton::CallbackSet callbacks{
-        .OnClick = [this](int idx) { OnClick(idx); },
-        .OnMouseEnter = [this](int idx) { Details().DisplayItem(_displayed[size_t(idx)], RunFactions()); },
-        .OnMouseExit = [this](int) { LeaveDetails(); }};
+    const HexButton::CallbackSet callbacks{.OnClick = [this](int idx) { OnClick(idx); },
+                                           .OnMouseEnter = [this](int idx) { OptionMouseEnter(idx); },
+                                           .OnMouseExit = [this](int idx) { OptionMouseExit(idx); }};
     const auto& tiles = _displays->PrepareDisplays(_displayed.size());
     for (size_t i = 0; i < tiles.size(); ++i)
         tiles[i]->ShowInventoryItem(_displayed[i], int(i), HexStatus::Available, callbacks);
     tiles.front()->ParentWidget()->Flow.Columns = std::min(Count(tiles), TilesPerRow);
+    GamepadNavigation::ConnectGrid(GamepadNavigation::LeavesOf(tiles), TilesPerRow);
     Refresh();
     SetActive(true);
+}
+
+void SelectItemScreen::OptionMouseEnter(int idx) {
+    _mousedOver = idx;
+    Details().DisplayItem(_displayed[size_t(idx)], RunFactions());
+    UiUtility::EnsureElementVisibility(*_grid, idx, _prevIdx, VisibleRows, Count(_displayed), true);
+    _prevIdx = idx;
+    for (InventoryItemButton* tile : _displays->ActiveDisplays)
+        if (veyrun::Contains(_selected, tile->Id())) tile->SetPicked(true);
+}
+
+void SelectItemScreen::OptionMouseExit(int idx) {
+    if (idx != _mousedOver) return;
+    _mousedOver = NoTile;
+    LeaveDetails();
 }
 
 void SelectItemScreen::OnClick(int idx) {

@@ -6,6 +6,9 @@
 
 namespace veyrun {
 
+namespace engine {
+class ScrollView;
+}
 class InventoryItemButton;
 
 /// Answers the run's pending request for some of its items. It cannot be left without a decision.
@@ -20,10 +23,15 @@ public:
     void UpdateGamepadInput(GamepadInputActions& input) override { _continueButton->UpdateInput(input.Special); }
 
 private:
+    static constexpr int NoTile = -1;
+
+    void OptionMouseEnter(int idx);
+    void OptionMouseExit(int idx);
     void OnClick(int idx);
     void Refresh();
     void OnContinueClicked();
 
+    ScrollView* _grid;
     Label* _purpose;
     Label* _choicesLeft;
     MirelButton* _continueButton;
@@ -33,6 +41,9 @@ private:
     std::vector<int> _selected;
     int _countMin = 0;
     int _countMax = 0;
+    int _mousedOver = NoTile;
+    /// The tile that the grid was last scrolled for.
+    int _prevIdx = 0;
 };
 
 } // namespace veyrun

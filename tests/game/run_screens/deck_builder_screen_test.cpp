@@ -1,5 +1,6 @@
 #include "core/data/static_data.h"
 #include "core/save/player_profile.h"
+#include "engine/canvas/scroll_view.h"
 #include "game/run_screens/deck_builder/deck_builder_presenter.h"
 #include "game/run_screens/rewards/reward_choice_screen.h"
 #include "game/run_screens/roguelike_map_controller.h"
@@ -224,6 +225,54 @@ TEST_P(DeckBuilderPad, TheOrbsAndTheUpgradeToolFormAGridOfTwo) {
     };
     for (const auto& step : steps)
         EXPECT_EQ(Step(step.From, step.Direction), step.To) << step.From << " " << int(step.Direction);
+}
+
+TEST_P(DeckBuilderPad, TheFocusBeginsOnTheDeckElseOnTheOrbsElseOnTheDestroyTool) {
+    const auto focusOnOpening = [&] {
+        Open();
+        const Widget* focused = Driver.Focused();
+        Player.GoBack();
+        return focused ? focused->Name : "nothing";
+    };
+    Deck.Orbs.assign(2, {SpecificReferences::Load().TutorialOrb, 1, 0});
+    EXPECT_EQ(focusOnOpening(), "Card0");
+    Deck.AvailableCards.clear();
+    Deck.Upgrades.clear();
+    Deck.ExhaustedStart = 0;
+    EXPECT_EQ(focusOnOpening(), "Orb0");
+    Deck.Orbs.clear();
+    EXPECT_EQ(focusOnOpening(), "Destroy");
+}
+
+// The grid shows a little more than three rows, and turns its pages by three whichever way the focus goes.
+TEST_P(DeckBuilderPad, TheCardGridTurnsItsPagesThreeRowsAtATime) {
+    Deck.AvailableCards.assign(36, Deck.Hero->GetUnit());
+    Deck.Upgrades.assign(36, {});
+    Deck.ExhaustedStart = 36;
+    Open();
+    const ScrollView& grid = Driver.Get<ScrollView>("Deck/Cards");
+    const float row = Driver.Get("Cards/Card4").Position().y - Driver.Get("Cards/Card0").Position().y;
+    const struct {
+        int Card;
+        float Rows;
+    } steps[] = {{4, 0}, {8, 0}, {12, 3}, {16, 3}, {20, 3}, {8, 0}};
+    Driver.FocusOn("Cards/Card0");
+    for (const auto& step : steps) {
+        Driver.FocusOn(fmt::format("Cards/Card{}", step.Card));
+        EXPECT_FLOAT_EQ(grid.Offset(), step.Rows * row) << step.Card;
+    }
+}
+
+TEST_P(DeckBuilderPad, TheOrbGridTurnsItsPagesTwoRowsAtATime) {
+    GiveOrbs(20);
+    const ScrollView& grid = Driver.Get<ScrollView>("Shelf/Orbs");
+    const float row = Driver.Get("Orbs/Orb2").Position().y - Driver.Get("Orbs/Orb0").Position().y;
+    Driver.FocusOn("Orbs/Orb0");
+    Driver.FocusOn("Orbs/Orb2");
+    EXPECT_FLOAT_EQ(grid.Offset(), 0);
+    Driver.FocusOn("Orbs/Orb4");
+    // The top inset counts in the orbs' grid.
+    EXPECT_FLOAT_EQ(grid.Offset(), 12 + 2 * row);
 }
 
 } // namespace

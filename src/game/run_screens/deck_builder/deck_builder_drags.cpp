@@ -1,5 +1,6 @@
 // The deck builder's drags: what a tool or an orb would do to the tile under it, and doing it.
 
+#include "base/log.h"
 #include "core/data/game_constants.h"
 #include "core/data/static_data.h"
 #include "core/platform/platform_layer.h"
@@ -11,6 +12,7 @@
 #include "game/ui/items/card_details_presenter.h"
 #include "game/ui/popups/error_prompt.h"
 #include "game/ui/popups/yes_no_popup.h"
+#include "game/ui/ui_utility.h"
 
 namespace veyrun {
 
@@ -77,9 +79,35 @@ void DeckBuilderPresenter::ForgetMousedOver() {
 void DeckBuilderPresenter::Enter(Target target) {
     const bool isCard = target.Type == Target::Kind::Card;
     if (isCard && target.Idx < 0 && TileOf(target).GetStatus() != HexStatus::Available) return;
+    if (UISceneController::InGamepadMode() && target.Type != Target::Kind::Skill)
+        isCard ? FollowCard(target.Idx) : FollowOrb(target.Idx);
     MousedOverIdx(target.Type) = target.Idx;
     if (isCard && OnPreviewTab() && UISceneController::InGamepadMode()) PreviewModel(target.Idx);
     Describe(target);
+}
+
+void DeckBuilderPresenter::FollowCard(int slot) {
+    if (slot < 0) return;
+    const auto& tiles = _cardTiles->ActiveDisplays;
+    const auto tile =
+        std::ranges::find_if(tiles, [slot](const InventoryItemButton* shown) { return shown->Id() == slot; });
+    if (tile == tiles.end()) {
+        LogError("Invalid fixedIdx: {}\nCards in display: {}\nCard idx: {}\nCard presenter: {}", -1, tiles.size(), slot,
+                 "none");
+        return;
+    }
+    const int fixedIdx = int(tile - tiles.begin());
+    // The tile pointed at before may have gone with a destroyed card.
+    const auto before = std::ranges::find(tiles, _prevPresenter);
+    const int prevIdx = before == tiles.end() ? _prevIdx : int(before - tiles.begin());
+    UiUtility::EnsureElementVisibility(*_cardGrid, fixedIdx, prevIdx, VisibleCardRows, Count(tiles), true);
+    _prevPresenter = *tile;
+    _prevIdx = fixedIdx;
+}
+
+void DeckBuilderPresenter::FollowOrb(int orbIdx) {
+    UiUtility::EnsureElementVisibility(*_orbGrid, orbIdx, _prevOrbIdx, VisibleOrbRows, Count(OrbTiles()));
+    _prevOrbIdx = orbIdx;
 }
 
 void DeckBuilderPresenter::Leave(Target target) {

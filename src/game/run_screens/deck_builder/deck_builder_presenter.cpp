@@ -14,6 +14,7 @@
 #include "game/ui/items/card_details_presenter.h"
 #include "game/ui/popups/error_prompt.h"
 #include "game/ui/popups/yes_no_popup.h"
+#include "game/ui/ui_utility.h"
 
 namespace veyrun {
 namespace {
@@ -70,6 +71,8 @@ void DeckBuilderPresenter::BuildDeck(Widget& frame) {
     Box& panel = AddPanel(frame, "Deck", Grow(), Column(8).Padded({12, 16, 12, 12}));
     AddScreenTitle(panel, UiTerm("UI_deckbuilder"), {});
     auto& cards = panel.Add<ScrollView>("Cards", Grow(), Grid(CardsPerRow, {Auto, 216}).Padded({8, 24, 8, 0}));
+    cards.AddComponent<ScrollsByRows>();
+    _cardGrid = &cards;
     _cardTiles.emplace(TileMaker(cards.Content, "Card", 144.0f, true));
     _cardGroup = &cards.AddComponent<GamepadNavigationGroup>();
     _cardGroup->SelectClosestWhenNavigating = true;
@@ -80,6 +83,8 @@ void DeckBuilderPresenter::BuildWorkbench(Widget& frame) {
     Box& shelf = AddPanel(column, "Shelf", Grow(), Column(8).Padded(12));
     _tabPanel = &shelf.Add<TabPanel>("Tabs");
     auto& orbs = shelf.Add<ScrollView>("Orbs", Grow(), Grid(2, {Auto, 188}).Padded({0, 12, 0, 0}));
+    orbs.AddComponent<ScrollsByRows>();
+    _orbGrid = &orbs;
     _orbTiles.emplace(TileMaker(orbs.Content, "Orb", 120.0f, true));
     _orbGroup = &orbs.AddComponent<GamepadNavigationGroup>();
     _orbGroup->SelectClosestWhenNavigating = true;
@@ -324,8 +329,13 @@ bool DeckBuilderPresenter::HandleEscape() {
 }
 
 GamepadNavigationNode* DeckBuilderPresenter::DefaultNavigationNode() {
-    for (const Target target : Targets())
-        if (TileOf(target).NavigationSelectable()) return &TileOf(target).Leaf();
+    const auto first = [](const std::vector<InventoryItemButton*>& tiles) -> MirelButton* {
+        return tiles.empty() ? nullptr : tiles.front();
+    };
+    // A tool that the run has hidden cannot take the focus; the screen then chooses as any other does.
+    for (MirelButton* button : {first(_cardTiles->ActiveDisplays), first(OrbTiles()),
+                                static_cast<MirelButton*>(&ToolFor(State::DraggingDestroy))})
+        if (button && button->NavigationSelectable()) return &button->Leaf();
     return Screen::DefaultNavigationNode();
 }
 

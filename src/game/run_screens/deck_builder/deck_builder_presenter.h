@@ -7,6 +7,9 @@
 
 namespace veyrun {
 
+namespace engine {
+class ScrollView;
+}
 class CanvasFXRenderer;
 class Collection3DModelDisplay;
 class DeckBuilderDragButton;
@@ -50,6 +53,8 @@ public:
 
 private:
     static constexpr int CardsPerRow = 4;
+    static constexpr int VisibleCardRows = 3;
+    static constexpr int VisibleOrbRows = 2;
 
     /// A tile that can be pointed at.
     struct Target {
@@ -91,6 +96,9 @@ private:
     void Enter(Target target);
     void Leave(Target target);
     void AimBesideFinger(glm::vec2 point);
+    /// With a gamepad the grids turn their pages by whole rows to keep the focus in view.
+    void FollowCard(int slot);
+    void FollowOrb(int orbIdx);
     void Describe(Target target);
     void DescribeSlot(int slot);
     void ShowCost(int cost, int slot);
@@ -115,6 +123,8 @@ private:
     InventoryItemButton* _undoButton;
     std::optional<DisplayArray<InventoryItemButton>> _cardTiles, _skillTiles, _orbTiles;
     std::vector<std::pair<State, DeckBuilderDragButton*>> _tools;
+    ScrollView* _cardGrid;
+    ScrollView* _orbGrid;
     GamepadNavigationGroup* _cardGroup;
     GamepadNavigationGroup* _orbGroup;
     Widget* _noOrbsNote;
@@ -140,6 +150,10 @@ private:
     int _mousedOverCardIdx = Inventory::InvalidItemIdx;
     int _mousedOverSkillIdx = Inventory::InvalidItemIdx;
     int _mouseOverOrbIdx = Inventory::InvalidItemIdx;
+    // Where the grids were last scrolled for.
+    const InventoryItemButton* _prevPresenter = nullptr;
+    int _prevIdx = 0;
+    int _prevOrbIdx = 0;
     std::optional<DeckBuilder::DestroyedCard> _destroyedCard;
     bool _lockedByTutorial = false;
 };

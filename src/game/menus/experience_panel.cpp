@@ -62,9 +62,10 @@ void ExperiencePanel::AnimateExpGain(int lvlOld, int expOld, int lvlNew, int exp
 }
 
 void ExperiencePanel::Update() {
-    if (HideAfterTimeout && _timeoutStart && Time().RealNow - *_timeoutStart > HideTimeout) Hide();
+    if (HideAfterTimeout && _timeoutStart && Time().RealNow - *_timeoutStart > HideTimeout) return Deactivate();
+    // The panel's appearing and its hide animation.
     FadeTowards(Opacity, !_hiding);
-    if (_hiding && Opacity <= 0) SetActive(false);
+    if (_hiding && Opacity <= 0) Deactivate();
 }
 
 } // namespace veyrun

@@ -14,18 +14,22 @@ public:
     ExperiencePanel();
 
     float PerLevelAnimationDuration = 3;
-    /// Whether it goes by itself, `HideTimeout` real seconds after the bar has come to rest.
+    /// Whether it goes by itself, at once, `HideTimeout` real seconds after the bar has come to rest.
     bool HideAfterTimeout = false;
     float HideTimeout = 2;
 
     void Show(int lvlOld, int expOld, int expGained, int lvlNew, int expNew);
     /// Without animation.
     void ShowBar(int lvl, int exp);
-    /// Fades out; `SetActive(false)` hides it at once.
+    /// Plays the hide animation, which ends by deactivating the panel.
     void Hide() { _hiding = true; }
+    /// Hides it at once.
+    void Deactivate() { SetActive(false); }
 
 private:
     void Update() override;
+    /// Under a parent that is switched off it switches itself off, so that it does not come back with the parent.
+    void OnDisable() override { Deactivate(); }
     void Reset(int level);
     void AnimateExpGain(int lvlOld, int expOld, int lvlNew, int expNew);
 

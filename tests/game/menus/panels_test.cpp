@@ -134,22 +134,32 @@ TEST(MenuTooltip, LeavingAnEntryLeavesTheTooltipThatAnotherHasTakenOver) {
     EXPECT_FALSE(tooltip.IsActive());
 }
 
-TEST(ExperiencePanel, FillsOnceForEachLevelGained) {
+TEST(ExperiencePanel, FillsOnceForEachLevelGainedAndLeavesAtOnceAfterItsTimeout) {
     MenusDriver driver;
     auto& panel = driver.Root().Add<ExperiencePanel>("Experience");
     panel.HideAfterTimeout = true;
     panel.Show(0, 0, 500, 2, 10);
     const float& fill = panel.GetInChildren<ProgressBar>()->Bar.FillAmount;
     int refills = 0;
-    float previous = 0;
+    float previous = 0, lastOpacity = 0;
     EXPECT_TRUE(driver.WaitUntil(
         [&] {
             refills += std::exchange(previous, fill) > fill;
+            if (panel.IsActive()) lastOpacity = panel.Opacity;
             return !panel.IsActive();
         },
         15));
     EXPECT_EQ(refills, 2);
     EXPECT_FLOAT_EQ(fill, StaticData::Load().Unlocks.GetLevelProgress(2, 10));
+    EXPECT_EQ(lastOpacity, 1) << "the timeout plays no hide animation";
+
+    panel.ShowBar(2, 10);
+    driver.Wait(1);
+    panel.Hide();
+    driver.Step();
+    EXPECT_TRUE(panel.IsActive()) << "the hide animation plays";
+    EXPECT_LT(panel.Opacity, 1);
+    EXPECT_TRUE(driver.WaitUntil([&] { return !panel.IsActive(); }, 2));
 }
 
 TEST(RewardsPreview, LightsTheTalentPointsAndThePathfinderThatTheScoreHasReached) {

@@ -2,7 +2,9 @@
 #include "core/run/inventory/upgrade_slots.h"
 #include "core/save/player_profile.h"
 #include "game/ui/items/card_details_presenter.h"
+#include "game/ui/items/upgrade_orbs_presenter.h"
 #include "support/game/game_driver.h"
+#include "support/game/run_player.h"
 
 #include <gmock/gmock.h>
 
@@ -121,6 +123,46 @@ TEST(CardDetails, OnAPhoneOneTapExplainsAndATapElsewhereCloses) {
     EXPECT_FALSE(details.IsActive());
     details.Hide();
     EXPECT_EQ(discards, 1);
+}
+
+TEST(UpgradeOrbsPresenter, ReportsItsOrbsIndexToEveryHandlerAndWhereTheTrailStarts) {
+    GameDriver driver;
+    auto& tile = driver.Root().Add<InventoryItemButton>("Tile", 120.0f, true);
+    tile.PlaceAt(At(Anchor::Center));
+    const OrbInstance orb{UpgradeOrbId(1)};
+    std::vector<std::string> calls;
+    const auto record = [&](std::string_view what) {
+        return [&calls, what](int idx) { calls.push_back(fmt::format("{} {}", what, idx)); };
+    };
+    UpgradeOrbsPresenter& presenter = UpgradeOrbsPresenter::Of(tile);
+    EXPECT_EQ(&UpgradeOrbsPresenter::Of(tile), &presenter) << "one presenter to a tile";
+    presenter.Display(
+        orb, 3, [&](int idx, Widget& trail) { calls.push_back(fmt::format("begin {} {}", idx, trail.Name)); },
+        record("end"), record("enter"), record("exit"));
+    EXPECT_EQ(tile.NameTerm().Key, fmt::format("Wisps/{}_name", orb.Get().LocalizationLine));
+    EXPECT_TRUE(tile.Hex.IsGlowing());
+    EXPECT_EQ(tile.Hex.GetStatus(), HexStatus::Available);
+
+    driver.Hover("Tile");
+    EXPECT_THAT(calls, ElementsAre("enter 3"));
+    calls.clear();
+    driver.Drag("Tile", glm::vec2(40, 40));
+    EXPECT_THAT(calls, testing::UnorderedElementsAre("begin 3 Hex", "exit 3", "end 3"));
+}
+
+TEST(UpgradeOrbsPresenter, ShowsTheDeckBuildersOrbs) {
+    GameDriver driver;
+    RunPlayer player{driver};
+    const UpgradeOrbId orb = SpecificReferences::Load().TutorialOrb;
+    RunPlayer::Prepare().Inventory.Orbs = {{orb, 1, 0}, {orb, 0, 1}};
+    player.Open();
+    player.OpenDeckBuilder();
+    for (int i = 0; i < 2; ++i) {
+        const auto* presenter =
+            driver.Get<InventoryItemButton>(fmt::format("Orbs/Orb{}", i)).Get<UpgradeOrbsPresenter>();
+        ASSERT_TRUE(presenter);
+        EXPECT_EQ(presenter->OrbIdx(), i);
+    }
 }
 
 } // namespace

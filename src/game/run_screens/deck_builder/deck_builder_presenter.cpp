@@ -12,6 +12,7 @@
 #include "game/run_screens/roguelike_state_panel.h"
 #include "game/ui/controls/tab_panel.h"
 #include "game/ui/items/card_details_presenter.h"
+#include "game/ui/items/upgrade_orbs_presenter.h"
 #include "game/ui/popups/error_prompt.h"
 #include "game/ui/popups/yes_no_popup.h"
 #include "game/ui/ui_utility.h"
@@ -163,10 +164,7 @@ HexButton::CallbackSet DeckBuilderPresenter::CallbacksFor(Target::Kind kind) {
                                              if (!_offsetIsActive) Leave({kind, idx});
                                          },
                                      .HighlightMask = HexStatus::Available | HexStatus::Exhausted};
-    if (kind == Target::Kind::Orb) {
-        callbacks.OnBeginDrag = [this](int idx) { BeginOrbDrag(idx, true); };
-        callbacks.OnEndDrag = [this](int) { Drop(); };
-    }
+    if (kind == Target::Kind::Orb) callbacks.OnEndDrag = [this](int) { Drop(); };
     return callbacks;
 }
 
@@ -183,8 +181,11 @@ void DeckBuilderPresenter::ShowTiles() {
                                          CallbacksFor(target.Type));
     }
     const auto& orbs = _orbTiles->PrepareDisplays(inventory.Orbs.size());
+    const HexButton::CallbackSet orbCallbacks = CallbacksFor(Target::Kind::Orb);
     for (size_t i = 0; i < orbs.size(); ++i) {
-        orbs[i]->ShowOrb(inventory.Orbs[i], int(i), HexStatus::Available, CallbacksFor(Target::Kind::Orb));
+        UpgradeOrbsPresenter::Of(*orbs[i]).Display(
+            inventory.Orbs[i], int(i), [this](int idx, Widget&) { BeginOrbDrag(idx, true); }, orbCallbacks.OnEndDrag,
+            orbCallbacks.OnMouseEnter, orbCallbacks.OnMouseExit, orbCallbacks.OnClick);
         if (inventory.Orbs[i].Get().IsLumiGlobe()) orbs[i]->ShowStacks(inventory.LumiGlobes);
     }
     _noOrbsNote->SetActive(orbs.empty());

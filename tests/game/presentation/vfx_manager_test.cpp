@@ -94,10 +94,62 @@ TEST_F(BattleEffects, AProjectileLandsOnTimeAndEveryOneShotEndsItself) {
     const int before = Effects.ChildCount();
     Effects.SpawnPawnDeathPrefab({3, 3}, Dir3, Faction::Environment);
     EXPECT_EQ(Effects.ChildCount(), before);
-    Effects.SpawnPawnDeathPrefab({3, 3}, Dir3, Faction::Forest);
-    EXPECT_NEAR((Effects.Find("effect:death_spray")->WorldRotation() * glm::vec3(0, 0, 1)).x, 1, 0.001f);
     Game.Wait(3);
     EXPECT_EQ(Effects.ChildCount(), 0);
+}
+
+class PlainEffects : public BattleEffects {
+protected:
+    static void SetUpTestSuite() {
+        AssetCatalog::Add("plain_effects.txt", R"(
+effect plain_shot
+  stream dot #fff! n=20 size=.3
+  flight
+effect plain_dart
+  burst dot #fff! n=1 size=.3
+  flight .5
+effect plain_late
+  burst dot #fff! n=1 size=.3
+  wait .2 after=plain_dart
+)");
+    }
+};
+
+TEST_F(PlainEffects, AnUnshapedShotComesDownFromTwoAboveInALineFacingWhereItLands) {
+    const glm::vec3 from = HexPosition({1, 3});
+    const glm::vec3 to = HexPosition({5, 3});
+    const auto shot = Effects.SpawnProjectile("effect:plain_shot", {1, 3}, {5, 3});
+    const Handle<Node> body = Effects.Find("effect:plain_shot");
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->WorldPosition(), from + glm::vec3(0, 2, 0));
+    const glm::quat facing = body->WorldRotation();
+    EXPECT_LT(glm::distance(facing * glm::vec3(0, 0, 1), glm::normalize(to - (from + glm::vec3(0, 2, 0)))), 1e-4f);
+    Game.Wait(1);
+    EXPECT_LT(glm::distance(body->WorldPosition(), glm::mix(from, to, 0.5f) + glm::vec3(0, 1, 0)), 0.05f);
+    EXPECT_EQ(body->WorldRotation(), facing) << "it is turned once, when it leaves";
+    EXPECT_FALSE(shot->ReachedTarget());
+    ASSERT_TRUE(Game.WaitUntil([&] { return shot->ReachedTarget(); }, 1.1));
+    EXPECT_LT(glm::distance(body->WorldPosition(), to), 1e-4f);
+    Game.Step(2);
+    EXPECT_FALSE(body) << "with no time to linger it is gone in the first frame after landing";
+}
+
+TEST_F(PlainEffects, ADeathShowsOneEffectOfItsSideThatWaitsForTheShotItNames) {
+    Effects.SpawnPawnDeathPrefab({3, 3}, Dir3, Faction::Forest);
+    Effects.SpawnPawnDeathPrefab({2, 3}, Direction::None, Faction::Sands);
+    ASSERT_EQ(Effects.ChildCount(), 2);
+    const Node& directed = *Effects.Find("effect:death_forest_directed");
+    EXPECT_NEAR((directed.WorldRotation() * glm::vec3(0, 0, 1)).x, 1, 0.001f) << "turned to the facing";
+    EXPECT_NEAR(std::abs(Effects.Find("effect:death_outcasts")->WorldRotation().w), 1, 1e-4f);
+
+    Effects.DestroyChildren();
+    Game.Step();
+    const auto late = LoadAsset<Effect>("effect:plain_late");
+    Effects.Get<DelayedVFXSpawner>()->Spawn("late", late, HexPosition({3, 3}), 0);
+    Game.Wait(0.65);
+    EXPECT_FALSE(Effects.Find("late"));
+    Game.Wait(0.1);
+    EXPECT_TRUE(Effects.Find("late")) << "its own wait, then the dart's flight";
 }
 
 } // namespace

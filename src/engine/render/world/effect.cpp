@@ -50,6 +50,38 @@ Emitter ReadEmitter(const AssetLine& line, const Palette& palette, Emitter::Mode
     return emitter;
 }
 
+/// Keys spread evenly over a flight, "1>.4>0".
+Curve ReadCurve(const AssetLine& line, std::string_view option, const Curve& usual) {
+    const auto text = line.Option(option);
+    if (!text) return usual;
+    const std::vector<AssetWord> values = text->Split('>');
+    Curve curve;
+    for (size_t i = 0; i < values.size(); ++i)
+        curve.Keys.push_back({values.size() > 1 ? float(i) / float(values.size() - 1) : 0, values[i].Number()});
+    return curve;
+}
+
+Effect::FlightPlan ReadFlight(const AssetLine& line) {
+    line.AllowOptions("height curve arc travel linger impact");
+    const Effect::FlightPlan usual;
+    Effect::FlightPlan flight{.Duration = line.Count() > 1 ? line[1].Number() : usual.Duration,
+                              .DespawnDelay = line.Number("linger", usual.DespawnDelay),
+                              .ReferenceHeight = line.Number("height", usual.ReferenceHeight),
+                              .Height = ReadCurve(line, "curve", usual.Height),
+                              .DistanceTraveled = ReadCurve(line, "travel", usual.DistanceTraveled)};
+    // An arc bows the flight up by so much at its middle.
+    if (const float arc = line.Number("arc", 0); arc != 0 && flight.ReferenceHeight != 0) {
+        Curve bowed;
+        for (int i = 0; i <= 16; ++i) {
+            const float t = float(i) / 16;
+            bowed.Keys.push_back({t, flight.Height.Evaluate(t) + arc / flight.ReferenceHeight * 4 * t * (1 - t)});
+        }
+        flight.Height = std::move(bowed);
+    }
+    if (const auto impact = line.Option("impact")) flight.Impact = AssetCatalog::Require(Effect::Kind, *impact).Name();
+    return flight;
+}
+
 void ReadLines(Effect& effect, const AssetBlock& block, const Palette& outerColors, int depth);
 
 void ReadUse(Effect& effect, const AssetLine& line, const Palette& palette, int depth) {
@@ -80,13 +112,12 @@ void ReadLines(Effect& effect, const AssetBlock& block, const Palette& outerColo
         } else if (line.Is("sound")) {
             effect.Sounds.emplace_back(line[1].Text);
         } else if (line.Is("wait")) {
+            line.AllowOptions("after");
             effect.Delay = line[1].Number();
+            if (const auto after = line.Option("after"))
+                effect.DelayBasedOnProjectile = AssetCatalog::Require(Effect::Kind, *after).Name();
         } else if (line.Is("flight")) {
-            line.AllowOptions("height arc impact");
-            const auto impact = line.Option("impact");
-            effect.Flight = {line[1].Number(), line.Number("height", effect.Flight.Height),
-                             line.Number("arc", effect.Flight.Arc),
-                             std::string(impact ? AssetCatalog::Require(Effect::Kind, *impact).Name() : "")};
+            effect.Flight = ReadFlight(line);
         } else if (line.Is("beam")) {
             line.AllowOptions("width height arc n");
             const Effect::BeamLook usual;

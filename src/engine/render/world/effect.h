@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/curve.h"
 #include "engine/assets/assets.h"
 #include "engine/render/model/model.h"
 #include "engine/render/texture.h"
@@ -65,12 +66,21 @@ struct Effect {
         bool Warm = false;
     };
 
-    /// How it flies when it is a projectile.
+    /// How it flies when it is a projectile. By default it leaves 2 above its source and comes down to its target in a
+    /// straight line over 2 seconds.
     struct FlightPlan {
-        float Duration = 0.45f;
-        float Height = 1.8f;
-        float Arc = 0.6f;
+        float Duration = 2;
+        /// Seconds that it stays where it landed.
+        float DespawnDelay = 0;
+        float ReferenceHeight = 2;
+        /// Over the flight's progress, in shares of `ReferenceHeight`.
+        Curve Height{{0, 1}, {1, 0}};
+        /// The share of the way covered, over the flight's progress.
+        Curve DistanceTraveled{{0, 0}, {1, 1}};
+        /// An address, or empty for none.
         std::string Impact;
+
+        float SampleHeight(float progress) const { return Height.Evaluate(progress) * ReferenceHeight; }
     };
 
     /// How it looks when it is a beam.
@@ -89,6 +99,8 @@ struct Effect {
     BeamLook Beam;
     /// Seconds to wait before it is shown, for those who schedule it.
     float Delay = 0;
+    /// A projectile's address: those who schedule it also wait for that projectile's flight.
+    std::string DelayBasedOnProjectile;
 };
 
 } // namespace veyrun::engine

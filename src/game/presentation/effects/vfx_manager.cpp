@@ -18,10 +18,32 @@ namespace {
 /// Facings are measured from +X, and effects point along +Z.
 constexpr float BaseDirectionalVFXRotationAngle = 90;
 constexpr float AuraFadeSeconds = 0.7f;
-constexpr std::pair<Faction, std::string_view> DeathEffects[] = {{Faction::Neutral, "effect:death"},
-                                                                 {Faction::Forest, "effect:death_forest"},
-                                                                 {Faction::Wilds, "effect:death_wilds"},
-                                                                 {Faction::Sands, "effect:death_outcasts"}};
+/// A side's death effects: for a death by a blow that came from a neighbouring hex, and for any other.
+struct FractionSet {
+    std::string_view Directional;
+    std::string_view NonDirectional;
+};
+
+/// The death effects by faction; the outcasts are the sands' side.
+struct DeathVFXSet {
+    FractionSet Neutral, Forest, Outcasts, Wilds;
+
+    /// Empty for a faction that has none, such as the environment's.
+    FractionSet Get(Faction faction) const {
+        switch (faction) {
+        case Faction::Neutral: return Neutral;
+        case Faction::Forest: return Forest;
+        case Faction::Wilds: return Wilds;
+        case Faction::Sands: return Outcasts;
+        default: return {};
+        }
+    }
+};
+
+constexpr DeathVFXSet PawnDeathPrefabs{{"effect:death_directed", "effect:death"},
+                                       {"effect:death_forest_directed", "effect:death_forest"},
+                                       {"effect:death_outcasts_directed", "effect:death_outcasts"},
+                                       {"effect:death_wilds_directed", "effect:death_wilds"}};
 
 float EffectYaw(Direction direction) {
     return direction == Direction::None ? 0 : ToAngle(direction) + BaseDirectionalVFXRotationAngle;
@@ -39,42 +61,45 @@ void FadeOut(EffectNode& effect) {
     });
 }
 
-/// Carries its effect from one hex to another and lets it die away there.
+/// Carries its effect from one hex to another along its flight plan, turned once towards where it lands.
 class ProjectileInstance final : public Component {
 public:
-    ProjectileInstance(glm::vec3 from, glm::vec3 to) : _from(from), _to(to) {}
+    ProjectileInstance(glm::vec3 from, glm::vec3 to) : _sourcePosition(from), _targetPosition(to) {}
 
     bool ReachedTarget = false;
 
 private:
     EffectNode& Body() const { return static_cast<EffectNode&>(Owner()); }
+    const Effect::FlightPlan& Data() const { return Body().Effect->Flight; }
 
-    glm::vec3 PlaceAt(float progress) const {
-        const Effect::FlightPlan& flight = Body().Effect->Flight;
-        return glm::mix(_from, _to, progress) + WorldUp * (flight.Height + flight.Arc * Arch(progress));
+    void OnCreate() override {
+        Body().EndsItself = false;
+        Owner().Transform.Position = _sourcePosition + WorldUp * Data().SampleHeight(0);
+        Owner().Transform.Rotation =
+            LookAlong(_targetPosition + WorldUp * Data().SampleHeight(1) - Owner().Transform.Position);
     }
-
-    void Fly(float progress) {
-        Owner().Transform.Position = PlaceAt(progress);
-        Owner().Transform.Rotation = LookAlong(PlaceAt(progress + 0.01f) - PlaceAt(progress));
-    }
-
-    void OnCreate() override { Fly(0); }
 
     void Update() override {
-        if (ReachedTarget) return;
-        const Effect::FlightPlan& flight = Body().Effect->Flight;
+        const Effect::FlightPlan& flight = Data();
         const auto flown = float(Time().Now - _startTime);
-        ReachedTarget = flown >= flight.Duration;
-        Fly(ReachedTarget ? 1 : flown / flight.Duration);
-        if (!ReachedTarget) return;
+        if (ReachedTarget) {
+            if (flown - flight.Duration > flight.DespawnDelay) Owner().Destroy();
+            return;
+        }
+        const float t = flight.Duration > 0 ? std::min(1.0f, flown / flight.Duration) : 1;
+        const float d = std::clamp(flight.DistanceTraveled.Evaluate(t), 0.0f, 1.0f);
+        Owner().Transform.Position =
+            _sourcePosition + (_targetPosition - _sourcePosition) * d + WorldUp * flight.SampleHeight(t);
+        if (t < 1) return;
+        // It emits no more where it lands; what it left in the air lives out its time until it goes.
         Body().Stop();
         if (!flight.Impact.empty())
-            Owner().Parent()->Add<EffectNode>(flight.Impact, flight.Impact).Transform.Position = _to;
+            Owner().Parent()->Add<EffectNode>(flight.Impact, flight.Impact).Transform.Position = _targetPosition;
+        ReachedTarget = true;
     }
 
-    glm::vec3 _from;
-    glm::vec3 _to;
+    glm::vec3 _sourcePosition;
+    glm::vec3 _targetPosition;
     double _startTime = Time().Now;
 };
 
@@ -113,6 +138,29 @@ private:
 
 } // namespace
 
+void DelayedVFXSpawner::Spawn(std::string_view address, AssetHandle<Effect> effect, glm::vec3 position, float yaw) {
+    float delay = effect->Delay;
+    if (!effect->DelayBasedOnProjectile.empty())
+        delay += LoadAsset<Effect>(effect->DelayBasedOnProjectile)->Flight.Duration;
+    EnqueuedVFX entry{std::string(address), std::move(effect), position, yaw, Time().Now + delay};
+    if (Time().Now >= entry.Time)
+        Instantiate(entry);
+    else
+        _queue.push_back(std::move(entry));
+}
+
+void DelayedVFXSpawner::Update() {
+    for (size_t i = _queue.size(); i-- > 0;) {
+        if (Time().Now < _queue[i].Time) continue;
+        Instantiate(_queue[i]);
+        _queue.erase(_queue.begin() + std::ptrdiff_t(i));
+    }
+}
+
+void DelayedVFXSpawner::Instantiate(const EnqueuedVFX& entry) {
+    Owner().Add<EffectNode>(entry.Address, entry.Prefab).Transform = {entry.Position, Yaw(entry.Yaw)};
+}
+
 VFXManager::PawnKey VFXManager::KeyOf(const Pawn& pawn) {
     return {pawn.Battle().BattleStateId, pawn.Handle.Id};
 }
@@ -135,25 +183,18 @@ void VFXManager::SpawnEffect(std::string_view effect, glm::vec3 position, float 
     });
 }
 
-void VFXManager::SpawnAfterItsDelay(std::string_view effect, glm::vec3 position, float yaw) {
-    WithEffect(effect, [&](AssetHandle<Effect> loaded) {
-        const auto spawn = [=, this, name = std::string(effect)] {
-            Add<EffectNode>(name, loaded).Transform = {position, Yaw(yaw)};
-        };
-        if (loaded->Delay > 0)
-            CallAfter(*this, loaded->Delay, spawn);
-        else
-            spawn();
-    });
+DelayedVFXSpawner& VFXManager::DelayedSpawner() {
+    auto* spawner = Get<DelayedVFXSpawner>();
+    return spawner ? *spawner : AddComponent<DelayedVFXSpawner>();
 }
 
 void VFXManager::SpawnPawnDeathPrefab(HexCoords coords, Direction direction, Faction faction) {
-    for (const auto& [owner, effect] : DeathEffects) {
-        if (owner != faction) continue;
-        SpawnAfterItsDelay(effect, HexPosition(coords), EffectYaw(direction));
-        if (direction != Direction::None)
-            SpawnAfterItsDelay("effect:death_spray", HexPosition(coords), EffectYaw(direction));
-    }
+    const FractionSet set = PawnDeathPrefabs.Get(faction);
+    const std::string_view effect = direction == Direction::None ? set.NonDirectional : set.Directional;
+    if (!effect.empty())
+        WithEffect(effect, [&](AssetHandle<Effect> loaded) {
+            DelayedSpawner().Spawn(effect, std::move(loaded), HexPosition(coords), EffectYaw(direction));
+        });
 }
 
 std::shared_ptr<const IProjectile> VFXManager::SpawnProjectile(std::string_view projectile, HexCoords from,

@@ -12,6 +12,28 @@ namespace veyrun {
 
 class BattleResourceManager;
 
+/// Shows effects once their delay has passed, under the node it is added to: the effect's own wait, and the flight of
+/// the projectile that it waits for, if any.
+class DelayedVFXSpawner final : public engine::Component {
+public:
+    void Spawn(std::string_view address, engine::AssetHandle<engine::Effect> effect, glm::vec3 position, float yaw);
+
+private:
+    struct EnqueuedVFX {
+        std::string Address;
+        engine::AssetHandle<engine::Effect> Prefab;
+        glm::vec3 Position;
+        float Yaw;
+        /// Game time at which it is shown.
+        double Time;
+    };
+
+    void Update() override;
+    void Instantiate(const EnqueuedVFX& entry);
+
+    std::vector<EnqueuedVFX> _queue;
+};
+
 /// The battle's effects: one-shots on hexes, projectiles, auras and the beams between defenders and those they hold.
 /// Add it under a stage's `World`. Effects are named by address, and an empty address means none.
 class VFXManager : public engine::Node, public IEffectsPresenter {
@@ -52,7 +74,7 @@ private:
     static PawnKey KeyOf(const Pawn& pawn);
     /// Calls back at once, the loading being immediate.
     void WithEffect(std::string_view address, const std::function<void(engine::AssetHandle<engine::Effect>)>& use);
-    void SpawnAfterItsDelay(std::string_view effect, glm::vec3 position, float yaw);
+    DelayedVFXSpawner& DelayedSpawner();
     void BeginConnection(const Link& link, const Pawn& from, const Pawn& to);
 
     ViewFinder _findView;

@@ -96,6 +96,15 @@ public:
         Snap("rift");
     }
 
+    /// The pointer resting on the count of cards still to draw.
+    void DrawPile() {
+        if (_driver.Input == InputDevice::Touch) return;
+        Begin("lv_meadow", "world_crown");
+        _player.KeepHand();
+        _driver.Hover("DeckButton/Badge");
+        Snap("draw_pile", 2.5);
+    }
+
     void Crowded() {
         Begin("lv_meadow", "world_thornpeaks");
         _player.KeepHand();
@@ -258,6 +267,7 @@ const PictureSet Battle("battle", [](const PictureJob& job) {
                                                                            {"aims", &BattleShoot::Aims},
                                                                            {"icons", &BattleShoot::Icons},
                                                                            {"rift", &BattleShoot::Rift},
+                                                                           {"draw_pile", &BattleShoot::DrawPile},
                                                                            {"crowded", &BattleShoot::Crowded},
                                                                            {"dense", &BattleShoot::Dense},
                                                                            {"dense_turn", &BattleShoot::DenseTurn},

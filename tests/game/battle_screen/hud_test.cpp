@@ -45,6 +45,7 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 class HudTest : public testing::Test, public GameDriver {
 protected:
@@ -215,6 +216,19 @@ TEST_F(HudTest, ARiftAboutToGiveWayIsNamedBesideTheCardOfWhatItsEndBrings) {
     pointAt(Human().Hero()->Coordinates);
     EXPECT_FALSE(UI().HexDetails.Spawner.IsActive());
     EXPECT_FALSE(UI().CardDetails.IsActive());
+}
+
+TEST_F(HudTest, RestingOnTheDrawPilesCountExplainsItBesideThePointer) {
+    Start();
+    Hover("DeckButton/Badge");
+    Wait(1.5);
+    EXPECT_THAT(VisibleText(), HasSubstr("Look through your deck"));
+    EXPECT_THAT(VisibleText(), Not(HasSubstr("Still to draw")));
+    Wait(0.6);
+    EXPECT_THAT(VisibleText(UI().DeckPreviewButton), HasSubstr("Still to draw (the last comes first)"));
+    EXPECT_THAT(VisibleText(), Not(HasSubstr("Look through your deck"))) << "the tooltip makes way for the popup";
+    Hover("EndTurn");
+    EXPECT_THAT(VisibleText(), Not(HasSubstr("Still to draw")));
 }
 
 TEST_F(HudTest, PointingAtASpellShowsItsReachUntilThePointerLeaves) {

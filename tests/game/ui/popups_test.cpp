@@ -96,5 +96,45 @@ TEST_F(PopupsTest, TooltipsWaitInRealTimeAndHoverPopupsInGameTime) {
     EXPECT_EQ(corner.ChildCount(), 0);
 }
 
+TEST_F(PopupsTest, ABoxIsLiftedAboveTheBottomEdgeSettlesBackAndIsNeverLowered) {
+    Widget& box = screen.Add("Box", At(Anchor::TopLeft).Sized(200, 300));
+    box.AddComponent<KeepOnScreen>(0.0f);
+    // The box's own top, and where it is to be seen.
+    const std::pair<glm::vec2, glm::vec2> cases[] = {
+        {{500, 900}, {500, 780}},   // lifted just enough
+        {{500, 400}, {500, 400}},   // with room it is where it was put
+        {{500, -50}, {500, -50}},   // above the top it is left alone
+        {{1800, 400}, {1720, 400}}, // past the side it is brought in
+    };
+    for (const auto& [top, seen] : cases) {
+        box.Place.Offset = top;
+        driver.Step(2);
+        EXPECT_EQ(box.CanvasRect().Min, seen) << top.x << ", " << top.y;
+    }
+}
+
+TEST_F(PopupsTest, AHoverPopupOpensFromThePointerTowardsTheRoomAndAClickPutsItAway) {
+    Widget& area = screen.Add("Area", Fill());
+    area.AddComponent<DrawCardPopupHandler>("UI_error_los").PopupDisplayDelay = 0.5f;
+    // Where the pointer rests, and the corner of the popup that is there.
+    const std::pair<glm::vec2, glm::vec2> cases[] = {
+        {{300, 600}, Anchor::BottomLeft}, {{1900, 600}, Anchor::BottomRight}, {{300, 10}, Anchor::TopLeft}};
+    for (const auto& [pointer, corner] : cases) {
+        driver.Hover(pointer);
+        driver.Wait(0.4);
+        EXPECT_FALSE(driver.FindActive("Popup"));
+        driver.Wait(0.3);
+        ASSERT_TRUE(driver.IsVisible("Popup"));
+        EXPECT_EQ(driver.Get("Popup").CanvasRect().At(corner), pointer);
+        driver.Hover(glm::vec2(-10, -10));
+    }
+    driver.Hover(glm::vec2(300, 600));
+    driver.Wait(0.6);
+    driver.Click("Popup");
+    EXPECT_FALSE(driver.FindActive("Popup"));
+    driver.Wait(1.0);
+    EXPECT_FALSE(driver.FindActive("Popup")) << "it comes again only with the pointer";
+}
+
 } // namespace
 } // namespace veyrun

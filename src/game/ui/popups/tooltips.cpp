@@ -53,7 +53,9 @@ Task PopupHandler::SpawnLater() {
     const std::string text = LocalizationHelper::GetUIDescription(LocalizationEntry);
     if (text.empty()) co_return;
     _currentPopup = Owner().Add<TooltipBox>("Popup");
+    _currentPopup->Interactive = true;
     _currentPopup->AddComponent<RepositionPopup>();
+    _currentPopup->AddComponent<CloseOnClick>();
     SetPopupText(*_currentPopup, text);
 }
 
@@ -64,6 +66,7 @@ void PopupHandler::Dismiss() {
 
 void RepositionPopup::Start() {
     Widget& widget = *Owner().Get<Widget>();
+    SetHidden(true);
     widget.Place.Pivot = Anchor::TopLeft;
     widget.Follows = [&widget, pointer = PointerOnCanvas()] {
         const glm::vec2 size = widget.Size();
@@ -77,8 +80,10 @@ void KeepOnScreen::LateUpdate() {
     widget.Shift = {};
     widget.LayOutNow();
     const Rect area = widget.CanvasRect(), screen = Rect{{}, CanvasSize()}.Inset(_margin);
-    // What is too large for the screen shows its beginning.
-    widget.Shift = glm::max(glm::min(screen.Max - area.Max, 0.0f), screen.Min - area.Min);
+    widget.Shift.y = std::min(screen.Max.y - area.Max.y, 0.0f);
+    // Sideways too: these boxes open beside a pointer or centred on a control, which may stand at either side of the
+    // screen, and a text cut off by its edge could not be read.
+    widget.Shift.x = std::max(std::min(screen.Max.x - area.Max.x, 0.0f), screen.Min.x - area.Min.x);
 }
 
 void CloseOnClick::OnCreate() {

@@ -38,13 +38,16 @@ private:
     Handle<TooltipBox> _tooltip;
 };
 
-/// Shows an interface text beside the pointer after a delay in game time; nothing if the text is empty.
+/// Shows an interface text beside the pointer after a delay in game time; nothing if the text is empty. A click on the
+/// popup puts it away until the pointer comes again.
 class PopupHandler : public Component {
 public:
     explicit PopupHandler(std::string localizationEntry) : LocalizationEntry(std::move(localizationEntry)) {}
 
     std::string LocalizationEntry;
     float PopupDisplayDelay = 2.0f;
+
+    bool IsShowing() const { return _currentPopup && _currentPopup->IsActive(); }
 
 protected:
     void OnCreate() override;
@@ -58,18 +61,25 @@ private:
     Handle<TooltipBox> _currentPopup;
 };
 
-using DrawCardPopupHandler = PopupHandler;
+/// The popup of the draw pile's count.
+class DrawCardPopupHandler : public PopupHandler {
+public:
+    using PopupHandler::PopupHandler;
+};
 
 /// Puts a corner of its widget where the pointer was when it started, opening up and to the right where there is room.
+/// It shows only once it has been placed.
 class RepositionPopup : public Component {
 public:
     void SetHidden(bool hidden) { Owner().Get<Widget>()->Opacity = hidden ? 0.0f : 1.0f; }
 
 protected:
     void Start() override;
+    void Update() override { SetHidden(false); }
 };
 
-/// Moves its widget, by its `Shift`, just far enough to keep all of it on the canvas.
+/// Lifts its widget, by its `Shift`, just far enough to keep its lowest point above the canvas's bottom edge, and lets
+/// it settle back to its own place, never lower, when there is room. Sideways it is kept on the canvas.
 class KeepOnScreen : public Component {
 public:
     explicit KeepOnScreen(float margin = 8.0f) : _margin(margin) {}

@@ -17,6 +17,8 @@ DeckPreviewButton::DeckPreviewButton()
       _countBadge(Add<Box>("Badge", At({0.5f, 0.02f}).Pivoted(Anchor::Center).Sized(38, 42),
                            theme::Badge(Color::Hex(0x3a5560)))),
       _cardCount(_countBadge.Add<Label>("Count", Fill(), theme::Number.Sized(22))),
+      // The button's tooltip says what a click does; resting on the count explains the number.
+      _countPopup(_countBadge.AddComponent<DrawCardPopupHandler>("UI_draw_pile")),
       _tooltip(Add<TooltipBox>("Tooltip", At(Anchor::Top, {0, -32}).Pivoted(Anchor::Bottom))) {
     Place.Size = HexSize(100);
     WithPrompt(ButtonType::SecondaryConfirm);
@@ -67,7 +69,8 @@ void DeckPreviewButton::Update() {
 
 void DeckPreviewButton::RefreshTooltip() {
     std::string_view id;
-    if (_cardDiscardState == CardDiscardState::None && HasMouseOver())
+    // The count's popup opens from the pointer across the tooltip's place, so the tooltip makes way for it.
+    if (_cardDiscardState == CardDiscardState::None && HasMouseOver() && !_countPopup.IsShowing())
         id = "UI_deck_hover_over";
     else if (_cardDiscardState == CardDiscardState::Discard && (ControlsMode() != ButtonMode::Gamepad || _forceTooltip))
         id = _canDiscard ? "UI_button_discard" : "UI_button_cant_discard";

@@ -4,6 +4,7 @@
 
 namespace veyrun {
 
+class DrawCardPopupHandler;
 class TooltipBox;
 
 /// Counts the draw pile. While a card is held it is the place to discard it.
@@ -30,6 +31,7 @@ private:
     Image& _discardIcon;
     Box& _countBadge;
     Label& _cardCount;
+    DrawCardPopupHandler& _countPopup;
     TooltipBox& _tooltip;
     CardDiscardState _cardDiscardState = CardDiscardState::None;
     std::string_view _tooltipId;

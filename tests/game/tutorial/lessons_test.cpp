@@ -99,6 +99,40 @@ TEST_F(LessonsTest, TheArrowAtACardGoesWhenTheCardIsPlayed) {
     EXPECT_EQ(arrow.Opacity, 0);
 }
 
+// It is scaled up and, a moment later, back to where it stood; the later scaling sets the scale last at each step.
+TEST_F(LessonsTest, TheManaIndicatorIsScaledUpAndAtOnceBackAndDrawnOverItsNeighbours) {
+    Player.BeginAt(0);
+    Player.PlayUntil("mana_1");
+    const Widget& mana = *Player.Battle.UI().GetSubsection(EUISection::ManaIndicator);
+    ASSERT_TRUE(WaitUntil([&] { return mana.IsActive(); }));
+    float largest = mana.Scale;
+    for (int frame = 0; frame < 90; ++frame) {
+        Step();
+        largest = std::max(largest, mana.Scale);
+    }
+    EXPECT_LT(largest, 1.02f);
+    EXPECT_FLOAT_EQ(mana.Scale, 1);
+    EXPECT_EQ(mana.SiblingIndex(), mana.Parent()->ChildCount() - 1);
+}
+
+TEST_F(LessonsTest, ASectionIsLiftedOnceWhateverItsAnchorAndPutBackWithTheScreen) {
+    Player.BeginAt(0);
+    Player.PlayUntil("welcome_1");
+    auto& overlay = dynamic_cast<TutorialParent&>(*Player.Battle.UI().Tutorial);
+    Widget& history = *Player.Battle.UI().GetSubsection(EUISection::CardHistory);
+    const int layer = history.Layer, place = history.SiblingIndex();
+    overlay.MoveToForeground(history, ScreenAnchor(9));
+    EXPECT_EQ(history.Layer, layer) << "an anchor that names no place leaves it";
+    overlay.MoveToForeground(history, ScreenAnchor::LowerLeft);
+    overlay.MoveToForeground(history, ScreenAnchor::UpperRight);
+    const int lifted = history.Layer;
+    EXPECT_GT(lifted, layer);
+    history.MoveToFront();
+    overlay.EndCurrentScreen();
+    EXPECT_EQ(history.Layer, layer);
+    EXPECT_EQ(history.SiblingIndex(), place);
+}
+
 TEST_F(LessonsTest, APressHurriesItsOwnScreenButNotTheOpeningOrTheNext) {
     Player.BeginAt(5);
     Player.Run.EnterNode(5);

@@ -41,6 +41,8 @@ private:
     static constexpr HexCoords StartingHex{3, 5};
     static constexpr std::array<HexCoords, 2> MarkedHexes{{{3, 4}, {4, 4}}};
     static constexpr float LadyStatsScaleMax = 1.5f;
+    /// The hero's stats swell and shrink along it, and the mana indicator grows along it.
+    static constexpr Ease LadyStatsScalingCurve = Ease::InOutSine;
     /// Swells and shrinks to a second.
     static constexpr double LadyStatsAnimFrequency = 1.4;
 
@@ -71,7 +73,8 @@ private:
         TutorialScript::OnUpdate();
         if (_ladyStatsAnimStart) {
             const double swing = std::fmod((Time().RealNow - *_ladyStatsAnimStart) * LadyStatsAnimFrequency, 2.0);
-            SetStatsScale(Lady, 1 + (LadyStatsScaleMax - 1) * Eased(Ease::InOutSine, float(1 - std::abs(swing - 1))));
+            SetStatsScale(Lady,
+                          1 + (LadyStatsScaleMax - 1) * Eased(LadyStatsScalingCurve, float(1 - std::abs(swing - 1))));
         }
         if (!_checkForNoAttackOption) return;
         // Again each frame, since an undo makes the views anew.
@@ -85,7 +88,7 @@ private:
         for (const Section section :
              {Section::EndTurnButton, Section::ManaIndicator, Section::UndoMove, Section::DeckPreviewButton})
             DisableUI(section);
-        MoveUIToFront(Section::Objectives);
+        MoveUIToFront(Section::Objectives, ScreenAnchor::UpperLeft);
         co_await OpeningDelay();
         ShowScreen(Welcome, Then(&TutorialScript1::Screen2));
         co_await ShowText();
@@ -109,7 +112,7 @@ private:
         co_await Delay(1000);
         // Her usual bubble would cover her; the hand's place is still empty.
         _scene.UI.Dialogue.Slots[0]->PlaceAt(At(Anchor::Bottom, {470, -64}).Width(680));
-        _scene.UI.Dialogue.StartById("narr_battle_tut01");
+        StartDialogue("narr_battle_tut01");
         co_await Delay(2500);
         StopSkipping();
     }
@@ -147,7 +150,7 @@ private:
         EnableUI(Section::UndoMove);
         AttachAuxObjectToUI(Section::UndoMove, 0);
         AttachAuxObjectToUI(Section::UndoMove, 1);
-        MoveUIToFront(Section::UndoMove);
+        MoveUIToFront(Section::UndoMove, ScreenAnchor::MiddleRight);
         co_await ShowText();
         AllowStandardInteraction(true);
         co_await When([wrongState] { return State().BattleStateId != wrongState; });
@@ -176,11 +179,14 @@ private:
         ShowScreen(Mana);
         co_await ShowText();
         EnableUI(Section::ManaIndicator);
-        MoveUIToFront(Section::ManaIndicator);
+        MoveUIToFront(Section::ManaIndicator, ScreenAnchor::MiddleRight);
         AttachAuxObjectToUI(Section::ManaIndicator, 0);
-        PulseUISection(Section::ManaIndicator, 1.3f, 1);
+        ScaleUISection(Section::ManaIndicator, 1.3f, LadyStatsScalingCurve, 1);
+        co_await Delay(2);
+        ScaleUISection(Section::ManaIndicator, 1, LadyStatsScalingCurve, 1);
         EnableUI(Section::EndTurnButton);
-        MoveUIToFront(Section::EndTurnButton);
+        MoveUIToFront(Section::EndTurnButton, ScreenAnchor::MiddleRight);
+        MoveUIToFrontAgain(Section::ManaIndicator);
         AttachAuxObjectToUI(Section::EndTurnButton, 1);
         co_await When([this] { return !EndTurnButton().Interactable(); });
         EndCurrentScreen();
@@ -202,7 +208,7 @@ private:
         ShowScreen(Undo, Then(&TutorialScript1::Screen8b));
         EnableUI(Section::UndoMove);
         AttachAuxObjectToUI(Section::UndoMove, 0);
-        MoveUIToFront(Section::UndoMove);
+        MoveUIToFront(Section::UndoMove, ScreenAnchor::MiddleRight);
         co_await ShowText();
         ShowContinueButton();
     }
@@ -211,7 +217,7 @@ private:
         ShowScreen(Attack);
         AttachAuxObjectToPawnStatsPresenter(Lady, Anchor::Left, "LadyArrow");
         _checkForNoAttackOption = true;
-        MoveUIToFront(Section::UndoMove);
+        MoveUIToFront(Section::UndoMove, ScreenAnchor::MiddleRight);
         co_await ShowText();
         AllowStandardInteraction(true);
         co_await When([] { return FindHero() && !FindHero()->AttackAvailable(); });

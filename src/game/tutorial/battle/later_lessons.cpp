@@ -53,7 +53,7 @@ private:
 
     Task Screen1() override {
         ShowScreen(Rescue, Then(&TutorialScript2::Screen2));
-        MoveUIToFront(Section::Objectives);
+        MoveUIToFront(Section::Objectives, ScreenAnchor::UpperLeft);
         return ShowTextAndContinue();
     }
 
@@ -71,7 +71,7 @@ private:
             DeleteAttachment("arrowtinker");
             AllowEndTurn(true);
         });
-        MoveUIToFront(Section::Objectives);
+        MoveUIToFront(Section::Objectives, ScreenAnchor::UpperLeft);
         AttachAuxObjectToPawnStatsPresenter("nu_tinker", Anchor::Left, "arrowtinker");
         AttachAuxObjectToUI(Section::Objectives, 0);
         co_await ShowTextAndContinue();
@@ -84,7 +84,7 @@ private:
         ShowScreen(Rifts, ThenEnd());
         AttachAuxObjectToCoords({Spawners[0], Spawners[1]}, "rifts");
         AllowEndTurn(false);
-        MoveUIToFront(Section::SpecialFieldsDetails);
+        MoveUIToFront(Section::SpecialFieldsDetails, ScreenAnchor::UpperLeft);
         for (const HexCoords hex : Spawners)
             _scene.VFX.BeginAura(SpawnerMarker, hex);
         co_await ShowTextAndContinue(1000);
@@ -106,7 +106,7 @@ private:
 
     Task Screen1() override {
         ShowScreen(Boulders, Then(&TutorialScript3::Screen2));
-        MoveUIToFront(Section::Objectives);
+        MoveUIToFront(Section::Objectives, ScreenAnchor::UpperLeft);
         AttachAuxObjectToUI(Section::Objectives, 0);
         return ShowTextAndContinue();
     }
@@ -114,7 +114,7 @@ private:
     Task Screen2() {
         ShowScreen(Skill, Then(&TutorialScript3::Screen3));
         AllowStandardInteraction(true);
-        MoveUIToFront(Section::SkillPanel);
+        MoveUIToFront(Section::SkillPanel, ScreenAnchor::LowerRight);
         co_await ShowText();
         AttachAuxObjectToUI(Section::SkillButton1, 0);
         co_await Delay(2000);
@@ -123,8 +123,8 @@ private:
 
     Task Screen3() {
         ShowScreen(Push, ThenEnd());
-        MoveUIToFront(Section::CardsSocket);
-        MoveUIToFront(Section::Objectives);
+        MoveUIToFront(Section::CardsSocket, ScreenAnchor::LowerCenter);
+        MoveUIToFront(Section::Objectives, ScreenAnchor::UpperLeft);
         co_await ShowText();
         AttachAuxObjectToUI(Section::Objectives, 0);
         co_await Delay(1500);
@@ -144,7 +144,7 @@ private:
 
     Task Screen1() override {
         ShowScreen(Company, Then(&TutorialScript4::Screen2));
-        MoveUIToFront(Section::Objectives);
+        MoveUIToFront(Section::Objectives, ScreenAnchor::UpperLeft);
         co_await ShowText();
         AttachAuxObjectToUI(Section::Objectives, 0);
         co_await Delay(1000);

@@ -46,15 +46,30 @@ void TutorialParent::Close() {
     SetActive(false);
 }
 
-void TutorialParent::MoveToForeground(Widget& element) {
-    if (std::ranges::find(_foregroundUIElements, &element, &Handle<Widget>::Get) != _foregroundUIElements.end()) return;
-    _foregroundUIElements.emplace_back(element);
-    element.Layer += ForegroundLayer;
+void TutorialParent::MoveToForeground(Widget& element, ScreenAnchor anchor) {
+    const bool valid = anchor >= ScreenAnchor::UpperLeft && anchor <= ScreenAnchor::LowerRight;
+    // Lifted once however often it is asked for: a second lift would draw it over the lesson's own words.
+    const bool lifted = std::ranges::any_of(_foregroundUIElements, [&element](const ForegroundRecord& record) {
+        return record.Lifted && record.Element.Get() == &element;
+    });
+    _foregroundUIElements.push_back({element, element.SiblingIndex(), valid && !lifted});
+    if (valid && !lifted) element.Layer += ForegroundLayer;
 }
 
 void TutorialParent::ResetForeground() {
-    for (const Handle<Widget>& element : std::exchange(_foregroundUIElements, {}))
-        if (element) element->Layer -= ForegroundLayer;
+    const std::vector<ForegroundRecord> records = std::exchange(_foregroundUIElements, {});
+    std::vector<const Widget*> restored;
+    for (const ForegroundRecord& record : records) {
+        Widget* element = record.Element.Get();
+        // Only its first record tells where an element stood before it was moved.
+        if (!element || veyrun::Contains(restored, element)) continue;
+        restored.push_back(element);
+        if (std::ranges::any_of(records, [element](const ForegroundRecord& other) {
+                return other.Lifted && other.Element.Get() == element;
+            }))
+            element->Layer -= ForegroundLayer;
+        if (element->SiblingIndex() != record.SiblingIndex) element->SetSiblingIndex(record.SiblingIndex);
+    }
 }
 
 void TutorialParent::Attach(const std::string& id, glm::vec2 side, TutorialArrow::Target target) {

@@ -9,6 +9,7 @@
 #include "game/battle_screen/hud/end_battle_screen.h"
 #include "game/battle_screen/hud/turn_buttons.h"
 #include "game/battle_screen/input/actions_manager.h"
+#include "game/presentation/dialogue/dialogue_presenter.h"
 #include "game/tutorial/battle/tutorial_parent.h"
 
 #include <numbers>
@@ -29,7 +30,8 @@ void TutorialScript::PrepareScene(BattleLesson lesson, BattleScenePresenter& sce
 }
 
 void TutorialScript::Init() {
-    MoveDetailsToFront();
+    MoveUIToFront(EUISection::PawnDetails, ScreenAnchor::MiddleLeft);
+    MoveUIToFront(EUISection::CardDetails, ScreenAnchor::MiddleLeft);
     if (Widget* profile = _scene.UI.GetSubsection(EUISection::PlayerProfileButton))
         profile->Get<MirelButton>()->SetInteractable(false);
     Run(Begin());
@@ -64,8 +66,8 @@ void TutorialScript::ShowScreen(const TutorialScreenTemplate& screen, Callback o
 }
 
 void TutorialScript::MoveDetailsToFront() {
-    MoveUIToFront(EUISection::CardDetails);
-    MoveUIToFront(EUISection::PawnDetails);
+    MoveUIToFront(EUISection::CardDetails, ScreenAnchor::MiddleLeft);
+    MoveUIToFront(EUISection::PawnDetails, ScreenAnchor::MiddleLeft);
 }
 
 void TutorialScript::ShowContinueButton() {
@@ -83,6 +85,12 @@ TaskHandle TutorialScript::BeginText(TutorialScreen::BetweenLines betweenTexts) 
 
 Task TutorialScript::WaitFor(TaskHandle task) {
     co_await When([&task] { return !task.IsRunning(); });
+}
+
+Task TutorialScript::Delay(int milliseconds) {
+    // With no token left to wait on, the step goes no further.
+    if (_skipTokenDisposed) co_await Until([] { return false; });
+    co_await Delay(milliseconds, _skipToken);
 }
 
 Task TutorialScript::Delay(int milliseconds, SkipToken token) {
@@ -170,17 +178,26 @@ void TutorialScript::DisableUI(EUISection section) {
     if (Widget* element = _scene.UI.GetSubsection(section)) element->SetActive(false);
 }
 
-void TutorialScript::MoveUIToFront(EUISection section) {
-    if (Widget* element = _scene.UI.GetSubsection(section)) _overlay.MoveToForeground(*element);
+void TutorialScript::MoveUIToFront(EUISection section, ScreenAnchor anchor) {
+    if (Widget* element = _scene.UI.GetSubsection(section)) _overlay.MoveToForeground(*element, anchor);
 }
 
-void TutorialScript::PulseUISection(EUISection section, float scale, float seconds) {
+void TutorialScript::MoveUIToFrontAgain(EUISection section) {
+    if (Widget* element = _scene.UI.GetSubsection(section)) element->MoveToFront();
+}
+
+void TutorialScript::ScaleUISection(EUISection section, float targetScale, Ease curve, float duration) {
     Widget* element = _scene.UI.GetSubsection(section);
     if (!element) return;
-    Animate(
-        *element, seconds,
-        [element, scale](float t) { element->Scale = 1 + (scale - 1) * std::sin(t * std::numbers::pi_v<float>); },
-        Ease::Linear, &element->Scale);
+    const float start = element->Scale;
+    // With no subject, so that a later one does not stop this one.
+    Animate(*element, duration, [element, start, targetScale, curve](float t) {
+        element->Scale = start + (targetScale - start) * std::clamp(Eased(curve, t), 0.0f, 1.0f);
+    });
+}
+
+void TutorialScript::StartDialogue(std::string_view id) {
+    _scene.UI.Dialogue.StartById(id);
 }
 
 void TutorialScript::SetStatsScale(std::string_view pawnId, float scale) {

@@ -2,6 +2,8 @@
 
 #include "core/battle/board/hex.h"
 #include "core/data/ids.h"
+#include "engine/animation/ease.h"
+#include "game/tutorial/battle/tutorial_parent.h"
 #include "game/tutorial/battle/tutorial_screen.h"
 
 namespace veyrun {
@@ -9,7 +11,6 @@ namespace veyrun {
 class BattleScenePresenter;
 class BattleState;
 class PlayerHandSlot;
-class TutorialParent;
 enum class BattleLesson;
 
 /// The lesson of one tutorial battle, and the words that lessons are written in. A lesson is a chain of steps, each a
@@ -56,6 +57,8 @@ protected:
     TaskHandle BeginText(TutorialScreen::BetweenLines betweenTexts = {});
     /// A press made so far no longer shortens what follows.
     void StopSkipping() { _skipToken = {}; }
+    /// Gives up the skip token for good: a step still waiting on it ends at its next wait.
+    void Cleanup() { _skipTokenDisposed = true; }
 
     // The waits.
     template <class Condition>
@@ -65,7 +68,7 @@ protected:
     Task ShowText() { return WaitFor(BeginText()); }
     Task WaitFor(TaskHandle task);
     /// A press cuts it short.
-    Task Delay(int milliseconds) { return Delay(milliseconds, _skipToken); }
+    Task Delay(int milliseconds);
     /// While the camera flies in; nothing cuts it short.
     Task OpeningDelay() { return Delay(4000, SkipToken()); }
 
@@ -88,11 +91,16 @@ protected:
     // A section without an element is ignored.
     void EnableUI(EUISection section);
     void DisableUI(EUISection section);
-    void MoveUIToFront(EUISection section);
-    /// Swells to that scale and settles again.
-    void PulseUISection(EUISection section, float scale, float seconds);
+    void MoveUIToFront(EUISection section, ScreenAnchor anchor);
+    /// Draws it over its siblings, in front or not.
+    void MoveUIToFrontAgain(EUISection section);
+    /// From the scale that it has now to `targetScale`, along `curve`. Several may run on one section at once, each
+    /// setting the scale at each of its steps.
+    void ScaleUISection(EUISection section, float targetScale, Ease curve, float duration);
 
     void SetStatsScale(std::string_view pawnId, float scale);
+    /// One of the level's dialogues, by its id.
+    void StartDialogue(std::string_view id);
     /// Into the hand, for good: an undo does not take it away. Gives its slot, or null when the hand is full.
     PlayerHandSlot* AddCard(CardId card);
 
@@ -106,6 +114,7 @@ private:
 
     TutorialParent& _overlay;
     SkipToken _skipToken;
+    bool _skipTokenDisposed = false;
 };
 
 // Defined beside the lessons.

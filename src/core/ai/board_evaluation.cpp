@@ -596,11 +596,6 @@ private:
     // search made on the human's behalf; a goal that is itself one of them is at distance 1, not 0.
     float ScoreAIGoals() const {
         constexpr float GoalHealthValue = 0.7f, GoalDistanceValue = 0.3f;
-        // As `PawnDistanceUtil::ToClosestNonShooter`, whose blockers are those of the walk past allies.
-        BitBoard hunters;
-        for (const PawnHandle handle : _state.GetPlayer(_goals.Side).Pawns)
-            if (const Pawn& hunter = *_state.FindPawn(handle.Id); !hunter.TempWasShooter())
-                hunters.Set(hunter.Coordinates);
         float score = 0;
         for (const KillGoal& goal : _goals.Kills) {
             const Pawn* pawn = _state.FindPawn(goal.PawnIdx);
@@ -608,8 +603,9 @@ private:
                 score += goal.Weight;
                 continue;
             }
-            const int distance =
-                std::max(1, Pathfinding::WalkDistance(_passingAllies, BitBoard(pawn->Coordinates), hunters));
+            // The blockers of the walk past allies are those that the hunters' side ignores.
+            const int distance = std::max(
+                1, PawnDistanceUtil(_state, pawn->Coordinates, _passingAllies).ToClosestNonShooter(_goals.Side));
             score +=
                 (goal.InitialHp - static_cast<float>(pawn->Health)) / goal.InitialMaxHp * GoalHealthValue * goal.Weight;
             score += 1 / static_cast<float>(distance) * GoalDistanceValue * goal.Weight;

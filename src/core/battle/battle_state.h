@@ -3,6 +3,7 @@
 #include "base/random.h"
 #include "core/battle/battle_descriptor.h"
 #include "core/battle/board/board_manager.h"
+#include "core/battle/board/pathfinding.h"
 #include "core/battle/board/spawners.h"
 #include "core/battle/boss_context.h"
 #include "core/battle/cards/enemy_deck.h"
@@ -114,6 +115,7 @@ public:
 
     BattleStateActions Actions() { return BattleStateActions(*this); }
     ValidFieldsForAction ValidFieldsFor() { return ValidFieldsForAction(*this); }
+    DistanceUtils Distance() const { return DistanceUtils(*this); }
     veyrun::ScriptManager& Scripts() { return GameStateManager.ScriptManager; }
 
     PlayerId CurrentPlayerId() const { return GameStateManager.CurrentPlayerId; }

@@ -99,18 +99,29 @@ TEST_F(BoardTest, WalksGoAroundWhatBlocksThem) {
     const auto walk = [&](PlayerId ignored) {
         return Pathfinding::WalkDistance(State.BoardManager, State.PawnsManager, HexCoords{2, 3}, {4, 3}, ignored);
     };
-    const Pawn& start = Place(Db.Soldier, Two, {2, 3});
+    Pawn& start = Place(Db.Soldier, Two, {2, 3});
     Pawn& between = Place(Db.Soldier, One, {3, 3});
-    Place(Db.Archer, One, {4, 3});
+    const Pawn& archer = Place(Db.Archer, One, {4, 3});
 
     EXPECT_EQ(walk(Invalid), 3);
     EXPECT_EQ(walk(Two), 3);
     EXPECT_EQ(walk(One), 2);
+    const PawnDistanceUtil fromStart = State.Distance().FromPawn(start, Two);
+    EXPECT_EQ(fromStart.ToPawn(archer), 3);
+    EXPECT_EQ(State.Distance().FromPawn(start.Handle, One).ToPawn(archer), 2) << "the ignored side stands aside";
+    EXPECT_EQ(fromStart.ToPawn(start), 0);
+    start.Place({0, 3});
+    EXPECT_EQ(fromStart.ToPawn(archer), 3) << "measured from where the pawn stood when asked";
+    EXPECT_EQ(fromStart.ToPawn(start), 2);
+    start.Place({2, 3});
+
     between.SetFlag(PawnFlags::Immobile);
     EXPECT_EQ(walk(Two), 2);
     between.SetFlag(PawnFlags::TempWasShooter);
-    EXPECT_EQ(PawnDistanceUtil(State, Two).ToClosestPlayerPawn(start, One), 1);
-    EXPECT_EQ(PawnDistanceUtil(State, Two).ToClosestNonShooter(start, One), Pathfinding::Unreachable);
+    EXPECT_EQ(State.Distance().FromPawn(start, Two).ToClosestPlayerPawn(One), 1);
+    EXPECT_EQ(State.Distance().FromPawn(start, Two).ToClosestNonShooter(One), Pathfinding::Unreachable);
+    EXPECT_EQ(State.Distance().FromPawn(start, Two).ToClosestPlayerPawn(Neutral), Pathfinding::Unreachable)
+        << "a side with no pawn";
     State.BoardManager.Walkable = {};
     EXPECT_EQ(walk(One), Pathfinding::Unreachable);
 }

@@ -1,4 +1,5 @@
 #include "core/battle/board/bit_board.h"
+#include "core/battle/board/board_region.h"
 #include "core/battle/board/terrain_data.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,13 @@ TEST(BitBoard, AHexOffTheGridIsNeverAMember) {
         EXPECT_TRUE(BitBoard(hex).IsEmpty());
         EXPECT_FALSE((~BitBoard())[hex]);
     }
+}
+
+TEST(BoardRegion, KeepsItsNameAndHexesAsGiven) {
+    const BoardRegion region("ridge", {{4, 3}, {3, 3}, {4, 3}});
+    EXPECT_EQ(region.Id, "ridge");
+    EXPECT_EQ(region.Fields, (std::vector<HexCoords>{{4, 3}, {3, 3}, {4, 3}}))
+        << "a list, not a set: order and repeats stay";
 }
 
 TEST(Hex, DirectionsBetweenHexes) {

@@ -27,12 +27,12 @@ int DangerTo(const Pawn& pawn, const BattleState& state) {
 /// The walking steps that separate the side's walking fighters from their nearest enemies, summed.
 // Shooters keep their distance, and a pawn with no enemy in walking reach counts as far as the longest walk.
 int StepsToEnemies(const BattleState& state, PlayerId side) {
-    const PawnDistanceUtil walk(state, side);
     int steps = 0;
     for (const PawnHandle handle : state.GetPlayer(side).Pawns) {
         const Pawn& pawn = *handle;
         if (!pawn.IsOnBoard() || !pawn.PossibleToMoveByOwner() || pawn.TempWasShooter()) continue;
-        steps += std::min(walk.ToClosestPlayerPawn(pawn, GetEnemy(side)), Pathfinding::MaxSteps + 1);
+        steps += std::min(state.Distance().FromPawn(pawn, side).ToClosestPlayerPawn(GetEnemy(side)),
+                          Pathfinding::MaxSteps + 1);
     }
     return steps;
 }

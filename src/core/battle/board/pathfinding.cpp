@@ -34,22 +34,37 @@ int Pathfinding::WalkDistance(const BoardManager& board, const PawnsManager& paw
     return WalkDistance(board, pawns, BitBoard(start), BitBoard(end), ignored);
 }
 
-PawnDistanceUtil::PawnDistanceUtil(const BattleState& state, PlayerId ignorePlayer)
-    : _state(state), _passable(Pathfinding::Passable(state.BoardManager, state.PawnsManager, ignorePlayer)) {}
+PawnDistanceUtil::PawnDistanceUtil(const BattleState& state, HexCoords from, PlayerId ignorePlayer)
+    : PawnDistanceUtil(state, from, Pathfinding::Passable(state.BoardManager, state.PawnsManager, ignorePlayer)) {}
 
-int PawnDistanceUtil::ToClosestPlayerPawn(const Pawn& from, PlayerId player) const {
-    return ToClosest(from, player, PawnFlags::None);
+PawnDistanceUtil::PawnDistanceUtil(const BattleState& state, HexCoords from, BitBoard passable)
+    : _state(&state), _from(from), _passable(passable) {}
+
+int PawnDistanceUtil::ToPawn(const Pawn& pawn) const {
+    return Pathfinding::WalkDistance(_passable, BitBoard(_from), BitBoard(pawn.Coordinates));
 }
 
-int PawnDistanceUtil::ToClosestNonShooter(const Pawn& from, PlayerId player) const {
-    return ToClosest(from, player, PawnFlags::TempWasShooter);
+int PawnDistanceUtil::ToClosestPlayerPawn(PlayerId player) const {
+    return ToClosest(player, PawnFlags::None);
 }
 
-int PawnDistanceUtil::ToClosest(const Pawn& from, PlayerId player, PawnFlags excluded) const {
+int PawnDistanceUtil::ToClosestNonShooter(PlayerId player) const {
+    return ToClosest(player, PawnFlags::TempWasShooter);
+}
+
+int PawnDistanceUtil::ToClosest(PlayerId player, PawnFlags excluded) const {
     BitBoard targets;
-    for (const PawnHandle handle : _state.GetPlayer(player).Pawns)
-        if (const Pawn& pawn = *_state.FindPawn(handle.Id); !pawn.HasFlagAny(excluded)) targets.Set(pawn.Coordinates);
-    return Pathfinding::WalkDistance(_passable, BitBoard(from.Coordinates), targets);
+    for (const PawnHandle handle : _state->GetPlayer(player).Pawns)
+        if (const Pawn& pawn = *_state->FindPawn(handle.Id); !pawn.HasFlagAny(excluded)) targets.Set(pawn.Coordinates);
+    return Pathfinding::WalkDistance(_passable, BitBoard(_from), targets);
+}
+
+PawnDistanceUtil DistanceUtils::FromPawn(PawnHandle pawn, PlayerId ignorePlayer) const {
+    return FromPawn(*pawn, ignorePlayer);
+}
+
+PawnDistanceUtil DistanceUtils::FromPawn(const Pawn& pawn, PlayerId ignorePlayer) const {
+    return PawnDistanceUtil(*_state, pawn.Coordinates, ignorePlayer);
 }
 
 } // namespace veyrun

@@ -8,8 +8,10 @@
 
 namespace veyrun {
 
+class BattleState;
 class BoardManager;
 class Pawn;
+struct PawnHandle;
 class PawnsManager;
 
 /// Walking distances, found by growing the reachable set one ring at a time.
@@ -32,19 +34,39 @@ int WalkDistance(const BoardManager& board, const PawnsManager& pawns, HexCoords
 
 } // namespace Pathfinding
 
-/// Walking distances between pawns, around the blockers that `Pathfinding::Passable` finds when this is made.
+/// Walking distances from the hex where a pawn stood when this was made, around the blockers that
+/// `Pathfinding::Passable` finds then: the ignored side's pawns do not block.
 class PawnDistanceUtil {
 public:
-    PawnDistanceUtil(const BattleState& state, PlayerId ignorePlayer);
+    PawnDistanceUtil(const BattleState& state, HexCoords from, PlayerId ignorePlayer);
+    /// For a caller that already holds what `Pathfinding::Passable` gives for the side to ignore.
+    PawnDistanceUtil(const BattleState& state, HexCoords from, BitBoard passable);
 
-    int ToClosestPlayerPawn(const Pawn& from, PlayerId player) const;
-    int ToClosestNonShooter(const Pawn& from, PlayerId player) const;
+    int ToPawn(const Pawn& pawn) const;
+    /// To the nearest pawn of `player` on the board.
+    int ToClosestPlayerPawn(PlayerId player) const;
+    /// The same, leaving out pawns flagged `TempWasShooter`.
+    int ToClosestNonShooter(PlayerId player) const;
 
 private:
-    int ToClosest(const Pawn& from, PlayerId player, PawnFlags excluded) const;
+    int ToClosest(PlayerId player, PawnFlags excluded) const;
 
-    const BattleState& _state;
+    const BattleState* _state;
+    HexCoords _from;
+    /// What the walk may cross, with the ignored side's pawns not blocking.
     BitBoard _passable;
+};
+
+/// The battle state's view for walking distances between its pawns.
+class DistanceUtils {
+public:
+    explicit DistanceUtils(const BattleState& state) : _state(&state) {}
+
+    PawnDistanceUtil FromPawn(PawnHandle pawn, PlayerId ignorePlayer) const;
+    PawnDistanceUtil FromPawn(const Pawn& pawn, PlayerId ignorePlayer) const;
+
+private:
+    const BattleState* _state;
 };
 
 } // namespace veyrun

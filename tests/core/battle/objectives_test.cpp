@@ -156,30 +156,77 @@ TEST_F(Objectives, EachEndOfTheBattleQueuesItsOwnEndCommand) {
 }
 
 class ObjectiveTexts : public BattleTest {
-protected:
-    /// The text of an objective with the arguments `goal` = 5 and `OBJECT`, and the counter `kills` = 2.
-    std::optional<std::string> Show(const std::string& text) {
-        const std::array<LevelObjectiveBinding, 2> bindings{{{Db.KillAll}, {_hunt, {5}}}};
-        const ObjectiveSet set = ObjectiveSet::Create(bindings, {});
-        ObjectiveLocalization texts;
-        if (!ObjectiveLocalization::TryPrepareLocalization(
-                set, [&](const std::string&) { return text; }, texts))
-            return std::nullopt;
-        EXPECT_EQ(texts.MainObjectives.at(0).ObjectiveIndex, 1);
-        CountersArray counters(set.CounterDefs.size());
-        counters.back() = 2;
-        return texts.MainObjectives[0].Evaluate(counters, bindings[1].Args);
-    }
-
-private:
     const ObjectiveId _hunt =
         Db.AddObjective({.Arguments = {{"goal"}, {"OBJECT"}}, .CounterDefs = {{"kills"}}, .LocalizationId = "hunt"});
+
+protected:
+    const std::array<LevelObjectiveBinding, 2> Bindings{{{Db.KillAll}, {_hunt, {5}}}};
+    const ObjectiveSet Set = ObjectiveSet::Create(Bindings, {});
+    std::span<const LevelObjectiveDefinition::Argument> Arguments() const { return _hunt.Get().Arguments; }
+
+    /// The text of an objective with the arguments `goal` = 5 and `OBJECT`, and the counter `kills` = 2.
+    std::optional<std::string> Show(const std::string& text) {
+        ObjectiveLocalization texts;
+        if (!ObjectiveLocalization::TryPrepareLocalization(
+                Set, [&](const std::string&) { return text; }, texts))
+            return std::nullopt;
+        EXPECT_EQ(texts.MainObjectives.at(0).ObjectiveIndex, 1);
+        CountersArray counters(Set.CounterDefs.size());
+        counters.back() = 2;
+        return texts.MainObjectives[0].Evaluate(counters, Bindings[1].Args);
+    }
 };
 
 TEST_F(ObjectiveTexts, FormulasRunLeftToRight) {
     EXPECT_EQ(Show("Survive"), "Survive");
     EXPECT_EQ(Show("Defeat {OBJ1 - kills} of { goal }."), "Defeat 3 of 5.");
     EXPECT_EQ(Show("{kills + goal * 2}{10 / 0}"), "140");
+}
+
+TEST_F(ObjectiveTexts, AFormulaIsATreeThatGrowsToTheLeft) {
+    const int kills = static_cast<int>(Set.CounterDefs.size()) - 1;
+    const auto tree = ArithmeticNode::TryParse(" kills + OBJ2 * 3 ", Set, Arguments());
+    ASSERT_TRUE(tree);
+    ASSERT_EQ(tree->Kind, ArithmeticNodeType::Mul);
+    EXPECT_EQ(tree->Right->Kind, ArithmeticNodeType::Eval);
+    EXPECT_EQ(tree->Right->Value.Value, 3);
+    ASSERT_EQ(tree->Left->Kind, ArithmeticNodeType::Add);
+    const FormulaArgument counter = tree->Left->Left->Value, slot = tree->Left->Right->Value;
+    EXPECT_EQ(std::pair(counter.Kind, counter.Value), std::pair(ArgKind::CustomCounter, kills)) << "index among all";
+    EXPECT_EQ(std::pair(slot.Kind, slot.Value), std::pair(ArgKind::ConstantSlot, 1));
+
+    CountersArray counters(Set.CounterDefs.size());
+    counters[kills] = 4;
+    const std::array slots{5, 6};
+    EXPECT_EQ(tree->Evaluate(counters, slots), 30);
+    EXPECT_EQ((FormulaArgument{ArgKind::InternalCounter, kills}.EvaluateRawCounters(counters, slots)), 4);
+    const LogCapture log;
+    EXPECT_EQ((FormulaArgument{ArgKind::ConstantSlot, 2}.EvaluateRawCounters(counters, slots)), 0) << "no such slot";
+    EXPECT_EQ((FormulaArgument{ArgKind{7}, 0}.EvaluateRawCounters(counters, slots)), -1);
+    EXPECT_TRUE(log.Contains("Unsupported argument type 7"));
+}
+
+TEST_F(ObjectiveTexts, AnOperandIsReadFromItsStartToJustAfterIt) {
+    const std::tuple<const char*, std::size_t, std::size_t> cases[] = {
+        {"goal+1", 0, 4}, {"1 + 23)", 4, 6}, {"x OBJ10", 2, 7}, {"kills", 5, 5}, {"a + deaths", 4, 4}, {"+", 0, 0}};
+    for (const auto& [text, start, after] : cases) {
+        const LogCapture log;
+        std::size_t newCounter = 99;
+        const auto operand = ArithmeticNode::TryReadCounterOrConstant(text, start, Set, Arguments(), newCounter);
+        EXPECT_EQ(newCounter, after) << text;
+        EXPECT_EQ(operand.has_value(), log.Errors().empty()) << text;
+    }
+}
+
+TEST_F(ObjectiveTexts, TheTemplateKeepsAPlaceForEachFormula) {
+    auto line =
+        ObjectiveLocalization::ParsedObjectiveLoc::TryParse(1, "Defeat {OBJ1 - kills} of { goal } }", Set, Arguments());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->FormatString, "Defeat {0} of {1} }}") << "a brace of the text itself cannot pass for a place";
+    CountersArray counters(Set.CounterDefs.size());
+    counters.back() = 2;
+    EXPECT_EQ(line->Evaluate(counters, Bindings[1].Args), "Defeat 3 of 5 }");
+    EXPECT_THAT(line->SubstitutionBuffer, ElementsAre("3", "5"));
 }
 
 TEST_F(ObjectiveTexts, ABadFormulaFailsWithItsReason) {

@@ -83,6 +83,17 @@ int FormulaArgument::Evaluate(const FormulaInputs& inputs) const {
     return -1;
 }
 
+int FormulaArgument::EvaluateRawCounters(const CountersArray& counters, std::span<const int> constantSlots) const {
+    switch (Kind) {
+    case ArgKind::Constant: return Value;
+    case ArgKind::InternalCounter:
+    case ArgKind::CustomCounter: return ReadOrZero(counters, Value);
+    case ArgKind::ConstantSlot: return ReadOrZero(constantSlots, Value);
+    }
+    LogError("Unsupported argument type {}", static_cast<int>(Kind));
+    return -1;
+}
+
 bool LogicalNode::Evaluate(std::span<const LogicalNode> formula, const FormulaInputs& inputs) const {
     const auto holds = [&](int node) { return formula[node].Evaluate(formula, inputs); };
     switch (Type) {

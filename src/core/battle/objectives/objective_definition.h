@@ -100,6 +100,9 @@ struct FormulaArgument {
     int Value = 0;
 
     int Evaluate(const FormulaInputs& inputs) const;
+    /// As `Evaluate`, with both kinds of counter read at their index in the whole list: objective texts name
+    /// counters by their place among all of the battle's.
+    int EvaluateRawCounters(const CountersArray& counters, std::span<const int> constantSlots) const;
 };
 
 enum class LogicalNodeType : std::int32_t { Or, And, Eval };

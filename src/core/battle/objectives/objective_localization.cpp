@@ -24,77 +24,45 @@ bool IsWordCharacter(char c) {
     return IsDigit(c) || c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c & 0x80) != 0;
 }
 
-class FormulaReader {
-public:
-    FormulaReader(std::string_view text, const ObjectiveSet& objectives, Arguments arguments)
-        : _text(text), _objectives(objectives), _arguments(arguments) {}
+std::size_t SkipWhiteSpace(std::string_view text, std::size_t position) {
+    for (std::size_t next = position; next < text.size() && IsWhiteSpace(DecodeUtf8(text, next));)
+        position = next;
+    return position;
+}
 
-    /// Skips white space, and answers whether anything is left.
-    bool HasMore() {
-        for (std::size_t next = _position; next < _text.size() && IsWhiteSpace(DecodeUtf8(_text, next));)
-            _position = next;
-        return _position < _text.size();
+std::size_t EndOf(std::string_view text, std::size_t position, bool (*accepts)(char)) {
+    while (position < text.size() && accepts(text[position]))
+        ++position;
+    return position;
+}
+
+std::nullopt_t FormulaError(std::string_view formula, std::string_view reason) {
+    LogError("Error while parsing formula {}: {}", formula, reason);
+    return std::nullopt;
+}
+
+std::optional<ArithmeticNodeType> OperatorKind(char character) {
+    switch (character) {
+    case '+': return ArithmeticNodeType::Add;
+    case '-': return ArithmeticNodeType::Sub;
+    case '*': return ArithmeticNodeType::Mul;
+    case '/': return ArithmeticNodeType::Div;
+    default: return std::nullopt;
     }
+}
 
-    char TakeCharacter() { return _text[_position++]; }
+ArithmeticNode Leaf(ArgKind kind, int value) {
+    return {.Value = {kind, value}};
+}
 
-    std::optional<FormulaArgument> TakeOperand() {
-        if (!HasMore()) return Fail("reached end of string while expecting an operand");
-        const std::string_view rest = _text.substr(_position);
-        // OBJ with anything after it names a constant slot, so a counter or argument may not begin with it.
-        if (rest.starts_with(SlotPrefix) && rest.size() > SlotPrefix.size()) {
-            _position += SlotPrefix.size();
-            if (!IsDigit(_text[_position]))
-                return Fail(fmt::format("OBJ needs a slot number at position {}", _position));
-            return TakeNumber(ArgKind::ConstantSlot, -1);
-        }
-        if (IsDigit(rest.front())) return TakeNumber(ArgKind::Constant, 0);
-        if (IsWordCharacter(rest.front())) return TakeName();
-        return Fail(fmt::format("expected number or counter identifier at position {}", _position));
-    }
-
-private:
-    std::string_view TakeWhile(bool (*accepts)(char)) {
-        const std::size_t start = _position;
-        while (_position < _text.size() && accepts(_text[_position]))
-            ++_position;
-        return _text.substr(start, _position - start);
-    }
-
-    std::optional<FormulaArgument> TakeNumber(ArgKind kind, int offset) {
-        const std::string_view digits = TakeWhile(IsDigit);
-        const std::optional<int> number = ParseInt(digits);
-        if (!number) return Fail(fmt::format("{} is too large", digits));
-        return FormulaArgument{kind, *number + offset};
-    }
-
-    std::optional<FormulaArgument> TakeName() {
-        const std::string_view name = TakeWhile(IsWordCharacter);
-        if (const auto counter = _objectives.TryGetCounter(name))
-            return FormulaArgument{ArgKind::CustomCounter, *counter};
-        for (int slot = 0; slot < Count(_arguments); ++slot)
-            if (_arguments[slot].Name == name) return FormulaArgument{ArgKind::ConstantSlot, slot};
-        return Fail(fmt::format("{} is not a number or counter identifier at position {}", name, _position));
-    }
-
-    std::nullopt_t Fail(std::string_view reason) const {
-        LogError("Error while parsing formula {}: {}", _text, reason);
-        return std::nullopt;
-    }
-
-    std::string_view _text;
-    const ObjectiveSet& _objectives;
-    Arguments _arguments;
-    std::size_t _position = 0;
-};
-
-int Apply(char operation, int left, int right) {
-    switch (operation) {
-    case '+': return WrappingAdd(left, right);
-    case '-': return WrappingSubtract(left, right);
-    case '*': return WrappingMultiply(left, right);
-    default: return right == 0 ? 0 : WrappingDivide(left, right);
-    }
+/// The digits from `start`, as the operand of `kind` whose value is their number plus `offset`.
+std::optional<ArithmeticNode> ReadNumber(std::string_view str, std::size_t start, ArgKind kind, int offset,
+                                         std::size_t& newCounter) {
+    newCounter = EndOf(str, start, IsDigit);
+    const std::string_view digits = str.substr(start, newCounter - start);
+    const std::optional<int> number = ParseInt(digits);
+    if (!number) return FormulaError(str, fmt::format("{} is too large", digits));
+    return Leaf(kind, *number + offset);
 }
 
 bool ParseLines(std::span<const LevelObjectiveBinding> bindings, const ObjectiveSet& objectives,
@@ -115,56 +83,119 @@ bool ParseLines(std::span<const LevelObjectiveBinding> bindings, const Objective
 
 } // namespace
 
-std::optional<ArithmeticFormula> ArithmeticFormula::TryParse(std::string_view text, const ObjectiveSet& objectives,
-                                                             Arguments arguments) {
-    FormulaReader reader(text, objectives, arguments);
-    ArithmeticFormula formula;
-    char operation = '+';
-    while (const std::optional<FormulaArgument> operand = reader.TakeOperand()) {
-        formula._steps.push_back({operation, *operand});
-        if (!reader.HasMore()) return formula;
-        operation = reader.TakeCharacter();
-        if (!Contains(std::string_view("+-*/"), operation)) {
-            LogError("Unknown arithmetic operator {}", operation);
+std::optional<ArithmeticNode> ArithmeticNode::TryReadCounterOrConstant(std::string_view str, std::size_t start,
+                                                                       const ObjectiveSet& counterLookup,
+                                                                       Arguments arguments, std::size_t& newCounter) {
+    newCounter = start;
+    if (start >= str.size()) return FormulaError(str, "reached end of string while expecting an operand");
+    const std::string_view rest = str.substr(start);
+    // OBJ with anything after it names a constant slot, so a counter or argument may not begin with it.
+    if (rest.starts_with(SlotPrefix) && rest.size() > SlotPrefix.size()) {
+        const std::size_t digits = start + SlotPrefix.size();
+        if (!IsDigit(str[digits]))
+            return FormulaError(str, fmt::format("OBJ needs a slot number at position {}", digits));
+        return ReadNumber(str, digits, ArgKind::ConstantSlot, -1, newCounter);
+    }
+    if (IsDigit(rest.front())) return ReadNumber(str, start, ArgKind::Constant, 0, newCounter);
+    if (!IsWordCharacter(rest.front()))
+        return FormulaError(str, fmt::format("expected number or counter identifier at position {}", start));
+
+    const std::size_t end = EndOf(str, start, IsWordCharacter);
+    const std::string_view name = str.substr(start, end - start);
+    if (const auto counter = counterLookup.TryGetCounter(name)) {
+        newCounter = end;
+        return Leaf(ArgKind::CustomCounter, *counter);
+    }
+    for (int slot = 0; slot < Count(arguments); ++slot)
+        if (arguments[slot].Name == name) {
+            newCounter = end;
+            return Leaf(ArgKind::ConstantSlot, slot);
+        }
+    return FormulaError(str, fmt::format("{} is not a number or counter identifier at position {}", name, end));
+}
+
+std::optional<ArithmeticNode> ArithmeticNode::TryParse(std::string_view str, const ObjectiveSet& counterLookup,
+                                                       Arguments arguments) {
+    std::size_t position = SkipWhiteSpace(str, 0);
+    std::optional<ArithmeticNode> tree = TryReadCounterOrConstant(str, position, counterLookup, arguments, position);
+    if (!tree) {
+        LogError("Error while parsing formula {}. Expected operand at the beginning", str);
+        return std::nullopt;
+    }
+    for (position = SkipWhiteSpace(str, position); position < str.size(); position = SkipWhiteSpace(str, position)) {
+        const std::optional<ArithmeticNodeType> kind = OperatorKind(str[position]);
+        if (!kind) {
+            LogError("Unknown arithmetic operator {}", str[position]);
             return std::nullopt;
         }
+        position = SkipWhiteSpace(str, position + 1);
+        auto operand = TryReadCounterOrConstant(str, position, counterLookup, arguments, position);
+        if (!operand) return std::nullopt;
+        tree = ArithmeticNode{.Left = std::make_shared<const ArithmeticNode>(std::move(*tree)),
+                              .Right = std::make_shared<const ArithmeticNode>(std::move(*operand)),
+                              .Kind = *kind};
     }
-    if (formula._steps.empty()) LogError("Error while parsing formula {}. Expected operand at the beginning", text);
-    return std::nullopt;
+    return tree;
 }
 
-int ArithmeticFormula::Evaluate(const CountersArray& counters, std::span<const int> constantSlots) const {
-    int value = 0;
-    for (const Step& step : _steps)
-        value = Apply(step.Operator, value, step.Operand.Evaluate({counters, 0, constantSlots}));
-    return value;
+int ArithmeticNode::Evaluate(const CountersArray& counters, std::span<const int> constantSlots) const {
+    if (Kind == ArithmeticNodeType::Eval) return Value.EvaluateRawCounters(counters, constantSlots);
+    const int left = Left->Evaluate(counters, constantSlots);
+    const int right = Right->Evaluate(counters, constantSlots);
+    switch (Kind) {
+    case ArithmeticNodeType::Add: return WrappingAdd(left, right);
+    case ArithmeticNodeType::Sub: return WrappingSubtract(left, right);
+    case ArithmeticNodeType::Mul: return WrappingMultiply(left, right);
+    case ArithmeticNodeType::Div: return right == 0 ? 0 : WrappingDivide(left, right);
+    default: break;
+    }
+    LogError("Invalid arithmetic operator {}", static_cast<int>(Kind));
+    return -1;
 }
 
-std::optional<ParsedLine> ParsedLine::TryParse(int objectiveIdx, std::string_view body, const ObjectiveSet& objectives,
-                                               Arguments arguments) {
+std::optional<ParsedLine> ParsedLine::TryParse(int objectiveIdx, std::string_view body,
+                                               const ObjectiveSet& counterLookup, Arguments arguments) {
     ParsedLine line{.ObjectiveIndex = objectiveIdx};
+    const auto appendText = [&](std::string_view text) {
+        for (const char c : text) {
+            if (c == '}') line.FormatString += '}';
+            line.FormatString += c;
+        }
+    };
     std::size_t position = 0;
     for (std::size_t open = body.find('{'); open != body.npos; open = body.find('{', position)) {
+        appendText(body.substr(position, open - position));
         const std::size_t close = body.find('}', open);
         if (close == body.npos) {
             LogError("Missing '}}' in localization formula {}", body);
             return std::nullopt;
         }
-        auto formula = ArithmeticFormula::TryParse(body.substr(open + 1, close - open - 1), objectives, arguments);
+        auto formula = ArithmeticNode::TryParse(body.substr(open + 1, close - open - 1), counterLookup, arguments);
         if (!formula) return std::nullopt;
-        line.Literals.emplace_back(body.substr(position, open - position));
+        line.FormatString += fmt::format("{{{}}}", line.SubstituteValues.size());
         line.SubstituteValues.push_back(std::move(*formula));
         position = close + 1;
     }
-    line.Literals.emplace_back(body.substr(position));
+    appendText(body.substr(position));
+    line.SubstitutionBuffer.resize(line.SubstituteValues.size());
     return line;
 }
 
 std::string ParsedLine::Evaluate(const CountersArray& counters, std::span<const int> constantSlots) const {
+    for (std::size_t k = 0; k < SubstituteValues.size(); ++k)
+        SubstitutionBuffer[k] = std::to_string(SubstituteValues[k].Evaluate(counters, constantSlots));
     std::string text;
-    for (std::size_t i = 0; i < Literals.size(); ++i) {
-        text += Literals[i];
-        if (i < SubstituteValues.size()) text += std::to_string(SubstituteValues[i].Evaluate(counters, constantSlots));
+    for (std::size_t i = 0; i < FormatString.size(); ++i) {
+        if (FormatString[i] == '}') {
+            text += '}';
+            ++i; // the brace of the text itself is written twice
+        } else if (FormatString[i] == '{') {
+            const std::size_t close = FormatString.find('}', i);
+            text += SubstitutionBuffer[*ParseInt(std::string_view(FormatString).substr(i + 1, close - i - 1))];
+            i = close;
+        } else {
+            text += FormatString[i];
+        }
     }
     return WithProgressUnbroken(std::move(text));
 }

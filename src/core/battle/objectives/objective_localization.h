@@ -1,8 +1,12 @@
 #pragma once
 
 #include "core/battle/objectives/objective_set.h"
+#include "core/battle/sides.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,22 +15,31 @@
 
 namespace veyrun {
 
-/// The sum between a pair of braces in an objective's text. Operators apply from left to right, without precedence.
-class ArithmeticFormula {
+/// How a node of the formula in an objective's text combines its parts.
+enum class ArithmeticNodeType : std::int32_t { Add, Sub, Mul, Div, Eval };
+
+/// The sum between a pair of braces in an objective's text, as a tree: a leaf (`Eval`) holds an operand, any other
+/// node combines the tree to its left with the operand to its right, so operators apply from left to right, without
+/// precedence.
+class ArithmeticNode {
 public:
+    using Arguments = std::span<const LevelObjectiveDefinition::Argument>;
+
+    std::shared_ptr<const ArithmeticNode> Left;
+    std::shared_ptr<const ArithmeticNode> Right;
+    FormulaArgument Value;
+    ArithmeticNodeType Kind = ArithmeticNodeType::Eval;
+
     /// Operands are numbers, `OBJ1` and up for constant slots, and the names of counters or of `arguments`.
-    static std::optional<ArithmeticFormula> TryParse(std::string_view text, const ObjectiveSet& objectives,
-                                                     std::span<const LevelObjectiveDefinition::Argument> arguments);
+    static std::optional<ArithmeticNode> TryParse(std::string_view str, const ObjectiveSet& counterLookup,
+                                                  Arguments arguments);
+    /// One operand at `start`, which must not be white space; `newCounter` is then the position after it.
+    static std::optional<ArithmeticNode> TryReadCounterOrConstant(std::string_view str, std::size_t start,
+                                                                  const ObjectiveSet& counterLookup,
+                                                                  Arguments arguments, std::size_t& newCounter);
 
+    /// 32-bit arithmetic with wrap-around; a division by 0 gives 0.
     int Evaluate(const CountersArray& counters, std::span<const int> constantSlots) const;
-
-private:
-    struct Step {
-        char Operator = '+';
-        FormulaArgument Operand;
-    };
-
-    std::vector<Step> _steps;
 };
 
 /// The translated lines of a battle's objectives, parsed once and filled with live numbers on demand.
@@ -34,12 +47,15 @@ struct ObjectiveLocalization {
     struct ParsedObjectiveLoc {
         /// Objectives without a text have no line, so this is not the line's own position.
         int ObjectiveIndex = 0;
-        /// The text before, between and after the formulas.
-        std::vector<std::string> Literals;
-        std::vector<ArithmeticFormula> SubstituteValues;
+        /// The formulas in the order they appear.
+        std::vector<ArithmeticNode> SubstituteValues;
+        /// The template with formula k replaced by `{k}`. A closing brace of the text itself is written twice.
+        std::string FormatString;
+        /// One text per formula, kept from one evaluation to the next so that a changing count reuses its room.
+        mutable std::vector<std::string> SubstitutionBuffer;
 
         static std::optional<ParsedObjectiveLoc>
-        TryParse(int objectiveIdx, std::string_view body, const ObjectiveSet& objectives,
+        TryParse(int objectiveIdx, std::string_view body, const ObjectiveSet& counterLookup,
                  std::span<const LevelObjectiveDefinition::Argument> arguments);
 
         std::string Evaluate(const CountersArray& counters, std::span<const int> constantSlots) const;
@@ -53,6 +69,10 @@ struct ObjectiveLocalization {
 
     /// On failure `result` holds the lines before the bad one, then an empty line.
     static bool TryPrepareLocalization(const ObjectiveSet& objectives, const TemplateSource& getTemplate,
+                                       ObjectiveLocalization& result);
+    /// The same with the objectives' translated templates, marked up for `factions`. The markup belongs to the
+    /// interface, so this is defined beside it.
+    static bool TryPrepareLocalization(const ObjectiveSet& objectives, const MatchFactions& factions,
                                        ObjectiveLocalization& result);
 };
 

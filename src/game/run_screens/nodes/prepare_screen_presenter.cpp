@@ -122,10 +122,7 @@ void PrepareScreenPresenter::ShowEnemies(const InitLevelData& level) {
 
 void PrepareScreenPresenter::ShowObjectives(const InitLevelData& level, const MatchFactions& factions) {
     ObjectiveLocalization texts;
-    const auto getTemplate = [&](const std::string& id) {
-        return DescriptionPreprocessor::GetObjectiveTemplate(id, factions);
-    };
-    if (!ObjectiveLocalization::TryPrepareLocalization(level.Objectives, getTemplate, texts)) {
+    if (!ObjectiveLocalization::TryPrepareLocalization(level.Objectives, factions, texts)) {
         LogError("Failed parsing template {}", level.Id);
         return _objectives->Hide();
     }

@@ -377,13 +377,20 @@ TEST_F(HudTest, TheEnemyPanelEnlargesTheNextCardAndExplainsTheBoss) {
     for (const int next : {0, 1}) {
         UI().EnemyPanel.SetCurrentSkill(
             Card::Create(State().Cards(), deck[next], {}, DeckPosition::Temporary, PlayerId::Two));
-        Wait(1);
-        const float halfway = Get("FirstCard").Size().y;
-        Wait(1.1);
-        // The stag's first card is already the next one; the second's draw has to swap them.
+        // The stag's first card is already the next one; the second's draw has to swap them. The drawn card lights
+        // up at once, its glow grows evenly over the two seconds, and its size closes a growing share of what is
+        // left each frame, so that it is nearly there long before the glow.
         if (next == 1) {
-            EXPECT_NE(Get("FirstCard").Size().y, halfway) << "the swap takes its two seconds";
+            const HexButton& drawn = Get<HexButton>("SecondCard");
+            Step();
+            EXPECT_EQ(drawn.Tint, Color());
+            EXPECT_NE(Get<HexButton>("FirstCard").Tint, Color());
+            Wait(0.5);
+            EXPECT_NEAR(drawn.GlowOpacity, 0.3f, 0.1f);
+            EXPECT_GT(drawn.Size().y, Get("FirstCard").Size().y + 0.8f * 32);
+            EXPECT_NE(Get("FirstCard").Size().y, Get("SecondCard").Size().y);
         }
+        Wait(2.1);
         EXPECT_EQ(Get("FirstCard").Size().y > Get("SecondCard").Size().y, next == 0);
     }
     Hover("EnemyPanel/Portrait");

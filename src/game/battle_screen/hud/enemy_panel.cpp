@@ -5,6 +5,7 @@
 #include "core/data/card_data.h"
 #include "core/platform/platform_layer.h"
 #include "engine/animation/tween.h"
+#include "engine/clock.h"
 #include "game/battle_screen/hud/ui_manager.h"
 #include "game/presentation/pictures.h"
 
@@ -93,12 +94,27 @@ void EnemyPanel::SetCurrentSkill(const CardPtr& card) {
 }
 
 void EnemyPanel::MarkNext(int next) {
+    _swap.Stop();
+    _swap = Run(MoveAnimation(next));
+}
+
+Task EnemyPanel::MoveAnimation(int next) {
+    const double start = Time().Now;
+    for (const int id : {FirstCard, SecondCard})
+        _buttons[size_t(id)]->Tint = Color().Scaled(id == next ? 1.0f : 0.65f);
+    const auto target = [next](int id) { return HexSize(id == next ? NextCardHeight : LaterCardHeight); };
+    // Each frame the cards go a growing share of the way that is left, which grows as the swap's time runs.
+    for (float t = 0; t < 1; t = float((Time().Now - start) / AnimationTime)) {
+        for (const int id : {FirstCard, SecondCard}) {
+            HexButton& button = *_buttons[size_t(id)];
+            button.Place.Size += (target(id) - button.Place.Size) * t;
+            button.GlowOpacity = id == next ? t : 1 - t;
+        }
+        co_await NextFrame();
+    }
     for (const int id : {FirstCard, SecondCard}) {
-        HexButton& button = *_buttons[size_t(id)];
-        const bool isNext = id == next;
-        TweenTo(*this, button.Place.Size, HexSize(isNext ? NextCardHeight : LaterCardHeight), AnimationTime);
-        TweenTo(*this, button.GlowOpacity, isNext ? 1.0f : 0.0f, AnimationTime);
-        TweenTo(*this, button.Tint, Color().Scaled(isNext ? 1.0f : 0.65f), AnimationTime);
+        _buttons[size_t(id)]->Place.Size = target(id);
+        _buttons[size_t(id)]->GlowOpacity = id == next ? 1.0f : 0.0f;
     }
 }
 

@@ -40,6 +40,7 @@ private:
     void ShowButton(int id, const CardData& card, std::string_view picture);
     /// Enlarges the card of that button.
     void MarkNext(int next);
+    Task MoveAnimation(int next);
     void Select(int id);
     void OnPointerEnter(int id);
     void OnPointerExit();
@@ -51,6 +52,7 @@ private:
     PawnCardId _enemyId{};
     EnemyDeck _deck;
     int _selectedSkillIndex = 0;
+    TaskHandle _swap;
 };
 
 } // namespace veyrun

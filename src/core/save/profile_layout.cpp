@@ -154,6 +154,7 @@ PlayerProfile ReadProfileRecord(std::string_view data) {
     const auto read = [data] {
         Deserializer reader(data);
         auto profile = reader.Read<PlayerProfile>();
+        if (reader.HasError) throw RefusedData("A string id of the profile is unknown");
         if (!reader.AtEnd()) throw RefusedData("Data follows the profile");
         return profile;
     };

@@ -64,10 +64,12 @@ uint64_t Fingerprint(std::string_view content) {
     return hash;
 }
 
+/// Nothing when the writer reports an error: then no file is written and the one on disk stays as it was.
 template <class Record>
-std::string Encode(Header header, Record& record) {
+std::optional<std::string> Encode(Header header, Record& record) {
     Serializer writer;
     writer.Ref(header.Magic, header.Version, record);
+    if (writer.HasError) return std::nullopt;
     return std::move(writer.Output);
 }
 
@@ -97,18 +99,19 @@ bool WriteContent(std::string_view fileName, const std::string& content) {
 }
 
 bool WriteProfile(bool onlyIfChanged) {
-    const std::string content = Encode(ProfileHeader, PlayerProfile::Real());
-    const uint64_t fingerprint = Fingerprint(content);
+    const std::optional<std::string> content = Encode(ProfileHeader, PlayerProfile::Real());
+    if (!content) return false;
+    const uint64_t fingerprint = Fingerprint(*content);
     if (onlyIfChanged && slots.ProfileOnDisk == fingerprint) return true;
-    if (!WriteContent(ProfileFilename, content)) return false;
+    if (!WriteContent(ProfileFilename, *content)) return false;
     slots.ProfileOnDisk = fingerprint;
     return true;
 }
 
 bool WriteRun(RunPtr& slot, std::string_view fileName) {
     if (!slot) return true;
-    const std::string content = Encode(RunHeader, *slot);
-    if (!WriteContent(fileName, content)) return false;
+    const std::optional<std::string> content = Encode(RunHeader, *slot);
+    if (!content || !WriteContent(fileName, *content)) return false;
     slot.reset();
     return true;
 }
@@ -173,6 +176,7 @@ std::optional<FromFile<RunPtr>> ReadRun(std::string_view fileName) try {
     Deserializer reader(content);
     if (ReadHeader(reader, RunHeader.Magic) != RunHeader) throw ObsoleteRun();
     auto run = std::make_shared<RoguelikeRunState>(reader.Read<RoguelikeRunState>());
+    if (reader.HasError) throw DamagedData("A string id of the run is unknown");
     if (!reader.AtEnd()) throw DamagedData("Data follows the run");
     return FromFile<RunPtr>{std::move(run), Fingerprint(content)};
 } catch (const ObsoleteRun& error) {

@@ -117,6 +117,8 @@ private:
 class Serializer final : public ISerializer {
 public:
     std::string Output;
+    /// The soft failure of a write: none of the writer's own operations sets it, yet the save paths test it.
+    bool HasError = false;
 
     bool IsDeserializing() const override { return false; }
 
@@ -131,7 +133,14 @@ class Deserializer final : public ISerializer {
 public:
     explicit Deserializer(std::string_view input) : _input(input) {}
 
+    /// The soft failure of a read: a string id that the game's tables lack.
+    bool HasError = false;
+
     bool IsDeserializing() const override { return true; }
+
+    /// The card or unit of that string id in the game's tables; for an unknown id, the id 0 and `HasError`.
+    CardId LoadCard(std::string_view id);
+    PawnCardId LoadUnit(std::string_view id);
 
     template <class T>
     T Read() {

@@ -6,6 +6,7 @@
 #include "core/save/gzip.h"
 #include "core/save/player_profile.h"
 #include "core/save/save_game_system.h"
+#include "core/save/serializer.h"
 #include "support/base/log_capture.h"
 #include "support/core/scoped_progress.h"
 #include "support/core/shipped_battle.h"
@@ -609,6 +610,25 @@ TEST_F(SaveTest, ARunLogFileHoldsTheBareRecord) {
     EXPECT_EQ(RoguelikeRunLog::LoadFromFile(path)->Seed, 42u);
     ASSERT_TRUE(WriteFile(path, "short"));
     EXPECT_FALSE(RoguelikeRunLog::LoadFromFile(path));
+}
+
+TEST_F(SaveTest, AStringIdThatTheTablesLackReadsAsIdZeroAndMarksTheRead) {
+    const StaticData& data = StaticData::Load();
+    const std::string unit = data.Units().Data.front().StringId, spell = data.SpellCards().Data.front().StringId;
+    Deserializer reader("");
+    EXPECT_EQ(reader.LoadCard(unit), CardId(*data.Units().TryFindById(unit)));
+    EXPECT_EQ(reader.LoadCard(spell), CardId(*data.SpellCards().TryFindById(spell)));
+    EXPECT_EQ(reader.LoadUnit(unit), *data.Units().TryFindById(unit));
+    EXPECT_FALSE(reader.HasError);
+
+    EXPECT_EQ(reader.LoadUnit(spell).GetId(), 0) << "a spell is no unit";
+    EXPECT_TRUE(reader.HasError);
+    EXPECT_EQ(reader.LoadUnit(unit), *data.Units().TryFindById(unit));
+    EXPECT_TRUE(reader.HasError) << "a later lookup that succeeds does not clear it";
+
+    Deserializer other("");
+    EXPECT_EQ(other.LoadCard("no_such_card").GetId(), 0);
+    EXPECT_TRUE(other.HasError);
 }
 
 } // namespace

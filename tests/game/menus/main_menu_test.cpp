@@ -8,6 +8,8 @@
 #include "engine/engine.h"
 #include "game/menus/feedback_window.h"
 #include "game/menus/return_to_menu_panel.h"
+#include "game/menus/title/credit_transform_scroll.h"
+#include "game/menus/title/credits_canvas.h"
 #include "game/ui/popups/yes_no_popup.h"
 #include "support/game/menus_driver.h"
 
@@ -154,6 +156,52 @@ TEST(Credits, RollOnWhileTheGameClockStandsAndStartAgainAtTheTop) {
     EXPECT_NEAR(roll.Shift.y, start, 1);
 }
 
+TEST(Credits, StartAtTheTopAndComeRoundFromBelowOnceTheyHaveLeftTheWindow) {
+    MenusDriver driver({.Input = InputDevice::Gamepad});
+    driver.OpenMainMenu();
+    driver.Use("CreditsButton");
+    const auto& credits = driver.Get<CreditsCanvas>("Credits");
+    const Widget& roll = driver.Get("Credits/Roll");
+    const Rect window = driver.Get("Credits/Window").CanvasRect();
+    EXPECT_LE(roll.CanvasRect().Min.y, window.Min.y) << "the first line shows at once";
+    EXPECT_GT(roll.CanvasRect().Min.y, window.Min.y - 30);
+    EXPECT_EQ(driver.Focused()->Name, "Credits") << "nothing to press: the focus only rests there";
+
+    float lastBottom = 0;
+    ASSERT_TRUE(driver.WaitUntil(
+        [&] {
+            if (credits.ScrollPosition() > 1) return true;
+            lastBottom = roll.CanvasRect().Max.y;
+            return false;
+        },
+        60));
+    // Within a frame's step of the roll's offsets, 40 units past the top and below the bottom.
+    EXPECT_NEAR(lastBottom, window.Min.y - 40, 2);
+    EXPECT_NEAR(roll.CanvasRect().Min.y, window.Max.y + 40, 2);
+}
+
+TEST(CreditTransformScroll, RisesAStepAFrameAndStartsAgainLowOnceItIsPastTheTop) {
+    UiDriver driver;
+    auto& credit = driver.Root().Add<Widget>("Credit");
+    auto& scroll = credit.AddComponent<CreditTransformScroll>();
+    scroll.Credit = credit;
+    credit.Shift.y = -10;
+    driver.Step();
+    EXPECT_FLOAT_EQ(scroll.initPos, 10);
+    EXPECT_FLOAT_EQ(credit.Shift.y, -10.5f) << "a canvas's y runs downward";
+
+    struct Case {
+        float From, To;
+    };
+    for (const Case step : {Case{599.8f, -270}, {599.5f, 600}, {600, -270}}) {
+        credit.Shift.y = -step.From;
+        driver.Step();
+        EXPECT_FLOAT_EQ(-credit.Shift.y, step.To) << step.From;
+    }
+    scroll.ResetPosition();
+    EXPECT_FLOAT_EQ(credit.Shift.y, -10);
+}
+
 class MenusByDevice : public testing::TestWithParam<InputDevice> {};
 
 TEST_P(MenusByDevice, EveryScreenIsReachedAndLeft) {
@@ -167,7 +215,7 @@ TEST_P(MenusByDevice, EveryScreenIsReachedAndLeft) {
 
     driver.Use("CreditsButton");
     EXPECT_EQ(driver.CurrentScreen(), "Credits");
-    driver.Use("Credits/Close");
+    driver.Use("Credits/Close", PadButton::East);
     expectAt("Title");
 
     driver.Use("SettingsButton", PadButton::Start);

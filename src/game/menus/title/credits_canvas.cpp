@@ -1,6 +1,7 @@
 #include "game/menus/title/credits_canvas.h"
 
 #include "game/menus/shared_menus.h"
+#include "game/menus/title/credit_transform_scroll.h"
 #include "game/menus/title/menu_background.h"
 #include "game/ui/ui_scene_controller.h"
 
@@ -9,8 +10,11 @@
 namespace veyrun {
 namespace {
 
-/// Canvas units a second.
-constexpr float ScrollSpeed = 55;
+/// Scroll positions a second: about 55 canvas units a second for the shipped roll.
+constexpr float ScrollSpeed = 0.085f;
+/// How far past the top of the window the roll goes before it starts again, and how far below the window it starts.
+constexpr float TextOffsetBeforeReset = 40;
+constexpr float TextOffsetAfterReset = 40;
 
 struct Credit {
     std::string_view Work, Licence;
@@ -42,10 +46,30 @@ std::vector<Section> Sections() {
     };
 }
 
+/// Motes of light that rise beside the roll: across the canvas, and how high each starts.
+struct Mote {
+    float X, Height, Size;
+};
+constexpr Mote Motes[] = {{0.05f, -120, 10}, {0.12f, 310, 6}, {0.64f, 90, 8}, {0.72f, 450, 7},
+                          {0.83f, -40, 11},  {0.9f, 220, 6},  {0.96f, 560, 9}};
+
+void AddMotes(Widget& screen) {
+    for (const Mote& mote : Motes) {
+        auto& light = screen.Add<Box>("Mote", Between({mote.X, 0.82f}, {mote.X, 0.82f}).Sized(mote.Size),
+                                      BoxStyle{.Shape = BoxShape::Circle,
+                                               .Fill = theme::Lumi.WithAlpha(0.5f),
+                                               .Glow = theme::Lumi.WithAlpha(0.35f),
+                                               .GlowSize = 3 * mote.Size});
+        light.Interactive = false;
+        light.Shift.y = -mote.Height;
+        light.AddComponent<CreditTransformScroll>().Credit = light;
+    }
+}
+
 } // namespace
 
-CreditsCanvas::CreditsCanvas(UISceneController& controller) : Screen({.Back = true}) {
-    AddComponent<AutoNavigation>();
+CreditsCanvas::CreditsCanvas(UISceneController& controller) : Screen({.Back = true}), _controller(controller) {
+    AddMotes(*this);
     Box& panel = AddPanel(*this, "Panel", Between({0.3f, 0}, {0.3f, 1}).Width(780).Margins({0, 48}));
     _window = &panel.Add("Window", Grow());
     _window->ClipsChildren = true;
@@ -63,19 +87,41 @@ CreditsCanvas::CreditsCanvas(UISceneController& controller) : Screen({.Back = tr
     _roll->Add<Label>("Thanks", Margins({0, 64, 0, 0}), UiTerm("UI_credits_thanks"), theme::Heading.Centered());
 
     AddDivider(panel, true);
-    panel.Add<MirelButton>("Close", Aligned(Align::Center), UiTerm("UI_menu_back"))
-        .Init([&controller] { controller.PopScreen(); })
-        .WithSound(ButtonKind::Back);
+    _backButton = &panel.Add<MirelButton>("Close", Aligned(Align::Center), UiTerm("UI_menu_back"));
+    _dummyNode = &AddComponent<GamepadNavigationLeaf>();
+    _dummyNode->AlwaysSelectable = true;
+}
+
+void CreditsCanvas::Init() {
+    if (std::exchange(_initialized, true)) return;
+    // Popped rather than only hidden: a hidden screen left on top of the stack would go on taking the input.
+    _backButton->Init([this] { _controller.PopScreen(); }).WithSound(ButtonKind::Back);
 }
 
 void CreditsCanvas::Show() {
-    _roll->Shift.y = 120;
+    Init();
     SetActive(true);
 }
 
+void CreditsCanvas::OnEnable() {
+    SetScrollPosition(1);
+}
+
+float CreditsCanvas::Travel() const {
+    // A roll no longer than its window would divide by nothing; it then moves as one of a unit more.
+    return std::max(_roll->Size().y - _window->Size().y, 1.0f);
+}
+
+void CreditsCanvas::SetScrollPosition(float position) {
+    _position = position;
+    _roll->Shift.y = -(1 - position) * Travel();
+}
+
 void CreditsCanvas::Update() {
-    _roll->Shift.y -= ScrollSpeed * Time().RealDelta;
-    if (_roll->Shift.y < -_roll->Size().y) _roll->Shift.y = _window->Size().y;
+    SetScrollPosition(_position - ScrollSpeed * Time().RealDelta);
+    const float view = _window->Size().y;
+    if (_position <= -(view + TextOffsetBeforeReset) / Travel())
+        SetScrollPosition((view + TextOffsetAfterReset) / Travel() + 1);
 }
 
 } // namespace veyrun

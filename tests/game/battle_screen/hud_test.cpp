@@ -8,6 +8,7 @@
 #include "core/run/game_state.h"
 #include "core/run/run_state.h"
 #include "core/save/player_profile.h"
+#include "engine/canvas/scroll_view.h"
 #include "engine/engine.h"
 #include "engine/text/typewriter.h"
 #include "game/app/scenes.h"
@@ -334,7 +335,7 @@ TEST_F(HudTest, TheDeckListsBothPilesAndOpensOnlyWhenThereIsSomethingToList) {
     deck.DrawOrder.pop_back();
     Click("DeckButton");
     // Every card to be drawn, the separator, then the discarded card.
-    EXPECT_EQ(Get("Piles").ChildCount(), int(deck.DrawOrder.size()) + 2);
+    EXPECT_EQ(Get("Piles/Content").ChildCount(), int(deck.DrawOrder.size()) + 2);
     EXPECT_TRUE(Get("Piles/DiscardSeparator").IsActiveInTree());
     Press(Key::Escape);
 
@@ -368,6 +369,32 @@ TEST_F(HudTest, TheGamepadWalksTheDeckAsOneGridOfFourWithTheSeparatorInACell) {
         FocusOn(tile(step.From));
         Press(step.Button);
         EXPECT_EQ(Focused(), &tile(step.To)) << "from " << step.From << " by " << int(step.Button);
+    }
+}
+
+TEST_F(HudTest, TheDeckKeepsTheCardInFocusWithinThreeRowsTurningWholePagesAtTheEnds) {
+    Start();
+    BattleDeck& deck = Human().Deck;
+    // Twenty cards to draw: five rows of four, of which three are kept in view.
+    deck.DrawOrder.clear();
+    for (size_t i = 0; i < 20; ++i)
+        deck.DrawOrder.push_back(int(i % deck.AllCards.size()));
+    deck.DiscardPile.clear();
+    Click("DeckButton");
+    ScrollView& view = Get<ScrollView>("Piles");
+    Widget& first = Get("Piles/Card0");
+    const float rowHeight = Get("Piles/Card4").CanvasRect().Min.y - first.CanvasRect().Min.y;
+    const float topPadding = view.Content.Flow.Padding.Top;
+    // Each press and the scroll offset in rows that it leaves, as far as the view goes; -1 for the top.
+    const std::pair<PadButton, float> walk[] = {
+        {PadButton::DpadDown, -1}, {PadButton::DpadDown, -1}, {PadButton::DpadDown, 2}, {PadButton::DpadDown, 2},
+        {PadButton::DpadUp, 2},    {PadButton::DpadUp, 2},    {PadButton::DpadUp, -1}};
+    FocusOn(first);
+    for (const auto& [button, rows] : walk) {
+        Press(button);
+        Wait(0.5);
+        EXPECT_NEAR(view.Offset(), rows < 0 ? 0 : std::min(topPadding + rowHeight * rows, view.MaxOffset()), 0.5f)
+            << "at " << Focused()->Name;
     }
 }
 

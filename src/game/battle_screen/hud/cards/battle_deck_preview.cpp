@@ -5,6 +5,7 @@
 #include "game/battle_screen/hud/ui_manager.h"
 #include "game/ui/gamepad/navigation.h"
 #include "game/ui/items/inventory_item_button.h"
+#include "game/ui/ui_utility.h"
 
 namespace veyrun {
 
@@ -15,7 +16,12 @@ BattleDeckPreview::BattleDeckPreview(UIManager& ui)
     Box& panel = AddPanel(*this, "Panel", At(Anchor::Center).Width(860).AtMost(860, 980));
     panel.Add<Label>("Title", UiTerm("UI_battle_deck"), theme::Title.Centered());
     AddDivider(panel, true);
-    _list = &panel.Add<ScrollView>("Cards", Column(16).Padded(8));
+    panel.Add<Label>("Heading", UiTerm("UI_draw_pile"), theme::Quiet.Centered());
+    constexpr float NameRoom = InventoryItemButton::NameHeight;
+    // The scroll view holds the grid itself, which it pages by whole rows as the pointer or the focus moves.
+    _list =
+        &panel.Add<ScrollView>("Piles", Grid(Columns, {Auto, Auto}, {8, NameRoom + 16}).Padded({8, 12, 8, NameRoom}));
+    _list->AddComponent<ScrollsByRows>();
     panel.Add<MirelButton>("Close", Aligned(Align::Center), UiTerm("UI_battle_deck_close"))
         .Init([this] { _ui.PopScreen(); })
         .WithSound(ButtonKind::Back);
@@ -24,11 +30,10 @@ BattleDeckPreview::BattleDeckPreview(UIManager& ui)
 void BattleDeckPreview::Show() {
     const BattleDeck& deck = BattleState::DisplayedState()->HumanPlayer().Deck;
     _list->Content.DestroyChildren();
+    _prevIdx = 0;
     if (deck.DrawOrder.empty() && deck.DiscardPile.empty()) return;
-    _list->Content.Add<Label>("Heading", UiTerm("UI_draw_pile"), theme::Quiet.Centered());
-    constexpr float NameRoom = InventoryItemButton::NameHeight;
-    Widget& grid =
-        _list->Content.Add("Piles", Grid(Columns, {Auto, Auto}, {8, NameRoom + 16}).Padded({0, 12, 0, NameRoom}));
+    _drawCount = int(deck.DrawOrder.size());
+    Widget& grid = _list->Content;
     GamepadNavigation::Nodes cells;
     for (const int idx : deck.DrawOrder)
         cells.push_back(&AddTile(grid, deck, idx, cells.size()));
@@ -59,8 +64,10 @@ void BattleDeckPreview::LinkCells(const std::vector<GamepadNavigationNode*>& cel
 GamepadNavigationNode& BattleDeckPreview::AddTile(Widget& grid, const BattleDeck& deck, int idx, size_t order) {
     const CardId card = deck.AllCards[size_t(idx)];
     const CardUpgrades& upgrades = deck.GetUpgrades(idx);
-    const auto enter = [this, card, upgrades](int) {
+    const auto enter = [this, card, upgrades, order = int(order)](int) {
         _ui.ShowSpellDetails(card, upgrades, MatchFactions::Human(*BattleState::DisplayedState()));
+        UiUtility::EnsureElementVisibility(*_list, order, _prevIdx, VisibleRows, _drawCount);
+        _prevIdx = order;
     };
     // On a phone every tile keeps its details, a discarded card's too: the finger leaves the tile as it lifts,
     // and the details would go before they could be read.

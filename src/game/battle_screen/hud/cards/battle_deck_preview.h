@@ -20,6 +20,8 @@ public:
 private:
     /// Four tiles a row, which the gamepad links assume.
     static constexpr int Columns = 4;
+    /// A tile under the pointer or the focus is kept within this many rows of the view.
+    static constexpr int VisibleRows = 3;
 
     GamepadNavigationNode& AddTile(Widget& grid, const BattleDeck& deck, int idx, size_t order);
     /// One entry per grid cell, the separator's cell holding the first discarded card's.
@@ -27,6 +29,9 @@ private:
 
     UIManager& _ui;
     ScrollView* _list = nullptr;
+    int _drawCount = 0;
+    /// The order of the tile last pointed at.
+    int _prevIdx = 0;
 };
 
 } // namespace veyrun

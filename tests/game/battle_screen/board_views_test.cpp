@@ -131,6 +131,73 @@ TEST_F(BoardViews, AfterAnUndoOnlyTheSideToMoveRisesOutlinedAsReady) {
     EXPECT_EQ(Scene().Pawns.TryGetPawnPresenter(Foe())->ShownOutline(), PawnOutline::Off);
 }
 
+TEST_F(BoardViews, AFoeThatCanActIsOutlinedForMovingOrForStrikingOnly) {
+    Foe().SetFlag(PawnFlags::HasStandardMoveAvailable);
+    Foe().ClearFlag(PawnFlags::SummoningSickness | PawnFlags::CantMoveThisTurn);
+    PawnPresenter& view = *Scene().Pawns.TryGetPawnPresenter(Foe());
+    view.OutlineActive();
+    EXPECT_EQ(view.ShownOutline(), PawnOutline::EnemyCanMove);
+    const engine::Outline moving = view.FigureOutline();
+
+    // The hero steps in front of a foe that can strike but not move.
+    Pawn* striker = nullptr;
+    for (const PawnHandle& handle : State().EnemyPlayer().Pawns) {
+        Pawn& pawn = *handle;
+        pawn.SetFlag(PawnFlags::CantMoveThisTurn | PawnFlags::HasAttackAvailable);
+        const HexCoords ahead = GetFieldInDirection(pawn.Coordinates, pawn.Direction);
+        if (striker || !pawn.CanAttack() || !State().BoardManager.Exists[ahead] ||
+            State().PawnsManager.TryGetPawn(ahead))
+            continue;
+        Hero().Move(ahead, Hero().Direction);
+        if (pawn.CanAttackAndHasTarget()) striker = &pawn;
+    }
+    ASSERT_TRUE(striker) << "a foe that has the hero in reach";
+    PawnPresenter& strikerView = *Scene().Pawns.TryGetPawnPresenter(*striker);
+    strikerView.OutlineActive();
+    EXPECT_EQ(strikerView.ShownOutline(), PawnOutline::EnemyCanAttack);
+    EXPECT_NE(strikerView.FigureOutline().Color, moving.Color);
+}
+
+TEST_F(BoardViews, TheBasesOfThePlayersPawnsThatCanActGlowInPulsesThroughThePlayersTurn) {
+    ASSERT_TRUE(Hero().CanMove());
+    const PawnPresenter& hero = *Scene().Pawns.TryGetPawnPresenter(Hero());
+    const PawnPresenter& foe = *Scene().Pawns.TryGetPawnPresenter(Foe());
+    float least = 10, most = 0;
+    for (int frame = 0; frame < 100; ++frame) {
+        Game.Wait(0.02);
+        least = std::min(least, hero.BaseEmission());
+        most = std::max(most, hero.BaseEmission());
+        EXPECT_EQ(foe.BaseEmission(), 0);
+    }
+    EXPECT_NEAR(most / least, 3, 0.1f) << "from half the amplitude to one and a half times it";
+    Hero().SetFlag(PawnFlags::CantMoveThisTurn);
+    Hero().ClearFlag(PawnFlags::HasStandardMoveAvailable);
+    if (!Hero().CanAttackAndHasTarget()) {
+        Game.Step();
+        EXPECT_EQ(hero.BaseEmission(), 0);
+    }
+}
+
+TEST_F(BoardViews, TheFrontalArcIsThereAThirdOfTheWayIntoARiseAndGoneAQuarterIntoAFall) {
+    PawnPresenter& view = *Scene().Pawns.TryGetPawnPresenter(Foe());
+    ASSERT_EQ(view.FrontalArcAlpha(), 1);
+    Scene().Pawns.RemovePawnPresenter(Foe());
+    Game.Step();
+    EXPECT_LE(view.FrontalArcAlpha(), 0.5f);
+    EXPECT_GT(view.FrontalArcAlpha(), 0.4f);
+    Game.Wait(0.26);
+    EXPECT_EQ(view.FrontalArcAlpha(), 0);
+
+    Scene().Pawns.CreatePawnPresenter(Foe(), Foe().Coordinates, false);
+    const PawnPresenter& risen = *Scene().Pawns.Presenters.back();
+    EXPECT_EQ(risen.FrontalArcAlpha(), 0);
+    Game.Wait(0.1);
+    EXPECT_GT(risen.FrontalArcAlpha(), 0);
+    EXPECT_LT(risen.FrontalArcAlpha(), 1);
+    Game.Wait(0.2);
+    EXPECT_EQ(risen.FrontalArcAlpha(), 1);
+}
+
 TEST_F(BoardViews, AStatBarPhasesOutAndInEvenWhenItsViewIsLost) {
     const LogCapture log;
     PawnsManagerPresenter& views = Scene().Pawns;

@@ -27,6 +27,23 @@ constexpr float UndoStonificationTime = 0.25f;
 constexpr float ShowHighlightAfter = 1.7f;
 constexpr float LongJumpTriggerTime = 1;
 static_assert(SpawnStonificationTime >= ShowHighlightAfter);
+// The arc is all there once a third of the rise has passed, and gone once a quarter of a fade out has.
+constexpr float FrontalArcFadeInStonificationFraction = 0.33f;
+constexpr float FrontalArcFadeOutStonificationFraction = 0.5f;
+constexpr float BaseFlashFrequency = 0.25f;
+constexpr float BaseFlashAmplitude = 0.4f;
+
+/// The stone fades ease as the tweens of the board do by default.
+constexpr Ease StoneEase = Ease::OutCubic;
+
+float ArcAlphaFadingIn(float x) {
+    return std::clamp(x / FrontalArcFadeInStonificationFraction, 0.0f, 1.0f);
+}
+
+float ArcAlphaFadingOut(float x) {
+    constexpr float f = FrontalArcFadeOutStonificationFraction;
+    return std::clamp(f + (x - 1) / f, 0.0f, 1.0f);
+}
 
 } // namespace
 
@@ -73,6 +90,7 @@ constexpr OutlineLook OutlineLooks[] = {
     {Transparent, 0, theme::BrightGold},
     {Color::Hex(0xffb65c), 3, Color::Hex(0xffb65c)},
     {Transparent, 0, Hostile.WithAlpha(0.6f)},
+    {Hostile.WithAlpha(0.8f), 2.5f, Hostile.WithAlpha(0.8f)},
     {theme::Ivory, 4, theme::Ivory},
     {Hostile, 5, Hostile},
     {theme::Good, 5, theme::Good},
@@ -221,13 +239,12 @@ void PawnPresenter::ResolveBuffs() {
 }
 
 void PawnPresenter::OutlineActive() {
-    const bool canMove = Pawn.IsInPlay() && Pawn.CanMove();
-    if (!canMove && !(Pawn.IsInPlay() && Pawn.CanAttackAndHasTarget()))
-        OutlineOff();
-    else if (Pawn.Owner != PlayerId::One)
-        SetOutline(PawnOutline::EnemyCanAct);
+    if (Pawn.IsInPlay() && Pawn.CanMove())
+        OutlineAsAttackOrMove();
+    else if (Pawn.IsInPlay() && Pawn.CanAttackAndHasTarget())
+        OutlineAsAttackOnly();
     else
-        SetOutline(canMove ? PawnOutline::CanMove : PawnOutline::CanAttack);
+        OutlineOff();
 }
 
 PawnOutline PawnPresenter::ShownOutline() const {
@@ -258,8 +275,10 @@ void PawnPresenter::SetPresence(float presence) {
 
 void PawnPresenter::StonificateIn(bool wakeSlowly) {
     const auto step = [this, wakeSlowly](float t) {
-        SetPresence(Eased(Ease::OutCubic, t));
-        Figure.Animation.SetSpeed(wakeSlowly ? SpeedWhileRising(t) : 1);
+        const float x = Eased(StoneEase, t);
+        SetPresence(x);
+        _arcAlpha = ArcAlphaFadingIn(x);
+        Figure.Animation.SetSpeed(wakeSlowly ? SpeedWhileRising(x) : 1);
         if (!_applyHighlight && t * SpawnStonificationTime >= ShowHighlightAfter) OpenOutlineGate();
     };
     step(0);
@@ -278,7 +297,12 @@ void PawnPresenter::StonificateOut(Callback onCompleted, bool fast) {
     _fade.Kill();
     const float seconds = fast ? UndoStonificationTime : DeathAnimationTime;
     _fade = Animate(
-        *this, seconds, [this, from = _presence](float t) { SetPresence(from * (1 - t)); }, Ease::Linear);
+        *this, seconds,
+        [this, from = _presence](float t) {
+            SetPresence(from * (1 - t));
+            _arcAlpha = ArcAlphaFadingOut(_presence);
+        },
+        Ease::Linear);
     // Timed apart from the fade, which another may replace.
     if (onCompleted) CallAfter(*this, seconds, std::move(onCompleted));
 }
@@ -286,7 +310,12 @@ void PawnPresenter::StonificateOut(Callback onCompleted, bool fast) {
 void PawnPresenter::StonificateOutIn(Callback onOut, Callback onIn) {
     _fade.Kill();
     _fade = Animate(
-        *this, LongJumpTriggerTime, [this](float t) { SetPresence(1 - t); }, Ease::Linear);
+        *this, LongJumpTriggerTime,
+        [this](float t) {
+            SetPresence(1 - t);
+            _arcAlpha = ArcAlphaFadingOut(_presence);
+        },
+        Ease::Linear);
     CallAfter(*this, LongJumpTriggerTime, [this, onOut = std::move(onOut)] {
         if (onOut) onOut();
         Figure.Animation.RestartSummonAnimation();
@@ -403,16 +432,19 @@ void PawnPresenter::PlayAttackParticle(HexCoords target, bool heavy) {
 }
 
 void PawnPresenter::Update() {
-    const PawnOutline outline = ShownOutline();
-    const OutlineLook& look = OutlineLooks[int(outline)];
-    const float pulse = 0.5f + 0.5f * std::sin(float(Time().Now) * 4);
-    const bool isReady = outline == PawnOutline::CanMove || outline == PawnOutline::CanAttack;
+    const OutlineLook& look = OutlineLooks[int(ShownOutline())];
+    const auto now = float(Time().Now);
     Figure.Body.Look.Outline = FigureOutline();
     _ring.SetActive(look.Ring.A > 0 && !Pawn.Data->NoBase);
     _ring.Color = look.Ring;
-    _ring.Opacity = isReady ? 0.55f + 0.45f * pulse : 1;
-    _base->Disc.Opacity = _base->FrontalArc.Opacity = std::min(_presence * 3, 1.0f);
-    _base->FrontalArc.Transform.Scale = glm::vec3(_arcHighlighted ? 1.15f + 0.25f * pulse : 1);
+    _base->Disc.Opacity = std::min(_presence * 3, 1.0f);
+    _base->FrontalArc.Opacity = _arcAlpha;
+    _base->FrontalArc.Transform.Scale = glm::vec3(_arcHighlighted ? 1.15f + 0.125f * (1 + std::sin(now * 4)) : 1);
+    // In the player's turn the base of each of the player's pawns that can still act glows, pulsing.
+    const BattleState* shown = BattleState::DisplayedState().get();
+    const bool canAct = Pawn.Owner == PlayerId::One && (Pawn.CanMove() || Pawn.CanAttackAndHasTarget());
+    const bool flashes = shown && shown->CurrentPlayerId() == PlayerId::One && canAct;
+    _base->Emission.Opacity = flashes ? BaseFlashAmplitude * (0.5f * std::sin(now / BaseFlashFrequency) + 1) : 0;
 }
 
 } // namespace veyrun

@@ -15,8 +15,9 @@ class Stage;
 /// The figure's animation speed at a share of its rise out of stone.
 float SpeedWhileRising(float progress);
 
-/// What a pawn's outline says about it.
-enum class PawnOutline { Off, CanMove, CanAttack, EnemyCanAct, Hovered, AttackTarget, AllyTarget };
+/// What a pawn's outline says about it. A pawn of another side than the player's that can act shows in the foe's
+/// looks.
+enum class PawnOutline { Off, CanMove, CanAttack, EnemyCanMove, EnemyCanAttack, Hovered, AttackTarget, AllyTarget };
 
 /// One pawn on the board: its figure and base, its outline, and the ways it comes, moves and goes. The node itself
 /// stays on the ground and turns to the facing; only the figure hops and tilts.
@@ -42,6 +43,12 @@ public:
     void SetOutline(PawnOutline outline) { _outline = outline; }
     void OutlineOff() override { SetOutline(PawnOutline::Off); }
     void OutlineActive() override;
+    void OutlineAsAttackOrMove() {
+        SetOutline(Pawn.Owner == PlayerId::One ? PawnOutline::CanMove : PawnOutline::EnemyCanMove);
+    }
+    void OutlineAsAttackOnly() {
+        SetOutline(Pawn.Owner == PlayerId::One ? PawnOutline::CanAttack : PawnOutline::EnemyCanAttack);
+    }
     void EnableHighlightAfterMulligan() { _highlightDisabledForMulligan = false; }
     /// `Off` during the mulligan, and until the pawn has come out of the stone.
     PawnOutline ShownOutline() const;
@@ -49,6 +56,10 @@ public:
     /// For the lesson on facing.
     void ShowAndHighlightFrontArc() { _arcHighlighted = true; }
     void StopFrontArcHighlight() { _arcHighlighted = false; }
+
+    /// How brightly the base glows now, as it pulses while the player's pawn can act in the player's turn.
+    float BaseEmission() const { return _base->Emission.Opacity; }
+    float FrontalArcAlpha() const { return _arcAlpha; }
 
     /// Whether the figure, as seen, covers a point of the canvas. Its shape is taken as stacked boxes.
     bool Covers(const Stage& stage, glm::vec2 canvasPoint) const;
@@ -115,6 +126,7 @@ private:
     Tween _motion;
     float _yaw = 0;
     float _presence = 0;
+    float _arcAlpha = 0;
     PawnOutline _outline = PawnOutline::Off;
     bool _applyHighlight = false;
     bool _hasModel = true;

@@ -23,12 +23,16 @@ PawnFigure::PawnFigure(std::string_view model)
 
 PawnBase::PawnBase(Color color)
     : Disc(Add<Decal>("Disc", "picture:board/base", BaseSize)),
-      FrontalArc(Add<Decal>("FrontalArc", FrontArcPicture, BaseSize)) {
+      FrontalArc(Add<Decal>("FrontalArc", FrontArcPicture, BaseSize)),
+      Emission(Disc.Add<Decal>("Emission", "picture:board/base", BaseSize)) {
+    Emission.Glows = true;
+    Emission.Opacity = 0;
     SetColor(color);
 }
 
 void PawnBase::SetColor(Color color) {
     Disc.Color = color;
+    Emission.Color = Lerp(color, Color(), 0.4f);
     FrontalArc.Color = Lerp(color, Color(), 0.25f);
 }
 

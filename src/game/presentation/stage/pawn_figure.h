@@ -25,6 +25,8 @@ public:
 
     engine::Decal& Disc;
     engine::Decal& FrontalArc;
+    /// The disc's own light, off at first; its opacity is the glow's strength.
+    engine::Decal& Emission;
 
     void SetColor(Color color);
     /// A vigilant pawn's arc goes all the way round.

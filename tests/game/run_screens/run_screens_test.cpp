@@ -80,6 +80,22 @@ TEST_P(RunScreens, EachStepOfTheMapAppearsWhenItsSliceOfTheRevealHasPassed) {
     EXPECT_TRUE(Driver.IsVisible("Legend"));
 }
 
+TEST_P(RunScreens, ASkippedRevealLeavesTheLegendToTheNextShowingOfTheMapAndThePrologueGoesWithout) {
+    Player.Open();
+    for (const bool prologue : {false, true}) {
+        if (prologue) Run.SetFlag(RoguelikeRunFlag::TutorialRun);
+        Run.Map.CurrentChapterAnimationShown = false;
+        Player.Controller().ContinueRunBasedOnState();
+        Driver.Wait(0.5);
+        Player.PressAnywhere(PadButton::East);
+        EXPECT_FALSE(Player.Controller().Map.IsRevealing());
+        EXPECT_FALSE(Driver.IsVisible("Legend")) << prologue;
+        Player.Controller().ContinueRunBasedOnState();
+        Driver.Wait(0.3);
+        EXPECT_EQ(Driver.IsVisible("Legend"), !prologue);
+    }
+}
+
 TEST_P(RunScreens, EachRewardIsTakenOnceAndAShortOrEmptySetStillCloses) {
     const int cards = Run.Inventory.CardCount();
     Run.BeginShowingRewards({ThreeCards(2)});

@@ -44,10 +44,11 @@ public:
 
     /// Until the summary shows; true for a victory.
     bool PlayToEnd();
+    /// That button of a gamepad, else a click or a tap in the middle of the screen.
+    void PressAnywhere(PadButton button);
 
 private:
     bool UsesGamepad() const { return _driver.Input == InputDevice::Gamepad; }
-    void PressAnywhere(PadButton button);
     void QuitAndReturn();
     void Travel();
     void TendDeck();

@@ -76,10 +76,10 @@ void RoguelikeMapPresenter::DisplayChapter() {
     BuildNodes(run.Map);
     LinkNodes(run.Map);
     UpdateButtonsState(run.Map);
-    if (run.Map.CurrentChapterAnimationShown)
-        ForceEndNodesAnimation();
-    else
-        ShowChapterTitle();
+    if (!run.Map.CurrentChapterAnimationShown) return ShowChapterTitle();
+    ForceEndNodesAnimation();
+    // The prologue's map goes without its legend once its reveal has been seen.
+    _legend.SetActive(!run.IsTutorial());
 }
 
 void RoguelikeMapPresenter::BuildNodes(const RoguelikeMap& map) {
@@ -193,6 +193,7 @@ void RoguelikeMapPresenter::ShowChapterTitle() {
     KillTweens(*this);
     _reveal = Reveal::Title;
     _tooltip.Close();
+    _legend.SetVisible(false);
     _legend.SetActive(false);
     _caption.SetActive(false);
     _clickCatcher.SetActive(true);
@@ -219,7 +220,9 @@ Task RoguelikeMapPresenter::PlayReveal() {
     }
     co_await Delay(Config::MapRevealAnimationDuration);
     EndReveal();
-    // The reveal ends by explaining what it has shown, in the prologue too.
+    // The reveal ends by explaining what it has shown, in the prologue too; a skipped one leaves that to the next
+    // time that the map is shown.
+    _legend.SetVisible(true);
     _legend.SetActive(true);
 }
 
@@ -230,9 +233,6 @@ void RoguelikeMapPresenter::EndReveal() {
         button->Opacity = 1.0f;
     _clickCatcher.SetActive(false);
     _caption.SetActive(true);
-    // A skipped reveal keeps the legend, as the finished one does, rather than leaving the map without it until it
-    // is next shown; the prologue's map, once seen, goes without.
-    _legend.SetActive(!CurrentRun().IsTutorial());
 }
 
 void RoguelikeMapPresenter::ForceEndNodesAnimation() {

@@ -85,6 +85,9 @@ TEST_P(DeckBuilderScreen, ASecondOrbAsksBeforeItReplacesTheFirst) {
     Player.Apply("Orbs/Orb0", "Cards/Card2");
     Answer(false);
     EXPECT_EQ(Deck.Upgrades[2].OrbSlot, (OrbInstance{orb, 1, 0}));
+    if (GetParam() == InputDevice::Gamepad) {
+        EXPECT_THAT(Driver.Focused()->Name, testing::StartsWith("Orb"));
+    }
     Player.Apply("Orbs/Orb0", "Cards/Card2");
     Answer(true);
     EXPECT_EQ(Deck.Upgrades[2].OrbSlot, (OrbInstance{orb, 0, 1}));

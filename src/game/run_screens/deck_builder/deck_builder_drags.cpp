@@ -248,7 +248,10 @@ void DeckBuilderPresenter::Apply(State state, Target target, Widget& source) {
         _controller.ShowRewards();
     } else if (state == State::DraggingOrb) {
         const auto place = [this, orb = _draggedOrb, slot] { PlaceOrb(orb, slot); };
-        run.Inventory.GetUpgrades(slot)->OrbSlot ? _controller.ShowYesNoPopup(*_replaceOrbPanel, place) : place();
+        const auto keep = [this] {
+            if (UISceneController::InGamepadMode()) _controller.TryMoveToNode(_orbGroup);
+        };
+        run.Inventory.GetUpgrades(slot)->OrbSlot ? _controller.ShowYesNoPopup(*_replaceOrbPanel, place, keep) : place();
     } else if (state == State::DraggingDestroy) {
         _effects->TriggerProjectileFX(to, from);
         PlayClickSound(ButtonKind::DeckBuilderDestroy);

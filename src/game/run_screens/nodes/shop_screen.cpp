@@ -25,6 +25,7 @@ ShopScreen::ShopScreen(RoguelikeMapController& controller) : RunSceneScreen(cont
 }
 
 void ShopScreen::Show(uint32_t seed, std::function<void()> onFinished) {
+    Details().Hide();
     _onFinished = std::move(onFinished);
     _options = Shop::GenerateOffers(CurrentRun(), seed);
     const HexButton::CallbackSet callbacks{
@@ -78,6 +79,7 @@ void ShopScreen::Complete() {
 }
 
 GamepadNavigationNode* ShopScreen::DefaultNavigationNode() {
+    // An offer that the run cannot pay for takes no focus.
     for (InventoryItemButton* tile : _tiles->ActiveDisplays)
         if (tile->NavigationSelectable()) return &tile->Leaf();
     return &_hideButton->Leaf();

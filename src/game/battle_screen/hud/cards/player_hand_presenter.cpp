@@ -86,8 +86,9 @@ PlayerHandPresenter::PlayerHandPresenter(UIManager& ui)
 }
 
 void PlayerHandPresenter::Show(const Player& player) {
-    // An empty entry empties its slot too: after an undo, a card that the restored hand does not hold, as one that a
-    // spell put there, must not stay on show.
+    // An empty entry empties its slot too: an undo goes back past a card that came into an empty slot after its point
+    // (the console's addcard, an enemy's script that gives a card), and a slot left as it was would go on offering a
+    // card that the restored hand does not hold.
     for (int idx = 0; idx < BattleDeck::MaxCardsOnHand; ++idx) {
         if (const CardPtr& card = player.Hand()[size_t(idx)])
             GetSlot(idx).Show(card, IsUnstable(player.Deck, *card));

@@ -1,6 +1,7 @@
 #include "core/battle/battle_state.h"
 #include "core/battle/board/terrain_data.h"
 #include "core/battle/player_checks.h"
+#include "core/commands/cards/card_commands.h"
 #include "core/commands/pawns/spawn_commands.h"
 #include "core/commands/setup/battle_context.h"
 #include "core/commands/setup/init_level_data.h"
@@ -22,6 +23,7 @@
 #include "game/battle_screen/hud/end_battle_screen.h"
 #include "game/battle_screen/hud/enemy_panel.h"
 #include "game/battle_screen/hud/mana_indicator.h"
+#include "game/battle_screen/hud/rules_panel.h"
 #include "game/battle_screen/hud/skill_buttons_panel.h"
 #include "game/battle_screen/hud/turn_buttons.h"
 #include "game/battle_screen/hud/tutorial_bubble.h"
@@ -185,14 +187,24 @@ TEST_F(HudTest, UndoBringsBackThePlayedCard) {
     EXPECT_FALSE(UI().UndoButton.Interactable());
 }
 
-TEST_F(HudTest, ShowingTheHandAgainTakesAwayACardThatHasLeftIt) {
+TEST_F(HudTest, AnUndoTakesAwayACardThatCameIntoAnEmptySlotSinceItsPoint) {
     Start();
-    PlayerHandSlot& slot = UI().PlayerHand.GetSlot(0);
-    ASSERT_TRUE(slot.IsDisplayingCard);
-    Human().RemoveCard(*slot.DisplayedCard);
-    UI().PlayerHand.Show(Human());
+    PlayerHandSlot& guide = UI().PlayerHand.GetSlot(PlayerHandSlot::GuideIndex);
+    Spawn(guide.DisplayedCard);
     Battle.Settle();
-    EXPECT_FALSE(slot.IsDisplayingCard);
+    // A card given after the point that the undo goes back to, as the console's addcard or an enemy's script gives one.
+    const int slotIdx = int(Human().Deck.CardsOnHand());
+    ASSERT_LT(slotIdx, BattleDeck::MaxCardsOnHand);
+    State().CommandQueue.Push(MakeCommand<CreateCardCommand>(Human().Deck.AllCards[0], Human()));
+    UI().Scene().Dispatcher().ExecuteAndDispatch(State());
+    Battle.Settle();
+    PlayerHandSlot& slot = UI().PlayerHand.GetSlot(slotIdx);
+    ASSERT_TRUE(slot.IsDisplayingCard);
+
+    Click("Undo");
+    Battle.Settle();
+    ASSERT_FALSE(Human().Hand()[size_t(slotIdx)]);
+    EXPECT_FALSE(slot.IsDisplayingCard) << "the slot must not offer a card that the hand no longer holds";
 }
 
 TEST_F(HudTest, ARiftAboutToGiveWayIsNamedBesideTheCardOfWhatItsEndBrings) {
@@ -561,6 +573,29 @@ TEST_F(HudTest, HintsQueueUpAndEachIsShownOnceToAProfile) {
     EXPECT_THAT(VisibleText("Hint"), HasSubstr("shrine")) << "the first press only completes the text";
     Press(PadButton::South);
     EXPECT_FALSE(UI().TutorialBubble.IsActive());
+}
+
+TEST_F(HudTest, TheDeckButtonsHintPointsFromFiftyPixelsAboveItsMiddle) {
+    PlayerProfile::Current().CompletedTutorialMask = TutorialPrompt::None;
+    Battle.DismissesHints = false;
+    Battle.Begin(DescribeBattle("lv_meadow"));
+    Wait(0.5);
+    ASSERT_TRUE(UI().TutorialBubble.IsActive());
+    const glm::vec2 tip = Get("Hint/Arrow").CanvasRect().At(Anchor::Bottom);
+    const glm::vec2 middle = UI().DeckPreviewButton.CanvasCenter();
+    EXPECT_NEAR(tip.x, middle.x, 0.5f);
+    EXPECT_NEAR((middle.y - tip.y) * CanvasScale(), 50, 0.5f);
+}
+
+TEST_F(HudTest, TheStickPressPromptShowsForAGamepadInABattleWithEnhancements) {
+    Start();
+    ASSERT_FALSE(State().Descriptor->Enhancements.empty());
+    // The icons that are shown do not decide it, the battle's enhancements do.
+    UI().Rules.ShowPassives({}, MatchFactions::Human(State()));
+    EXPECT_FALSE(IsVisible("RulesPanel/Prompt"));
+    UseGamepad();
+    Step();
+    EXPECT_TRUE(IsVisible("RulesPanel/Prompt"));
 }
 
 TEST_F(HudTest, ABattleWithoutARunEndsWithTheOutcomeAlone) {

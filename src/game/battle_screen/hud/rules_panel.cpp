@@ -1,5 +1,6 @@
 #include "game/battle_screen/hud/rules_panel.h"
 
+#include "core/battle/battle_descriptor.h"
 #include "core/battle/battle_state.h"
 #include "core/data/rule_data.h"
 #include "core/platform/platform_layer.h"
@@ -108,7 +109,11 @@ void RulesPanel::ShowTerms(bool shown) {
 }
 
 void RulesPanel::SetControlsMode(ButtonMode mode) {
-    _prompt.SetActive(ShowsGamepadPrompts(mode) && !EnhancementDisplays.ActiveDisplays.empty());
+    // Where prompts always show, this one does too; otherwise it shows for a gamepad in a battle with enhancements,
+    // which its press leads to.
+    const auto& state = BattleState::DisplayedState();
+    const bool hasEnhancements = state && !state->Descriptor->Enhancements.empty();
+    _prompt.SetActive(PlatformLayer::AlwaysDisplayGamepadPrompts() || (mode == ButtonMode::Gamepad && hasEnhancements));
 }
 
 } // namespace veyrun

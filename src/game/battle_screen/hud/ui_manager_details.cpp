@@ -132,7 +132,10 @@ void UIManager::ShowTutorialBubbleAtHandSlot(int handSlot, TutorialPrompt prompt
 }
 
 void UIManager::ShowTutorialBubbleAtDeckButton(TutorialPrompt prompt) {
-    ShowTutorialBubbleAnchored(DeckPreviewButton, {0, -20}, prompt, true);
+    // The button has only just been shown, so it is placed before it is read.
+    LayOutNow();
+    const glm::vec2 abovePixels(0, 50);
+    ShowTutorialBubbleScreenSpace(DeckPreviewButton.CanvasCenter() - abovePixels / CanvasScale(), prompt, true);
 }
 
 } // namespace veyrun

@@ -1,5 +1,6 @@
 #include "game/menus/ending_cinematic_screen.h"
 
+#include "core/data/localization.h"
 #include "core/run/game_state.h"
 #include "engine/animation/tween.h"
 #include "engine/input/input.h"
@@ -79,7 +80,11 @@ void EndingCinematicScreen::Begin(UISceneController& controller, bool isVuzo, bo
     SFXManager::PostEvent("Stop_Music_All");
 
     _choice1.Caption().SetTerm(UiTerm(OutroOf(isVuzo).Choice1));
-    _choice2.Caption().SetTerm(UiTerm(trueEnding ? OutroOf(isVuzo).Choice2 : "UI_ending_locked"));
+    // The earned choice's words are written once, in the language of the moment; the others follow the language.
+    if (trueEnding)
+        _choice2.Caption().SetText(LocalizationHelper::GetUIDescription(OutroOf(isVuzo).Choice2));
+    else
+        _choice2.Caption().SetTerm(UiTerm("UI_ending_locked"));
     _choice2.SetInteractable(trueEnding);
     _choice2.SetActive(isPathfinder);
     _choices.SetActive(false);
@@ -177,6 +182,7 @@ Task EndingCinematicScreen::Fade(Widget* widget, float opacity, float seconds) {
 }
 
 void EndingCinematicScreen::Finish() {
+    TweenTo(_frontFadeToBlack, _frontFadeToBlack.Opacity, 0, FadeTime).InRealTime();
     auto& summary = _controller->Add<RoguelikeRunSummaryScreen>("RunSummary");
     summary.Layer = Layer;
     summary.Show(*_controller, RunVictoryState::Victory, true);

@@ -66,7 +66,12 @@ UnlockPanel::UnlockPanel(Term title) : Screen({.Settings = true, .PlayerProfile 
 void UnlockPanel::Present(PawnCardId card, std::string_view model, std::function<void()> onComplete) {
     _onComplete = std::move(onComplete);
     _name->SetTerm({LocalizationHelper::GetPawnNameLoc(card->StringId)});
-    _figure->Show(model).AddComponent<PawnAnimationController>();
+    // The figure is made once and kept for later shows, as when the panel comes back from the settings. Only another
+    // model replaces it: kept for good, the first guide's figure would stand in for every guide unlocked after it.
+    if (!_figure->Figure() || model != _figureModel) {
+        _figure->Show(model).AddComponent<PawnAnimationController>();
+        _figureModel = model;
+    }
     SetActive(true);
 }
 

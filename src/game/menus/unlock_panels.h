@@ -32,6 +32,8 @@ protected:
 
 private:
     FigureView* _figure;
+    /// The address of the model that the figure shows.
+    std::string _figureModel;
     Label* _name;
     MirelButton* _continueButton;
     std::function<void()> _onComplete;

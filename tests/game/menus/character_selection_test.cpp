@@ -49,6 +49,20 @@ TEST_P(SelectionByDevice, HandsOverTheHeroTheirGuideAndTheDifficulty) {
     EXPECT_EQ(chosen, "oh_vuzo fc_enju_vuzo 2 6");
 }
 
+TEST_P(SelectionByDevice, TheHeroesPreviewWaitsForAPickWhereTheGuidesShowsTheCurrentGuide) {
+    MenusDriver driver({.Input = GetParam()});
+    BecomeVeteran();
+    ShowSelection(driver);
+    driver.Use("Hero/Change");
+    // The gamepad's focus picks the hero it lands on.
+    EXPECT_EQ(driver.IsVisible("Heroes/Preview"), GetParam() == InputDevice::Gamepad);
+    driver.Use("Heroes/Choice1");
+    EXPECT_TRUE(driver.IsVisible("Heroes/Preview"));
+    driver.Use("Heroes/Confirm", PadButton::North);
+    driver.Use("Guide/Change");
+    EXPECT_TRUE(driver.IsVisible("Guides/Preview"));
+}
+
 INSTANTIATE_TEST_SUITE_P(, SelectionByDevice,
                          testing::Values(InputDevice::Mouse, InputDevice::Touch, InputDevice::Gamepad));
 

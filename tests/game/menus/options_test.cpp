@@ -3,6 +3,7 @@
 #include "core/data/localization.h"
 #include "core/save/player_profile.h"
 #include "game/app/window_settings.h"
+#include "game/menus/options/option_table.h"
 #include "game/ui/font_manager.h"
 #include "game/ui/popups/yes_no_popup.h"
 #include "support/game/menus_driver.h"
@@ -65,6 +66,33 @@ TEST(Options, EscapeClosesAnOpenListFirst) {
     EXPECT_FALSE(driver.IsVisible("Language/List"));
     Choose(driver, "Mode", 2);
     EXPECT_EQ(driver.Window.Mode(), WindowMode::Borderless);
+}
+
+TEST(Options, AfterAListWasOpenedTheFirstEscapeReturnsToItEvenWhenTheScreenIsOpenedAgain) {
+    MenusDriver driver;
+    OpenOptions(driver);
+    Choose(driver, "Language", 0);
+    driver.GoBack();
+    driver.Controller().ShowOptionsMenu();
+    driver.Wait(0.3);
+    driver.Press(Key::Escape);
+    EXPECT_EQ(driver.CurrentScreen(), "Options");
+    driver.Press(Key::Escape);
+    EXPECT_NE(driver.CurrentScreen(), "Options");
+}
+
+TEST(Options, TheGraphicsColumnShowsWhileAGraphicsOptionIsOffered) {
+    using E = OptionsElement;
+    EXPECT_FALSE(
+        HasAny(EnabledOptions(E(int(E::All) & ~(int(E::BasicTextScale) | int(E::NumbersScale)))), CenterColumnMask))
+        << "every element hidden but the text scales";
+    EXPECT_TRUE(HasAny(EnabledOptions(E(int(E::All) & ~int(E::FXAA))), CenterColumnMask));
+
+    MenusDriver driver;
+    OpenOptions(driver);
+    EXPECT_TRUE(driver.IsVisible("Options/Center"));
+    EXPECT_TRUE(driver.IsVisible("Options/ResetProfile"));
+    EXPECT_TRUE(driver.IsVisible("Options/Audio"));
 }
 
 TEST(Options, TheWindowChangesAtOnceAndOpensTheSameNextTime) {

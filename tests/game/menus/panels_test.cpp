@@ -14,6 +14,7 @@
 #include "game/menus/selection/rewards_preview_panel.h"
 #include "game/menus/unlock_panels.h"
 #include "game/presentation/stage/pawn_animation_controller.h"
+#include "game/presentation/stage/stage.h"
 #include "game/ui/items/inventory_item_button.h"
 #include "support/game/menus_driver.h"
 
@@ -200,6 +201,24 @@ TEST(GuideUnlockPanel, TheBackdropContinuesExceptOnAPhone) {
     }
 }
 
+TEST(GuideUnlockPanel, KeepsItsFigureForTheSameGuideAndMakesANewOneForAnother) {
+    MenusDriver driver;
+    driver.OpenMainMenu();
+    const auto& guides = SpecificReferences::Load().Guides;
+    auto& panel = driver.AddScreen<GuideUnlockPanel>("Unlock");
+    const auto& view = driver.Get<FigureView>("Unlock/Figure");
+    panel.Show(guides.Raiku, {});
+    const engine::ModelNode* first = view.Figure();
+    driver.Step();
+    panel.OnReturn();
+    driver.Step();
+    EXPECT_EQ(view.Figure(), first);
+    ASSERT_NE(guides.Aya->PreviewImage, guides.Raiku->PreviewImage);
+    panel.Show(guides.Aya, {});
+    driver.Step();
+    EXPECT_NE(view.Figure(), first);
+}
+
 TEST(Milestones, TheUnlocksAndTheEndingAreLeftWithEachDevice) {
     for (const InputDevice device : {InputDevice::Mouse, InputDevice::Touch, InputDevice::Gamepad}) {
         SCOPED_TRACE(int(device));
@@ -363,6 +382,22 @@ TEST_F(Ending, SkippingTheTrueEndingFinishesItOnce) {
     _driver.Wait(2);
     EXPECT_EQ(_driver.CurrentScreen(), "RunSummary");
     ExpectOneSummary();
+}
+
+TEST_F(Ending, TheEarnedChoiceKeepsItsWordsAndTheBlackLiftsOverTheSummary) {
+    Begin(true);
+    const std::string first = _driver.Get<Label>("Ending/Choice1/Caption").Text();
+    const std::string second = _driver.Get<Label>("Ending/Choice2/Caption").Text();
+    Localization::SetLanguage(2);
+    _driver.Wait(0.1);
+    EXPECT_NE(_driver.Get<Label>("Ending/Choice1/Caption").Text(), first);
+    EXPECT_EQ(_driver.Get<Label>("Ending/Choice2/Caption").Text(), second);
+    Localization::SetLanguage(0);
+
+    _driver.Use("Ending/Choice2");
+    ASSERT_TRUE(_driver.WaitUntil([&] { return _driver.CurrentScreen() == "RunSummary"; }, 60));
+    _driver.Wait(1.5);
+    EXPECT_EQ(_driver.Get<Widget>("Ending/Black").Opacity, 0);
 }
 
 TEST_F(Ending, TheSecondChoiceMustBeEarned) {

@@ -142,4 +142,8 @@ std::span<const Option> AllOptions() {
     return options;
 }
 
+OptionsElement EnabledOptions(OptionsElement hidden) {
+    return OptionsElement(~int(hidden) & int(OptionsElement::All));
+}
+
 } // namespace veyrun

@@ -30,4 +30,9 @@ struct Option {
 
 std::span<const Option> AllOptions();
 
+/// The graphics options of the centre column, which shows only while one of them is offered.
+inline constexpr auto CenterColumnMask = OptionsElement(0xF60);
+/// What the platform offers.
+OptionsElement EnabledOptions(OptionsElement hidden = PlatformLayer::HiddenOptionsElements());
+
 } // namespace veyrun

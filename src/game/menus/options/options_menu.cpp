@@ -58,8 +58,7 @@ void OptionsMenu::Init(UISceneController& controller) {
         dropdown.SetIdx(int(_dropdowns.size()));
         _dropdowns.push_back({&dropdown, i});
     }
-    for (Widget* column : columns)
-        column->SetActive(column->ChildCount() > 1);
+    columns[size_t(OptionsColumn::Center)]->SetActive(HasAny(EnabledOptions(), CenterColumnMask));
     columns.back()->Add<AudioSettingsPanel>("Audio");
     AddResetButton(*columns.front());
     RefreshDropdowns();
@@ -76,7 +75,6 @@ void OptionsMenu::AddResetButton(Widget& column) {
 void OptionsMenu::Show(UISceneController&) {
     EnableAllDropdowns();
     RefreshDropdowns();
-    _openDropdown = nullptr;
     SetActive(true);
 }
 

@@ -202,10 +202,11 @@ void CharacterSelectionScreen::OpenRoster(State state) {
     roster.ConfirmButton->SetActive(false);
     for (CharacterSelectionButton* button : roster.Buttons)
         button->UpdateCurrent(-1);
+    // The guides' preview shows the current guide; the heroes' waits until a hero is picked.
     if (state == State::SelectingGuide)
         UpdateGuidesPanel();
     else
-        roster.Preview->Show(PlayerProfile::Current().SelectedHero);
+        roster.Preview->SetActive(false);
     _controller->TryMoveToNode(DefaultNavigationNode());
 }
 

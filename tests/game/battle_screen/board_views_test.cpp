@@ -5,7 +5,9 @@
 #include "game/battle_screen/board/pawn_presenter.h"
 #include "game/battle_screen/board/pawn_stats_manager_presenter.h"
 #include "game/battle_screen/board/pawns_manager_presenter.h"
+#include "game/battle_screen/board/spawner_presenter.h"
 #include "game/battle_screen/input/actions_manager.h"
+#include "game/presentation/effects/vfx_manager.h"
 #include "game/presentation/scene_components.h"
 #include "game/presentation/stage/battle_skin.h"
 #include "game/presentation/stage/stage.h"
@@ -326,6 +328,55 @@ TEST_F(BoardViews, EveryMotionCallsBackEvenWhenTheNextCutsItShort) {
     EXPECT_EQ(Player.FindViewMismatch(), "");
 }
 
+class SpawnerViews : public OpenBattleTest<> {
+protected:
+    SpawnerViews() : OpenBattleTest("lv_meadow") {}
+
+    SpawnerPresenter& Spawner() const { return *Scene().Board.SpawnerPresenters().front(); }
+    std::vector<const Node*> Markers() const {
+        std::vector<const Node*> markers;
+        for (int i = 0; i < Spawner().MarkerCount(); ++i)
+            markers.push_back(Spawner().MarkerAt(size_t(i)));
+        return markers;
+    }
+};
+
+TEST_F(SpawnerViews, MarkersAreKeptSlotBySlotWhileTheirHexesStayInOrder) {
+    ASSERT_GT(State().GetSpawnerSpawn(Spawner().Spawner, 0).Count, 0);
+    const HexCoords a{3, 3}, b{4, 3};
+    Spawner().UpdateDisplay({a, b});
+    const auto first = Markers();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0]->WorldPosition(), HexPosition(a));
+    Spawner().UpdateDisplay({a, b});
+    EXPECT_EQ(Markers(), first);
+    Spawner().UpdateDisplay({b, a});
+    const auto swapped = Markers();
+    EXPECT_NE(swapped[0], first[0]);
+    EXPECT_NE(swapped[1], first[1]);
+    EXPECT_EQ(swapped[0]->WorldPosition(), HexPosition(b));
+    Spawner().UpdateDisplay({b});
+    EXPECT_EQ(Markers(), std::vector{swapped[0]});
+}
+
+TEST_F(SpawnerViews, TheEndTurnsTheSpawnerToStoneOnceAndItsHeartShrinksAwayWhileTheMarkersStay) {
+    Scene().Board.UpdateSpawners();
+    const auto markers = Markers();
+    ASSERT_FALSE(markers.empty());
+    const Node& heart = *Spawner().Find("Model")->GetInChildren<EffectNode>();
+    Scene().Board.StonificateSpawners();
+    Game.Wait(0.4);
+    EXPECT_NEAR(heart.Transform.Scale.x, 0.5f, 0.15f) << "half way through its shrink";
+    Game.Wait(1);
+    EXPECT_EQ(heart.Transform.Scale.x, 0);
+    EXPECT_FLOAT_EQ(Spawner().Find<ModelNode>("Model")->Look.StoneficationPhase, 0.5f);
+    EXPECT_EQ(Markers(), markers);
+    EXPECT_FALSE(Spawner().Prediction.IsActive());
+    const int effects = Scene().VFX.ChildCount();
+    Scene().Board.StonificateSpawners();
+    EXPECT_EQ(Scene().VFX.ChildCount(), effects);
+}
+
 class BossView : public OpenBattleTest<> {
 protected:
     BossView() : OpenBattleTest("lv_boss_shama") {}
@@ -340,6 +391,37 @@ protected:
         Player.Settle();
     }
 };
+
+TEST_F(BossView, AttacksAskedForAtOnceStartOneAFrameAndAPartDeathMattersOnlyBeforeAHandIsBroken) {
+    auto& boss = *static_cast<BossPresenter*>(Scene().Pawns.BossPresenter());
+    Game.Wait(2.5);
+    boss.TriggerPartAttack(0);
+    boss.TriggerPartAttack(1);
+    Game.Step();
+    EXPECT_EQ(boss.Animation().CurrentState(), "attack_right");
+    EXPECT_EQ(boss.Animation().GetFloat("AttackLeft"), 0);
+    Game.Step();
+    EXPECT_EQ(boss.Animation().GetFloat("AttackLeft"), 1) << "fired, and waiting for the rest";
+    ASSERT_TRUE(Game.WaitUntil([&] { return boss.Animation().CurrentState() == "attack_left"; }, 5));
+
+    BossContext context = *State().TryGetBossContext();
+    context.State = BossContext::IdleState::P1RightBroken;
+    boss.RestoreBasedOn(context);
+    EXPECT_EQ(boss.BrokenHand(), 1.0f) << "at once, without waiting for the cross-fade";
+    boss.TriggerPartDeath(1);
+    Game.Wait(1);
+    EXPECT_EQ(boss.BrokenHand(), 1.0f);
+    EXPECT_EQ(boss.Animation().CurrentState(), "idle_right_broken");
+
+    context.State = BossContext::IdleState::Stunned;
+    boss.RestoreBasedOn(context);
+    boss.TriggerPartDeath(1);
+    Game.Step();
+    EXPECT_EQ(boss.Animation().CurrentState(), "hit") << "no hand is broken in the restored pose";
+    Game.Wait(2);
+    EXPECT_EQ(boss.BrokenHand(), 0.5f);
+    EXPECT_EQ(boss.Pose(), BossContext::IdleState::Stunned);
+}
 
 TEST_F(BossView, FollowsTheBossThroughBothPhasesAndAnUndo) {
     using enum BossContext::IdleState;

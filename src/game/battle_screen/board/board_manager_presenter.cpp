@@ -187,7 +187,7 @@ void BoardManagerPresenter::DestroyDelayedEffect(HexCoords coords) {
 void BoardManagerPresenter::UpdateSpawners() {
     const BattleState& state = *BattleState::DisplayedState();
     for (SpawnerPresenter* spawner : _spawnerPresenters) {
-        const int count = _spawnersDestroyed ? 0 : state.GetSpawnerSpawn(spawner->Spawner, 0).Count;
+        const int count = state.GetSpawnerSpawn(spawner->Spawner, 0).Count;
         HexList hexes = count > 0 ? Spawner::FindSpawnFields(state, spawner->Coords, count, {}) : HexList();
         // The search yields whole rings, of which only the first hexes are used.
         if (int(hexes.size()) > count) hexes.resize(std::max(count, 0));
@@ -196,7 +196,6 @@ void BoardManagerPresenter::UpdateSpawners() {
 }
 
 void BoardManagerPresenter::UpdateSpawnerPrediction() {
-    if (_spawnersDestroyed) return;
     for (SpawnerPresenter* spawner : _spawnerPresenters) {
         const auto spawn = BattleState::DisplayedState()->GetSpawnerSpawn(spawner->Spawner, 0);
         if (spawn.TurnsToFog == 0) {
@@ -218,7 +217,7 @@ void BoardManagerPresenter::TriggerAllSpawnerAnims() {
 void BoardManagerPresenter::StonificateSpawners() {
     if (std::exchange(_spawnersDestroyed, true)) return;
     for (SpawnerPresenter* spawner : _spawnerPresenters) {
-        spawner->BeginDestroy();
+        spawner->Stonificate();
         _scene.VFX.SpawnEffect(StaticData::Load().Sprites.SpawnerDestroyVFX, spawner->Coords);
     }
 }

@@ -50,6 +50,7 @@ public:
     void UpdateSpawnerPrediction() override;
     void TriggerAllSpawnerAnims() override;
     void StonificateSpawners() override;
+    std::span<SpawnerPresenter* const> SpawnerPresenters() const { return _spawnerPresenters; }
 
 private:
     template <class T>

@@ -26,6 +26,9 @@ public:
     void RestoreBasedOn(const BossContext& context);
 
     BossContext::IdleState Pose() const { return _pose; }
+    /// 0 for none, 0.5 for the left hand, 1 for the right, as the animator was last given it.
+    float BrokenHand() const { return _currentBrokenHand; }
+    const Animator& Animation() const { return _animator; }
 
 private:
     void Update() override;
@@ -33,7 +36,10 @@ private:
 
     Animator& _animator;
     BossContext::IdleState _pose = BossContext::IdleState::P1Base;
-    std::deque<std::string_view> _attacks;
+    /// One is fired a frame, so that two attacks asked for at once are both played.
+    std::deque<std::string_view> _animTriggerQueue;
+    float _brokenHandTarget = 0;
+    float _currentBrokenHand = 0;
     bool _dead = false;
 };
 

@@ -1,5 +1,6 @@
 #include "game/battle_screen/board/spawner_presenter.h"
 
+#include "core/battle/battle_state.h"
 #include "engine/animation/tween.h"
 #include "engine/render/world/effect_node.h"
 #include "game/presentation/stage/battle_skin.h"
@@ -48,31 +49,52 @@ SpawnerPresenter::SpawnerPresenter(SpawnerHandle spawner, HexCoords coords, std:
                                    SpawnerPredictionPresenter& prediction)
     : Spawner(spawner), Coords(coords), Prediction(prediction), _model(Add<ModelNode>("Model", model)) {
     _model.Transform.Position = HexPosition(coords);
+    for (Node& part : _model.Children())
+        if (part.Get<EffectNode>()) _objectToHideOnDestroy.emplace_back(part);
+}
+
+Node& SpawnerPresenter::AddMarker(HexCoords hex) {
+    auto& rune = Add<Decal>("SpawnMarker", "picture:fx/rune", 2.9f, Omen);
+    rune.Transform.Position = HexPosition(hex);
+    TweenTo(rune, rune.Opacity, 0.5f, 1.1f, Ease::InOutSine).PingPong();
+    return rune;
 }
 
 void SpawnerPresenter::UpdateDisplay(const HexList& hexes) {
-    std::erase_if(_active, [&](const Marker& marker) {
-        const bool isStale = std::ranges::find(hexes, marker.Coords) == hexes.end();
-        if (isStale) marker.View->Destroy();
-        return isStale;
-    });
-    for (const HexCoords hex : hexes) {
-        if (std::ranges::find(_active, hex, &Marker::Coords) != _active.end()) continue;
-        auto& rune = Add<Decal>("SpawnMarker", "picture:fx/rune", 2.9f, Omen);
-        rune.Transform.Position = HexPosition(hex);
-        TweenTo(rune, rune.Opacity, 0.5f, 1.1f, Ease::InOutSine).PingPong();
-        _active.push_back({hex, &rune});
+    const bool bringsNone = BattleState::DisplayedState()->GetSpawnerSpawn(Spawner, 0).Count <= 0;
+    const size_t wanted = bringsNone ? 0 : hexes.size();
+    for (size_t i = 0; i < wanted; ++i) {
+        if (i >= _active.size()) {
+            _active.push_back({hexes[i], &AddMarker(hexes[i])});
+        } else if (_active[i].Coords != hexes[i]) {
+            _active[i].View->Destroy();
+            _active[i] = {hexes[i], &AddMarker(hexes[i])};
+        }
     }
+    for (size_t i = wanted; i < _active.size(); ++i)
+        _active[i].View->Destroy();
+    if (_active.size() > wanted) _active.resize(wanted);
+    SetActive(true);
+}
+
+void SpawnerPresenter::Stonificate() {
+    // The look's stone phase is wholly stone at a half; any further, and the stone would crumble away.
+    constexpr float WhollyStone = 0.5f;
+    Prediction.SetActive(false);
+    TweenTo(*this, _model.Look.StoneficationPhase = 0, WhollyStone, SpawnerStonificationTime, Ease::Linear);
+    BeginDestroy();
 }
 
 void SpawnerPresenter::BeginDestroy() {
-    // Any further, and the stone would crumble away.
-    constexpr float WhollyStone = 0.5f;
-    Prediction.SetActive(false);
-    UpdateDisplay({});
-    TweenTo(*this, _model.Look.StoneficationPhase, WhollyStone, 1.2f);
-    for (Node& part : _model.Children())
-        if (auto* effect = part.Get<EffectNode>()) effect->Stop();
+    _destroying = true;
+    _destroyStart = Time().Now;
+}
+
+void SpawnerPresenter::Update() {
+    if (!_destroying) return;
+    const float left = std::clamp(1 - float(Time().Now - _destroyStart) / _sphereDestroyTime, 0.0f, 1.0f);
+    for (const Handle<Node>& part : _objectToHideOnDestroy)
+        if (part) part->Transform.Scale = glm::vec3(left);
 }
 
 } // namespace veyrun

@@ -29,9 +29,16 @@ public:
     const HexCoords Coords;
     SpawnerPredictionPresenter& Prediction;
 
+    /// Puts the markers on the hexes, slot by slot in their order; none when the spawn of this round brings no unit.
     void UpdateDisplay(const HexList& hexes);
-    /// Its light goes out and it turns to stone.
+    /// Turns it to stone over `SpawnerStonificationTime`, and its heart shrinks away. The markers stay.
+    void Stonificate();
+    /// The heart shrinks away, over `_sphereDestroyTime`.
     void BeginDestroy();
+
+    static constexpr float SpawnerStonificationTime = 1.2f;
+    int MarkerCount() const { return int(_active.size()); }
+    const Node* MarkerAt(size_t slot) const { return _active.at(slot).View; }
 
 private:
     struct Marker {
@@ -39,7 +46,15 @@ private:
         Node* View;
     };
 
+    void Update() override;
+    Node& AddMarker(HexCoords hex);
+
     ModelNode& _model;
+    /// What shrinks away at the end: the model's glowing heart.
+    std::vector<Handle<Node>> _objectToHideOnDestroy;
+    bool _destroying = false;
+    double _destroyStart = 0;
+    float _sphereDestroyTime = 0.8f;
     std::vector<Marker> _active;
 };
 

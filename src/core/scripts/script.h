@@ -7,6 +7,7 @@
 #include "core/scripts/script_action.h"
 #include "core/scripts/values/script_value_definitions.h"
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -26,14 +27,22 @@ struct ScriptActionBlock {
 };
 
 struct ScriptCondition {
-    enum class Kind { NonZero, AlwaysTrue };
+    enum class Kind : std::int32_t { NonZero = 0, AlwaysTrue = 1 };
 
     Kind Type = Kind::NonZero;
     int Arg0 = 0;
 
     bool Evaluate(std::span<const int> intValues) const {
-        return Type == Kind::AlwaysTrue || intValues[static_cast<std::size_t>(Arg0)] != 0;
+        switch (Type) {
+        case Kind::NonZero: return intValues[static_cast<std::size_t>(Arg0)] != 0;
+        case Kind::AlwaysTrue: return true;
+        }
+        return InvalidOperator();
     }
+
+private:
+    /// Logs the kind; such a condition never holds.
+    bool InvalidOperator() const;
 };
 
 struct ScriptConditional {

@@ -1,5 +1,7 @@
 #include "core/scripts/script_action.h"
 
+#include "base/log.h"
+
 #include <array>
 #include <fmt/format.h>
 
@@ -125,6 +127,32 @@ std::string ToString(ScriptAction::ActionType type) {
     const auto index = static_cast<std::size_t>(type);
     return index < ActionTypeNames.size() ? std::string(ActionTypeNames[index])
                                           : fmt::format("{}", static_cast<int>(type));
+}
+
+namespace {
+
+template <class Arguments>
+auto* SlotOf(Arguments& args, int slot) {
+    switch (slot) {
+    case 0: return &args.Selector;
+    case 1: return &args.Arg1;
+    case 2: return &args.Arg2;
+    case 3: return &args.Arg3;
+    case 4: return &args.Arg4;
+    case 5: return &args.Arg5;
+    default: LogError("ERROR: requested arg {}", slot); return static_cast<decltype(&args.Arg1)>(nullptr);
+    }
+}
+
+} // namespace
+
+int ScriptAction::ActionArguments::operator[](int slot) const {
+    const int* value = SlotOf(*this, slot);
+    return value ? *value : 0;
+}
+
+void ScriptAction::ActionArguments::Set(int slot, int value) {
+    if (int* field = SlotOf(*this, slot)) *field = value;
 }
 
 } // namespace veyrun

@@ -127,6 +127,10 @@ struct ScriptAction {
         int Arg4 = 0;
         int Arg5 = 0;
         std::string String{};
+
+        /// Slot 0 is `Selector`, 1 to 5 are `Arg1` to `Arg5`. Any other slot is logged; it reads 0 and takes nothing.
+        int operator[](int slot) const;
+        void Set(int slot, int value);
     };
 
     ActionType Type = ActionType::PrintInt;

@@ -1,4 +1,5 @@
 #include "core/commands/board/board_commands.h"
+#include "support/base/log_capture.h"
 #include "support/core/script_battle.h"
 
 #include <fmt/ranges.h>
@@ -333,6 +334,15 @@ TEST(ScriptTriggers, ACopyKeepsItsOwnRulesAndAPredictionRecordsHighlights) {
     EXPECT_EQ(far.Health, 9);
     EXPECT_EQ(prediction->PredictionLog->TriggeredEnviroRules, std::vector{rule});
     EXPECT_TRUE(prediction->PredictionLog->TriggeredEnhancements.empty());
+}
+
+TEST(ScriptTriggers, ATriggerOfAKindPastTheTableIsLeftOutAndTheRestRun) {
+    TriggerScene scene;
+    const LogCapture log;
+    scene.AddRule({{Kind{67}, Recorder}, {Kind::DamageTaken, Recorder}});
+    EXPECT_TRUE(log.Contains("Trigger kind 67 is unknown"));
+    Blow(scene);
+    EXPECT_EQ(scene.Runs(), 1);
 }
 
 TEST(DelayedEffects, CountTheEnemysTurnsAndFireForTheEnemyLastPlacedFirst) {

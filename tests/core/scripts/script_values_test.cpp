@@ -1,5 +1,6 @@
 #include "core/scripts/script_engine.h"
 #include "core/scripts/values/script_value_set.h"
+#include "support/base/log_capture.h"
 #include "support/core/script_battle.h"
 
 #include <fmt/ranges.h>
@@ -199,6 +200,34 @@ TEST(ScriptIntegers, ALongChainOfNamesDoesNotExhaustTheStack) {
     for (int i = 1; i <= 30'000; ++i)
         definitions += fmt::format("int n{} = n{} + 1;", i, i - 1);
     EXPECT_EQ(ValueScene().Compute("count(random(board, n30000))", definitions), 37);
+}
+
+TEST(ScriptModel, AConditionOfAnUnknownKindIsLoggedAndNeverHolds) {
+    using Kind = ScriptCondition::Kind;
+    const std::array ints{-3, 0};
+    EXPECT_TRUE((ScriptCondition{Kind::NonZero, 0}.Evaluate(ints))) << "a negative value is not zero";
+    EXPECT_FALSE((ScriptCondition{Kind::NonZero, 1}.Evaluate(ints)));
+    EXPECT_TRUE((ScriptCondition{Kind::AlwaysTrue, 1}.Evaluate(ints)));
+    const LogCapture log;
+    EXPECT_FALSE((ScriptCondition{Kind{2}, 0}.Evaluate(ints)));
+    EXPECT_TRUE(log.Contains("Invalid operator 2"));
+}
+
+TEST(ScriptModel, AnActionsArgumentsAreSlotsZeroToFive) {
+    ScriptAction::ActionArguments args;
+    for (int slot = 0; slot < 6; ++slot)
+        args.Set(slot, 10 + slot);
+    EXPECT_EQ(std::tuple(args.Selector, args.Arg1, args.Arg5), std::tuple(10, 11, 15));
+    EXPECT_EQ(args[3], 13);
+    for (const int slot : {-1, 6}) {
+        const LogCapture log;
+        args.Set(slot, 99);
+        EXPECT_EQ(args[slot], 0);
+        EXPECT_EQ(log.Errors().size(), 2u);
+        EXPECT_TRUE(log.Contains(fmt::format("ERROR: requested arg {}", slot)));
+    }
+    EXPECT_EQ(std::tuple(args.Selector, args.Arg1, args.Arg2, args.Arg3, args.Arg4, args.Arg5),
+              std::tuple(10, 11, 12, 13, 14, 15));
 }
 
 } // namespace

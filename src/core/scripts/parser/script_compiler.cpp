@@ -162,8 +162,10 @@ ScriptAction ScriptCompiler::ParseAction(const ScriptWords::Form<ScriptAction::A
     if (form.Type == ScriptAction::ActionType::RepeatLastSpell) {
         _script.DirFilter |= DirectionFilter::BasedOnLastSpell;
     }
-    const auto& slots = args.Slots;
-    return {form.Type, {slots[0], slots[1], slots[2], slots[3], slots[4], slots[5], std::move(args.Name)}};
+    ScriptAction action{form.Type, {.String = std::move(args.Name)}};
+    for (int slot = 0; slot < Count(args.Slots); ++slot)
+        action.Args.Set(slot, args.Slots[slot]);
+    return action;
 }
 
 int ScriptCompiler::ParseSelector() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/log.h"
 #include "core/scripts/script_manager.h"
 #include "core/scripts/script_triggers.h"
 
@@ -17,9 +18,15 @@ public:
         ScriptSource Source;
     };
 
+    /// A trigger of a kind past the table has no list: no event could ever run its script, so it is left out.
     void Add(const ScriptTriggers& triggers, ScriptSource source) {
-        for (const auto& entry : triggers.Slots)
-            _slots.at(static_cast<std::size_t>(entry.Trigger.Type)).push_back({&entry, source});
+        for (const auto& entry : triggers.Slots) {
+            const auto kind = static_cast<std::size_t>(entry.Trigger.Type);
+            if (kind < _slots.size())
+                _slots[kind].push_back({&entry, source});
+            else
+                LogError("Trigger kind {} is unknown; its script never runs", kind);
+        }
     }
 
     void Remove(ScriptSource source) {

@@ -231,6 +231,18 @@ TEST_F(HudTest, ARiftAboutToGiveWayIsNamedBesideTheCardOfWhatItsEndBrings) {
     EXPECT_FALSE(UI().CardDetails.IsActive());
 }
 
+TEST_F(HudTest, TheDeckButtonTakesHalfASecondToTurnIntoTheDiscardPlace) {
+    Start();
+    DeckPreviewButton& button = UI().DeckPreviewButton;
+    const Widget& discardIcon = Get("DeckButton/DiscardIcon");
+    button.SetDiscardHighlight(DeckPreviewButton::CardDiscardState::Discard, true);
+    Wait(0.25);
+    EXPECT_GT(discardIcon.Opacity, 0.3f);
+    EXPECT_LT(discardIcon.Opacity, 0.7f);
+    Wait(0.35);
+    EXPECT_EQ(discardIcon.Opacity, 1.0f);
+}
+
 TEST_F(HudTest, RestingOnTheDrawPilesCountExplainsItBesideThePointer) {
     Start();
     Hover("DeckButton/Badge");

@@ -7,7 +7,8 @@
 namespace veyrun {
 namespace {
 
-constexpr float FaceSeconds = 0.25f;
+/// How long the button takes to change its face.
+constexpr float FaceSeconds = 0.5f;
 
 } // namespace
 

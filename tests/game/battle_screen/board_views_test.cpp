@@ -7,6 +7,7 @@
 #include "game/battle_screen/board/pawns_manager_presenter.h"
 #include "game/battle_screen/board/spawner_presenter.h"
 #include "game/battle_screen/input/actions_manager.h"
+#include "game/battle_screen/input/aiming_aids.h"
 #include "game/presentation/effects/vfx_manager.h"
 #include "game/presentation/scene_components.h"
 #include "game/presentation/stage/battle_skin.h"
@@ -326,6 +327,40 @@ TEST_F(BoardViews, EveryMotionCallsBackEvenWhenTheNextCutsItShort) {
     Game.Wait(2);
     EXPECT_EQ(calls, "abcdefgh");
     EXPECT_EQ(Player.FindViewMismatch(), "");
+}
+
+TEST_F(BoardViews, ATraceTakesItsStatesLookFromTheFirstDrawAndEasesIntoEachNewOne) {
+    using enum CardTrace::TraceState;
+    auto& trace = Scene().Add<CardTrace>("Trace", Scene().Stage);
+    trace.TraceStateDefinitions = {{.State = Move, .TraceEndColor = theme::Good, .TraceWidth = 10},
+                                   {.State = Attack, .TraceEndColor = theme::Bad, .Opacity = 0.5f, .TraceWidth = 20}};
+    trace.DefaultState = {.TraceEndColor = theme::Ivory, .TraceWidth = 4, .TraceEndSize = 2};
+    trace.DrawTrace({0, 0}, {300, 0}, Move);
+    Game.Wait(1.05);
+    EXPECT_EQ(trace.CurrentLook().TraceEndColor, theme::Good);
+    EXPECT_EQ(trace.CurrentLook().TraceWidth, 10);
+
+    trace.DrawTrace({0, 0}, {300, 0}, Attack);
+    EXPECT_EQ(trace.CurrentLook().TraceWidth, 10);
+    Game.Wait(0.3);
+    trace.DrawTrace({0, 0}, {320, 0}, Attack);
+    const float width = trace.CurrentLook().TraceWidth;
+    EXPECT_GT(width, 15) << "a circular ease is most of the way there by a third";
+    EXPECT_LT(width, 20);
+    Game.Wait(0.75);
+    EXPECT_EQ(trace.CurrentLook().TraceWidth, 20) << "drawing again in the same state did not start it afresh";
+    EXPECT_EQ(trace.CurrentLook().Opacity, 0.5f);
+
+    trace.DrawTrace({0, 0}, {300, 0}, Spawn);
+    Game.Wait(1.05);
+    EXPECT_EQ(trace.CurrentLook().TraceEndSize, 2) << "a state with no look of its own takes the default";
+
+    Widget& card = Scene().Add("Card", engine::At(Anchor::TopLeft, {400, 500}).Sized(100, 140));
+    Game.Step();
+    trace.DrawTrace(card, {0, 0}, Move);
+    EXPECT_EQ(trace.Start(), card.CanvasRect().At({0.5f, 0.1f}));
+    trace.DrawTrace(*Scene().Pawns.TryGetPawnPresenter(Hero()), {0, 0}, Move);
+    EXPECT_EQ(trace.Start(), Scene().Stage.WorldToCanvas(HexPosition(Hero().Coordinates)));
 }
 
 class SpawnerViews : public OpenBattleTest<> {

@@ -65,7 +65,7 @@ std::optional<Direction> PointInFieldDirectionRange(glm::vec2 offset, std::span<
 
 ActionsManager::ActionsManager(BattleScenePresenter& scene, bool startInMulligan)
     : Hover(scene), Prediction(scene), Indicator(Add<MovementIndicator>("MovementIndicator", scene.Stage)),
-      _scene(scene), _cardTrace(Add<CardTrace>("Trace")), _inMulligan(startInMulligan) {
+      _scene(scene), _cardTrace(Add<CardTrace>("Trace", scene.Stage)), _inMulligan(startInMulligan) {
     _cardTrace.Place = Fill();
     // Over the trace, whose end lies among the wheel's arrows; under the HUD, as the board is.
     Indicator.MoveToFront();
@@ -185,10 +185,7 @@ void ActionsManager::UpdatePrediction(HexTarget target) {
 
 void ActionsManager::UpdateActionTrace(glm::vec2 cursor) {
     if (!_traceSource) return _cardTrace.HideTrace();
-    const auto* widget = dynamic_cast<Widget*>(_traceSource.Get());
-    _cardTrace.DrawTrace(widget ? widget->CanvasRect().At({0.5f, 0.1f})
-                                : _scene.Stage.WorldToCanvas(_traceSource->WorldPosition()),
-                         cursor);
+    _cardTrace.DrawTrace(*_traceSource, cursor, CardTrace::TraceState::Move);
 }
 
 void ActionsManager::ShowDragVisuals(FieldPresenter& field) {

@@ -107,26 +107,61 @@ void MovementIndicator::Draw(Painter& painter) {
     }
 }
 
-void CardTrace::DrawTrace(glm::vec2 start, glm::vec2 end) {
+CardTrace::CardTrace(const Stage& stage) : _stage(stage) {
+    constexpr Color Hostile = Color::Hex(0xff6a55);
+    DefaultState = {.TraceEndColor = theme::BrightGold, .Opacity = 0.9f};
+    TraceStateDefinitions = {
+        {.State = TraceState::Move, .TraceEndColor = theme::BrightGold},
+        {.State = TraceState::Attack, .TraceEndColor = Hostile, .TraceWidth = 10, .TraceEndSize = 1.2f},
+        {.State = TraceState::Target, .TraceEndColor = Hostile, .TraceEndSize = 1.2f},
+        {.State = TraceState::FriendlyTarget, .TraceEndColor = theme::Good},
+        {.State = TraceState::Spawn, .TraceEndColor = Color::Hex(0xc9a2ff)},
+    };
+    _fromLook = _toLook = DefaultState;
+    HideTrace();
+}
+
+void CardTrace::DrawTrace(const Node& start, glm::vec2 end, TraceState state) {
+    const auto* element = dynamic_cast<const Widget*>(&start);
+    DrawTrace(element ? element->CanvasRect().At({0.5f, 0.1f}) : _stage.WorldToCanvas(start.WorldPosition()), end,
+              state);
+}
+
+void CardTrace::DrawTrace(glm::vec2 start, glm::vec2 end, TraceState state) {
     _start = start;
     _end = end;
     SetActive(true);
+    if (_currentState == state) return;
+    _currentState = state;
+    _fromLook = CurrentLook();
+    const auto defined = std::ranges::find(TraceStateDefinitions, state, &TraceStateSetup::State);
+    _toLook = defined == TraceStateDefinitions.end() ? DefaultState : *defined;
+    _lookChanged = Time().Now;
+}
+
+CardTrace::TraceStateSetup CardTrace::CurrentLook() const {
+    const float t = TraceAnimateDuration > 0 ? float(Time().Now - _lookChanged) / TraceAnimateDuration : 1;
+    const float blend = Eased(Ease::OutCirc, t);
+    return {_toLook.State, Lerp(_fromLook.TraceEndColor, _toLook.TraceEndColor, blend),
+            std::lerp(_fromLook.Opacity, _toLook.Opacity, blend),
+            std::lerp(_fromLook.TraceWidth, _toLook.TraceWidth, blend),
+            std::lerp(_fromLook.TraceEndSize, _toLook.TraceEndSize, blend)};
 }
 
 void CardTrace::Draw(Painter& painter) {
     constexpr float Spacing = 26;
-    constexpr BoxStyle Dot{
-        .Shape = BoxShape::Circle, .Fill = theme::BrightGold, .Shadow = theme::Shade.WithAlpha(0.3f), .ShadowSize = 4};
+    const TraceStateSetup look = CurrentLook();
+    const BoxStyle dot{
+        .Shape = BoxShape::Circle, .Fill = look.TraceEndColor, .Shadow = theme::Shade.WithAlpha(0.3f), .ShadowSize = 4};
     const float length = glm::distance(_start, _end);
-    const glm::vec2 bend = (_start + _end) / 2.0f - glm::vec2(0, std::abs(_end.x - _start.x) * 0.3f);
     const auto drift = float(std::fmod(Time().RealNow * 1.5, 1.0));
     for (float along = Spacing * (1 + drift); along < length - 14; along += Spacing) {
         const float t = along / length;
-        const glm::vec2 point = glm::mix(glm::mix(_start, bend, t), glm::mix(bend, _end, t), t);
-        painter.DrawBox(Rect::Around(point, glm::vec2(7 + 5 * t)), Dot);
+        painter.DrawBox(Rect::Around(glm::mix(_start, _end, t), glm::vec2(look.TraceWidth * (0.75f + 0.5f * t))), dot);
     }
-    painter.DrawGlow(Rect::Around(_end, glm::vec2(56)), theme::BrightGold.WithAlpha(0.45f));
-    painter.DrawArc(_end, 11, 3, 0, 1, theme::BrightGold);
+    const Color end = look.TraceEndColor.WithAlpha(look.TraceEndColor.A * look.Opacity);
+    painter.DrawGlow(Rect::Around(_end, glm::vec2(56 * look.TraceEndSize)), end.WithAlpha(end.A * 0.45f));
+    painter.DrawArc(_end, 11 * look.TraceEndSize, 3, 0, 1, end);
 }
 
 } // namespace veyrun

@@ -6,7 +6,9 @@
 #include "engine/canvas/widget.h"
 #include "game/ui/theme.h"
 
+#include <optional>
 #include <span>
+#include <vector>
 
 namespace veyrun {
 
@@ -44,19 +46,50 @@ private:
     float _spread = 0;
 };
 
-/// A dotted arc from where a drag began to where it aims. Let it fill the canvas.
+/// The line of moving dots from where a drag began to where it aims, with a ring at its end. Its look follows the
+/// trace's state and eases into a new one. Let it fill the canvas.
 class CardTrace final : public Widget {
 public:
-    CardTrace() { HideTrace(); }
+    enum class TraceState { Default, Attack, Move, Spawn, Target, FriendlyTarget };
 
-    void DrawTrace(glm::vec2 start, glm::vec2 end);
+    /// One look of the trace.
+    struct TraceStateSetup {
+        TraceState State = TraceState::Default;
+        /// Of the line and of the end's ring.
+        Color TraceEndColor = theme::BrightGold;
+        /// Of the end's ring.
+        float Opacity = 1;
+        /// In canvas units, the trace being drawn on the canvas.
+        float TraceWidth = 9;
+        float TraceEndSize = 1;
+    };
+
+    explicit CardTrace(const Stage& stage);
+
+    TraceStateSetup DefaultState;
+    std::vector<TraceStateSetup> TraceStateDefinitions;
+    float TraceAnimateDuration = 1;
+
+    /// From an element of the interface, or from a node of the world as seen, to a point of the canvas.
+    void DrawTrace(const Node& start, glm::vec2 end, TraceState state);
+    void DrawTrace(glm::vec2 start, glm::vec2 end, TraceState state);
     void HideTrace() { SetActive(false); }
+
+    /// The look as drawn now, part of the way to the state's when it has just changed.
+    TraceStateSetup CurrentLook() const;
+    glm::vec2 Start() const { return _start; }
 
 private:
     void Draw(Painter& painter) override;
 
+    const Stage& _stage;
     glm::vec2 _start{0};
     glm::vec2 _end{0};
+    /// None until a look has been applied.
+    std::optional<TraceState> _currentState;
+    TraceStateSetup _fromLook;
+    TraceStateSetup _toLook;
+    double _lookChanged = 0;
 };
 
 } // namespace veyrun

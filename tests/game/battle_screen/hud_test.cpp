@@ -133,6 +133,19 @@ TEST_F(HudTest, TheKeepButtonTakesAClickFromTheFirstFrameItShows) {
     EXPECT_TRUE(CanPress("EndTurn"));
 }
 
+TEST_F(HudTest, APauseOpenedWhileTheBattleIsStillOpeningIsWorkedByTheGamepad) {
+    Game().BeginBattle(*BattleContext::CreateDebugContext(DescribeBattle("lv_meadow")));
+    Step();
+    WaitForScene(SceneName::RoguelikeBattle);
+    Step();
+    ASSERT_FALSE(UI().NavigationEnabled);
+    Click("SettingsButton");
+    ASSERT_TRUE(UI().ScreenExists());
+    UseGamepad();
+    Press(PadButton::East);
+    EXPECT_FALSE(UI().ScreenExists());
+}
+
 TEST_F(HudTest, ACardThatHasLeftTheHandCannotBePickedUpWhileItIsStillShown) {
     Start();
     for (PlayerHandSlot* slot : {&Battle.Give("fc_sprig"), &UI().PlayerHand.GetSlot(PlayerHandSlot::GuideIndex)}) {

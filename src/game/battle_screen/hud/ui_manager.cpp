@@ -345,6 +345,8 @@ void UIManager::HideTerms() {
 }
 
 void UIManager::HandleInput(GamepadInputActions& input) {
+    // A screen takes the input whether or not the battle does yet: the pause can be opened by its button while the
+    // battle is still opening, and would otherwise not answer the gamepad until the opening was over.
     if (ScreenExists()) return UISceneController::HandleInput(input);
     if (!NavigationEnabled) return;
     input.TriggerLeft.TryGetHoldProgress() ? ShowTerms() : HideTerms();

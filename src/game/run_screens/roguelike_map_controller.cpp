@@ -1,10 +1,12 @@
 #include "game/run_screens/roguelike_map_controller.h"
 
+#include "base/log.h"
 #include "base/random.h"
 #include "core/commands/setup/battle_context.h"
 #include "core/data/static_data.h"
 #include "core/platform/achievements.h"
 #include "core/run/game_state.h"
+#include "core/run/rules/deck_builder.h"
 #include "core/run/rules/run_flow.h"
 #include "core/save/save_game_system.h"
 #include "game/app/game.h"
@@ -220,8 +222,16 @@ void RoguelikeMapController::ShowRewards() {
     Present(_rewardsPanel, CurrentRun().RewardsQueue.front());
 }
 
-void RoguelikeMapController::ShowUpgrades(int idxInDeck) {
-    if (_spellUpgradePanel.Show(idxInDeck)) PushScreen(_spellUpgradePanel);
+void RoguelikeMapController::ShowUpgrades(CardId card, int idxInDeck) {
+    if (!card.IsSpell()) return LogError("Tried to spell-upgrade non-spell card {}", card->StringId);
+    std::vector<CardId> options = StaticData::Load().CardUpgrades.GetUpgradeOptions(card);
+    if (const auto stray = std::ranges::find_if_not(options, &CardId::IsSpell); stray != options.end())
+        return LogError("Spell upgrade {} is not a spell", stray->Get()->StringId);
+    _spellUpgradePanel.Display(
+        *card->AsSpell(), *CurrentRun().Inventory.GetUpgrades(idxInDeck), std::move(options),
+        [idxInDeck](CardId chosen) { DeckBuilder::UpgradeSpell(CurrentRun(), idxInDeck, chosen); },
+        [this] { PopScreen(); }, RunFactions());
+    PushScreen(_spellUpgradePanel);
 }
 
 void RoguelikeMapController::ShowDeckbuilder() {

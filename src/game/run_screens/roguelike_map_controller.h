@@ -76,7 +76,8 @@ public:
     /// The refuge's seed.
     void ShowShop(uint32_t seed);
     void ShowRewards();
-    void ShowUpgrades(int idxInDeck);
+    /// What the spell at that place of the deck can become, for a lumi globe.
+    void ShowUpgrades(CardId card, int idxInDeck);
     void ShowDeckbuilder();
 
     void ShowTitleCard();

@@ -7,6 +7,7 @@
 #include "game/ui/font_settings.h"
 #include "game/ui/items/card_details_presenter.h"
 #include "game/ui/items/inventory_item_button.h"
+#include "support/base/log_capture.h"
 #include "support/game/run_player.h"
 
 #include <gmock/gmock.h>
@@ -127,6 +128,24 @@ TEST_P(DeckBuilderScreen, NoSpellUpgradeIsMarkedBeforeThePlayerPicksOne) {
     Driver.Wait(1);
     EXPECT_EQ(Deck.AvailableCards[1], options[1]);
     EXPECT_EQ(Deck.LumiGlobes, 0);
+}
+
+TEST_P(DeckBuilderScreen, OnlyASpellIsOfferedItsUpgradesAndANonSpellOpensNothing) {
+    Deck.AddLumiGlobe(1);
+    Open();
+    const int globes = Deck.LumiGlobes;
+    {
+        const LogCapture log;
+        Player.Controller().ShowUpgrades(Deck.AvailableCards[0], 0);
+        EXPECT_THAT(log.Errors(),
+                    testing::ElementsAre("Tried to spell-upgrade non-spell card " + Deck.AvailableCards[0]->StringId));
+    }
+    EXPECT_EQ(Player.CurrentScreen(), "DeckBuilder");
+    Player.Controller().ShowUpgrades(Deck.AvailableCards[1], 1);
+    EXPECT_EQ(Player.CurrentScreen(), "SpellUpgrade");
+    Player.GoBack();
+    EXPECT_EQ(Player.CurrentScreen(), "DeckBuilder");
+    EXPECT_EQ(Deck.LumiGlobes, globes);
 }
 
 TEST(SpellUpgradeScreen, AnOptionsTermsNeverCoverTheOtherOption) {

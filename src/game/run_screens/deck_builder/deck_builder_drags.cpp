@@ -220,7 +220,8 @@ void DeckBuilderPresenter::BeginDrag(State state, MirelButton& source, bool addO
     _offsetIsActive = addOffset && PlatformLayer::IsMobile();
     RefreshStatuses();
     PlayClickSound(ButtonKind::DeckBuilderSelect);
-    if (first != targets.end()) _controller.TryMoveToNode(TileOf(*first));
+    const bool focused = first != targets.end() && _controller.TryMoveToNode(TileOf(*first));
+    if (UISceneController::InGamepadMode() && !focused) LogError("Error: valid ");
 }
 
 void DeckBuilderPresenter::Drop() {
@@ -242,7 +243,8 @@ void DeckBuilderPresenter::Apply(State state, Target target, Widget& source) {
     const glm::vec2 from = source.CanvasCenter(), to = TileOf(target).CanvasCenter();
     const int slot = target.Idx;
     if (state == State::DraggingLumiGlobe) {
-        if (target.Type == Target::Kind::Card) return _controller.ShowUpgrades(slot);
+        if (target.Type == Target::Kind::Card)
+            return _controller.ShowUpgrades(run.Inventory.AvailableCards[slot], slot);
         DeckBuilder::UpgradeSkill(run, target.Idx);
         PlayClickSound(ButtonKind::DeckBuilderUpgrade);
         _controller.ShowRewards();

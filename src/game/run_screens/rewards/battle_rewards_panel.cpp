@@ -74,37 +74,31 @@ void BattleRewardsPanel::Finish() {
     _controller.ContinueRunBasedOnState();
 }
 
-bool SpellUpgradePanel::Show(int idxInDeck) {
-    const CardId card = CurrentRun().Inventory.AvailableCards.at(size_t(idxInDeck));
-    if (!card.IsSpell()) {
-        LogError("Tried to spell-upgrade non-spell card {}", card->StringId);
-        return false;
-    }
-    _idxInDeck = idxInDeck;
-    _options = StaticData::Load().CardUpgrades.GetUpgradeOptions(card);
-    if (const auto stray = std::ranges::find_if_not(_options, &CardId::IsSpell); stray != _options.end()) {
-        LogError("Spell upgrade {} is not a spell", stray->Get()->StringId);
-        return false;
-    }
+void SpellUpgradePanel::Display(const SpellCardData& baseSpell, const UpgradeSlots& existingUpgrades,
+                                std::vector<CardId> options, std::function<void(CardId)> onSelected,
+                                std::function<void()> onFinished, MatchFactions factions) {
+    _baseSpell = &baseSpell;
+    _existingUpgrades = existingUpgrades;
+    _options = std::move(options);
+    _onSelected = std::move(onSelected);
+    _onFinished = std::move(onFinished);
+    _factions = factions;
     SetCountedTerm(*_header, "UI_rewards_choose", 1);
     Offer(Count(_options), 1, false);
-    return true;
 }
 
 void SpellUpgradePanel::DisplayOption(int idx, CardDetailsPresenter& card) {
-    const Inventory& inventory = CurrentRun().Inventory;
-    card.DisplaySpellCardDiff(*inventory.AvailableCards[size_t(_idxInDeck)]->AsSpell(),
-                              *_options[size_t(idx)]->AsSpell(), *inventory.GetUpgrades(_idxInDeck), RunFactions());
+    card.DisplaySpellCardDiff(*_baseSpell, *_options[size_t(idx)]->AsSpell(), _existingUpgrades, _factions);
 }
 
 void SpellUpgradePanel::Submit(const std::vector<int>& taken) {
     const CardId chosen = _options[size_t(taken.front())];
-    DeckBuilder::UpgradeSpell(CurrentRun(), _idxInDeck, chosen);
+    if (_onSelected) _onSelected(chosen);
     Telemetry::Send("CardUpgrade", Telemetry::SpellUpgrade{NamesOf({.Cards = _options}), chosen->StringId});
 }
 
 void SpellUpgradePanel::Finish() {
-    _controller.PopScreen();
+    if (_onFinished) _onFinished();
 }
 
 } // namespace veyrun

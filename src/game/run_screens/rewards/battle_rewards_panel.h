@@ -32,16 +32,21 @@ public:
         _marksFirstOnPhone = false;
     }
 
-    /// False, after an error line, unless that deck card and all that it can become are spells.
-    bool Show(int idxInDeck);
+    /// `onSelected` receives the option chosen; `onFinished` follows, chosen or not.
+    void Display(const SpellCardData& baseSpell, const UpgradeSlots& existingUpgrades, std::vector<CardId> options,
+                 std::function<void(CardId)> onSelected, std::function<void()> onFinished, MatchFactions factions);
 
 private:
     void DisplayOption(int idx, CardDetailsPresenter& card) override;
     void Submit(const std::vector<int>& taken) override;
     void Finish() override;
 
-    int _idxInDeck = 0;
+    const SpellCardData* _baseSpell = nullptr;
+    UpgradeSlots _existingUpgrades;
     std::vector<CardId> _options;
+    std::function<void(CardId)> _onSelected;
+    std::function<void()> _onFinished;
+    MatchFactions _factions;
 };
 
 } // namespace veyrun

@@ -52,6 +52,8 @@ Task PopupHandler::SpawnLater() {
     co_await Delay(PopupDisplayDelay);
     const std::string text = LocalizationHelper::GetUIDescription(LocalizationEntry);
     if (text.empty()) co_return;
+    // Under its owner rather than the canvas: the popup opens at the pointer, and a pointer that moves onto it must
+    // still count as on the owner, or the popup would go the moment it is reached, before it could be clicked away.
     _currentPopup = Owner().Add<TooltipBox>("Popup");
     _currentPopup->Interactive = true;
     _currentPopup->AddComponent<RepositionPopup>();

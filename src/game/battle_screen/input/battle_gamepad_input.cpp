@@ -490,7 +490,8 @@ void BattleGamepadInput::NavigateIcons(glm::vec2 way) {
         FocusLinked(leaf.Down.Get());
     } else if (const int above = IndexOf(Aside::Enhancements, leaf.Up.Get());
                !sideways && way.y > 0 && rowOf(above) > rowOf(_selectedIcon)) {
-        // The rows stack upward, so up reaches the later enhancements; from the top row it steps back, as left does.
+        // The rows stack upward and left and right keep to a row, so up is the only way to the later enhancements,
+        // which could not be reached otherwise; from the top row it steps back, as left does.
         FocusLinked(leaf.Up.Get());
     } else if (way.x > 0) {
         if (!FocusLinked(leaf.Right.Get())) LeaveAside();

@@ -18,6 +18,7 @@ protected:
     ScriptParser() {
         _ids.Units.Add("soldier");
         _ids.SpellEffects.Add("spark");
+        _vfx.FieldVFX = {{"smoke", ""}, {"dust", ""}};
     }
 
     std::optional<Script> Parse(std::string_view text) {
@@ -115,6 +116,14 @@ TEST_F(ScriptParser, TellsWhichDirectionsThePlayerMayChoose) {
     ASSERT_TRUE(aimed) << Error;
     EXPECT_TRUE(aimed->RequiresDirection);
     EXPECT_EQ(aimed->DirFilter, DirectionFilter::Required | DirectionFilter::Free | DirectionFilter::BasedOnLastSpell);
+
+    // The hunt follows the chosen direction, so its word only asks for one and is kept in no slot.
+    const auto hunt = Parse("rotate(self, dir2); builtin_swamp_boss_hunt(direction(occupied), dust);");
+    ASSERT_TRUE(hunt) << Error;
+    EXPECT_EQ(hunt->DirFilter, DirectionFilter::Required | DirectionFilter::Occupied);
+    ASSERT_EQ(hunt->ValueDefinitions.Directions.size(), 2u);
+    const ScriptAction::ActionArguments& args = hunt->ActionBlocks.at(0).Actions.at(1).Args;
+    EXPECT_EQ(std::tuple(args.Selector, args.Arg1, args.Arg2), std::tuple(0, 1, 0));
 }
 
 TEST_F(ScriptParser, RefusesBottomlessNesting) {

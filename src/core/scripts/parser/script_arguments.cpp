@@ -32,6 +32,7 @@ void ScriptCompiler::ParseArgument(ScriptWords::Param param, Arguments& args) {
     switch (param.Kind) {
     case Arg::Name: args.Name = _tokens.GetString(); break;
     case Arg::Area: args.Area = ParseFunctions::ParseAreaBlock(_tokens, _error); break;
+    case Arg::UnkeptDirection: ParseDirectionDefinition(); break;
     case Arg::SignedStacks: slot = ParseSignedStacks(args.Slots[param.Slot - 1]); break;
     case Arg::LeveledUnit:
         slot = ParseWordArgument(param.Kind, _tokens.GetString());

@@ -35,7 +35,7 @@ constexpr Params UpgradedSummoning{
     {{Arg::LeveledUnit, 1}, {Arg::Selector, 0}, {Arg::Direction, 3}, {Arg::Expression, 4}, {Arg::Expression, 5}}};
 constexpr Params Attaching{{{Arg::Selector, 0}, {Arg::LeveledUnit, 1}, {Arg::Selector, 4}, {Arg::Direction, 3}}};
 // The hunt follows the chosen direction; the word is there so that the script can ask for one to be chosen.
-constexpr Params Hunting{{{Arg::Direction, 2}, {Arg::Vfx, 1}}};
+constexpr Params Hunting{{{Arg::UnkeptDirection, 0}, {Arg::Vfx, 1}}};
 
 constexpr Form<Action> ActionTable[] = {
     {"highlight", Action::Highlight},

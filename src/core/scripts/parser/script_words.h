@@ -23,6 +23,8 @@ enum class Arg {
     /// An expression counting the stacks of the modifier in the slot before; a negative constant flips that modifier.
     SignedStacks,
     Direction,
+    /// A direction read for what it asks of the script, and kept in no slot.
+    UnkeptDirection,
     Number,
     Boolean,
     /// Two slots: the unit and the level after its optional `@`.

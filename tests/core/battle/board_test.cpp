@@ -13,7 +13,7 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using BoardTest = BattleTest;
 
-HexList Collect(HexLineIterator walk) {
+HexList Collect(auto walk) {
     HexList hexes;
     for (const HexCoords hex : walk)
         hexes.push_back(hex);
@@ -63,6 +63,11 @@ TEST_F(BoardTest, LinesStopAtWhatTheyCannotCross) {
     HexList star;
     Pattern::WalkAllDirectionsInto({3, 3}, board, star, 2);
     EXPECT_EQ(star, HexList(6, HexCoords{3, 3}));
+
+    board.Walkable.Set(HexCoords{5, 3});
+    board.Exists.Clear(HexCoords{5, 3});
+    EXPECT_EQ(Collect(Pattern::WalkHexes({3, 3}, Dir3, 5, board)), (HexList{{4, 3}}))
+        << "a walk onto hexes that can be walked on keeps to those that exist";
 }
 
 TEST_F(BoardTest, SpawnerHexesOnlyExistAndOnlyTheIndexTestWantsAShapedHexWalkable) {

@@ -42,17 +42,17 @@ std::span<const Row> OrthogonalRowsForDirection(Direction direction);
 
 } // namespace HexPatterns
 
-/// A straight walk for a range-for loop: at most `range` hexes after `start`, ending before the first one that is not
-/// in `allowed`.
-class HexLineIterator {
+/// A straight walk over the hexes of a board, for a range-for loop: at most `range` hexes after `start`, ending before
+/// the first one that is off the grid or does not exist.
+class ExistingHexLineIterator {
 public:
-    HexLineIterator(HexCoords start, HexCoords offset, int range, BitBoard allowed)
-        : _current(start + offset), _offset(offset), _range(range), _allowed(allowed) {}
+    ExistingHexLineIterator(HexCoords start, HexCoords offset, int range, const BoardManager& board)
+        : ExistingHexLineIterator(start, offset, range, board.Exists) {}
 
-    HexLineIterator begin() const { return *this; }
+    ExistingHexLineIterator begin() const { return *this; }
     std::default_sentinel_t end() const { return {}; }
     HexCoords operator*() const { return _current; }
-    HexLineIterator& operator++() {
+    ExistingHexLineIterator& operator++() {
         _current = _current + _offset;
         --_range;
         return *this;
@@ -62,21 +62,47 @@ public:
     }
 
 private:
+    friend class HexLineIterator;
+
+    ExistingHexLineIterator(HexCoords start, HexCoords offset, int range, BitBoard allowed)
+        : _current(start + offset), _offset(offset), _range(range), _allowed(allowed) {}
+
     HexCoords _current;
     HexCoords _offset;
     int _range;
     BitBoard _allowed;
 };
 
+/// The same walk, which also ends before the first hex that cannot be walked on.
+class HexLineIterator {
+public:
+    // One test a step: the walk keeps to the hexes that both exist and can be walked on.
+    HexLineIterator(HexCoords start, HexCoords offset, int range, const BoardManager& board)
+        : _iterator(start, offset, range, board.Exists & board.Walkable) {}
+
+    HexLineIterator begin() const { return *this; }
+    std::default_sentinel_t end() const { return {}; }
+    HexCoords operator*() const { return *_iterator; }
+    HexLineIterator& operator++() {
+        ++_iterator;
+        return *this;
+    }
+    bool operator==(std::default_sentinel_t end) const { return _iterator == end; }
+
+private:
+    ExistingHexLineIterator _iterator;
+};
+
 /// Small shapes of walkable hexes. The functions with an `output` append to it.
 namespace Pattern {
 
 /// Passes over hexes that exist but cannot be walked on.
-inline HexLineIterator WalkExistingHexes(HexCoords start, Direction direction, int range, const BoardManager& board) {
-    return {start, ToOffset(direction), range, board.Exists};
+inline ExistingHexLineIterator WalkExistingHexes(HexCoords start, Direction direction, int range,
+                                                 const BoardManager& board) {
+    return {start, ToOffset(direction), range, board};
 }
 inline HexLineIterator WalkHexes(HexCoords start, HexCoords step, int range, const BoardManager& board) {
-    return {start, step, range, board.Walkable};
+    return {start, step, range, board};
 }
 inline HexLineIterator WalkHexes(HexCoords start, Direction direction, int range, const BoardManager& board) {
     return WalkHexes(start, ToOffset(direction), range, board);

@@ -273,8 +273,10 @@ TEST_F(HudTest, PointingAtASpellShowsItsReachUntilThePointerLeaves) {
     Start();
     Hover(Battle.Give("sp_overgrow"));
     EXPECT_EQ(UI().Scene().Board.ActiveHighlight(), FieldHighlightType::SpellPreview);
+    EXPECT_TRUE(UI().CardDetails.IsActive());
     Hover("Objectives");
     EXPECT_EQ(UI().Scene().Board.ActiveHighlight(), FieldHighlightType::None);
+    EXPECT_FALSE(UI().CardDetails.IsActive());
 }
 
 TEST_F(HudTest, ManaSlotsTellSpentFromAboutToBeSpent) {

@@ -140,6 +140,8 @@ void PlayerHandSlot::OnMouseEnter() {
 
 void PlayerHandSlot::OnMouseExit() {
     _mouseIn = false;
+    // Leaving the card also takes its details and its reach away: the pointer may go on to a panel that shows nothing
+    // of its own, and the reach would stay lit on the board, and the details up, for a card no longer pointed at.
     if (PlatformLayer::IsMobile() || !_ui.Actions().InDefaultState()) return;
     _ui.StopSpellPreview();
     _ui.HideDetails();

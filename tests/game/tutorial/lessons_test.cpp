@@ -155,6 +155,35 @@ TEST_F(LessonsTest, APressHurriesItsOwnScreenButNotTheOpeningOrTheNext) {
     EXPECT_FALSE(FindActive("Tutorial/Continue"));
 }
 
+/// Waits once on its skip token, after giving it up or not.
+class WaitingLesson final : public TutorialScript {
+public:
+    WaitingLesson(BattleScenePresenter& scene, TutorialParent& overlay, bool givesUp)
+        : TutorialScript(scene, overlay), _givesUp(givesUp) {}
+    bool Woke = false;
+
+private:
+    Task Begin() override {
+        if (_givesUp) Cleanup();
+        co_await Delay(10);
+        Woke = true;
+    }
+    bool _givesUp;
+};
+
+TEST_F(LessonsTest, AStepWaitingOnASkipTokenThatWasGivenUpGoesNoFurther) {
+    Player.BeginAt(0);
+    Player.PlayUntil("welcome_1");
+    auto& overlay = dynamic_cast<TutorialParent&>(*Player.Battle.UI().Tutorial);
+    for (const bool givesUp : {false, true}) {
+        auto& lesson = overlay.Add<WaitingLesson>("Waiting", Player.Battle.Scene(), overlay, givesUp);
+        lesson.Init();
+        Wait(0.2);
+        EXPECT_EQ(lesson.Woke, !givesUp);
+        lesson.Destroy();
+    }
+}
+
 TEST_F(LessonsTest, ABattleMayEndOrBeLeftInTheMiddleOfItsLesson) {
     Player.BeginAt(2);
     Player.PlayUntil("boulders_1");

@@ -84,7 +84,6 @@ bool RoguelikeTutorial::UpdateInput(GamepadInputActions& input) {
     // A menu that has opened over the lesson keeps the gamepad.
     if (!_activePart || _activePart->IsCovered()) return false;
     if (_activePart->IsTyping() && input.Confirm.ConsumePress()) return _activePart->FastForwardText();
-    if (!ClickHandler.IsActive()) return false;
     _activePart->HandleInput(input.Confirm);
     return ClickHandler.IsActive();
 }

@@ -95,6 +95,19 @@ TEST_P(DeckBuilderScreen, ASecondOrbAsksBeforeItReplacesTheFirst) {
     EXPECT_TRUE(Deck.Orbs.empty());
 }
 
+// An orb being carried stays the one pointed at: its details stay up while the pointer is on what takes no orb.
+TEST_P(DeckBuilderScreen, ACarriedOrbKeepsItsDetailsWhileThePointerIsOffItsTile) {
+    Deck.Orbs = {{SpecificReferences::Load().TutorialOrb, 1, 0}};
+    Open();
+    Player.Press("DeckBuilder/Orbs/Orb0");
+    ASSERT_EQ(Builder().CurrentState(), DeckBuilderPresenter::State::DraggingOrb);
+    // A finger lifts where it tapped, and the gamepad's focus stays on the orb.
+    if (GetParam() == InputDevice::Mouse) Driver.Hover("DeckBuilder/Deck/Title");
+    Driver.Wait(0.3);
+    EXPECT_TRUE(Driver.IsVisible("Details"));
+    EXPECT_EQ(Builder().CurrentState(), DeckBuilderPresenter::State::DraggingOrb);
+}
+
 TEST_P(DeckBuilderScreen, GlobesAreSpentOnlyOnAChosenSpellOrASkill) {
     const CardId spell = Deck.AvailableCards[1];
     Deck.AddLumiGlobe(3);

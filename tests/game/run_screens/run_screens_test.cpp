@@ -225,6 +225,18 @@ TEST_P(RunScreens, TheShopKeepsItsOffersOverARestartAndDropsOneThatCannotBePaid)
     EXPECT_FALSE(Enabled("Shop/Buy"));
 }
 
+TEST_P(RunScreens, ARefugesShopSellsWhatItsNodesSeedDraws) {
+    Run.Inventory.Lumi = 500;
+    Player.Open();
+    Player.Visit(MapNodeType::Refuge);
+    const Shop::Option expected = Shop::GenerateOffers(Run, Run.Map.CurrentNodeSeed()).front();
+    const int held = Run.Inventory.CountItems(expected.Item.Id);
+    for (const char* button : {"Refuge/Shape", "Shop/Offer0", "Shop/Buy"})
+        Player.Press(button);
+    EXPECT_EQ(Run.Inventory.Lumi, 500 - expected.Price);
+    EXPECT_EQ(Run.Inventory.CountItems(expected.Item.Id), held + 1);
+}
+
 TEST_P(RunScreens, TheShopDrawsFromTheSeedItIsGivenAndItsPurchaseEndsTheNode) {
     Run.Inventory.Lumi = 500;
     Player.Open();

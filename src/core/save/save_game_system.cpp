@@ -161,12 +161,6 @@ std::string ReadContent(std::string_view fileName) {
     return std::move(*content);
 }
 
-Header ReadHeader(Deserializer& reader, uint32_t expectedMagic) {
-    Header header{reader.Read<uint32_t>()};
-    if (header.Magic == expectedMagic) reader.Ref(header.Version);
-    return header;
-}
-
 struct ObsoleteRun : DamagedData {
     ObsoleteRun() : DamagedData("Obsolete run file") {}
 };
@@ -174,7 +168,7 @@ struct ObsoleteRun : DamagedData {
 std::optional<FromFile<RunPtr>> ReadRun(std::string_view fileName) try {
     const std::string content = ReadContent(fileName);
     Deserializer reader(content);
-    if (ReadHeader(reader, RunHeader.Magic) != RunHeader) throw ObsoleteRun();
+    if (uint16_t version = 0; !CheckHeader(reader, RunHeader.Magic, RunHeader.Version, version)) throw ObsoleteRun();
     auto run = std::make_shared<RoguelikeRunState>(reader.Read<RoguelikeRunState>());
     if (reader.HasError) throw DamagedData("A string id of the run is unknown");
     if (!reader.AtEnd()) throw DamagedData("Data follows the run");
@@ -191,10 +185,10 @@ std::optional<FromFile<RunPtr>> ReadRun(std::string_view fileName) try {
 std::optional<FromFile<PlayerProfile>> ReadProfile(std::string_view fileName) try {
     const std::string content = ReadContent(fileName);
     Deserializer reader(content);
-    const Header header = ReadHeader(reader, ProfileHeader.Magic);
-    if (header == ProfileHeader)
+    uint16_t version = 0;
+    if (CheckHeader(reader, ProfileHeader.Magic, ProfileHeader.Version, version))
         return FromFile<PlayerProfile>{ReadProfileRecord(content.substr(6)), Fingerprint(content)};
-    if (header == LegacyProfileHeader) {
+    if (version == LegacyProfileHeader.Version) {
         PlayerProfile profile = ReadVersion6Profile(reader);
         if (!reader.AtEnd()) throw RefusedData("Data follows the profile");
         return FromFile<PlayerProfile>{std::move(profile), Fingerprint(content)};
@@ -258,6 +252,13 @@ void Delete(RunPtr& slot, std::string_view fileName) {
 }
 
 } // namespace
+
+bool CheckHeader(Deserializer& reader, uint32_t expectedMagic, uint16_t expectedVersion, uint16_t& actualVersion) {
+    actualVersion = 0;
+    if (reader.Read<uint32_t>() != expectedMagic) return false;
+    reader.Ref(actualVersion);
+    return actualVersion == expectedVersion;
+}
 
 std::vector<Notice> TakeNotices() {
     return std::exchange(slots.Notices, {});

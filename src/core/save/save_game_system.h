@@ -10,6 +10,7 @@
 
 namespace veyrun {
 
+class Deserializer;
 struct PlayerProfile;
 struct RoguelikeRunState;
 
@@ -74,6 +75,11 @@ std::shared_ptr<RoguelikeRunState> LoadGameChapterStart();
 void DeleteSavedRun();
 void DeleteTutorialRun();
 void DeleteStartOfChapter();
+
+/// Reads a file's header: true when both its magic and its version are as expected. `actualVersion` is the version
+/// read, or 0 when the magic differs. Throws at the end of the data.
+bool CheckHeader(Deserializer& reader, std::uint32_t expectedMagic, std::uint16_t expectedVersion,
+                 std::uint16_t& actualVersion);
 
 } // namespace SaveGameSystem
 } // namespace veyrun

@@ -612,6 +612,21 @@ TEST_F(SaveTest, ARunLogFileHoldsTheBareRecord) {
     EXPECT_FALSE(RoguelikeRunLog::LoadFromFile(path));
 }
 
+TEST(SaveHeader, TellsTheVersionOnlyBehindTheRightMagic) {
+    constexpr uint32_t run = 0x304E5552;
+    const std::tuple<std::string, bool, uint16_t> cases[] = {
+        {"RUN0\x07\x00rest"s, true, 7}, {"RUN0\x06\x00"s, false, 6}, {"PROF\x07\x00"s, false, 0}};
+    for (const auto& [bytes, passes, version] : cases) {
+        Deserializer reader(bytes);
+        uint16_t actual = 99;
+        EXPECT_EQ(CheckHeader(reader, run, 7, actual), passes) << bytes;
+        EXPECT_EQ(actual, version) << bytes;
+    }
+    Deserializer cut("RUN0\x07"sv);
+    uint16_t actual = 0;
+    EXPECT_THROW(CheckHeader(cut, run, 7, actual), EndOfData);
+}
+
 TEST_F(SaveTest, AStringIdThatTheTablesLackReadsAsIdZeroAndMarksTheRead) {
     const StaticData& data = StaticData::Load();
     const std::string unit = data.Units().Data.front().StringId, spell = data.SpellCards().Data.front().StringId;

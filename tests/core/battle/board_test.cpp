@@ -57,8 +57,8 @@ TEST_F(BoardTest, LinesStopAtWhatTheyCannotCross) {
     EXPECT_EQ(Collect(Pattern::WalkExistingHexes({3, 3}, Dir3, 5, board)), (HexList{{4, 3}, {5, 3}, {6, 3}}));
     EXPECT_EQ(Collect(Pattern::WalkExistingHexes({3, 3}, Dir3, 2, board)), (HexList{{4, 3}, {5, 3}}));
     EXPECT_EQ(Collect(Pattern::WalkHexes({3, 3}, Dir3, 5, board)), (HexList{{4, 3}}));
-    EXPECT_EQ(Pattern::Line(State, {1, 3}, Dir3, 9, true), (HexList{{2, 3}, {4, 3}}));
-    EXPECT_THAT(Pattern::Line(State, {5, 3}, Dir3, 9, false), IsEmpty());
+    EXPECT_EQ(LinePattern::Get(State, {1, 3}, Dir3, 9, true), (HexList{{2, 3}, {4, 3}}));
+    EXPECT_THAT(LinePattern::Get(State, {5, 3}, Dir3, 9, false), IsEmpty());
 
     HexList star;
     Pattern::WalkAllDirectionsInto({3, 3}, board, star, 2);

@@ -122,10 +122,11 @@ void Pattern::WalkAllDirectionsInto(HexCoords start, const BoardManager& board, 
             output.push_back(hex);
 }
 
-HexList Pattern::Line(const BattleState& state, HexCoords start, Direction direction, int range, bool excludeBlocked) {
+HexList LinePattern::Get(const BattleState& state, HexCoords start, Direction direction, int range,
+                         bool excludeBlocked) {
     HexList hexes;
     if (!state.BoardManager.IsWalkable(start) || !IsValid(direction)) return hexes;
-    for (const HexCoords hex : WalkHexes(start, direction, range, state.BoardManager))
+    for (const HexCoords hex : Pattern::WalkHexes(start, direction, range, state.BoardManager))
         if (!excludeBlocked || !state.PawnsManager.TryGetPawn(hex)) hexes.push_back(hex);
     return hexes;
 }

@@ -116,9 +116,14 @@ void FrontArcVigilant(HexCoords start, Direction direction, const BoardManager& 
 /// Six lines of at most `range` - 1 hexes, each beginning with `start` itself.
 void WalkAllDirectionsInto(HexCoords start, const BoardManager& board, HexList& output, int range);
 
-/// The line after `start`. Pawns do not stop it; `excludeBlocked` only leaves out their hexes.
-HexList Line(const BattleState& state, HexCoords start, Direction direction, int range, bool excludeBlocked);
-
 } // namespace Pattern
+
+namespace LinePattern {
+
+/// The line after `start`, empty when `start` cannot be walked on. Pawns do not stop it; `excludeBlocked` only leaves
+/// out their hexes.
+HexList Get(const BattleState& state, HexCoords start, Direction direction, int range, bool excludeBlocked);
+
+} // namespace LinePattern
 
 } // namespace veyrun

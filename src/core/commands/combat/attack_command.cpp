@@ -30,7 +30,7 @@ PawnList Sweep(BattleState& state, const Pawn& striker, const Pawn& target, cons
     const Direction direction = GetEDirectionBetweenCoordinates(striker.Coordinates, target.Coordinates);
     const HexList hexes = striker.HasFlagAny(PawnFlags::CleaveLos)
                               ? striker.GetVisibleTargetFieldsInLos()
-                              : Pattern::Line(state, striker.Coordinates, direction, CleaveLineLength, false);
+                              : LinePattern::Get(state, striker.Coordinates, direction, CleaveLineLength, false);
     PawnList pawns;
     for (const HexCoords hex : hexes) {
         Pawn* pawn = state.PawnsManager.TryGetPawn(hex);

@@ -174,10 +174,12 @@ TEST(RewardsPreview, LightsTheTalentPointsAndThePathfinderThatTheScoreHasReached
         driver.Data->LocalSettings.AdditionalTalentScore = row.Score;
         driver.OpenMainMenu();
         ASSERT_EQ(PlayerProfile::Current().CalcTalentScore(), row.Score);
-        driver.AddScreen<RewardsPreviewPanel>("Preview", driver.Controller()).Open();
+        auto& preview = driver.AddScreen<RewardsPreviewPanel>("Preview", driver.Controller());
+        preview.Show();
+        driver.Controller().PushScreen(preview);
         std::vector<bool> earned;
         for (const Node& child : driver.Get<Widget>("Preview/Rows").Children())
-            earned.push_back(child.Name == "Earned");
+            earned.push_back(dynamic_cast<const RewardsPreviewPanelRow&>(child).IsEarned());
         ASSERT_FALSE(earned.empty());
         EXPECT_EQ(earned.back(), row.Pathfinder) << "the last row is the pathfinder's";
         earned.pop_back();

@@ -168,6 +168,20 @@ TEST_P(EveryInputTest, ADropdownOpensScrollsAndChooses) {
     EXPECT_FALSE(dropdown.IsOpen());
 }
 
+TEST_P(EveryInputTest, AClosedListGivesItsDropdownBackTheDownLinkOfItsInit) {
+    SettingsDropdown& dropdown = AddDropdown(5, 0);
+    auto& below = form.Add<MirelButton>("Below", Width(400), Term{});
+    auto& elsewhere = form.Add<MirelButton>("Elsewhere", Width(400), Term{});
+    dropdown.Leaf().Down = below.Leaf();
+    dropdown.Init({.OptionKeys = {"a", "b", "c"}, .TranslateOptions = false});
+    dropdown.Leaf().Down = elsewhere.Leaf();
+    Use("Dropdown");
+    driver.Wait(0.3);
+    ASSERT_TRUE(dropdown.IsOpen());
+    dropdown.Close();
+    EXPECT_EQ(dropdown.Leaf().Down.Get(), &below.Leaf());
+}
+
 TEST_P(EveryInputTest, ADropdownOfTwoSwitchesWithoutOpening) {
     AddDropdown(2, 5);
     Use("Dropdown");

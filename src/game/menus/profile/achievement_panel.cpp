@@ -23,7 +23,7 @@ void AchievementPanel::Build(UISceneController& controller) {
     _tabs->BlocksPointer = true;
     Box& panel = AddPanel(column, "Panel", Grow(), Stack());
     const Placement page = Fill({40, 24});
-    _pages = {&panel.Add<AchievementsTab>("Achievements", page, *_rewardsPreview),
+    _pages = {&panel.Add<AchievementsTab>("Achievements", page, controller, *_rewardsPreview),
               &panel.Add<GlossaryTab>("Glossary", page, controller),
               &panel.Add<CollectionPanel>("Collection", page, controller)};
     for (size_t i = 0;

@@ -8,6 +8,7 @@
 #include "game/menus/selection/rewards_preview_panel.h"
 #include "game/menus/shared_menus.h"
 #include "game/presentation/pictures.h"
+#include "game/ui/ui_scene_controller.h"
 
 #include <algorithm>
 
@@ -142,7 +143,8 @@ private:
     std::array<AchievementFrame*, Achievement::AchievementsPerGuide> _frames{};
 };
 
-AchievementsTab::AchievementsTab(RewardsPreviewPanel& rewardsPreview) : ProfileTab(Column(10)) {
+AchievementsTab::AchievementsTab(UISceneController& controller, RewardsPreviewPanel& rewardsPreview)
+    : ProfileTab(Column(10)) {
     AddComponent<AutoNavigation>();
     auto& tooltip = Add<MenuTooltip>("Tooltip");
     Widget& top = Add("Top", Row(20));
@@ -150,7 +152,12 @@ AchievementsTab::AchievementsTab(RewardsPreviewPanel& rewardsPreview) : ProfileT
     _experience = &top.Add<ExperiencePanel>("Experience", Grow());
     _experience->Style = {};
     _leafSummaryButton = &top.Add<MirelButton>("TalentScore", Width(400), UiTerm("UI_talent_score"));
-    _leafSummaryButton->Init([&rewardsPreview] { rewardsPreview.Open(); }).WithPrompt(ButtonType::SecondaryConfirm);
+    _leafSummaryButton
+        ->Init([&rewardsPreview, &controller] {
+            rewardsPreview.Show();
+            controller.PushScreen(rewardsPreview);
+        })
+        .WithPrompt(ButtonType::SecondaryConfirm);
     _leafSummaryButton->Glyph().SetSource("icon:oak-leaf");
     AddDivider(*this);
 

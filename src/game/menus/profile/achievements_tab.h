@@ -28,7 +28,7 @@ const VictoryFrame* VictoryFrameFor(int bestCompleted);
 
 class AchievementsTab final : public ProfileTab {
 public:
-    explicit AchievementsTab(RewardsPreviewPanel& rewardsPreview);
+    AchievementsTab(UISceneController& controller, RewardsPreviewPanel& rewardsPreview);
 
     void Show() override;
     GamepadNavigationNode* DefaultNavigationNode() override { return Get<AutoNavigation>(); }

@@ -94,7 +94,13 @@ void CharacterSelectionScreen::BuildOverview() {
 
     _talentsButton = &_difficultyTree->TalentsHeading().Add<MirelButton>("TalentScore", UiTerm("UI_talent_score"),
                                                                          theme::FlatButton);
-    _talentsButton->Init([this] { _rewardsPreview->Open(); }).Glyph().SetSource("icon:oak-leaf");
+    _talentsButton
+        ->Init([this] {
+            _rewardsPreview->Show();
+            _controller->PushScreen(*_rewardsPreview);
+        })
+        .Glyph()
+        .SetSource("icon:oak-leaf");
     _talentsButton->Caption().Style.Size = 24;
     _beginButton = &AddPageButton(*_overview, "Begin", "UI_select_begin");
     _beginButton->Init([this] { Begin(); }).WithSound(ButtonKind::BeginButton);
@@ -258,6 +264,7 @@ bool CharacterSelectionScreen::HandleEscape() {
     if (_state != State::Overview)
         ReturnToOverview();
     else if (_rewardsPreview && _rewardsPreview->IsActive())
+        // Taken off the stack, not only hidden: hidden on top, it would go on taking the input.
         _rewardsPreview->Close();
     else
         Game::Instance().ReturnToMainMenu();

@@ -7,6 +7,23 @@
 
 namespace veyrun {
 
+RewardsPreviewPanelRow::RewardsPreviewPanelRow(int requiredScore, Term reward)
+    : Box(theme::Well, Row(16).Padded({24, 12})), _icon(Add<Image>("Leaf", Sized(32), "icon:oak-leaf")),
+      _required(Add<Label>("Required", Width(48), std::to_string(requiredScore), theme::Number)),
+      _reward(Add<Label>("Reward", Grow(), std::move(reward), theme::Text)), _mark(Add<Image>("Mark", Sized(30))) {
+    Show(false);
+}
+
+void RewardsPreviewPanelRow::Show(bool active) {
+    _active = active;
+    const Color ink = active ? theme::Ivory : theme::Mist;
+    Style = active ? theme::RaisedPanel : theme::Well;
+    _icon.Color = active ? theme::Gold : ink;
+    _required.Style.Color = _reward.Style.Color = ink;
+    _mark.SetSource(active ? "icon:check-mark" : "icon:padlock");
+    _mark.Color = active ? theme::Good : ink.WithAlpha(0.5f);
+}
+
 RewardsPreviewPanel::RewardsPreviewPanel(UISceneController& controller)
     : Screen({.Back = true, .Terms = true}), _controller(controller) {
     Layer = theme::MenuLayer + 1;
@@ -21,37 +38,28 @@ RewardsPreviewPanel::RewardsPreviewPanel(UISceneController& controller)
     total.Add<Image>("Leaf", Sized(56), "icon:oak-leaf", theme::GoldFrame);
     _score = &total.Add<Label>("Score", theme::Number.Sized(56));
     panel.Add<Label>("Explanation", UiTerm("UI_talent_score_text"), theme::Quiet.Centered());
-    _rows = &panel.Add("Rows", Column(8));
+    Widget& rows = panel.Add("Rows", Column(8));
+    const auto& requirements = Config::Talents::TalentPointUnlockRequirements;
+    for (size_t point = 1; point < requirements.size(); ++point)
+        _rows.push_back(&rows.Add<RewardsPreviewPanelRow>(fmt::format("TalentPoint{}", point), requirements[point],
+                                                          UiTerm("UI_reward_talent_point")));
+    _pathfinderRow = &rows.Add<RewardsPreviewPanelRow>("Pathfinder", Config::Achievements::PathfinderUnlockRequirement,
+                                                       UiTerm("UI_reward_pathfinder"));
 }
 
-void RewardsPreviewPanel::Open() {
+void RewardsPreviewPanel::Show() {
     const PlayerProfile& profile = PlayerProfile::Current();
     const int score = profile.CalcTalentScore();
     _score->SetText(std::to_string(score));
-    _rows->DestroyChildren();
-    const auto& requirements = Config::Talents::TalentPointUnlockRequirements;
-    for (size_t points = 1; points < requirements.size(); ++points)
-        AddRow(requirements[points], UiTerm("UI_reward_talent_point"), profile.MaxTalentPoints() >= int(points));
-    const int pathfinder = Config::Achievements::PathfinderUnlockRequirement;
-    AddRow(pathfinder, UiTerm("UI_reward_pathfinder"), score >= pathfinder);
-
+    const auto earned = size_t(std::max(profile.MaxTalentPoints(), 0));
+    for (size_t row = 0; row < _rows.size(); ++row)
+        _rows[row]->Show(row < earned);
+    _pathfinderRow->Show(score >= Config::Achievements::PathfinderUnlockRequirement);
     SetActive(true);
-    _controller.PushScreen(*this);
 }
 
 void RewardsPreviewPanel::Close() {
     if (IsActive()) _controller.PopScreen();
-}
-
-void RewardsPreviewPanel::AddRow(int requiredScore, Term reward, bool earned) {
-    const Color ink = earned ? theme::Ivory : theme::Mist;
-    Box& row = _rows->Add<Box>(earned ? "Earned" : "ToEarn", earned ? theme::RaisedPanel : theme::Well,
-                               Row(16).Padded({24, 12}));
-    row.Add<Image>("Leaf", Sized(32), "icon:oak-leaf", earned ? theme::Gold : ink);
-    row.Add<Label>("Required", Width(48), std::to_string(requiredScore), theme::Number.Colored(ink));
-    row.Add<Label>("Reward", Grow(), std::move(reward), theme::Text.Colored(ink));
-    row.Add<Image>("Mark", Sized(30), earned ? "icon:check-mark" : "icon:padlock",
-                   earned ? theme::Good : ink.WithAlpha(0.5f));
 }
 
 GamepadNavigationNode* RewardsPreviewPanel::DefaultNavigationNode() {

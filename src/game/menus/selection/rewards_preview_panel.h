@@ -3,27 +3,44 @@
 
 #include "game/ui/screen.h"
 
+#include <vector>
+
 namespace veyrun {
 
 class UISceneController;
 
-/// It lies over the screen that opens it; a click anywhere closes it.
+/// One reward of the preview, lit once it is earned.
+class RewardsPreviewPanelRow final : public Box {
+public:
+    RewardsPreviewPanelRow(int requiredScore, Term reward);
+
+    void Show(bool active);
+    bool IsEarned() const { return _active; }
+
+private:
+    Image& _icon;
+    Label& _required;
+    Label& _reward;
+    Image& _mark;
+    bool _active = false;
+};
+
+/// It lies over the screen that opens it; a click anywhere closes it. The opener shows it, then pushes it.
 class RewardsPreviewPanel final : public Screen {
 public:
     explicit RewardsPreviewPanel(UISceneController& controller);
 
-    /// Shows the panel and pushes it.
-    void Open();
+    void Show();
     /// Takes the panel off the controller, as a click on it does.
     void Close();
     GamepadNavigationNode* DefaultNavigationNode() override;
 
 private:
-    void AddRow(int requiredScore, Term reward, bool earned);
-
     UISceneController& _controller;
     Label* _score;
-    Widget* _rows;
+    /// One for each talent point, then the pathfinder's.
+    std::vector<RewardsPreviewPanelRow*> _rows;
+    RewardsPreviewPanelRow* _pathfinderRow;
 };
 
 } // namespace veyrun

@@ -58,6 +58,8 @@ SettingsDropdown& SettingsDropdown::Init(Setup setup) {
 
 SettingsDropdown& SettingsDropdown::Init(Setup setup, std::string currentOptionKey) {
     MirelButton::Init(_myIdx, [this](int) { Toggle(); });
+    // What a close brings back, whatever a screen links the leaf to meanwhile.
+    _originalNavigationNodeDown = Leaf().Down;
     _setup = std::move(setup);
     const auto current = std::ranges::find(_setup.OptionKeys, currentOptionKey);
     _setup.CurrentOption = current == _setup.OptionKeys.end() ? -1 : int(current - _setup.OptionKeys.begin());
@@ -125,7 +127,6 @@ void SettingsDropdown::Open() {
     _list.Place.Offset.y = down ? ListGap : -ListGap;
     _list.SetActive(true);
 
-    _originalNavigationNodeDown = Leaf().Down;
     InvokeCopy(_setup.OnOpen, _myIdx);
     GetCurrentOptionNav()->SetSelected(true);
     if (ControlsMode() != ButtonMode::Gamepad)

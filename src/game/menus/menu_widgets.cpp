@@ -26,10 +26,14 @@ HexTileButton::HexTileButton(float height) : MirelButton(BareHexagon()), Hex(Add
 
 void HexTileButton::ShowPicture(std::string_view picture, bool lit) {
     Hex.Show(0, picture, HexStatus::Available, HexButton::CallbackSet::Noop(), lit);
-    Hex.Saturation = lit ? 1 : 0;
-    Hex.Tint = lit ? Color() : Color(0.6f, 0.64f, 0.66f);
+    Light(lit);
     ForceUnselectable = false;
     SetInteractable(true);
+}
+
+void HexTileButton::Light(bool lit) {
+    Hex.Saturation = lit ? 1 : 0;
+    Hex.Tint = lit ? Color() : Color(0.6f, 0.64f, 0.66f);
 }
 
 void HexTileButton::ShowLocked() {

@@ -16,6 +16,8 @@ public:
 
     /// Shown in grey while it is not `lit`.
     void ShowPicture(std::string_view picture, bool lit = true);
+    /// Greys the picture shown, or lights it.
+    void Light(bool lit);
     /// It can then be neither pressed nor focused.
     void ShowLocked();
 

@@ -34,6 +34,22 @@ TEST(Profile, TheGuidesRowsFollowTheHeroThatIsClicked) {
     EXPECT_TRUE(IsLady(PlayerProfile::Current().SelectedHero));
 }
 
+TEST(Profile, AHeroLightsUpUnderThePointerAndGoesBackToGreyUnlessSelected) {
+    MenusDriver driver;
+    BecomeVeteran();
+    driver.OpenMainMenu();
+    driver.Use("ProfileButton");
+    const HexButton& vuzo = driver.Get<HexTileButton>("Achievements/Vuzo").Hex;
+    ASSERT_EQ(vuzo.Saturation, 0) << "the first hero is selected";
+    driver.Hover("Achievements/Vuzo");
+    EXPECT_EQ(vuzo.Saturation, 1);
+    driver.Hover("Achievements/Lady");
+    EXPECT_EQ(vuzo.Saturation, 0);
+    driver.Use("Achievements/Vuzo");
+    driver.Hover("Achievements/Lady");
+    EXPECT_EQ(vuzo.Saturation, 1);
+}
+
 TEST(Profile, MovingOffTheSideOfAGridTurnsTheTab) {
     MenusDriver driver({.Input = InputDevice::Gamepad});
     driver.OpenMainMenu();

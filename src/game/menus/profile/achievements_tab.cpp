@@ -223,13 +223,19 @@ void AchievementsTab::SelectHero(HeroId selected) {
             tile->ShowLocked();
             continue;
         }
-        tile->ShowPicture(UnitPortrait(hero->HeroCard), hero == selected);
-        BindDetails(
-            *tile,
-            [hero](CardDetailsPresenter& details) {
-                details.DisplayCard({hero->HeroCard, 0}, MenuFactions());
+        const bool lit = hero == selected;
+        tile->ShowPicture(UnitPortrait(hero->HeroCard), lit);
+        // The hero under the pointer lights up, and goes back to grey unless selected.
+        tile->Init(
+            0, [this, hero](int) { SelectHero(hero); },
+            [tile, hero](int) {
+                tile->Light(true);
+                MenuDetails::Beside(*tile).DisplayCard({hero->HeroCard, 0}, MenuFactions());
             },
-            [this, hero](int) { SelectHero(hero); });
+            [tile, lit](int) {
+                tile->Light(lit);
+                MenuDetails::Leave(*tile);
+            });
     }
 
     const GuideData& guides = StaticData::Load().Guides;

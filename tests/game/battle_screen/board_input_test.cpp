@@ -558,7 +558,7 @@ TEST_F(PadInput, TheStickPressComesBackToTheEnhancementLastFocusedAndNeedsOne) {
     EXPECT_EQ(focused(rules.EnhancementDisplays), 0) << "the rules go back up to the first enhancement";
 }
 
-TEST_F(PadInput, TheIconsAreWalkedByTheirLinksRowsStackingUpwardAboveTheRules) {
+TEST_F(PadInput, TheIconsAreLinkedAsRowsStackingUpwardAndWalkedInTheirOrder) {
     RulesPanel& rules = Scene().UI.Rules;
     const MatchFactions factions = MatchFactions::Human(State());
     const std::vector<EnviroRuleId> oneRule{EnviroRuleId(1)}, twoRules{EnviroRuleId(1), EnviroRuleId(2)};
@@ -585,18 +585,33 @@ TEST_F(PadInput, TheIconsAreWalkedByTheirLinksRowsStackingUpwardAboveTheRules) {
                 if (shown[i]->IsSelected()) return row + std::to_string(i);
         return std::string("none");
     };
-    // Each press and the icon that has the focus after it.
+    // The links: a grid of rows that stack upward, the rules a column, every enhancement down to the first rule.
+    const auto leaf = [](const MirelButton* icon) { return &icon->Leaf(); };
+    const auto& shownRules = rules.RuleDisplays.ActiveDisplays;
+    EXPECT_EQ(leaf(icons[0])->Up.Get(), leaf(icons[6]));
+    EXPECT_EQ(leaf(icons[6])->Down.Get(), leaf(shownRules[0])) << "every enhancement leads down to the first rule";
+    EXPECT_EQ(leaf(icons[5])->Right.Get(), nullptr);
+    EXPECT_EQ(leaf(shownRules[0])->Up.Get(), leaf(icons[0]));
+    EXPECT_EQ(leaf(shownRules[1])->Up.Get(), leaf(shownRules[0]));
+
+    // The ticks walk the icons in their order, whatever the rows: each press and the icon in focus after it.
     const std::pair<PadButton, const char*> walk[] = {
-        {PadButton::LeftStick, "e0"},  {PadButton::DpadRight, "e1"}, {PadButton::DpadUp, "e7"},
-        {PadButton::DpadUp, "e6"},     {PadButton::DpadLeft, "e6"},  {PadButton::DpadDown, "r0"},
-        {PadButton::DpadDown, "r1"},   {PadButton::DpadDown, "r1"},  {PadButton::DpadUp, "r0"},
-        {PadButton::DpadUp, "e0"},     {PadButton::DpadUp, "e6"},    {PadButton::DpadRight, "e7"},
-        {PadButton::DpadRight, "none"}};
+        {PadButton::LeftStick, "e0"}, {PadButton::DpadLeft, "e0"},  {PadButton::DpadRight, "e1"},
+        {PadButton::DpadUp, "e0"},    {PadButton::DpadRight, "e1"}, {PadButton::DpadRight, "e2"},
+        {PadButton::DpadRight, "e3"}, {PadButton::DpadRight, "e4"}, {PadButton::DpadRight, "e5"},
+        {PadButton::DpadRight, "e6"}, {PadButton::DpadDown, "r0"},  {PadButton::DpadDown, "r1"},
+        {PadButton::DpadDown, "r1"},  {PadButton::DpadUp, "r0"},    {PadButton::DpadUp, "e0"},
+        {PadButton::DpadDown, "r0"},  {PadButton::DpadUp, "e0"},    {PadButton::DpadLeft, "e0"}};
     for (const auto& [button, expected] : walk) {
         Game.Press(button);
         EXPECT_EQ(focus(), expected) << "after the press that should reach " << expected;
     }
-    EXPECT_EQ(Pad().CurrentState(), PadState::CursorDefault) << "right from the last of a row leaves the icons";
+    for (int step = 0; step < 7; ++step)
+        Game.Press(PadButton::DpadRight);
+    EXPECT_EQ(focus(), "e7");
+    Game.Press(PadButton::DpadRight);
+    EXPECT_EQ(focus(), "none");
+    EXPECT_EQ(Pad().CurrentState(), PadState::CursorDefault) << "right from the last icon leaves them";
 }
 
 TEST_F(PadInput, TheFocusLeavesTheBoardAndComesBack) {

@@ -473,50 +473,30 @@ void BattleGamepadInput::NavigateHand(glm::vec2 way) {
 }
 
 void BattleGamepadInput::NavigateIcons(glm::vec2 way) {
-    const MirelButton* icon = Icon(_aside, _selectedIcon);
     // An undo may show fewer icons than there were.
-    if (!icon) return LeaveAside();
-    const GamepadNavigationLeaf& leaf = icon->Leaf();
+    if (!Icon(_aside, _selectedIcon)) return LeaveAside();
+    // The ticks step through the icons by their order, not by the links of RefreshEnhancementNavigation: right from
+    // the last icon of a row goes on to the first of the next, and up steps back as left does.
     const bool sideways = std::abs(way.x) > std::abs(way.y);
-    const auto rowOf = [](int index) { return index / RulesPanel::IconsPerRow(); };
     if (_aside == Aside::Rules) {
         if (sideways && way.x > 0)
             LeaveAside();
+        else if (way.y > 0 && _selectedIcon == 0)
+            FocusIcon(Aside::Enhancements, 0);
         else if (way.y > 0)
-            FocusLinked(leaf.Up.Get());
-        else
-            FocusLinked(leaf.Down.Get());
-    } else if (!sideways && way.y < 0) {
-        FocusLinked(leaf.Down.Get());
-    } else if (const int above = IndexOf(Aside::Enhancements, leaf.Up.Get());
-               !sideways && way.y > 0 && rowOf(above) > rowOf(_selectedIcon)) {
-        // The rows stack upward and left and right keep to a row, so up is the only way to the later enhancements,
-        // which could not be reached otherwise; from the top row it steps back, as left does.
-        FocusLinked(leaf.Up.Get());
-    } else if (way.x > 0) {
-        if (!FocusLinked(leaf.Right.Get())) LeaveAside();
+            FocusIcon(Aside::Rules, _selectedIcon - 1);
+        else if (IsActiveIcon(Aside::Rules, _selectedIcon + 1))
+            FocusIcon(Aside::Rules, _selectedIcon + 1);
+    } else if (way.y < 0 && !sideways) {
+        if (IsActiveIcon(Aside::Rules, 0)) {
+            _selectedEnhancement = 0;
+            FocusIcon(Aside::Rules, 0);
+        }
+    } else if (way.x > 0 && !IsActiveIcon(Aside::Enhancements, _selectedIcon + 1)) {
+        LeaveAside();
     } else {
-        FocusLinked(leaf.Left.Get());
+        FocusIcon(Aside::Enhancements, _selectedIcon + (way.x > 0 ? 1 : -1));
     }
-}
-
-int BattleGamepadInput::IndexOf(Aside row, const GamepadNavigationNode* node) const {
-    for (int index = 0; node && index < IconCount(row); ++index)
-        if (&Icon(row, index)->Leaf() == node) return index;
-    return -1;
-}
-
-bool BattleGamepadInput::FocusLinked(const GamepadNavigationNode* node) {
-    for (const Aside row : {Aside::Enhancements, Aside::Rules}) {
-        const int index = IndexOf(row, node);
-        if (index < 0) continue;
-        if (!IsActiveIcon(row, index)) return false;
-        // Between the two kinds the focus starts again at the first of each.
-        if (row != _aside) _selectedEnhancement = 0;
-        FocusIcon(row, index);
-        return true;
-    }
-    return false;
 }
 
 void BattleGamepadInput::RefreshEnhancementNavigation(std::span<PassiveAbilityPresenter* const> icons) {

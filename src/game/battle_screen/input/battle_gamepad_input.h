@@ -85,10 +85,6 @@ private:
 
     void EnterIcons();
     void FocusIcon(Aside row, int index);
-    /// The place in the row of the icon whose leaf this is, or -1.
-    int IndexOf(Aside row, const GamepadNavigationNode* node) const;
-    /// Takes the link to the icon it leads to; false when it leads to none that is shown.
-    bool FocusLinked(const GamepadNavigationNode* node);
     bool IsActiveIcon(Aside row, int index) const;
     bool CanEnterIcons() const;
     int IconCount(Aside row) const;

@@ -58,6 +58,17 @@ TEST(Options, TakeEffectAtOnceAndAfterARestart) {
     Localization::SetLanguage(0);
 }
 
+TEST(Options, AVolumeChangedJustBeforeTheScreenClosesIsKept) {
+    MenusDriver driver({.Input = InputDevice::Gamepad});
+    OpenOptions(driver);
+    driver.FocusOn("MusicVolume");
+    driver.Press(PadButton::DpadLeft);
+    driver.Press(PadButton::East);
+    driver.Wait(1.5);
+    driver.Restart();
+    EXPECT_FLOAT_EQ(PlayerProfile::Current().SoundSettings.MusicVolume, 90);
+}
+
 TEST(Options, EscapeClosesAnOpenListFirst) {
     MenusDriver driver;
     OpenOptions(driver);

@@ -21,6 +21,8 @@ private:
     };
 
     void OnEnable() override;
+    /// A change made just before the screen closes would otherwise wait for the panel's next showing to be saved, and
+    /// be lost if the game were quit first.
     void OnDisable() override { Save(); }
     void Update() override;
     void ShowVolume(size_t index);

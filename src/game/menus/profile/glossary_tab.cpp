@@ -343,6 +343,7 @@ bool GlossaryTab::HandleEscape() {
     return Tab(_tabs.CurrentTab()) == Tab::Mechanics && _mechanicsTab.HandleEscape();
 }
 
+// The open page holds the focus, so Confirm closes it as a tap on it does.
 void GlossaryTab::UpdateGamepadInput(GamepadInputActions& input) {
     if (!_mechanicsTab.DetailsShown())
         TabbedGrids::UpdateGamepadInput(input);

@@ -124,6 +124,24 @@ TEST_F(CardPlays, OnlyADirectionalSpellCastAgainCountsAsAFreshLastSpell) {
     }
 }
 
+TEST_F(CardPlays, ASpellFliesFromTheHeroAndItsTargetEffectFacesOnlyAChosenDirection) {
+    PlaceHero(One, {1, 3});
+    Place(Db.Dummy, Two, {2, 3});
+    const SpellCardId shove = Db.AddSpell("shove", "push(target, direction(any));");
+    SpellEffect& shoveEffect = FixtureDatabase::Edit(shove->Effect);
+    shoveEffect.Projectile = "bolt";
+    shoveEffect.TargetPawnFX = "burst";
+    const SkillId mark = Db.AddSkill("mark", "damage(target, 1);");
+    FixtureDatabase::Edit(mark->Effect).TargetPawnFX = "ring";
+    GiveSkill(One, mark);
+
+    Show(Act().DirectionSpellCard(GiveCard(One, shove), {2, 3}, Dir3));
+    Show(Act().HeroSkill(mark, {3, 3}, Dir3));
+    EXPECT_THAT(
+        Screen.Only({"SpawnProjectile", "SpawnEffect"}),
+        ElementsAre("SpawnProjectile bolt (1, 3) (2, 3)", "SpawnEffect burst (2, 3) Dir3", "SpawnEffect ring (3, 3)"));
+}
+
 TEST_F(CardPlays, SkillsTellTheFirstAndTheLastOfATurn) {
     PlaceHero(One, {1, 3});
     State.GameStateManager.AddRule(

@@ -88,7 +88,9 @@ void PlaySpellCardCommand::Execute(BattleState& state, CommandContext& ctx) {
 
 void PlaySpellCardCommand::BeginEffects(PresenterManagers& presenters) {
     ShowCardPlayed(presenters, _card);
-    _effects = presenters.StartEffects(_heroPosition, _coords, _card->SpellData()->Effect.Get(), _effectDirection);
+    const SpellEffect& effect = _card->SpellData()->Effect.Get();
+    _effects = CommandUtils::StartEffects(_heroPosition, _coords, effect.Projectile, effect.TargetPawnFX, presenters,
+                                          _effectDirection);
 }
 
 bool PlaySpellCardCommand::EffectsCompleted(PresenterManagers& /*presenters*/) {
@@ -129,7 +131,9 @@ void HeroSkillCommand::Execute(BattleState& state, CommandContext& ctx) {
 }
 
 void HeroSkillCommand::BeginEffects(PresenterManagers& presenters) {
-    _effects = presenters.StartEffects(_heroPosition, _coords, _skill->Effect.Get(), Direction::None);
+    const SpellEffect& effect = _skill->Effect.Get();
+    _effects = CommandUtils::StartEffects(_heroPosition, _coords, effect.Projectile, effect.TargetPawnFX, presenters,
+                                          Direction::None);
     presenters.PlaySound(CardPlaySound);
 }
 
@@ -142,7 +146,9 @@ void CastSpellCommand::Execute(BattleState& /*state*/, CommandContext& ctx) {
 }
 
 void CastSpellCommand::BeginEffects(PresenterManagers& presenters) {
-    _effects = presenters.StartEffects(_sourceCoords, _coords, _spell.Get(), Direction::None);
+    const SpellEffect& effect = _spell.Get();
+    _effects = CommandUtils::StartEffects(_sourceCoords, _coords, effect.Projectile, effect.TargetPawnFX, presenters,
+                                          Direction::None);
 }
 
 bool CastSpellCommand::EffectsCompleted(PresenterManagers& /*presenters*/) {

@@ -2,7 +2,6 @@
 
 #include "base/strings.h"
 #include "core/battle/battle_state.h"
-#include "core/scripts/spell_effect.h"
 
 namespace veyrun {
 
@@ -35,10 +34,11 @@ EffectsHandle PresenterManagers::LaunchProjectile(std::string_view projectile, H
     return {IsBlank(projectile) ? nullptr : VFX.SpawnProjectile(projectile, from, to)};
 }
 
-EffectsHandle PresenterManagers::StartEffects(HexCoords from, HexCoords to, const SpellEffect& effect,
-                                              Direction direction) const {
-    EffectsHandle handle = LaunchProjectile(effect.Projectile, from, to);
-    PlayEffect(effect.TargetPawnFX, to, direction);
+EffectsHandle CommandUtils::StartEffects(HexCoords from, HexCoords to, std::string_view projectileData,
+                                         std::string_view targetVfx, const PresenterManagers& presenters,
+                                         Direction dir) {
+    EffectsHandle handle = presenters.LaunchProjectile(projectileData, from, to);
+    presenters.PlayEffect(targetVfx, to, dir);
     return handle;
 }
 

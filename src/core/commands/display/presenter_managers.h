@@ -42,10 +42,20 @@ struct PresenterManagers : BattlePresenters {
     void PlayEffect(std::string_view effect, HexCoords coords, Direction direction = Direction::None) const;
     EffectsHandle LaunchProjectile(std::string_view projectile, HexCoords from, HexCoords to) const;
 
-    /// Launches a spell's projectile and plays its target effect.
-    EffectsHandle StartEffects(HexCoords from, HexCoords to, const SpellEffect& effect, Direction direction) const;
     /// Shows the displayed state's rules as the human side reads them.
     void ShowEnvironmentalRules() const;
 };
+
+/// How card plays and hero skills launch what they show.
+namespace CommandUtils {
+
+using EffectsHandle = veyrun::EffectsHandle;
+
+/// Launches the projectile from `from` to `to`, and plays the target effect on `to`, facing `dir` unless that is
+/// `None`; either may be blank. The handle waits for the projectile only.
+EffectsHandle StartEffects(HexCoords from, HexCoords to, std::string_view projectileData, std::string_view targetVfx,
+                           const PresenterManagers& presenters, Direction dir);
+
+} // namespace CommandUtils
 
 } // namespace veyrun

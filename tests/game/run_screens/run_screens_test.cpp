@@ -311,15 +311,24 @@ TEST_P(RunScreens, ASelectionKeepsBetweenItsLimits) {
     EXPECT_EQ(Run.Inventory.AvailableCards, std::vector(cards.begin() + 2, cards.end()));
 }
 
-TEST_P(RunScreens, TheItemsToChooseFromStandThreeToARowAndTurnTheirPagesByThreeRows) {
+TEST_P(RunScreens, TheItemsToChooseFromStandThreeToARowAndTurnTheirPagesByThreeRowsForTheGamepad) {
     Run.Inventory.AvailableCards.assign(12, Run.Inventory.AvailableCards.front());
     Run.Inventory.Upgrades.assign(12, {});
     Run.Inventory.ExhaustedStart = 12;
     Run.SelectRequest = SelectItemRequest{.ItemFilter = ItemKind::AnyCard, .CountMin = 1, .CountMax = 1};
     Player.Open();
-    if (GetParam() != InputDevice::Gamepad) return;
-    const ScrollView& grid = Driver.Get<ScrollView>("SelectItems/Items");
+    ScrollView& grid = Driver.Get<ScrollView>("SelectItems/Items");
     const float row = Driver.Get("SelectItems/Item3").Position().y - Driver.Get("SelectItems/Item0").Position().y;
+    if (GetParam() == InputDevice::Mouse) {
+        // Over the part of the last row that shows, the grid holds still under the pointer.
+        grid.JumpTo(row / 2);
+        Driver.Wait(0.1);
+        const Rect item = Driver.Get("SelectItems/Item9").CanvasRect();
+        Driver.Hover(glm::vec2(item.Center().x, (item.Min.y + grid.CanvasRect().Max.y) / 2));
+        Driver.Wait(0.1);
+        EXPECT_EQ(grid.Offset(), row / 2);
+    }
+    if (GetParam() != InputDevice::Gamepad) return;
     Driver.FocusOn("SelectItems/Item0");
     Driver.Press(PadButton::DpadDown);
     EXPECT_EQ(Driver.Focused()->Name, "Item3");

@@ -70,7 +70,10 @@ void SelectItemScreen::Show(int countMin, int countMax, std::vector<ItemInstance
 void SelectItemScreen::OptionMouseEnter(int idx) {
     _mousedOver = idx;
     Details().DisplayItem(_displayed[size_t(idx)], RunFactions());
-    UiUtility::EnsureElementVisibility(*_grid, idx, _prevIdx, VisibleRows, Count(_displayed), true);
+    // Under a pointer the grid holds still: a page turned by a hover would take the item aimed at from under the
+    // pointer and put another there, which the click would then pick.
+    if (UISceneController::InGamepadMode())
+        UiUtility::EnsureElementVisibility(*_grid, idx, _prevIdx, VisibleRows, Count(_displayed), true);
     _prevIdx = idx;
     for (InventoryItemButton* tile : _displays->ActiveDisplays)
         if (veyrun::Contains(_selected, tile->Id())) tile->SetPicked(true);

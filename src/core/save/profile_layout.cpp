@@ -53,7 +53,7 @@ void FinishReading(PlayerProfile& profile) {
 
 template <class Function>
 void ForEachElement(Deserializer& reader, Function readElement) {
-    const int count = reader.Read<int>();
+    const int count = reader.ReadInt32();
     if (count < 0) throw DamagedData("Negative count");
     for (int i = 0; i < count; ++i)
         readElement();
@@ -89,11 +89,12 @@ void ReadVersion6Discoveries(Deserializer& reader, PlayerProfile& profile) {
     ForEachElement(reader, [&] { profile.UnlockedGuides.push_back(ReadGuide(reader)); });
     reader.Placeholders(1);
     ForEachElement(reader, [&] {
-        const ItemKind kind = OldToNewKind(reader.Read<int>());
-        profile.DiscoveredItems.emplace_back(reader.Read<int>(), kind);
+        const ItemKind kind = OldToNewKind(reader.ReadInt32());
+        profile.DiscoveredItems.emplace_back(reader.ReadInt32(), kind);
     });
     ForEachElement(reader, [&] {
-        const std::string id = reader.ReadString();
+        std::string id;
+        reader.Ref(id);
         const auto prompt = TutorialPrompts::FromLocString(id);
         if (!prompt) throw DamagedData("Unknown tutorial prompt " + id);
         profile.CompletedTutorialMask |= *prompt;
@@ -117,7 +118,7 @@ void ReadVersion6Progress(Deserializer& reader, PlayerProfile& profile) {
     reader.Placeholders(1);
     ForEachElement(reader, [&] {
         const std::string id = reader.ReadString();
-        const int value = reader.Read<int>();
+        const int value = reader.ReadInt32();
         if (const auto counter = StaticData::Load().Achievements.TryFindCounterById(id))
             profile.AchievementCounters[counter->Idx] = value;
         else

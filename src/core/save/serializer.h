@@ -12,6 +12,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace veyrun {
 
@@ -63,6 +64,7 @@ private:
 
     template <class T>
     void Transfer(T& value) {
+        static_assert(!std::is_same_v<T, std::string>, "Only a reader has strings, and it reads them apart");
         if constexpr (std::is_same_v<T, bool>) {
             uint8_t stored = value;
             Transfer(stored);
@@ -152,7 +154,19 @@ public:
     /// Nothing follows a record in a file of ours.
     bool AtEnd() const { return _input.empty(); }
 
-    /// Its length comes first, seven bits to a byte. Only old profiles have strings.
+    using ISerializer::Ref;
+    /// Only the reader has strings: old profiles hold them, and nothing writes them now.
+    void Ref(std::string& value) { value = ReadString(); }
+    void Ref(std::vector<std::string>& values) {
+        const auto count = Read<int32_t>();
+        if (count < 0) throw DamagedData("Negative count");
+        values.clear();
+        for (int32_t i = 0; i < count; ++i)
+            values.push_back(ReadString());
+    }
+
+    int32_t ReadInt32() { return Read<int32_t>(); }
+    /// Its length comes first, seven bits to a byte.
     std::string ReadString() {
         size_t length = 0;
         for (int shift = 0; shift < 35; shift += 7) {

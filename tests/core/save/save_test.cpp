@@ -627,6 +627,24 @@ TEST(SaveHeader, TellsTheVersionOnlyBehindTheRightMagic) {
     EXPECT_THROW(CheckHeader(cut, run, 7, actual), EndOfData);
 }
 
+TEST(SaveReader, ReadsStringsByTheirLengthInGroupsOfSevenBits) {
+    const std::string longText(200, 'x');
+    const std::string bytes = "\xC8\x01"s + longText + Bytes(2) + "\x02hi" + "\x00"s + Bytes(-7);
+    Deserializer reader(bytes);
+    std::string text;
+    reader.Ref(text);
+    EXPECT_EQ(text, longText);
+    std::vector<std::string> list{"stale"};
+    reader.Ref(list);
+    EXPECT_EQ(list, (std::vector<std::string>{"hi", ""}));
+    EXPECT_EQ(reader.ReadInt32(), -7);
+    EXPECT_TRUE(reader.AtEnd());
+
+    const std::string negative = Bytes(-1);
+    Deserializer refused(negative);
+    EXPECT_THROW(refused.Ref(list), DamagedData);
+}
+
 TEST_F(SaveTest, AStringIdThatTheTablesLackReadsAsIdZeroAndMarksTheRead) {
     const StaticData& data = StaticData::Load();
     const std::string unit = data.Units().Data.front().StringId, spell = data.SpellCards().Data.front().StringId;

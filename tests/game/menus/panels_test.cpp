@@ -521,6 +521,19 @@ TEST(Glossary, AnAbilitysTextsStandInBlocksOfTheirOwnJustAboveIt) {
     EXPECT_EQ(text(1), "(hidden)") << "a block that the ability does not fill";
 }
 
+TEST(Glossary, OnAPhoneAnAbilitysTooltipStaysAfterTheTapUntilTheNextTouch) {
+    MenusDriver driver({.Input = InputDevice::Touch});
+    driver.OpenMainMenu();
+    driver.Use("ProfileButton");
+    driver.Use("Profile/Tabs/Tab1");
+    driver.Use("Glossary/Tab1");
+    driver.Use("Abilities/Entry4");
+    EXPECT_TRUE(driver.IsVisible("Abilities/Tooltip"));
+    driver.Tap(glm::vec2(40, 1000));
+    driver.Step();
+    EXPECT_FALSE(driver.IsVisible("Abilities/Tooltip"));
+}
+
 TEST(Glossary, AMechanicWithoutAFilmShowsItsPictureAndNoFilmGoesOnBehindIt) {
     MenusDriver driver;
     auto& mechanics = driver.Data->Glossary.Mechanics;

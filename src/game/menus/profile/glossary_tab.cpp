@@ -2,6 +2,7 @@
 
 #include "core/data/static_data.h"
 #include "engine/canvas/scroll_view.h"
+#include "engine/input/input.h"
 #include "engine/render/staging/video_player.h"
 #include "game/menus/menu_widgets.h"
 #include "game/menus/shared_menus.h"
@@ -73,6 +74,7 @@ public:
     }
 
     void Show(const GlossaryData::AbilityEntry& entry, Widget& at) {
+        _shownInFrame = Time().Frame;
         Follows = [target = Handle<Widget>(at)] { return target ? target->CanvasCenter() : glm::vec2(-1000); };
         for (size_t j = 0; j < _texts.size(); ++j) {
             Node& block = *_texts[j]->Parent();
@@ -83,8 +85,19 @@ public:
         SetActive(true);
     }
     void Hide() { SetActive(false); }
+    /// A finger leaves the entry as soon as it is lifted: after a tap the tooltip stays until the next touch.
+    void HideOnExit() {
+        if (!GetInput().Pointer.IsTouch) Hide();
+    }
 
 private:
+    void Update() override {
+        const Pointer& pointer = GetInput().Pointer;
+        if (pointer.IsTouch && pointer.WasPressed(MouseButton::Left) && _shownInFrame != Time().Frame) Hide();
+    }
+    void OnDisable() override { Hide(); }
+
+    uint64_t _shownInFrame = 0;
     /// From the entry's centre to the tooltip's bottom edge: just above the entry.
     const glm::vec2 _offset{0, -52};
     std::vector<Label*> _texts;
@@ -125,7 +138,7 @@ public:
     }
     // Another entry may have taken the tooltip over already.
     void OnPointerExit(int idx) {
-        if (idx == _displayedInTooltip) _tooltip->Hide();
+        if (idx == _displayedInTooltip) _tooltip->HideOnExit();
     }
 
     GamepadNavigationNode* DefaultNavigationNode(bool left) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "base/flags.h"
 #include "core/battle/board/hex.h"
 #include "core/battle/cards/card_ptr.h"
 #include "core/battle/sides.h"
 #include "core/battle/target_filter.h"
 #include "core/data/ids.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -28,6 +30,14 @@ struct SelectorContextValues {
     PlayerId ThisPlayer = PlayerId::One;
 };
 
+/// What else a script knows of the event that started it.
+enum class ScriptContextFlags : std::int32_t {
+    None = 0,
+    /// The damage or death behind the event comes from an attack.
+    IsAttack = 1,
+};
+VEYRUN_FLAGS(ScriptContextFlags)
+
 /// What a script knows of the event that started it, and what it tells that event in return. All scripts of one event
 /// share one context, so each sees the `Value` that the one before it left.
 struct ScriptContext {
@@ -44,8 +54,10 @@ struct ScriptContext {
     std::optional<EnhancementId> HighlightEnhancement{};
     /// Asks the event to cancel itself.
     bool Prevent = false;
-    /// The damage or death behind the event comes from an attack.
-    bool IsAttack = false;
+    ScriptContextFlags Flags{};
+
+    /// Every bit of `flag` is set.
+    bool HasFlag(ScriptContextFlags flag) const { return (Flags & flag) == flag; }
 };
 
 } // namespace veyrun

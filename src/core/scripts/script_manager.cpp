@@ -42,7 +42,7 @@ TriggerEvent&& WithAmount(TriggerEvent&& event, int value) {
 
 TriggerEvent&& WithDamage(TriggerEvent&& event, const DamageInstance& damage) {
     event.Context.Value = damage.Value;
-    event.Context.IsAttack = damage.HasFlag(DamageFlags::Attack);
+    if (damage.HasFlag(DamageFlags::Attack)) event.Context.Flags |= ScriptContextFlags::IsAttack;
     const HexCoords source = damage.Attacker ? damage.Attacker->Coordinates : damage.OriginField.value_or(OffBoard);
     return Between(std::move(event), source, damage.Pawn->Coordinates);
 }
@@ -237,14 +237,14 @@ void ScriptManager::OnNotOutsmart(BattleState& state, const Pawn& attacker, cons
 void ScriptManager::OnKill(BattleState& state, const Pawn& killer, const Pawn& target, bool isAttack,
                            CommandContext& cmd) const {
     TriggerEvent event = Between({_globals.get(), state, killer, cmd}, killer.Coordinates, target.Coordinates);
-    event.Context.IsAttack = isAttack;
+    if (isAttack) event.Context.Flags |= ScriptContextFlags::IsAttack;
     event.Fire(Kind::Kill, killer);
 }
 
 void ScriptManager::OnDeath(BattleState& state, const Pawn& pawn, const Pawn* source, bool isAttack,
                             CommandContext& cmd) const {
     TriggerEvent event(_globals.get(), state, pawn, cmd);
-    event.Context.IsAttack = isAttack;
+    if (isAttack) event.Context.Flags |= ScriptContextFlags::IsAttack;
     if (source) event.Context.Values.Source = source->Coordinates;
     event.Fire(Kind::Death, pawn);
     if (pawn.IsOnBoard())

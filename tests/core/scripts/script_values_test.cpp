@@ -213,6 +213,16 @@ TEST(ScriptModel, AConditionOfAnUnknownKindIsLoggedAndNeverHolds) {
     EXPECT_TRUE(log.Contains("Invalid operator 2"));
 }
 
+TEST(ScriptModel, TheContextsAttackFlagIsWhatIsAttackReads) {
+    ValueScene scene;
+    for (const ScriptContextFlags flags : {ScriptContextFlags::None, ScriptContextFlags::IsAttack}) {
+        ScriptContext context = scene.Context();
+        context.Flags = flags;
+        ScriptEngine::RunIntoCommandLists(scene.Db.Compile("set_value(is_attack());"), context);
+        EXPECT_EQ(context.Value, flags == ScriptContextFlags::IsAttack ? 1 : 0);
+    }
+}
+
 TEST(ScriptModel, AnActionsArgumentsAreSlotsZeroToFive) {
     ScriptAction::ActionArguments args;
     for (int slot = 0; slot < 6; ++slot)

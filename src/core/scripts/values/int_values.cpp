@@ -71,7 +71,7 @@ int EvaluateInt(const IntValueDefinition& definition, const ScriptValueSet& valu
     switch (definition.Type) {
     case Kind::Constant: return definition.Arg0;
     case Kind::Value: return ctx.Value;
-    case Kind::IsAttack: return ctx.IsAttack;
+    case Kind::IsAttack: return ctx.HasFlag(ScriptContextFlags::IsAttack);
     case Kind::SpellCost: return ctx.Card ? ctx.Card->Cost() : 0;
     case Kind::SpellPower: return ScaledSpellPower(owner(), definition.FloatArg);
     case Kind::PlayerSpellPower: return ScaledSpellPower(state.GetPlayer(PlayerId::One), definition.FloatArg);

@@ -173,6 +173,10 @@ TEST_F(BoardViews, TheBasesOfThePlayersPawnsThatCanActGlowInPulsesThroughThePlay
         EXPECT_EQ(foe.BaseEmission(), 0);
     }
     EXPECT_NEAR(most / least, 3, 0.1f) << "from half the amplitude to one and a half times it";
+    State().GameStateManager.CurrentPlayerId = PlayerId::Two;
+    Game.Step();
+    EXPECT_EQ(hero.BaseEmission(), 0) << "in another side's turn, though the pawn could still act";
+    State().GameStateManager.CurrentPlayerId = PlayerId::One;
     Hero().SetFlag(PawnFlags::CantMoveThisTurn);
     Hero().ClearFlag(PawnFlags::HasStandardMoveAvailable);
     if (!Hero().CanAttackAndHasTarget()) {

@@ -65,7 +65,10 @@ CommandList BattleStateActions::Attack(Pawn& attacker, Pawn& defender) {
         LogMove(fmt::format("Attack {} {}", attacker.Handle.Id, defender.Handle.Id));
     }
     CommandPtr attack = MakeCommand<AttackCommand>(attacker, defender, /*isOrder=*/true, /*noCounterAttack=*/false);
-    return Run(MakeCommand<SimultaneousCommandGroup>(std::move(attack)), &attacker, /*isMove=*/false);
+    // The group lets both sides' visuals start together; unshown, the queue runs what the attack schedules alongside it
+    // in the same order.
+    if (!_battleState.Unseen) attack = MakeCommand<SimultaneousCommandGroup>(std::move(attack));
+    return Run(std::move(attack), &attacker, /*isMove=*/false);
 }
 
 CommandList BattleStateActions::Move(Pawn& pawn, HexCoords target, Direction direction) {

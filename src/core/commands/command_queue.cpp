@@ -15,11 +15,15 @@ namespace {
 constexpr std::size_t TypicalListSize = 16;
 
 template <class Target, class Source>
+[[gnu::noinline]] void MoveNonEmptyInto(Target& target, typename Target::const_iterator position, Source& source) {
+    target.insert(position, std::make_move_iterator(source.begin()), std::make_move_iterator(source.end()));
+    source.clear();
+}
+
+/// Most steps schedule nothing of most kinds, so the empty case stays in line.
+template <class Target, class Source>
 void MoveInto(Target& target, typename Target::const_iterator position, Source& source) {
-    if (!source.empty()) {
-        target.insert(position, std::make_move_iterator(source.begin()), std::make_move_iterator(source.end()));
-        source.clear();
-    }
+    if (!source.empty()) MoveNonEmptyInto(target, position, source);
 }
 
 template <class Target, class Source>
@@ -36,7 +40,8 @@ CommandList ListStartingWith(CommandPtr first) {
 
 } // namespace
 
-TransactionCommand::TransactionCommand(CommandPtr first) : Commands(ListStartingWith(std::move(first))) {}
+TransactionCommand::TransactionCommand(CommandPtr first)
+    : IGameCommand(TransactionMark{}), Commands(ListStartingWith(std::move(first))) {}
 
 SimultaneousCommandGroup::SimultaneousCommandGroup(CommandPtr seed) : Commands(ListStartingWith(std::move(seed))) {}
 
@@ -130,8 +135,8 @@ void CommandContext::ScheduleSimultanousAfterVisuals(CommandPtr command, IGameCo
 }
 
 void CommandQueue::Push(CommandPtr command) {
-    _level.Commands.reserve(TypicalListSize);
-    _level.Commands.push_back(std::move(command));
+    _level.Commands->reserve(TypicalListSize);
+    _level.Commands->push_back(std::move(command));
 }
 
 void CommandQueue::PushTransaction(CommandPtr command) {
@@ -139,52 +144,75 @@ void CommandQueue::PushTransaction(CommandPtr command) {
 }
 
 void CommandQueue::PushLast(CommandPtr command) {
-    _level.Last.push_back(std::move(command));
+    _level.Last->push_back(std::move(command));
 }
 
 CommandList CommandQueue::Execute(BattleState& state) {
-    return ExecuteCommands(std::exchange(_level, {}), state);
+    CommandList commands = std::exchange(_pending, {});
+    CommandList last = std::exchange(_pendingLast, {});
+    // Between steps the context holds nothing, so one serves every level of the run.
+    CommandContext ctx(!state.Unseen);
+    ExecuteCommands(commands, last, state, ctx);
+    return commands;
 }
 
-CommandList CommandQueue::ExecuteCommands(Level level, BattleState& state) {
+void CommandQueue::ExecuteCommands(CommandList& commands, CommandList& last, BattleState& state, CommandContext& ctx) {
     const RunawayGuard::Level guarded;
-    CommandContext ctx(!state.Unseen);
-    std::swap(_level, level);
+    const Level outer = std::exchange(_level, {&commands, &last});
     std::size_t cursor = 0;
     do {
-        for (; cursor < _level.Commands.size(); ++cursor) {
-            ExecuteCommand(cursor, state, ctx);
+        for (; cursor < commands.size(); ++cursor) {
+            cursor = ExecuteCommand(cursor, state, ctx);
         }
-        MoveToEnd(_level.Commands, _level.Last);
-    } while (cursor < _level.Commands.size());
-    std::swap(_level, level);
+        MoveToEnd(commands, last);
+    } while (cursor < commands.size());
+    _level = outer;
 
     if (ResolveBuffsAtTheEnd && !state.Unseen) {
-        level.Commands.push_back(MakeCommand<ResolveBuffDisplaysCommand>());
+        commands.push_back(MakeCommand<ResolveBuffDisplaysCommand>());
     }
-    return std::move(level.Commands);
 }
 
-void CommandQueue::ExecuteCommand(std::size_t cursor, BattleState& state, CommandContext& ctx) {
+std::size_t CommandQueue::ExecuteCommand(std::size_t cursor, BattleState& state, CommandContext& ctx) {
     // Executing may push onto the list and move its slots, so a slot is looked up anew each time.
-    CommandList& commands = _level.Commands;
+    CommandList& commands = *_level.Commands;
     IGameCommand& command = *commands[cursor];
     if (TransactionCommand* transaction = command.AsTransaction()) {
-        transaction->Commands = ExecuteCommands({std::move(transaction->Commands), {}}, state);
-        return;
+        CommandList last;
+        ExecuteCommands(transaction->Commands, last, state, ctx);
+        return cursor;
     }
 
     command.Execute(state, ctx);
     if (!ctx.SimultanousCommands.empty()) {
-        auto group = MakeCommand<SimultaneousCommandGroup>(std::move(commands[cursor]));
-        MoveToEnd(group->Commands, ctx.SimultanousCommands);
-        group->ExecuteFromIdx(state, ctx, 1);
-        commands[cursor] = std::move(group);
+        if (ctx.Shown()) {
+            auto group = MakeCommand<SimultaneousCommandGroup>(std::move(commands[cursor]));
+            MoveToEnd(group->Commands, ctx.SimultanousCommands);
+            group->ExecuteFromIdx(state, ctx, 1);
+            commands[cursor] = std::move(group);
+        } else {
+            cursor = ExecuteAlongside(cursor, state, ctx);
+        }
     }
     MoveInto(commands, commands.cbegin() + static_cast<std::ptrdiff_t>(cursor) + 1, ctx.ImmediateCommands);
     MoveToEnd(commands, ctx.AddedCommands);
-    MoveToEnd(_level.Last, ctx.LastCommands);
+    MoveToEnd(*_level.Last, ctx.LastCommands);
     ResolveBuffsAtTheEnd |= ctx.ResolveBuffsAtTheEnd;
+    return cursor;
+}
+
+std::size_t CommandQueue::ExecuteAlongside(std::size_t cursor, BattleState& state, CommandContext& ctx) {
+    // Nobody will play the group, so its members stand in the list behind the command, in the order a group would
+    // execute them: each one's own simultaneous commands join at the end.
+    CommandList& commands = *_level.Commands;
+    std::size_t end = cursor + 1;
+    do {
+        const std::size_t joining = ctx.SimultanousCommands.size();
+        MoveInto(commands, commands.cbegin() + static_cast<std::ptrdiff_t>(end), ctx.SimultanousCommands);
+        end += joining;
+        commands[++cursor]->Execute(state, ctx);
+    } while (cursor + 1 < end || !ctx.SimultanousCommands.empty());
+    return cursor;
 }
 
 } // namespace veyrun

@@ -17,13 +17,16 @@ namespace veyrun {
 class TransactionCommand final : public IGameCommand {
 public:
     explicit TransactionCommand(CommandPtr first);
-    explicit TransactionCommand(CommandList commands) : Commands(std::move(commands)) {}
-
-    TransactionCommand* AsTransaction() override { return this; }
+    explicit TransactionCommand(CommandList commands)
+        : IGameCommand(TransactionMark{}), Commands(std::move(commands)) {}
 
     /// Never empty; expanded in place by the run.
     CommandList Commands;
 };
+
+inline TransactionCommand* IGameCommand::AsTransaction() {
+    return _isTransaction ? static_cast<TransactionCommand*>(this) : nullptr;
+}
 
 /// Commands whose visuals start together. A transaction placed in a group runs nothing.
 class SimultaneousCommandGroup final : public IGameCommand {
@@ -187,16 +190,21 @@ public:
     bool ResolveBuffsAtTheEnd = false;
 
 private:
+    /// The lists that `Push` and `PushLast` reach: the pending ones, or during a run those of the innermost level.
     struct Level {
-        CommandList Commands;
-        CommandList Last;
+        CommandList* Commands;
+        CommandList* Last;
     };
 
-    CommandList ExecuteCommands(Level level, BattleState& state);
-    void ExecuteCommand(std::size_t cursor, BattleState& state, CommandContext& ctx);
+    /// Runs `commands` to the end, with `last` after them, expanding the list in place.
+    void ExecuteCommands(CommandList& commands, CommandList& last, BattleState& state, CommandContext& ctx);
+    /// Returns the position of the last command that the step executed.
+    std::size_t ExecuteCommand(std::size_t cursor, BattleState& state, CommandContext& ctx);
+    std::size_t ExecuteAlongside(std::size_t cursor, BattleState& state, CommandContext& ctx);
 
-    /// The pending commands or, during a run, the innermost level being run.
-    Level _level;
+    CommandList _pending;
+    CommandList _pendingLast;
+    Level _level{&_pending, &_pendingLast};
 };
 
 } // namespace veyrun

@@ -35,8 +35,9 @@ public:
     /// answering true; it may advance the command's own visual steps.
     virtual bool EffectsCompleted(PresenterManagers& /*presenters*/) { return true; }
 
-    /// The queue and the dispatcher descend into a transaction instead of calling it.
-    virtual TransactionCommand* AsTransaction() { return nullptr; }
+    /// The queue and the dispatcher descend into a transaction instead of calling it. Asked of every command of every
+    /// run, so it is a mark rather than a virtual call.
+    TransactionCommand* AsTransaction();
 
     /// The enemy's search makes and drops thousands of commands a turn, so each thread keeps the memory of those that
     /// it dropped for the next ones of the same size.
@@ -46,6 +47,13 @@ public:
     static void operator delete(void* memory, std::size_t size, std::align_val_t alignment) noexcept {
         ::operator delete(memory, size, alignment);
     }
+
+protected:
+    struct TransactionMark {};
+    explicit IGameCommand(TransactionMark /*mark*/) : _isTransaction(true) {}
+
+private:
+    bool _isTransaction = false;
 };
 
 /// A command whose execution records only what its visuals need and schedules nothing, so that a run which nobody will

@@ -86,6 +86,31 @@ TEST_F(Queue, ATransactionResolvesWhollyBeforeWhatFollows) {
     EXPECT_EQ(Trace.Shown, "aAbcdef");
 }
 
+TEST_F(Queue, ARunThatNobodyShowsKeepsTheOrderWithoutMakingGroups) {
+    for (const bool unseen : {false, true}) {
+        SCOPED_TRACE(unseen);
+        Trace = {};
+        const auto copy = State.Copy();
+        copy->Unseen = unseen;
+        copy->CommandQueue.Push(Make('a', [&](CommandContext& ctx) {
+            ctx.ScheduleSimultanousWithCurrent(Make('b', [&](CommandContext& member) {
+                member.ScheduleSimultanousWithCurrent(Make('d'));
+                member.ScheduleImmediately(Make('f'));
+            }));
+            ctx.ScheduleSimultanousWithCurrent(
+                Make('c', [&](CommandContext& member) { member.ScheduleTransactionImmediately(Make('g')); }));
+            ctx.ScheduleImmediately(Make('e'));
+            ctx.Schedule(Make('i'));
+        }));
+        copy->CommandQueue.Push(Make('h'));
+        const CommandList executed = copy->CommandQueue.Execute(*copy);
+
+        EXPECT_EQ(Trace.Executed, "abcdefghi");
+        // Unshown, the members stand in the list behind the command that they joined.
+        EXPECT_EQ(executed.size(), unseen ? 9u : 6u);
+    }
+}
+
 TEST_F(Queue, OnceAskedForEveryRunEndsWithABuffRefresh) {
     EXPECT_TRUE(State.CommandQueue.Execute(State).empty());
     RunStep([](BattleState&, CommandContext& ctx) { ctx.ResolveBuffsAtTheEnd = true; });

@@ -25,10 +25,18 @@ using PawnList = PawnsManager::PawnList;
 /// Indexes the `PerSide` weights.
 enum Stance : std::size_t { Friends, Foes };
 
-BitBoard WithNeighbours(BitBoard hexes) {
+constexpr BitBoard WithNeighbours(BitBoard hexes) {
     hexes.Expand(BitBoard::Valid);
     return hexes;
 }
+
+/// `WithNeighbours` of each single cell, which every pawn's exposure asks for six times.
+constexpr auto NeighbourhoodInHexagon = [] {
+    std::array<BitBoard, Board::MaxCells> cells{};
+    for (int cell = 0; cell < Board::MaxCells; ++cell)
+        cells[cell] = WithNeighbours(BitBoard(uint64_t{1} << cell));
+    return cells;
+}();
 
 /// Every cell of the grid. A mod's board may have hexes outside the playable hexagon, and a pawn there reads them, so
 /// what a kept term is keyed by reaches over the whole grid.
@@ -69,7 +77,11 @@ public:
             }
             if (_asked.Compare(hex)) continue;
             _asked.Set(hex);
-            const Pawn* answer = state.PawnsManager.TryGetPawn(pawn->Coordinates);
+            // The first pawn listed on a hex is the one that the hex's lookup starts from.
+            const Pawn* answer = pawn->HasFlagAny(PawnFlags::BossProxy) ? state.PawnsManager.TryGetBossBody()
+                                 : pawn->Parent                         ? pawn->Parent->Get()
+                                                                        : pawn;
+            assert(answer == state.PawnsManager.TryGetPawn(pawn->Coordinates) && "a hex answers for another pawn");
             _pawns[cell] = answer;
             if (!answer) continue;
             _answeredBy[static_cast<std::size_t>(answer->Owner)].Set(hex);
@@ -311,7 +323,8 @@ private:
             if (!_state.BoardManager.IsWalkable(hex)) continue;
             const bool back = AttackCommand::IsBackstab(pawn, hex);
             const Pawn* neighbour = _occupied[hex] ? _occupants.At(hex) : nullptr;
-            const int enemiesNear = neighbour ? 0 : (WithNeighbours(BitBoard(hex)) & HexesOf(enemy)).Count();
+            const int enemiesNear =
+                neighbour ? 0 : (NeighbourhoodInHexagon[Board::CoordsToIdx(hex)] & HexesOf(enemy)).Count();
             if (neighbour && neighbour->Owner == enemy)
                 exposure -= back ? 3 : 0.5f;
             else if (enemiesNear > 0)
@@ -455,14 +468,15 @@ private:
 };
 
 /// The roots of the stack counts that occur, worked out once: a pawn's score takes six of them.
+const std::array<float, 64> Roots = [] {
+    std::array<float, 64> table{};
+    for (std::size_t i = 0; i < table.size(); ++i)
+        table[i] = std::sqrt(static_cast<float>(i));
+    return table;
+}();
+
 float Root(int stacks) {
-    static const auto roots = [] {
-        std::array<float, 64> table{};
-        for (std::size_t i = 0; i < table.size(); ++i)
-            table[i] = std::sqrt(static_cast<float>(i));
-        return table;
-    }();
-    return stacks >= 0 && std::cmp_less(stacks, roots.size()) ? roots[static_cast<std::size_t>(stacks)]
+    return stacks >= 0 && std::cmp_less(stacks, Roots.size()) ? Roots[static_cast<std::size_t>(stacks)]
                                                               : std::sqrt(static_cast<float>(stacks));
 }
 

@@ -55,6 +55,28 @@ constexpr auto Around = [] {
     return rings;
 }();
 
+/// What a shooter on each cell may look at, whatever way it faces: a straight walk of its sight's range each way.
+constexpr auto Sightlines = [] {
+    std::array<BitBoard, Board::MaxCells> cells{};
+    for (int cell = 0; cell < Board::MaxCells; ++cell) {
+        const HexCoords from = Board::IdxToCoords(cell);
+        for (const HexCoords offset : DirectionOffsets) {
+            HexCoords hex = from;
+            for (int step = 0; step < Config::GameRules::LineOfSightRange; ++step) {
+                hex = hex + offset;
+                if (!Board::CoordsValid(hex)) break;
+                cells[cell].Set(hex);
+            }
+        }
+    }
+    return cells;
+}();
+
+/// Off the grid a walk may come back onto it anywhere.
+BitBoard SeenByShooter(HexCoords hex) {
+    return Board::CoordsValid(hex) ? Sightlines[Board::CoordsToIdx(hex)] : Grid;
+}
+
 BitBoard WithinOne(HexCoords hex) {
     return Board::CoordsValid(hex) ? Around[0][Board::CoordsToIdx(hex)] : BitBoard();
 }
@@ -121,8 +143,8 @@ using Onlookers = boost::container::small_vector<Onlooker, 12>;
 /// the others find theirs again. Not for use by two threads at once.
 class PawnTermMemo {
 public:
-    /// What `Pawn::GetAvailableTargets` reads: the pawn, the board, and who answers for the hexes it may see, of the
-    /// whole board for a shooter and of its neighbours for any other pawn.
+    /// What `Pawn::GetAvailableTargets` reads: the pawn, the board, and who answers for the hexes it may see, along
+    /// its sightlines for a shooter and next to it for any other pawn.
     struct TargetsKey {
         HexCoords Hex;
         Direction Facing = Direction::None;
@@ -258,7 +280,7 @@ public:
             own = pawn.GetAvailableTargets();
             return {own.data(), own.size()};
         }
-        const BitBoard seen = pawn.IsShooter() ? Grid : WithinOne(pawn.Coordinates);
+        const BitBoard seen = pawn.IsShooter() ? SeenByShooter(pawn.Coordinates) : WithinOne(pawn.Coordinates);
         const PawnTermMemo::TargetsKey key{pawn.Coordinates,
                                            pawn.Direction,
                                            pawn.Flags,

@@ -193,6 +193,23 @@ TEST_F(EnemyAI, AKeptTermFollowsWhatChangesBesideAPawnAtTheEdgeOfAnOddBoard) {
     }
 }
 
+// A shooter's kept targets follow what comes into the far end of its sight, and only that far.
+TEST_F(EnemyAI, AShootersKeptTargetsFollowTheEndOfItsSight) {
+    Place(Db.Archer, Two, {2, 3}, Dir3);
+    Pawn& farEnemy = Place(Db.Soldier, One, {6, 3});
+    Place(Db.Soldier, One, {1, 6});
+    const BoardEvaluator evaluate(Config.Enemy.Params, TurnGoals::Create(State, Config.Enemy));
+    const auto keptMatchesFresh = [&](const char* change) {
+        const float fresh = EvaluateBoard(State, Config.Enemy.Params, TurnGoals::Create(State, Config.Enemy));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(evaluate(State)), std::bit_cast<std::uint32_t>(fresh)) << change;
+    };
+    keptMatchesFresh("out of sight");
+    farEnemy.Move({5, 3}, Dir6);
+    keptMatchesFresh("stepped to the last hex of its sight");
+    farEnemy.Move({6, 3}, Dir6);
+    keptMatchesFresh("stepped out again");
+}
+
 TEST_F(EnemyAI, ADuelScoresAsTheSumOfItsTerms) {
     Place(Db.Soldier, Two, {3, 3}, Dir3).Health = 2;
     Place(Db.Soldier, One, {4, 3}, Dir3).ModifierStacks.Shield = 4;

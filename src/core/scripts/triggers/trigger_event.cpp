@@ -25,6 +25,15 @@ bool WatchesSame(const ScriptTrigger& declared, const ScriptTrigger& watched) {
     }
 }
 
+/// Whether any of the pawn's keywords has a script for the kind, as the set kept on the pawn says.
+bool Watches(const Pawn& pawn, ScriptTrigger::Kind kind) {
+    assert(pawn.WatchedTriggers.Has(static_cast<std::size_t>(kind)) ==
+               std::ranges::any_of(pawn.Keywords,
+                                   [&](KeywordId keyword) { return keyword->Triggers.Slots.Watches(kind); }) &&
+           "a pawn's keywords changed without its triggers");
+    return pawn.WatchedTriggers.Has(static_cast<std::size_t>(kind));
+}
+
 void RecordHighlight(PredictionData& prediction, const ScriptSource& source) {
     if (const auto* rule = std::get_if<EnviroRuleId>(&source)) {
         prediction.TriggeredEnviroRules.push_back(*rule);
@@ -61,11 +70,7 @@ void TriggerEvent::RunGlobals(const ScriptTrigger& watched) {
 }
 
 void TriggerEvent::RunKeywords(Kind kind, const Pawn& pawn) {
-    assert(pawn.WatchedTriggers.Has(static_cast<std::size_t>(kind)) ==
-               std::ranges::any_of(pawn.Keywords,
-                                   [&](KeywordId keyword) { return keyword->Triggers.Slots.Watches(kind); }) &&
-           "a pawn's keywords changed without its triggers");
-    if (!pawn.WatchedTriggers.Has(static_cast<std::size_t>(kind))) return;
+    if (!Watches(pawn, kind)) return;
     const SelectorContextValues outer = Context.Values;
     Context.Values.Self = pawn.Coordinates;
     Context.Values.ThisPlayer = pawn.Owner;
@@ -80,8 +85,10 @@ void TriggerEvent::RunKeywords(Kind kind, const Pawn& pawn) {
 }
 
 void TriggerEvent::RunKeywordsOfAll(Kind kind, const Pawn* except) {
-    for (const PawnHandle pawn : Context.State.PawnsManager.PawnHandles) {
-        if (pawn.Get() != except) RunKeywords(kind, *pawn);
+    // Most pawns wait for none of the kinds that every move and death announces, so they are passed over here.
+    for (const PawnHandle handle : Context.State.PawnsManager.PawnHandles) {
+        const Pawn* pawn = handle.Get();
+        if (pawn != except && Watches(*pawn, kind)) RunKeywords(kind, *pawn);
     }
 }
 

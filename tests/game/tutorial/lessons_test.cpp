@@ -232,6 +232,17 @@ TEST_F(LessonOverTheEnd, AStepStillWaitingWhenTheBattleIsDecidedNeverWakes) {
     EXPECT_FALSE(Scene().Actions.ActionsBlockedByTutorial) << "the gamepad could not leave the end screen";
 }
 
+TEST_F(LessonsTest, ALessonFoundFinishedWhenItIsStartedAgainLeavesTheMapOpen) {
+    ResumeAt(2, MapLesson::Wisp, 0);
+    ASSERT_TRUE(FindActive("Tutorial/DeckStepBlocker"));
+    CurrentRun().TutorialPhase = 4;
+    Player.Run.Controller().ContinueRunBasedOnState();
+    Wait(0.5);
+    EXPECT_EQ(CurrentRun().ShowingTutorial, 0);
+    EXPECT_FALSE(FindActive("Tutorial/DeckStepBlocker"));
+    EXPECT_FALSE(FindActive("Tutorial/ClickHandler"));
+}
+
 TEST_F(LessonsTest, TheGuideAndHerTalismanJoinTheBattleThatIntroducesThem) {
     Player.BeginAt(3);
     Player.PlayUntil("company_1");

@@ -43,6 +43,8 @@ void RoguelikeTutorial::BlockAllButDeckButton(bool blocked) {
 
 void RoguelikeTutorial::ContinueTutorialFromState(RoguelikeMapController& /*controller*/) {
     const auto lesson = MapLesson(CurrentRun().ShowingTutorial);
+    // What the part before left up goes with it, also when the part now started turns out to be finished: its cover
+    // would otherwise take every click on the map, and no part would be left to lift it.
     EndPart();
     if (lesson == MapLesson::Finished) {
         Run(FinishTutorialRun());

@@ -5,6 +5,7 @@
 #include "core/run/game_state.h"
 #include "core/run/run_init.h"
 #include "core/save/player_profile.h"
+#include "engine/canvas/scroll_view.h"
 #include "engine/render/staging/video_player.h"
 #include "game/menus/ending_cinematic_screen.h"
 #include "game/menus/experience_panel.h"
@@ -461,6 +462,20 @@ TEST(Collection, TheGridPagesThreeRowsAtATimeAsTheFocusMoves) {
                     move.AtTheTop == "Item0" ? 16 : 0, 1)
             << move.Focused;
     }
+}
+
+TEST(Collection, TheGridHoldsStillUnderThePointer) {
+    MenusDriver driver;
+    PlayerProfile::Current().UnlockedItems.flip();
+    driver.OpenMainMenu();
+    driver.Use("ProfileButton");
+    driver.Use("Profile/Tabs/Tab2");
+    driver.Use("Collection/Tab3");
+    const auto& view = driver.Get<ScrollView>("Collection/Items");
+    driver.Hover("Collection/Item18");
+    driver.Wait(2);
+    EXPECT_EQ(view.Offset(), 0) << "the fourth row is in view";
+    EXPECT_TRUE(driver.FindActive("Profile/Details"));
 }
 
 TEST(Glossary, TheMechanicsPageFourRowsAtATimeAsTheFocusMoves) {

@@ -114,7 +114,10 @@ void CollectionPanel::OnMouseEnter(int idx) {
     const ItemId item = _displayedItems.at(size_t(idx));
     if (!item.IsCard() && !item.IsOrb() && !item.IsEnhancement()) return LogError("Invalid item type to show");
     MenuDetails::Beside(_detailsAnchor).DisplayItem(ItemInstance(item, NotInDeck), MenuFactions());
-    UiUtility::EnsureElementVisibility(_scrollView, idx, _prevIdx, VisibleRows, _displaysCount);
+    // Only the gamepad's focus turns the pages. The view shows more than three rows, so a page turned for the pointer
+    // would bring another tile under it, which would turn the next page, until the grid ran to its end.
+    if (UISceneController::InGamepadMode())
+        UiUtility::EnsureElementVisibility(_scrollView, idx, _prevIdx, VisibleRows, _displaysCount);
     _prevIdx = idx;
 }
 

@@ -196,6 +196,12 @@ void GlDevice::Clear(const glm::vec4& color) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
+void GlDevice::ClearStencil() {
+    BindTarget();
+    glDisable(GL_SCISSOR_TEST);
+    glClear(GL_STENCIL_BUFFER_BIT);
+}
+
 Bitmap GlDevice::ReadPixels() {
     BindTarget();
     Bitmap bitmap = Bitmap::Blank(TargetSize());

@@ -13,6 +13,7 @@ public:
     bool Draws() const override { return true; }
     bool IsSoftware() const override { return _software; }
     void Clear(const glm::vec4& color) override;
+    void ClearStencil() override;
     Bitmap ReadPixels() override;
 
 private:

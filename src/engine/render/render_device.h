@@ -74,6 +74,8 @@ public:
 
     /// Clears the target's colour, depth and stencil.
     virtual void Clear(const glm::vec4& color) = 0;
+    /// Clears only the target's stencil.
+    virtual void ClearStencil() = 0;
     void Draw(const DrawCall& call, std::initializer_list<Uniform> uniforms = {});
 
     /// The pixels of the current target.
@@ -106,6 +108,7 @@ public:
     bool Draws() const override { return _draws; }
     bool IsSoftware() const override { return false; }
     void Clear(const glm::vec4&) override {}
+    void ClearStencil() override {}
     Bitmap ReadPixels() override { return Bitmap::Blank(TargetSize()); }
 
 private:

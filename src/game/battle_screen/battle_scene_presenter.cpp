@@ -17,6 +17,7 @@
 #include "game/battle_screen/input/actions_manager.h"
 #include "game/presentation/dialogue/dialogue_presenter.h"
 #include "game/presentation/effects/vfx_manager.h"
+#include "game/presentation/scene_components.h"
 #include "game/presentation/stage/board_camera.h"
 #include "game/presentation/stage/stage.h"
 
@@ -47,6 +48,7 @@ BattleScenePresenter::BattleScenePresenter(BattleContext& context, BattleResourc
       Actions(Add<ActionsManager>("Actions", *this, StartsInMulligan(context))), UI(Add<UIManager>("UI", Fill())),
       _computer(MakeThreadedComputerPlayer()) {
     Place = Fill();
+    Stage.Camera.AddComponent<HighlightsRenderer>();
     resources.TrackReference(Stage.Skin());
     VFX.Init(resources);
     Stage.Layer = StageLayer;

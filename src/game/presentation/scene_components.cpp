@@ -3,10 +3,84 @@
 #include "base/log.h"
 #include "engine/canvas/image.h"
 #include "engine/render/space.h"
+#include "engine/render/world/camera.h"
 #include "engine/render/world/effect_node.h"
 #include "game/ui/controls/hex_button.h"
 
 namespace veyrun {
+
+void HighlightEffect::LateUpdate() {
+    if (auto* model = dynamic_cast<ModelNode*>(&Owner())) {
+        model->Look.Outline = Enabled ? Look : Outline{};
+        model->Look.OutlineGroup = EffectGroupLayerMask;
+    }
+}
+
+void HighlightsRenderer::RegisterHighlight(HighlightEffect& effect) {
+    const auto group = size_t(std::max(effect.EffectGroupLayerMask, 0));
+    if (Effects.size() <= group) Effects.resize(group + 1);
+    Effects[group].emplace_back(effect);
+}
+
+void HighlightsRenderer::UnregisterHighlight(HighlightEffect& effect) {
+    const int group = effect.EffectGroupLayerMask;
+    if (group < 0 || size_t(group) >= Effects.size()) return;
+    // A component being destroyed has already let go of its handles.
+    std::erase_if(Effects[size_t(group)],
+                  [&](const Handle<HighlightEffect>& each) { return !each || each == &effect; });
+}
+
+int HighlightsRenderer::SubscribeOnWillRenderHighlight(Subscriber subscriber) {
+    const int id = _nextSubscriber++;
+    auto current = _onWillRenderHighlight.load();
+    std::shared_ptr<const Subscribers> changed;
+    do {
+        auto next = std::make_shared<Subscribers>(*current);
+        next->emplace_back(id, subscriber);
+        changed = std::move(next);
+    } while (!_onWillRenderHighlight.compare_exchange_weak(current, changed));
+    return id;
+}
+
+void HighlightsRenderer::UnsubscribeOnWillRenderHighlight(int id) {
+    auto current = _onWillRenderHighlight.load();
+    std::shared_ptr<const Subscribers> changed;
+    do {
+        auto next = std::make_shared<Subscribers>(*current);
+        std::erase_if(*next, [id](const auto& entry) { return entry.first == id; });
+        changed = std::move(next);
+    } while (!_onWillRenderHighlight.compare_exchange_weak(current, changed));
+}
+
+HighlightsRenderer* HighlightsRenderer::Of(Node& node) {
+    for (Node* each = &node; each; each = each->Parent())
+        if (auto* camera = each->Find<Camera>("Camera")) return camera->Get<HighlightsRenderer>();
+    return nullptr;
+}
+
+void HighlightsRenderer::OnCreate() {
+    if (auto* camera = dynamic_cast<Camera*>(&Owner()))
+        camera->BeforeOutlineGroup = [this](int group) { BeforeGroup(group); };
+}
+
+void HighlightsRenderer::OnDestroy() {
+    if (auto* camera = dynamic_cast<Camera*>(&Owner())) camera->BeforeOutlineGroup = nullptr;
+}
+
+void HighlightsRenderer::Rebuild() {
+    std::vector<Handle<HighlightEffect>> all;
+    for (const auto& group : std::exchange(Effects, {}))
+        all.insert(all.end(), group.begin(), group.end());
+    for (const Handle<HighlightEffect>& effect : all)
+        if (effect) RegisterHighlight(*effect);
+}
+
+void HighlightsRenderer::BeforeGroup(int group) {
+    if (std::exchange(LayersDirty, false)) Rebuild();
+    if (group < 0 || size_t(group) >= Effects.size()) return;
+    for (const auto& [id, subscriber] : *_onWillRenderHighlight.load())
+        subscriber();
+}
 
 void MouseOverEffect::OnCreate() {
     Widget& widget = *Owner().Get<Widget>();

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/color.h"
+#include "engine/render/world/scene_renderer.h"
 #include "engine/scene/node.h"
 
 /// Small behaviours to hang on widgets and on nodes of the world.
@@ -15,6 +18,53 @@ class EffectNode;
 class Image;
 class Widget;
 } // namespace engine
+
+/// The outline of the model it is added to, in one of the groups that a camera's `HighlightsRenderer` draws in turn.
+class HighlightEffect final : public engine::Component {
+public:
+    explicit HighlightEffect(int effectGroupLayerMask) : EffectGroupLayerMask(effectGroupLayerMask) {}
+
+    /// The group it is drawn in. Whoever changes it sets `HighlightsRenderer::LayersDirty`.
+    int EffectGroupLayerMask;
+    engine::Outline Look;
+    bool Enabled = false;
+
+private:
+    void LateUpdate() override;
+};
+
+/// The outline pass of a camera: the outlines registered with it, by group, each group drawn after the ones before it
+/// with the stencil cleared between them, and a call to the subscribers before each group. Add it to a camera's node.
+class HighlightsRenderer final : public engine::Component {
+public:
+    using Subscriber = std::function<void()>;
+
+    /// Set it after changing an outline's group, and the groups are rebuilt before the next pass.
+    static inline bool LayersDirty = false;
+    /// Entry g holds the outlines of group g.
+    std::vector<std::vector<engine::Handle<HighlightEffect>>> Effects;
+
+    void RegisterHighlight(HighlightEffect& effect);
+    void UnregisterHighlight(HighlightEffect& effect);
+
+    /// Before each group's outlines are drawn. Returns what removes the subscriber again.
+    int SubscribeOnWillRenderHighlight(Subscriber subscriber);
+    void UnsubscribeOnWillRenderHighlight(int id);
+
+    /// The one on the camera of the stage that a node is shown on, if that camera has one.
+    static HighlightsRenderer* Of(engine::Node& node);
+
+private:
+    using Subscribers = std::vector<std::pair<int, Subscriber>>;
+
+    void OnCreate() override;
+    void OnDestroy() override;
+    void BeforeGroup(int group);
+    void Rebuild();
+
+    std::atomic<std::shared_ptr<const Subscribers>> _onWillRenderHighlight{std::make_shared<const Subscribers>()};
+    std::atomic<int> _nextSubscriber{0};
+};
 
 /// Enlarges its widget a little, and recolours `Image` if there is one, while the pointer is over it.
 class MouseOverEffect final : public engine::Component {

@@ -67,6 +67,26 @@ TEST_F(World, AnOutlineSurroundsItsModelAndHidesBehindAnother) {
     EXPECT_EQ(SeenAt(beside).g, 0);
 }
 
+TEST_F(World, OutlinesAreDrawnGroupByGroupAndALaterGroupsCrossTheFiguresOfAnEarlier) {
+    // A block in front, its outline reaching over the one behind; the point lies on the one behind.
+    const glm::vec3 beside(0.75f, 1, -5);
+    for (const auto& [frontGroup, seen] : {std::pair(0, 0), std::pair(1, 255)}) {
+        auto& behind = Root.Add<ModelNode>("Behind", "test_block");
+        behind.Look.Outline = {Color::Hex(0x0000ff), 10};
+        auto& front = Root.Add<ModelNode>("Front", "test_block");
+        front.Transform.Position = {1.9f, 0, -4};
+        front.Look.Outline = {Color::Hex(0x00ff00), 40};
+        front.Look.OutlineGroup = frontGroup;
+        std::vector<int> groups;
+        Eye.BeforeOutlineGroup = [&](int group) { groups.push_back(group); };
+        EXPECT_EQ(SeenAt(beside).g, seen) << "in front in group " << frontGroup;
+        const std::vector<int> drawn = frontGroup == 0 ? std::vector<int>{0} : std::vector<int>{0, 1};
+        EXPECT_EQ(groups, drawn);
+        behind.Destroy();
+        front.Destroy();
+    }
+}
+
 TEST_F(World, TheStoneFadeGreysAModelAndThenCrumblesItFromTheTop) {
     ModelLook& look = Root.Add<ModelNode>("Block", "test_block").Look;
     look.StoneficationPhase = 0.5f;

@@ -205,6 +205,38 @@ TEST_F(BoardViews, TheFrontalArcIsThereAThirdOfTheWayIntoARiseAndGoneAQuarterInt
     EXPECT_EQ(risen.FrontalArcAlpha(), 1);
 }
 
+TEST_F(BoardViews, ThePawnsOutlinesAreTheBattleCamerasSecondGroupAndTheirSubscribersHearOfEachGroup) {
+    auto& renderer = *Scene().Stage.Camera.Get<HighlightsRenderer>();
+    const auto pass = [&](int group) { Scene().Stage.Camera.BeforeOutlineGroup(group); };
+    pass(0);
+    ASSERT_EQ(renderer.Effects.size(), 2u);
+    EXPECT_TRUE(renderer.Effects[0].empty());
+    EXPECT_EQ(renderer.Effects[1].size(), Scene().Pawns.Presenters.size());
+    int heard = 0;
+    const int subscriber = renderer.SubscribeOnWillRenderHighlight([&] { ++heard; });
+    pass(0);
+    pass(1);
+    renderer.UnsubscribeOnWillRenderHighlight(subscriber);
+    pass(1);
+    EXPECT_EQ(heard, 2);
+
+    auto& hero = *Scene().Pawns.TryGetPawnPresenter(Hero())->Figure.Body.Get<HighlightEffect>();
+    hero.EffectGroupLayerMask = 3;
+    renderer.UnregisterHighlight(hero);
+    EXPECT_EQ(renderer.Effects[1].size(), Scene().Pawns.Presenters.size()) << "its group is beyond the list";
+    HighlightsRenderer::LayersDirty = true;
+    pass(0);
+    ASSERT_EQ(renderer.Effects.size(), 4u);
+    EXPECT_TRUE(renderer.Effects[2].empty());
+    EXPECT_THAT(renderer.Effects[3], testing::ElementsAre(&hero));
+    EXPECT_FALSE(HighlightsRenderer::LayersDirty);
+
+    const size_t before = renderer.Effects[1].size();
+    Scene().Pawns.RemovePawnPresenter(Foe());
+    Game.Wait(1.5);
+    EXPECT_EQ(renderer.Effects[1].size(), before - 1);
+}
+
 TEST_F(BoardViews, AStatBarPhasesOutAndInEvenWhenItsViewIsLost) {
     const LogCapture log;
     PawnsManagerPresenter& views = Scene().Pawns;

@@ -36,7 +36,7 @@ void Camera::DrawWorld(RenderDevice& device) {
     device.Clear(Premultiplied({Background}));
     _renderer.Begin(CurrentViewpoint());
     DrawTree(_renderer, _world, _world.Parent() ? _world.Parent()->WorldMatrix() : glm::mat4(1));
-    _renderer.Draw(device, lighting, Backdrop.get());
+    _renderer.Draw(device, lighting, Backdrop.get(), BeforeOutlineGroup);
 }
 
 void Camera::BlurHighlights(RenderDevice& device) {

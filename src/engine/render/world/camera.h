@@ -26,6 +26,8 @@ public:
     bool Bloom = false;
     bool Fxaa = true;
     bool Fog = true;
+    /// Told of each group of outlines just before it is drawn.
+    std::function<void(int group)> BeforeOutlineGroup;
 
     const TexturePtr& Picture() const { return _picture; }
     void SetPictureSize(glm::ivec2 pixels) { _picture->Resize(pixels); }

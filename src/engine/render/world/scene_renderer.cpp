@@ -1,6 +1,7 @@
 #include "engine/render/world/scene_renderer.h"
 
 #include <algorithm>
+#include <set>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -123,7 +124,8 @@ void SceneRenderer::SetLighting(const Lighting& lighting) {
                  glm::vec4(Eye, 1 / std::max(lighting.FogEnd - lighting.FogStart, 1.0f))};
 }
 
-void SceneRenderer::Draw(RenderDevice& device, const Lighting& lighting, Texture* backdrop) {
+void SceneRenderer::Draw(RenderDevice& device, const Lighting& lighting, Texture* backdrop,
+                         const std::function<void(int group)>& beforeOutlines) {
     const glm::vec2 size = device.TargetSize();
     _viewProjection = _viewpoint.ViewProjection(size.x / size.y);
     SetLighting(lighting);
@@ -137,8 +139,16 @@ void SceneRenderer::Draw(RenderDevice& device, const Lighting& lighting, Texture
         DrawPass(device, Pass::Shadow);
     Sprites(SpriteLayer::Decal).Flush(device, _viewProjection, DepthMode::Test);
     DrawPass(device, Pass::Figures);
-    DrawPass(device, Pass::Outlined);
-    DrawPass(device, Pass::Outline);
+    std::set<int> groups;
+    for (const Instance& instance : _instances)
+        if (TakesPart(instance, Pass::Outline)) groups.insert(instance.Look.OutlineGroup);
+    for (const int group : groups) {
+        if (beforeOutlines) beforeOutlines(group);
+        DrawPass(device, Pass::Outlined, group);
+        DrawPass(device, Pass::Outline, group);
+        // The marks of this group's figures would keep the next group's outlines off them.
+        device.ClearStencil();
+    }
     DrawPass(device, Pass::Hidden);
     Sprites(SpriteLayer::World).Flush(device, _viewProjection, DepthMode::Test);
     Sprites(SpriteLayer::Overlay).Flush(device, _viewProjection, DepthMode::Off);
@@ -152,11 +162,11 @@ bool SceneRenderer::TakesPart(const Instance& instance, Pass pass) {
     return outlined ? pass == Pass::Outlined || pass == Pass::Outline : pass == Pass::Figures;
 }
 
-void SceneRenderer::DrawPass(RenderDevice& device, Pass pass) {
+void SceneRenderer::DrawPass(RenderDevice& device, Pass pass, std::optional<int> group) {
     const Instance* first = nullptr;
     int count = 0;
     for (const Instance& instance : _instances) {
-        if (!TakesPart(instance, pass)) continue;
+        if (!TakesPart(instance, pass) || (group && instance.Look.OutlineGroup != *group)) continue;
         const size_t rows = instance.Model->Joints.size() * 3;
         if (count > 0 && (instance.Model != first->Model || IsFading(instance.Look) != IsFading(first->Look) ||
                           count == MaxInstances || _runRows.size() + rows > MaxRows))

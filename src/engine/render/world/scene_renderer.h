@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include <vector>
 
 #include "engine/render/model/model.h"
@@ -34,6 +37,8 @@ struct ModelLook {
     /// 0 is alive; by 0.5 it has turned to stone from the feet up, and by 1 it has crumbled away.
     float StoneficationPhase = 0;
     engine::Outline Outline;
+    /// Outlines are drawn group by group in ascending order, and each group's may cross the figures of those before.
+    int OutlineGroup = 0;
     /// Shows, in this colour, whatever of the model other figures hide; transparent for nothing.
     Color Silhouette{1, 1, 1, 0};
     bool CastsShadow = true;
@@ -70,7 +75,9 @@ public:
     void AddLight(glm::vec3 position, glm::vec3 color, float radius);
     SpriteBatch& Sprites(SpriteLayer layer) { return _sprites[int(layer)]; }
     /// Draws into the device's target, which has depth and was cleared. The backdrop covers it and may be null.
-    void Draw(RenderDevice& device, const Lighting& lighting, Texture* backdrop);
+    /// `beforeOutlines` is told of each group of outlines just before it is drawn.
+    void Draw(RenderDevice& device, const Lighting& lighting, Texture* backdrop,
+              const std::function<void(int group)>& beforeOutlines = {});
 
     /// The viewer's place and axes, for what must face them.
     glm::vec3 Eye{0};
@@ -87,7 +94,8 @@ private:
     static constexpr size_t MaxLights = 4;
 
     static bool TakesPart(const Instance& instance, Pass pass);
-    void DrawPass(RenderDevice& device, Pass pass);
+    /// Only the outlined of one group, for the outline passes.
+    void DrawPass(RenderDevice& device, Pass pass, std::optional<int> group = std::nullopt);
     void DrawRun(RenderDevice& device, Pass pass, const Instance& first, int count);
     void SetLighting(const Lighting& lighting);
 

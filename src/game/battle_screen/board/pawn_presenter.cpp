@@ -5,6 +5,7 @@
 #include "engine/render/space.h"
 #include "game/battle_screen/board/embers_presenter.h"
 #include "game/battle_screen/board/field_presenter.h"
+#include "game/presentation/scene_components.h"
 #include "game/presentation/stage/battle_skin.h"
 #include "game/presentation/stage/stage.h"
 
@@ -26,6 +27,7 @@ constexpr float SpawnStonificationTime = 1.8f;
 constexpr float UndoStonificationTime = 0.25f;
 constexpr float ShowHighlightAfter = 1.7f;
 constexpr float LongJumpTriggerTime = 1;
+constexpr int PawnOutlineGroup = 1;
 static_assert(SpawnStonificationTime >= ShowHighlightAfter);
 // The arc is all there once a third of the rise has passed, and gone once a quarter of a fade out has.
 constexpr float FrontalArcFadeInStonificationFraction = 0.33f;
@@ -126,6 +128,7 @@ PawnPresenter::PawnPresenter(const veyrun::Pawn& pawn, HexCoords coords, bool in
     : Pawn(pawn), Figure(Add<PawnFigure>("Figure", pawn.Data->PrefabRef)), _state(pawn.Battle().shared_from_this()),
       _base(&Add<PawnBase>("Base", SideColor(_state->GetPlayer(pawn.Owner).Faction))),
       _ring(Add<Decal>("Ring", "picture:board/ready", 4.3f, Transparent)),
+      _pawnHighlight(Figure.Body.AddComponent<HighlightEffect>(PawnOutlineGroup)),
       _embers(Add<EmbersPresenter>("Embers", 2.2f, 1.4f, false)), _highlightDisabledForMulligan(inMulligan) {
     const PawnCardData& unit = *pawn.Data;
     _base->SetActive(!unit.NoBase);
@@ -431,10 +434,21 @@ void PawnPresenter::PlayAttackParticle(HexCoords target, bool heavy) {
         glm::vec3(heavy ? 1.45f : 1);
 }
 
+void PawnPresenter::OnCreate() {
+    _highlightsRenderer = HighlightsRenderer::Of(*this);
+    if (_highlightsRenderer) _highlightsRenderer->RegisterHighlight(_pawnHighlight);
+    HighlightsRenderer::LayersDirty = true;
+}
+
+void PawnPresenter::OnDestroy() {
+    if (_highlightsRenderer) _highlightsRenderer->UnregisterHighlight(_pawnHighlight);
+}
+
 void PawnPresenter::Update() {
     const OutlineLook& look = OutlineLooks[int(ShownOutline())];
     const auto now = float(Time().Now);
-    Figure.Body.Look.Outline = FigureOutline();
+    _pawnHighlight.Look = FigureOutline();
+    _pawnHighlight.Enabled = _pawnHighlight.Look.Color.A > 0;
     _ring.SetActive(look.Ring.A > 0 && !Pawn.Data->NoBase);
     _ring.Color = look.Ring;
     _base->Disc.Opacity = std::min(_presence * 3, 1.0f);

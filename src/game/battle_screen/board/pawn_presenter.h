@@ -10,6 +10,8 @@
 namespace veyrun {
 
 class EmbersPresenter;
+class HighlightEffect;
+class HighlightsRenderer;
 class Stage;
 
 /// The figure's animation speed at a share of its rise out of stone.
@@ -98,6 +100,8 @@ private:
         glm::vec3 Axis;
     };
 
+    void OnCreate() override;
+    void OnDestroy() override;
     void Update() override;
     /// A long jump lands at full speed, the figure being already awake.
     void StonificateIn(bool wakeSlowly = true);
@@ -121,6 +125,9 @@ private:
     std::string_view _attackParticle;
     std::string_view _heavyAttackParticle;
     Decal& _ring;
+    /// The figure's outline, in the pawns' group of the battle camera's outline pass.
+    HighlightEffect& _pawnHighlight;
+    engine::Handle<HighlightsRenderer> _highlightsRenderer;
     EmbersPresenter& _embers;
     Tween _fade;
     Tween _motion;

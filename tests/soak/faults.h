@@ -23,7 +23,8 @@ inline std::string SeedName(uint32_t seed) {
 /// search thousands of times.
 class FaultWatch {
 public:
-    /// A logged error that begins with one of `tolerated` is no fault.
+    /// A logged error that begins with one of `tolerated` is no fault; in an entry, "{}" stands for any text between
+    /// its beginning and its end.
     explicit FaultWatch(std::string job, std::span<const std::string_view> tolerated = {});
 
     void Add(std::string_view fault);

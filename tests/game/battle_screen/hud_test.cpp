@@ -437,6 +437,23 @@ TEST_F(HudTest, TheDeckKeepsTheCardInFocusWithinThreeRowsTurningWholePagesAtTheE
     }
 }
 
+TEST_F(HudTest, TheDeckHoldsStillUnderThePointerOverTheEdgeOfARowBelowTheView) {
+    Start();
+    BattleDeck& deck = Human().Deck;
+    deck.DrawOrder.clear();
+    for (size_t i = 0; i < 40; ++i)
+        deck.DrawOrder.push_back(int(i % deck.AllCards.size()));
+    deck.DiscardPile.clear();
+    Click("DeckButton");
+    const ScrollView& view = Get<ScrollView>("Piles");
+    // The fourth row's top shows below the three rows that the view holds.
+    const Rect shown = view.CanvasRect(), fourth = Get("Piles/Card12").CanvasRect();
+    ASSERT_LT(fourth.Min.y, shown.Max.y);
+    Hover(glm::vec2(fourth.Center().x, (fourth.Min.y + shown.Max.y) / 2));
+    Wait(1);
+    EXPECT_EQ(view.Offset(), 0) << "a page turned under the pointer brings the next tile under it, to the list's end";
+}
+
 TEST_F(HudTest, TheEnemyPanelEnlargesTheNextCardAndExplainsTheBoss) {
     Start("lv_boss_stag");
     const EnemyDeck& deck = State().EnemyDeck;

@@ -66,7 +66,10 @@ GamepadNavigationNode& BattleDeckPreview::AddTile(Widget& grid, const BattleDeck
     const CardUpgrades& upgrades = deck.GetUpgrades(idx);
     const auto enter = [this, card, upgrades, order = int(order)](int) {
         _ui.ShowSpellDetails(card, upgrades, MatchFactions::Human(*BattleState::DisplayedState()));
-        UiUtility::EnsureElementVisibility(*_list, order, _prevIdx, VisibleRows, _drawCount);
+        // Only the gamepad's focus turns the pages. The view shows the top of a fourth row, and a page turned for the
+        // pointer there would bring another tile under it, which would turn the next page, until the list's end.
+        if (UISceneController::InGamepadMode())
+            UiUtility::EnsureElementVisibility(*_list, order, _prevIdx, VisibleRows, _drawCount);
         _prevIdx = order;
     };
     // On a phone every tile keeps its details, a discarded card's too: the finger leaves the tile as it lifts,

@@ -20,7 +20,7 @@ public:
 private:
     /// Four tiles a row, which the gamepad links assume.
     static constexpr int Columns = 4;
-    /// A tile under the pointer or the focus is kept within this many rows of the view.
+    /// A tile that the gamepad's focus reaches is kept within this many rows of the view.
     static constexpr int VisibleRows = 3;
 
     GamepadNavigationNode& AddTile(Widget& grid, const BattleDeck& deck, int idx, size_t order);

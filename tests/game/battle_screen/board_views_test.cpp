@@ -347,6 +347,40 @@ TEST_F(BoardViews, AnEmberGathersSpeedOutOfItsHexAndSettlesOnItsOrbitWithoutOver
     EXPECT_LE(highest, 1.0f + 1e-4f);
 }
 
+TEST_F(BoardViews, AHexsGlowUnderItsEmbersIsMadeOnceAndOnlyStoppedAndStartedAfterwards) {
+    FieldPresenter& bare = *Scene().Board.TryGetFieldPresenter({3, 3});
+    FieldPresenter& field = *Scene().Board.TryGetFieldPresenter({4, 4});
+    bare.SetEmberCount(0);
+    EXPECT_FALSE(bare.Find("EmberGround"));
+    field.SetEmberCount(2);
+    const Handle<EffectNode> glow = field.Find<EffectNode>("EmberGround");
+    ASSERT_TRUE(glow);
+    field.SetEmberCount(0);
+    Game.Wait(2);
+    ASSERT_TRUE(glow) << "stopped, not gone";
+    EXPECT_FALSE(glow->IsPlaying());
+    field.SetEmberCount(1);
+    Game.Wait(0.5);
+    EXPECT_EQ(field.Find<EffectNode>("EmberGround"), glow.Get());
+    EXPECT_TRUE(glow->IsPlaying());
+}
+
+TEST_F(BoardViews, AMoveToWhereTheViewStandsTurnedAsThePawnFacesNowShowsNothing) {
+    PawnPresenter& view = *Scene().Pawns.TryGetPawnPresenter(Hero());
+    Game.Wait(2);
+    const Direction facing = Hero().Direction;
+    const Direction other = Direction((int(facing) + 2) % 6);
+    bool done = false;
+    view.OnPawnAnimateMove(Hero().Coordinates, facing, Hero().Coordinates, other, [&] { done = true; });
+    EXPECT_TRUE(done) << "a turn that the pawn's facing has already taken back";
+
+    Hero().Direction = other;
+    done = false;
+    view.OnPawnAnimateMove(Hero().Coordinates, facing, Hero().Coordinates, other, [&] { done = true; });
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(Game.WaitUntil([&] { return done; }, 2)) << "the view turns to it";
+}
+
 TEST_F(BoardViews, EveryMotionCallsBackEvenWhenTheNextCutsItShort) {
     PawnPresenter& view = *Scene().Pawns.TryGetPawnPresenter(Hero());
     const HexCoords home = Hero().Coordinates;

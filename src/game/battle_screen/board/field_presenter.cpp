@@ -115,8 +115,15 @@ void FieldPresenter::ShowShapePrediction(Faction faction) {
 
 void FieldPresenter::SetEmberCount(int count) {
     _embers.SetCount(count);
-    if (count > 0 && !_emberGround) _emberGround = Add<EffectNode>("EmberGround", "effect:ember_ground");
-    if (count <= 0 && _emberGround) std::exchange(_emberGround, nullptr)->Stop();
+    // The glow under the embers is made with the first of them and kept: it stops with the last and starts again
+    // with the next.
+    if (count > 0 && !_emberGround) {
+        _emberGround = Add<EffectNode>("EmberGround", "effect:ember_ground");
+        _emberGround->EndsItself = false;
+    } else if (_emberGround && (count > 0) != _emberGroundLit) {
+        count > 0 ? _emberGround->Play() : _emberGround->Stop();
+    }
+    _emberGroundLit = _emberGround && count > 0;
 }
 
 int FieldPresenter::EmberCount() const {

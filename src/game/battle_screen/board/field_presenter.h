@@ -63,6 +63,7 @@ private:
     Billboard& _shapePrediction;
     EmbersPresenter& _embers;
     Handle<EffectNode> _emberGround;
+    bool _emberGroundLit = false;
     Handle<Node> _shapeLook;
     Handle<Node> _replacement;
     std::optional<Faction> _shape;

@@ -359,7 +359,10 @@ void PawnPresenter::OnPawnAnimateMove(HexCoords from, Direction fromDirection, H
     const glm::vec3 end = HexPosition(to);
     const float yaw = ToAngle(IsValid(toDirection) ? toDirection : Pawn.Direction);
     const bool stays = glm::distance(Transform.Position, end) <= 1;
-    if (stays && std::abs(std::remainder(yaw - _yaw, 360.0f)) < 0.5f) {
+    // Nothing to show when the view already stands where the move ends, turned as the pawn faces now.
+    const bool standsThere =
+        glm::distance(glm::vec2(Transform.Position.x, Transform.Position.z), glm::vec2(end.x, end.z)) < 0.01f;
+    if (standsThere && std::abs(std::remainder(ToAngle(Pawn.Direction) - _yaw, 360.0f)) < 0.5f) {
         if (onComplete) onComplete();
         return;
     }
@@ -370,7 +373,8 @@ void PawnPresenter::Shove(HexCoords target, const MotionCurves& curves, std::str
     _motion.Complete();
     AddEffectTowards(effect, target);
     const glm::vec3 end = HexPosition(target);
-    Move({Transform.Position, end, _yaw, _yaw, end - Transform.Position}, curves, std::move(onKeyPoint), {});
+    const float facing = ToAngle(Pawn.Direction);
+    Move({Transform.Position, end, facing, facing, end - Transform.Position}, curves, std::move(onKeyPoint), {});
 }
 
 void PawnPresenter::AnimatePush(HexCoords target, Callback onKeyPoint) {

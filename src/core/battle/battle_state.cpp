@@ -96,7 +96,9 @@ public:
 
 BattleState::BattleState()
     : BattleStateId(NextStateId()), GameStateManager(*this), _cards(std::make_shared<CardTable>()),
-      _pawnsById(1, nullptr) {}
+      _pawnsById(1, nullptr) {
+    CardHistory = CardHistoryList(*_cards);
+}
 
 BattleState::BattleState(const BattleState& other)
     : std::enable_shared_from_this<BattleState>(), BattleStateId(NextStateId()), BoardManager(other.BoardManager),

@@ -6,6 +6,7 @@
 #include "core/battle/board/pathfinding.h"
 #include "core/battle/board/spawners.h"
 #include "core/battle/boss_context.h"
+#include "core/battle/cards/card_history.h"
 #include "core/battle/cards/enemy_deck.h"
 #include "core/battle/game_state_manager.h"
 #include "core/battle/move_log.h"
@@ -90,11 +91,13 @@ public:
     bool GameFinished = false;
     bool GameWonByPlayer1 = false;
     Random Rand;
-    std::shared_ptr<const BattleDescriptor> Descriptor;
-    std::shared_ptr<const InitLevelData> LevelData;
+    /// The battle's inputs and its level's set-up, which the battle's table keeps. Set through `SetDescriptor` and
+    /// `SetLevelData`.
+    const BattleDescriptor* Descriptor = nullptr;
+    const InitLevelData* LevelData = nullptr;
     /// The enemy deck in effect: the level's, until a boss phase changes it.
     veyrun::EnemyDeck EnemyDeck;
-    SharedList<CardPtr> CardHistory;
+    CardHistoryList CardHistory;
     /// Indexed like the database's achievement counters.
     boost::container::small_vector<int, 48> AchievementCounters;
     int SpawnerRoundsExecuted = 1;
@@ -132,6 +135,17 @@ public:
 
     /// The cards of this battle, shared by all of its states.
     CardTable& Cards() const { return *_cards; }
+    /// Keeps `value` alive for as long as this battle's table.
+    template <class T>
+    std::shared_ptr<const T> ShareWithTable(const T* value) const {
+        return {_cards, value};
+    }
+
+    /// For battle set-up: the same for every state of the battle.
+    void SetDescriptor(std::shared_ptr<const BattleDescriptor> descriptor) {
+        Descriptor = _cards->KeepObject(std::move(descriptor));
+    }
+    void SetLevelData(std::shared_ptr<const InitLevelData> level) { LevelData = _cards->KeepObject(std::move(level)); }
 
     std::uint32_t InitialSeed() const { return Descriptor->Seed; }
     const veyrun::DifficultyInfo& DifficultyInfo() const { return Descriptor->DifficultySettings; }

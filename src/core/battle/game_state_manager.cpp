@@ -68,11 +68,16 @@ std::vector<T> EditableCopy(std::span<const T> list) {
 GameStateManager::GameStateManager(BattleState& state) : _state(&state) {
     for (std::size_t i = 0; i < Players.size(); ++i)
         Players[i].PlayerId = static_cast<PlayerId>(i);
-    SetObjectives(std::make_shared<const veyrun::ObjectiveSet>());
+    static const veyrun::ObjectiveSet none;
+    SetObjectives(none);
 }
 
 void GameStateManager::SetObjectives(std::shared_ptr<const veyrun::ObjectiveSet> objectives) {
-    ObjectiveSet = std::move(objectives);
+    SetObjectives(*_state->Cards().KeepObject(std::move(objectives)));
+}
+
+void GameStateManager::SetObjectives(const veyrun::ObjectiveSet& objectives) {
+    ObjectiveSet = &objectives;
     CounterValues.assign(ObjectiveSet->CounterDefs.size(), 0);
     MainObjectiveStatus.assign(ObjectiveSet->MainObjectives.size(), ObjectiveStatus::None);
     SideObjectiveStatus.assign(ObjectiveSet->SideObjectives.size(), ObjectiveStatus::None);

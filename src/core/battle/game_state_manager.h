@@ -2,7 +2,6 @@
 
 #include "core/battle/objectives/objective_set.h"
 #include "core/battle/player.h"
-#include "core/battle/shared_list.h"
 #include "core/scripts/script_manager.h"
 
 #include <array>
@@ -26,7 +25,7 @@ public:
     std::span<const EnviroRuleId> EnvironmentalRules;
     std::span<const EnhancementId> ActiveEnhancements;
     /// Never null. Changed by `SetObjectives`.
-    std::shared_ptr<const veyrun::ObjectiveSet> ObjectiveSet;
+    const veyrun::ObjectiveSet* ObjectiveSet = nullptr;
     CountersArray CounterValues;
     /// The value of the progress counter that wins the battle.
     int ProgressRequired = 0;
@@ -41,8 +40,10 @@ public:
     Player& CurrentPlayer() { return GetPlayerById(CurrentPlayerId); }
     const Player& CurrentPlayer() const { return GetPlayerById(CurrentPlayerId); }
 
-    /// Installs the battle's objectives, all open and with their counters at 0.
+    /// Installs the battle's objectives, all open and with their counters at 0. The battle's table keeps them.
     void SetObjectives(std::shared_ptr<const veyrun::ObjectiveSet> objectives);
+    /// For objectives that live as long as the battle's table, such as its level's.
+    void SetObjectives(const veyrun::ObjectiveSet& objectives);
 
     void IncrementCounter(int idx) { ++CounterValues[idx]; }
     void DecrementCounter(int idx) { --CounterValues[idx]; }

@@ -2,7 +2,6 @@
 
 #include "core/battle/cards/battle_deck.h"
 #include "core/battle/pawns/pawn_handle.h"
-#include "core/battle/shared_list.h"
 #include "core/battle/sides.h"
 #include "core/data/ids.h"
 

@@ -13,8 +13,8 @@ TestBattle::TestBattle() {
     Level->AllFields = BitBoard::Valid.ToCoordsList();
     Level->ProgressRequired = 1;
 
-    State.Descriptor = Descriptor;
-    State.LevelData = Level;
+    State.SetDescriptor(Descriptor);
+    State.SetLevelData(Level);
     State.Rand = Random(Descriptor->Seed);
     State.BoardManager = BoardManager(Level->AllFields, {});
     State.TurnCounter.RoundNumber = 1;

@@ -38,7 +38,7 @@ BattleDeck BattleDeck::Create(const Inventory& inventory, PlayerId player, bool 
         upgrades.push_back(inventory.Upgrades[position].Evaluate());
         if (!duel || deck.AllCards[position].IsSpell()) deck.DrawOrder.push_back(position);
     }
-    deck._upgrades = std::move(upgrades);
+    deck._upgrades = cards.Keep(std::move(upgrades));
 
     const std::optional<PawnCardId> commander = inventory.CommanderCard;
     if (!duel && commander && commander->Get().GetHealth(deck.CommanderModifier()) > 0)
@@ -51,7 +51,17 @@ const CardUpgrades& BattleDeck::GetUpgrades(int cardIdx) const {
 }
 
 CardUpgrades& BattleDeck::EditUpgrades(int cardIdx) {
-    return _upgrades.Edit().at(UpgradesIndex(cardIdx));
+    // Copies may be reading the list as it is.
+    auto own = std::make_shared<std::vector<CardUpgrades>>(_upgrades.begin(), _upgrades.end());
+    CardUpgrades& upgrades = own->at(static_cast<std::size_t>(UpgradesIndex(cardIdx)));
+    _upgrades = *own;
+    _ownUpgrades = std::move(own);
+    return upgrades;
+}
+
+std::span<const CardUpgrades> BattleDeck::NoUpgrades() {
+    static const std::array<CardUpgrades, 2> none{};
+    return none;
 }
 
 int BattleDeck::CardsOnHand() const {

@@ -2,13 +2,14 @@
 
 #include "base/flags.h"
 #include "core/battle/cards/card.h"
-#include "core/battle/shared_list.h"
 
 #include <boost/container/small_vector.hpp>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <vector>
 
 namespace veyrun {
 
@@ -95,8 +96,12 @@ public:
     int DiscardCardFromHand(const Card& card);
 
 private:
-    /// The commander's, the hero's, then one for each deck card.
-    SharedList<CardUpgrades> _upgrades{std::vector<CardUpgrades>(2)};
+    static std::span<const CardUpgrades> NoUpgrades();
+
+    /// The commander's, the hero's, then one for each deck card: as the battle's table keeps them from the start, until
+    /// a change gives the deck a list of its own, which its copies share, and which a further change replaces.
+    std::span<const CardUpgrades> _upgrades = NoUpgrades();
+    std::shared_ptr<const std::vector<CardUpgrades>> _ownUpgrades;
     PlayerId _player = PlayerId::One;
     /// The battle's, shared with every copy of this deck. Null in a deck that was never created, which draws nothing.
     CardTable* _cards = nullptr;

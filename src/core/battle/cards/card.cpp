@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "core/battle/battle_state.h"
+#include "core/battle/cards/card_history.h"
 #include "core/scripts/spell_effect.h"
 
 #include <utility>
@@ -61,6 +62,19 @@ CardPtr CardTable::Add(CardKind kind, CardData::Id id, const CardUpgrades& upgra
 std::size_t CardTable::Count() const {
     const std::scoped_lock lock(_mutex);
     return _cards.size();
+}
+
+const CardTable::UsedCard* CardTable::AddUsed(CardPtr card, const UsedCard* earlier) {
+    const std::scoped_lock lock(_mutex);
+    return &_used.emplace_back(card, earlier);
+}
+
+std::vector<CardPtr> CardHistoryList::Latest(std::size_t count) const {
+    std::vector<CardPtr> cards(std::min(count, _size));
+    const CardTable::UsedCard* used = _latest;
+    for (auto card = cards.rbegin(); card != cards.rend(); ++card, used = used->Earlier)
+        *card = used->Card;
+    return cards;
 }
 
 } // namespace veyrun

@@ -71,17 +71,35 @@ public:
     static HexList GetFieldsForHighlight(const SpellCardData& spell, PlayerId owner, BattleState& state);
 };
 
-/// Every card made in one battle, on the displayed state and on any copy of it, and the lists of cards and skills that
-/// the sides hold for the whole battle. The states of a battle share the table, so what it holds lives as long as the
-/// last of them. Copies on the enemy's thread add to it too.
+/// Every card made in one battle, on the displayed state and on any copy of it, the history of cards used, and what
+/// stays the same for the whole battle or changes seldom: the battle's inputs and level, its objectives, the lists of
+/// cards and skills that the sides hold. The states of a battle share the table, so what it holds lives as long as the
+/// last of them, and a copy takes all of it as plain pointers without counting. Copies on the enemy's thread add to it
+/// too.
 class CardTable {
 public:
+    /// One card used in the battle, after those used before it. A state's history is its latest entry.
+    struct UsedCard {
+        CardPtr Card;
+        const UsedCard* Earlier = nullptr;
+    };
+
     CardTable() = default;
     CardTable(const CardTable&) = delete;
     CardTable& operator=(const CardTable&) = delete;
 
     CardPtr Add(CardKind kind, CardData::Id id, const CardUpgrades& upgrades, int idxInDeck, PlayerId owner);
     std::size_t Count() const;
+    const UsedCard* AddUsed(CardPtr card, const UsedCard* earlier);
+
+    /// For a value that stays as it is for the rest of the battle.
+    template <class T>
+    const T* KeepObject(std::shared_ptr<const T> value) {
+        const T* kept = value.get();
+        const std::scoped_lock lock(_mutex);
+        _lists.push_back(std::move(value));
+        return kept;
+    }
 
     /// For a list that stays as it is for the rest of the battle.
     template <class T>
@@ -95,8 +113,9 @@ public:
 
 private:
     mutable std::mutex _mutex;
-    /// Grows at its end only, so that no card moves.
+    /// These grow at their ends only, so that nothing in them moves.
     std::deque<Card> _cards;
+    std::deque<UsedCard> _used;
     std::vector<std::shared_ptr<const void>> _lists;
 };
 

@@ -13,7 +13,7 @@ namespace veyrun {
 namespace {
 
 /// How many cards come back into a history view that cannot hold them all.
-constexpr int RecentHistoryCards = 5;
+constexpr std::size_t RecentHistoryCards = 5;
 
 class DestroyPresentersBeforeRecreateCommand final : public IGameCommand {
 public:
@@ -55,9 +55,9 @@ public:
 private:
     static void RefillCardHistory(ICardHistoryPresenter& view, const BattleState& state) {
         view.Clear();
-        const int count = Count(state.CardHistory);
-        for (int i = count > view.NumSlots() ? std::max(0, count - RecentHistoryCards) : 0; i < count; ++i) {
-            view.Push(state.CardHistory[i]);
+        const bool crowded = Count(state.CardHistory) > view.NumSlots();
+        for (const CardPtr& card : state.CardHistory.Latest(crowded ? RecentHistoryCards : state.CardHistory.size())) {
+            view.Push(card);
         }
     }
 };

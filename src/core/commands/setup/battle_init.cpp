@@ -58,8 +58,8 @@ std::shared_ptr<BattleState> CreateBattle(const BattleDescriptor& descriptor,
                                           std::shared_ptr<const InitLevelData> levelData) {
     BattleState::DEBUG_MoveLog.Reset();
     auto state = std::make_shared<BattleState>();
-    state->Descriptor = std::make_shared<const BattleDescriptor>(descriptor);
-    state->LevelData = std::move(levelData);
+    state->SetDescriptor(std::make_shared<const BattleDescriptor>(descriptor));
+    state->SetLevelData(std::move(levelData));
     const InitLevelData& level = *state->LevelData;
 
     state->Rand = Random(descriptor.Seed);
@@ -69,7 +69,7 @@ std::shared_ptr<BattleState> CreateBattle(const BattleDescriptor& descriptor,
     CreatePlayers(*state);
 
     GameStateManager& manager = state->GameStateManager;
-    manager.SetObjectives(std::shared_ptr<const ObjectiveSet>(state->LevelData, &level.Objectives));
+    manager.SetObjectives(level.Objectives);
     manager.ProgressRequired = level.ProgressRequired;
     for (const EnviroRuleId rule : level.EnvironmentalRules) {
         manager.AddRule(rule);

@@ -214,7 +214,8 @@ void UIManager::HighlightEnhancements(std::span<const EnhancementId> enhancement
 
 void UIManager::ShowGameConditionPanel(const ObjectivesSnapshot& objectives) {
     const BattleState& state = *BattleState::DisplayedState();
-    ObjectivesPanel.Open(state.LevelData->NameLocId, state.GameStateManager.ObjectiveSet, MatchFactions::Human(state));
+    ObjectivesPanel.Open(state.LevelData->NameLocId, state.ShareWithTable(state.GameStateManager.ObjectiveSet),
+                         MatchFactions::Human(state));
     UpdateGameConditionPanel(objectives);
 }
 

@@ -124,16 +124,19 @@ static_assert(std::is_trivially_copyable_v<Pawn>);
 void BattleState::TakeOverPawns() {
     const auto count =
         static_cast<std::size_t>(std::ranges::count_if(_pawnsById, [](const Pawn* pawn) { return pawn != nullptr; }));
-    PawnRoom* room = _pawnRoom.data();
-    if (count > PawnRoomInside) room = (_morePawnRoom = std::make_unique_for_overwrite<PawnRoom[]>(count)).get();
+    if (count > PawnRoomInside) {
+        _morePawnRoom = std::make_unique_for_overwrite<PawnRoom[]>(count);
+        _room = {_morePawnRoom.get(), count};
+    }
+    _roomUsed = count;
+    PawnRoom* room = _room.data();
     const auto address = [](const Pawn* pawn) { return reinterpret_cast<std::uintptr_t>(pawn); };
     for (std::size_t id = 0; id < _pawnsById.size();) {
         if (!_pawnsById[id]) {
             ++id;
             continue;
         }
-        // A copy's own pawns lie side by side in the order of their ids, so that a copy of a copy takes them over
-        // in one block.
+        // Pawns lie side by side in the order of their ids, so that a copy takes most of them over in one block.
         std::size_t end = id + 1;
         while (end < _pawnsById.size() && address(_pawnsById[end]) == address(_pawnsById[end - 1]) + sizeof(Pawn))
             ++end;
@@ -191,7 +194,8 @@ BossContext& BattleState::CreateBossContextIfMissing() {
 
 Pawn& BattleState::AddPawn(Pawn pawn) {
     pawn.Handle = {NextPawnId(), this};
-    Pawn& added = _addedPawns.emplace_front(std::move(pawn));
+    Pawn& added = _roomUsed < _room.size() ? *std::construct_at(reinterpret_cast<Pawn*>(&_room[_roomUsed++]), pawn)
+                                           : _addedPawns.emplace_front(pawn);
     _pawnsById.push_back(&added);
     return added;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/block_vector.h"
 #include "base/random.h"
 #include "core/battle/battle_descriptor.h"
 #include "core/battle/board/board_manager.h"
@@ -19,14 +20,13 @@
 #include "core/data/achievement_data.h"
 #include "core/scripts/delayed_effect_manager.h"
 
-#include <boost/container/small_vector.hpp>
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <forward_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -99,12 +99,12 @@ public:
     veyrun::EnemyDeck EnemyDeck;
     CardHistoryList CardHistory;
     /// Indexed like the database's achievement counters.
-    boost::container::small_vector<int, 48> AchievementCounters;
+    BlockVector<int, 48> AchievementCounters;
     int SpawnerRoundsExecuted = 1;
     /// Run commands for the run to apply after the battle.
-    using MapEffectList = boost::container::small_vector<RoguelikeCommand, 2>;
+    using MapEffectList = BlockVector<RoguelikeCommand, 2>;
     MapEffectList MapEffects;
-    boost::container::small_vector<PersistentEffect, 4> PersistentEffects;
+    BlockVector<PersistentEffect, 4> PersistentEffects;
     bool BossSingTriggered = false;
     /// Nobody will display or preview this state or its copies, as with those that the computer thinks on: their runs
     /// leave out what only the screen would use. The rules run the same.
@@ -195,13 +195,16 @@ private:
     };
     static constexpr std::size_t PawnRoomInside = 32;
 
-    /// The pawns that came with the copy, in one block that never grows, and those added since. The block lies inside
-    /// the state for as many pawns as a battle ordinarily has, so that a copy allocates nothing for them; a copy of
+    /// The pawns that came with the copy and those added since, in one block that never grows, side by side in the
+    /// order of their ids, and those added once it was full. The block lies inside the state for as many pawns as a
+    /// battle ordinarily has, so that a copy allocates nothing for them and takes them over in one piece; a copy of
     /// more takes a block of its own.
     std::array<PawnRoom, PawnRoomInside> _pawnRoom;
     std::unique_ptr<PawnRoom[]> _morePawnRoom;
+    std::span<PawnRoom> _room{_pawnRoom};
+    std::size_t _roomUsed = 0;
     std::forward_list<Pawn> _addedPawns;
-    boost::container::small_vector<Pawn*, 64> _pawnsById;
+    BlockVector<Pawn*, 64> _pawnsById;
 };
 
 } // namespace veyrun

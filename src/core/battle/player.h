@@ -1,11 +1,10 @@
 #pragma once
 
+#include "base/block_vector.h"
 #include "core/battle/cards/battle_deck.h"
 #include "core/battle/pawns/pawn_handle.h"
 #include "core/battle/sides.h"
 #include "core/data/ids.h"
-
-#include <boost/container/small_vector.hpp>
 
 #include <optional>
 #include <span>
@@ -30,7 +29,7 @@ public:
     /// The same for the whole battle.
     std::span<const SkillId> CommanderSkills;
     /// Whether each of `CommanderSkills` was used this round.
-    boost::container::small_vector<bool, 8> CommanderSkillsUsed;
+    BlockVector<bool, 8> CommanderSkillsUsed;
     Id PlayerId = Id::One;
     veyrun::Faction Faction = veyrun::Faction::Neutral;
     /// The side gains a mana slot each round.

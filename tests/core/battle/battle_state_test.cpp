@@ -149,6 +149,23 @@ TEST_F(BattleStateTest, CopiesShareTheirCardsAndACardMadeOnOneOutlivesIt) {
     EXPECT_EQ(State.Cards().Count(), before + 1000);
 }
 
+TEST_F(BattleStateTest, ACopyTakesTheHistoryAsItStandsAndGoesOnWithItsOwn) {
+    GiveDeck(One, {Db.Soldier, Db.Archer, Db.Soldier});
+    BattleDeck& deck = State.HumanPlayer().Deck;
+    const CardPtr first = deck.Draw().Card;
+    const CardPtr second = deck.Draw().Card;
+    const CardPtr third = deck.Draw().Card;
+    State.CardHistory.push_back(first);
+    const auto copy = State.Copy();
+    copy->CardHistory.push_back(second);
+    State.CardHistory.push_back(third);
+    State.CardHistory.push_back(second);
+
+    EXPECT_EQ(copy->CardHistory.Latest(5), (std::vector{first, second}));
+    EXPECT_EQ(State.CardHistory.size(), 3u);
+    EXPECT_EQ(State.CardHistory.Latest(2), (std::vector{third, second}));
+}
+
 TEST_F(BattleStateTest, OnlyTheDisplayedStateWritesTheMoveLogAndOneErrorGetsIn) {
     BattleState::DEBUG_MoveLog.Reset();
     Display();

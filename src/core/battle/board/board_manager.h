@@ -1,12 +1,11 @@
 #pragma once
 
+#include "base/block_vector.h"
 #include "base/flags.h"
 #include "core/battle/board/bit_board.h"
 #include "core/battle/board/hex.h"
 #include "core/battle/sides.h"
 #include "core/data/ids.h"
-
-#include <boost/container/small_vector.hpp>
 
 #include <array>
 #include <cstdint>
@@ -65,7 +64,7 @@ public:
     /// `Neutral` where no side has shaped the hex.
     PerCell<PlayerId> Shaped;
     PerCell<HexFlags> Flags{};
-    boost::container::small_vector<HexCoords, 8> Spawners;
+    BlockVector<HexCoords, 8> Spawners;
     PerCell<int> Embers{};
     /// For a hex next to a totem, the totem's cell; else `NoTotem`.
     PerCell<std::int16_t> TotemInfluence;

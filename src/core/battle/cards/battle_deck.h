@@ -1,9 +1,8 @@
 #pragma once
 
+#include "base/block_vector.h"
 #include "base/flags.h"
 #include "core/battle/cards/card.h"
-
-#include <boost/container/small_vector.hpp>
 
 #include <array>
 #include <cstdint>
@@ -29,7 +28,7 @@ public:
     static constexpr int NoSlot = -1;
 
     template <class T>
-    using PerCard = boost::container::small_vector<T, 40>;
+    using PerCard = BlockVector<T, 40>;
     using HandSlots = std::array<CardPtr, MaxCardsOnHand>;
 
     struct DrawResult {

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "base/block_vector.h"
 #include "base/flags.h"
 #include "core/battle/sides.h"
 #include "core/data/ids.h"
 #include "core/data/roguelike_command.h"
 #include "core/data/unit_reference.h"
-
-#include <boost/container/small_vector.hpp>
 
 #include <cstdint>
 #include <span>
@@ -81,7 +80,7 @@ struct CounterDefinition {
 };
 
 /// The value of each counter of an `ObjectiveSet`.
-using CountersArray = boost::container::small_vector<int, 24>;
+using CountersArray = BlockVector<int, 24>;
 
 /// What a formula of one objective can read.
 struct FormulaInputs {

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "base/block_vector.h"
 #include "core/battle/objectives/objective_definition.h"
-
-#include <boost/container/small_vector.hpp>
 
 #include <cstdint>
 #include <optional>
@@ -12,7 +11,7 @@
 
 namespace veyrun {
 
-using ObjectiveStatusList = boost::container::small_vector<ObjectiveStatus, 4>;
+using ObjectiveStatusList = BlockVector<ObjectiveStatus, 4>;
 
 /// How compiled scripts name a counter.
 std::int32_t CounterNameHash(std::string_view name);

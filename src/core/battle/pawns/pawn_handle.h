@@ -1,6 +1,6 @@
 #pragma once
 
-#include <boost/container/small_vector.hpp>
+#include "base/block_vector.h"
 
 #include <string>
 
@@ -33,6 +33,6 @@ struct PawnHandle {
     bool operator==(const PawnHandle&) const = default;
 };
 
-using PawnHandleList = boost::container::small_vector<PawnHandle, 20>;
+using PawnHandleList = BlockVector<PawnHandle, 20>;
 
 } // namespace veyrun

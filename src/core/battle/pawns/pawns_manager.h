@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/block_vector.h"
 #include "core/battle/pawns/pawn.h"
 #include "core/data/ids.h"
 #include "core/util/arrays.h"
@@ -38,8 +39,8 @@ public:
     /// leave the list and join its end when they return.
     PawnHandleList PawnHandles;
     /// Both short, and held inline so that a copy allocates nothing for them.
-    boost::container::small_vector<PhaseIn, 4> PhaseInQueue;
-    boost::container::small_vector<EntombedUnit, 4> EntombedPawns;
+    BlockVector<PhaseIn, 4> PhaseInQueue;
+    BlockVector<EntombedUnit, 4> EntombedPawns;
 
     using PawnList = boost::container::small_vector<Pawn*, 20>;
     /// The pawns of `PawnHandles` as they are now; safe to walk while that list changes.

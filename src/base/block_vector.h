@@ -19,7 +19,9 @@ public:
     using Base::Base;
     BlockVector() = default;
     // From plain pointers the elements are moved as bytes, where the vector's own iterators take them one by one.
-    BlockVector(const BlockVector& other) : Base() { this->assign(other.data(), other.data() + other.size()); }
+    BlockVector(const BlockVector& other) : Base() {
+        if (!other.empty()) this->assign(other.data(), other.data() + other.size());
+    }
     BlockVector(BlockVector&&) = default;
     ~BlockVector() = default;
 

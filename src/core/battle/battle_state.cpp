@@ -109,7 +109,8 @@ BattleState::BattleState(const BattleState& other)
       CardHistory(other.CardHistory), AchievementCounters(other.AchievementCounters),
       SpawnerRoundsExecuted(other.SpawnerRoundsExecuted), MapEffects(other.MapEffects),
       PersistentEffects(other.PersistentEffects), BossSingTriggered(other.BossSingTriggered), Unseen(other.Unseen),
-      _cards(other._cards), _bossContext(other._bossContext), _pawnsById(other._pawnsById) {
+      _cards(other._cards), _bossContext(other._bossContext), _pawnCount(other._pawnCount),
+      _pawnsById(other._pawnsById) {
     PawnsManager.Rebind(*this);
     GameStateManager.Rebind(*this);
     if (_bossContext) _bossContext->Rebind(*this);
@@ -122,13 +123,11 @@ BattleState::~BattleState() = default;
 static_assert(std::is_trivially_copyable_v<Pawn>);
 
 void BattleState::TakeOverPawns() {
-    const auto count =
-        static_cast<std::size_t>(std::ranges::count_if(_pawnsById, [](const Pawn* pawn) { return pawn != nullptr; }));
-    if (count > PawnRoomInside) {
-        _morePawnRoom = std::make_unique_for_overwrite<PawnRoom[]>(count);
-        _room = {_morePawnRoom.get(), count};
+    if (_pawnCount > PawnRoomInside) {
+        _morePawnRoom = std::make_unique_for_overwrite<PawnRoom[]>(_pawnCount);
+        _room = {_morePawnRoom.get(), _pawnCount};
     }
-    _roomUsed = count;
+    _roomUsed = _pawnCount;
     PawnRoom* room = _room.data();
     const auto address = [](const Pawn* pawn) { return reinterpret_cast<std::uintptr_t>(pawn); };
     for (std::size_t id = 0; id < _pawnsById.size();) {
@@ -197,11 +196,15 @@ Pawn& BattleState::AddPawn(Pawn pawn) {
     Pawn& added = _roomUsed < _room.size() ? *std::construct_at(reinterpret_cast<Pawn*>(&_room[_roomUsed++]), pawn)
                                            : _addedPawns.emplace_front(pawn);
     _pawnsById.push_back(&added);
+    ++_pawnCount;
     return added;
 }
 
 void BattleState::RemovePawn(PawnHandle pawn) {
-    if (FindPawn(pawn.Id)) _pawnsById[pawn.Id] = nullptr;
+    if (FindPawn(pawn.Id)) {
+        _pawnsById[pawn.Id] = nullptr;
+        --_pawnCount;
+    }
     PawnsManager.PawnsMoved();
 }
 

@@ -203,6 +203,8 @@ private:
     std::unique_ptr<PawnRoom[]> _morePawnRoom;
     std::span<PawnRoom> _room{_pawnRoom};
     std::size_t _roomUsed = 0;
+    /// The pawns of `_pawnsById` that have not been removed.
+    std::size_t _pawnCount = 0;
     std::forward_list<Pawn> _addedPawns;
     BlockVector<Pawn*, 64> _pawnsById;
 };

@@ -93,21 +93,21 @@ void GameStateManager::AddRule(EnviroRuleId rule, CommandContext* ctx) {
     std::vector rules = EditableCopy(EnvironmentalRules);
     rules.push_back(rule);
     EnvironmentalRules = _state->Cards().Keep(std::move(rules));
-    ScriptManager.AddGlobalScriptTriggers(rule);
+    ScriptManager.AddGlobalScriptTriggers(rule, _state->Cards());
     if (ctx) ScriptManager.OnEnviroRuleAdded(*_state, rule, *ctx);
 }
 
 void GameStateManager::RemoveRule(EnviroRuleId rule) {
     std::vector rules = EditableCopy(EnvironmentalRules);
     if (TryRemove(rules, rule)) EnvironmentalRules = _state->Cards().Keep(std::move(rules));
-    ScriptManager.RemoveGlobalScriptTriggers(rule);
+    ScriptManager.RemoveGlobalScriptTriggers(rule, _state->Cards());
 }
 
 void GameStateManager::AddEnhancement(EnhancementId enhancement) {
     std::vector enhancements = EditableCopy(ActiveEnhancements);
     enhancements.push_back(enhancement);
     ActiveEnhancements = _state->Cards().Keep(std::move(enhancements));
-    ScriptManager.AddGlobalScriptTriggers(enhancement);
+    ScriptManager.AddGlobalScriptTriggers(enhancement, _state->Cards());
 }
 
 void GameStateManager::UpdateObjectives() {

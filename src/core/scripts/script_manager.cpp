@@ -1,5 +1,6 @@
 #include "core/scripts/script_manager.h"
 
+#include "core/battle/cards/card.h"
 #include "core/battle/pawns/damage.h"
 #include "core/data/rule_data.h"
 #include "core/scripts/script_context.h"
@@ -132,51 +133,50 @@ void RunEndTurnHexScripts(TriggerEvent& event, PlayerId side) {
 
 } // namespace
 
-void ScriptManager::AddGlobalScriptTriggers(const ScriptTriggers& triggers, ScriptSource source) {
+void ScriptManager::AddGlobalScriptTriggers(const ScriptTriggers& triggers, ScriptSource source, CardTable& table) {
     GlobalScripts changed = _globals ? *_globals : GlobalScripts{};
     changed.Add(triggers, source);
-    _globals = std::make_shared<const GlobalScripts>(std::move(changed));
+    _globals = table.KeepObject(std::make_shared<const GlobalScripts>(std::move(changed)));
 }
 
-void ScriptManager::AddGlobalScriptTriggers(EnviroRuleId rule) {
-    AddGlobalScriptTriggers(rule->Triggers, rule);
+void ScriptManager::AddGlobalScriptTriggers(EnviroRuleId rule, CardTable& table) {
+    AddGlobalScriptTriggers(rule->Triggers, rule, table);
 }
 
-void ScriptManager::AddGlobalScriptTriggers(EnhancementId enhancement) {
-    AddGlobalScriptTriggers(enhancement->Triggers, enhancement);
+void ScriptManager::AddGlobalScriptTriggers(EnhancementId enhancement, CardTable& table) {
+    AddGlobalScriptTriggers(enhancement->Triggers, enhancement, table);
 }
 
-void ScriptManager::RemoveGlobalScriptTriggers(ScriptSource source) {
+void ScriptManager::RemoveGlobalScriptTriggers(ScriptSource source, CardTable& table) {
     if (!_globals) return;
     GlobalScripts changed = *_globals;
     changed.Remove(source);
-    _globals = std::make_shared<const GlobalScripts>(std::move(changed));
+    _globals = table.KeepObject(std::make_shared<const GlobalScripts>(std::move(changed)));
 }
 
 void ScriptManager::OnGameStart(BattleState& state, CommandContext& cmd) const {
-    TriggerEvent(_globals.get(), state, TargetMask::Any, cmd).RunGlobals(Kind::GameStart);
+    TriggerEvent(_globals, state, TargetMask::Any, cmd).RunGlobals(Kind::GameStart);
 }
 
 void ScriptManager::OnStartTurn(BattleState& state, CommandContext& cmd) const {
-    TriggerEvent event(_globals.get(), state, MaskOf(state.CurrentPlayerId()), cmd);
+    TriggerEvent event(_globals, state, MaskOf(state.CurrentPlayerId()), cmd);
     FireForSide(event, Kind::StartTurn, state.CurrentPlayer());
 }
 
 void ScriptManager::OnEndTurn(BattleState& state, const Player& player, CommandContext& cmd) const {
-    TriggerEvent event(_globals.get(), state, MaskOf(player.PlayerId), cmd);
+    TriggerEvent event(_globals, state, MaskOf(player.PlayerId), cmd);
     FireForSide(event, Kind::EndTurn, player);
     RunEndTurnHexScripts(event, player.PlayerId);
 }
 
 void ScriptManager::OnEnviroRuleAdded(BattleState& state, EnviroRuleId rule, CommandContext& cmd) const {
-    TriggerEvent(_globals.get(), state, MaskOf(state.CurrentPlayerId()), cmd)
-        .RunOwn(rule->Triggers, {.Type = Kind::Added});
+    TriggerEvent(_globals, state, MaskOf(state.CurrentPlayerId()), cmd).RunOwn(rule->Triggers, {.Type = Kind::Added});
 }
 
 int ScriptManager::OnAttack(BattleState& state, const DamageInstance& damage, bool isOrder, CommandContext& cmd) const {
     const Pawn& attacker = *damage.Attacker;
     const Pawn& defender = *damage.Pawn;
-    TriggerEvent event = WithDamage({_globals.get(), state, attacker, cmd}, damage);
+    TriggerEvent event = WithDamage({_globals, state, attacker, cmd}, damage);
     const auto fireAs = [&](Kind kind, const Pawn& pawn) {
         event.Context.Values.Self = pawn.Coordinates;
         event.Fire(kind, pawn);
@@ -199,51 +199,49 @@ int ScriptManager::OnAttack(BattleState& state, const DamageInstance& damage, bo
 }
 
 int ScriptManager::OnBeforeDamageDone(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
-    return WithDamage({_globals.get(), state, *damage.Attacker, cmd}, damage)
-        .Fire(Kind::BeforeDamageDone, *damage.Attacker);
+    return WithDamage({_globals, state, *damage.Attacker, cmd}, damage).Fire(Kind::BeforeDamageDone, *damage.Attacker);
 }
 
 int ScriptManager::OnDamageDone(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
-    return WithDamage({_globals.get(), state, *damage.Attacker, cmd}, damage).Fire(Kind::DamageDone, *damage.Attacker);
+    return WithDamage({_globals, state, *damage.Attacker, cmd}, damage).Fire(Kind::DamageDone, *damage.Attacker);
 }
 
 int ScriptManager::OnAfterDamageDone(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
-    return WithDamage({_globals.get(), state, *damage.Attacker, cmd}, damage)
-        .Fire(Kind::AfterDamageDone, *damage.Attacker);
+    return WithDamage({_globals, state, *damage.Attacker, cmd}, damage).Fire(Kind::AfterDamageDone, *damage.Attacker);
 }
 
 int ScriptManager::OnBeforeDamageTaken(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
-    return WithDamage({_globals.get(), state, *damage.Pawn, cmd}, damage).Fire(Kind::BeforeDamageTaken, *damage.Pawn);
+    return WithDamage({_globals, state, *damage.Pawn, cmd}, damage).Fire(Kind::BeforeDamageTaken, *damage.Pawn);
 }
 
 int ScriptManager::OnDamageTaken(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
-    return WithDamage({_globals.get(), state, *damage.Pawn, cmd}, damage).Fire(Kind::DamageTaken, *damage.Pawn);
+    return WithDamage({_globals, state, *damage.Pawn, cmd}, damage).Fire(Kind::DamageTaken, *damage.Pawn);
 }
 
 int ScriptManager::OnAfterDamageTaken(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
-    return WithDamage({_globals.get(), state, *damage.Pawn, cmd}, damage).Fire(Kind::AfterDamageTaken, *damage.Pawn);
+    return WithDamage({_globals, state, *damage.Pawn, cmd}, damage).Fire(Kind::AfterDamageTaken, *damage.Pawn);
 }
 
 void ScriptManager::OnOutsmart(BattleState& state, const Pawn& attacker, const Pawn& defender, int damage,
                                CommandContext& cmd) const {
-    FireOutsmart({_globals.get(), state, attacker, cmd}, Kind::Outsmart, attacker, defender, damage);
+    FireOutsmart({_globals, state, attacker, cmd}, Kind::Outsmart, attacker, defender, damage);
 }
 
 void ScriptManager::OnNotOutsmart(BattleState& state, const Pawn& attacker, const Pawn& defender, int damage,
                                   CommandContext& cmd) const {
-    FireOutsmart({_globals.get(), state, attacker, cmd}, Kind::NotOutsmart, attacker, defender, damage);
+    FireOutsmart({_globals, state, attacker, cmd}, Kind::NotOutsmart, attacker, defender, damage);
 }
 
 void ScriptManager::OnKill(BattleState& state, const Pawn& killer, const Pawn& target, bool isAttack,
                            CommandContext& cmd) const {
-    TriggerEvent event = Between({_globals.get(), state, killer, cmd}, killer.Coordinates, target.Coordinates);
+    TriggerEvent event = Between({_globals, state, killer, cmd}, killer.Coordinates, target.Coordinates);
     if (isAttack) event.Context.Flags |= ScriptContextFlags::IsAttack;
     event.Fire(Kind::Kill, killer);
 }
 
 void ScriptManager::OnDeath(BattleState& state, const Pawn& pawn, const Pawn* source, bool isAttack,
                             CommandContext& cmd) const {
-    TriggerEvent event(_globals.get(), state, pawn, cmd);
+    TriggerEvent event(_globals, state, pawn, cmd);
     if (isAttack) event.Context.Flags |= ScriptContextFlags::IsAttack;
     if (source) event.Context.Values.Source = source->Coordinates;
     event.Fire(Kind::Death, pawn);
@@ -252,11 +250,11 @@ void ScriptManager::OnDeath(BattleState& state, const Pawn& pawn, const Pawn* so
 }
 
 void ScriptManager::OnPawnCreated(BattleState& state, const Pawn& pawn, CommandContext& cmd) const {
-    FireArrival({_globals.get(), state, pawn, cmd}, Kind::UnitCreated, pawn);
+    FireArrival({_globals, state, pawn, cmd}, Kind::UnitCreated, pawn);
 }
 
 void ScriptManager::OnPawnSummoned(BattleState& state, Pawn& pawn, CommandContext& cmd) const {
-    TriggerEvent event(_globals.get(), state, pawn, cmd);
+    TriggerEvent event(_globals, state, pawn, cmd);
     event.EnterShapedHex(state.BoardManager.GetShape(pawn.Coordinates), pawn);
     if (!pawn.IsHero) {
         event.RunGlobals(Kind::Summoned);
@@ -267,55 +265,55 @@ void ScriptManager::OnPawnSummoned(BattleState& state, Pawn& pawn, CommandContex
 }
 
 void ScriptManager::OnLatePawnSummoned(BattleState& state, const Pawn& pawn, CommandContext& cmd) const {
-    FireArrival({_globals.get(), state, pawn, cmd}, Kind::AfterSummoned, pawn);
+    FireArrival({_globals, state, pawn, cmd}, Kind::AfterSummoned, pawn);
 }
 
 int ScriptManager::OnBeforeHealed(BattleState& state, const Pawn& pawn, int value, CommandContext& cmd) const {
-    return WithAmount({_globals.get(), state, pawn, cmd}, value).Fire(Kind::BeforeHeal, pawn);
+    return WithAmount({_globals, state, pawn, cmd}, value).Fire(Kind::BeforeHeal, pawn);
 }
 
 void ScriptManager::OnHealed(BattleState& state, const Pawn& pawn, int value, CommandContext& cmd) const {
-    WithAmount({_globals.get(), state, pawn, cmd}, value).Fire(Kind::Healed, pawn);
+    WithAmount({_globals, state, pawn, cmd}, value).Fire(Kind::Healed, pawn);
 }
 
 void ScriptManager::OnOverhealed(BattleState& state, const Pawn& pawn, int value, CommandContext& cmd) const {
-    WithAmount({_globals.get(), state, pawn, cmd}, value).Fire(Kind::Overheal, pawn);
+    WithAmount({_globals, state, pawn, cmd}, value).Fire(Kind::Overheal, pawn);
 }
 
 void ScriptManager::OnEmpower(BattleState& state, const Pawn& pawn, CommandContext& cmd) const {
-    Between({_globals.get(), state, pawn, cmd}, pawn.Coordinates, pawn.Coordinates).Fire(Kind::Empower, pawn);
+    Between({_globals, state, pawn, cmd}, pawn.Coordinates, pawn.Coordinates).Fire(Kind::Empower, pawn);
 }
 
 void ScriptManager::OnSing(BattleState& state, const Pawn& pawn, CommandContext& cmd) const {
-    TriggerEvent(_globals.get(), state, pawn, cmd).Fire(Kind::OnSing, pawn);
+    TriggerEvent(_globals, state, pawn, cmd).Fire(Kind::OnSing, pawn);
 }
 
 int ScriptManager::OnGainedModifier(BattleState& state, const Pawn& pawn, Modifier::Kind kind, int value,
                                     CommandContext& cmd) const {
-    return FireStacks({_globals.get(), state, pawn, cmd}, Kind::GainedStacks, pawn, kind, value);
+    return FireStacks({_globals, state, pawn, cmd}, Kind::GainedStacks, pawn, kind, value);
 }
 
 int ScriptManager::OnLostModifier(BattleState& state, const Pawn& pawn, Modifier::Kind kind, int value,
                                   CommandContext& cmd) const {
-    return FireStacks({_globals.get(), state, pawn, cmd}, Kind::LostStacks, pawn, kind, value);
+    return FireStacks({_globals, state, pawn, cmd}, Kind::LostStacks, pawn, kind, value);
 }
 
 void ScriptManager::OnLostAllModifier(BattleState& state, const Pawn& pawn, Modifier::Kind kind, int oldValue,
                                       CommandContext& cmd) const {
-    FireStacks({_globals.get(), state, pawn, cmd}, Kind::LostAllStacks, pawn, kind, oldValue);
+    FireStacks({_globals, state, pawn, cmd}, Kind::LostAllStacks, pawn, kind, oldValue);
 }
 
 void ScriptManager::OnKeywordAdded(BattleState& state, const Pawn& pawn, KeywordId keyword, CommandContext& cmd) const {
-    FireKeywordChange({_globals.get(), state, pawn, cmd}, keyword, Kind::NewStyleKeywordAdded, Kind::Added);
+    FireKeywordChange({_globals, state, pawn, cmd}, keyword, Kind::NewStyleKeywordAdded, Kind::Added);
 }
 
 void ScriptManager::OnKeywordRemoved(BattleState& state, const Pawn& pawn, KeywordId keyword,
                                      CommandContext& cmd) const {
-    FireKeywordChange({_globals.get(), state, pawn, cmd}, keyword, Kind::NewStyleKeywordRemoved, Kind::Removed);
+    FireKeywordChange({_globals, state, pawn, cmd}, keyword, Kind::NewStyleKeywordRemoved, Kind::Removed);
 }
 
 void ScriptManager::OnAnyMove(BattleState& state, Pawn& pawn, CommandContext& cmd, HexCoords from, HexCoords to) const {
-    TriggerEvent event = Between({_globals.get(), state, pawn, cmd}, from, to);
+    TriggerEvent event = Between({_globals, state, pawn, cmd}, from, to);
     event.Fire(Kind::AnyMove, pawn);
     event.RunKeywords(Kind::AnyAction, pawn);
     NotifyOthers(event, pawn, Kind::AllyMove, Kind::EnemyMove);
@@ -332,97 +330,96 @@ void ScriptManager::OnAnyMove(BattleState& state, Pawn& pawn, CommandContext& cm
 
 void ScriptManager::OnBeforeCommandedMove(BattleState& state, const Pawn& pawn, CommandContext& cmd, HexCoords from,
                                           HexCoords to) const {
-    Between({_globals.get(), state, pawn, cmd}, from, to).Fire(Kind::BeforeCommandedMove, pawn);
+    Between({_globals, state, pawn, cmd}, from, to).Fire(Kind::BeforeCommandedMove, pawn);
 }
 
 void ScriptManager::OnCommandedMove(BattleState& state, const Pawn& pawn, CommandContext& cmd, HexCoords from,
                                     HexCoords to) const {
-    Between({_globals.get(), state, pawn, cmd}, from, to).Fire(Kind::CommandedMove, pawn);
+    Between({_globals, state, pawn, cmd}, from, to).Fire(Kind::CommandedMove, pawn);
 }
 
 void ScriptManager::OnForcedMove(BattleState& state, const Pawn& pawn, CommandContext& cmd, HexCoords from,
                                  HexCoords to) const {
-    Between({_globals.get(), state, pawn, cmd}, from, to).Fire(Kind::ForcedMove, pawn);
+    Between({_globals, state, pawn, cmd}, from, to).Fire(Kind::ForcedMove, pawn);
 }
 
 void ScriptManager::OnPush(BattleState& state, const Pawn& pawn, CommandContext& cmd, HexCoords from,
                            HexCoords to) const {
-    Between({_globals.get(), state, pawn, cmd}, from, to).Fire(Kind::Pushed, pawn);
+    Between({_globals, state, pawn, cmd}, from, to).Fire(Kind::Pushed, pawn);
 }
 
 void ScriptManager::OnAfterCommandedMove(BattleState& state, const Pawn& pawn, CommandContext& cmd) const {
-    TriggerEvent(_globals.get(), state, pawn, cmd).Fire(Kind::AfterCommandedMove, pawn);
+    TriggerEvent(_globals, state, pawn, cmd).Fire(Kind::AfterCommandedMove, pawn);
 }
 
 void ScriptManager::OnRotateInPlace(BattleState& state, const Pawn& pawn, CommandContext& cmd) const {
-    Between({_globals.get(), state, pawn, cmd}, pawn.Coordinates, pawn.Coordinates)
-        .Fire(Kind::CommandedRotateInPlace, pawn);
+    Between({_globals, state, pawn, cmd}, pawn.Coordinates, pawn.Coordinates).Fire(Kind::CommandedRotateInPlace, pawn);
 }
 
 ScriptManager::CollisionResult ScriptManager::OnCollision(BattleState& state, const Pawn& pawn, HexCoords to,
                                                           int damage, CommandContext& cmd) const {
-    TriggerEvent event = Between({_globals.get(), state, pawn, cmd}, pawn.Coordinates, to);
+    TriggerEvent event = Between({_globals, state, pawn, cmd}, pawn.Coordinates, to);
     event.Context.Value = damage;
     event.Fire(Kind::Collision, pawn);
     return {event.Context.Value, event.Context.Prevent};
 }
 
 void ScriptManager::OnEnterHexFromVoid(BattleState& state, Pawn& pawn, HexCoords hex, CommandContext& cmd) const {
-    TriggerEvent(_globals.get(), state, pawn, cmd).EnterShapedHex(state.BoardManager.GetShape(hex), pawn);
+    TriggerEvent(_globals, state, pawn, cmd).EnterShapedHex(state.BoardManager.GetShape(hex), pawn);
 }
 
 void ScriptManager::OnLeaveHexIntoVoid(BattleState& state, Pawn& pawn, HexCoords hex, CommandContext& cmd) const {
-    TriggerEvent(_globals.get(), state, pawn, cmd).LeaveShapedHex(state.BoardManager.GetShape(hex), pawn);
+    TriggerEvent(_globals, state, pawn, cmd).LeaveShapedHex(state.BoardManager.GetShape(hex), pawn);
 }
 
 void ScriptManager::OnHexShaped(BattleState& state, HexCoords coords, PlayerId shape, TargetMask targetMask,
                                 CommandContext& cmd) const {
-    TriggerEvent event = At({_globals.get(), state, targetMask, cmd}, coords);
+    TriggerEvent event = At({_globals, state, targetMask, cmd}, coords);
     event.RunGlobals(Kind::HexShaped);
     if (targetMask == TargetMask::Friendly) event.RunKeywordsOfAll(Kind::HexShaped);
     if (Pawn* pawn = state.PawnsManager.TryGetPawn(coords)) event.EnterShapedHex(shape, *pawn);
 }
 
 void ScriptManager::OnHexConverted(BattleState& state, HexCoords coords, PlayerId shape, CommandContext& cmd) const {
-    FireShapeLost(_globals.get(), state, coords, shape, Kind::HexConverted, cmd);
+    FireShapeLost(_globals, state, coords, shape, Kind::HexConverted, cmd);
 }
 
 void ScriptManager::OnHexShapeRemoved(BattleState& state, HexCoords coords, PlayerId shape, CommandContext& cmd) const {
-    FireShapeLost(_globals.get(), state, coords, shape, Kind::HexShapeRemoved, cmd);
+    FireShapeLost(_globals, state, coords, shape, Kind::HexShapeRemoved, cmd);
 }
 
 void ScriptManager::OnPlayerHexShapeCleared(BattleState& state, HexCoords coords, PlayerId shape,
                                             CommandContext& cmd) const {
-    FireShapeLost(_globals.get(), state, coords, shape, Kind::PlayerHexCleared, cmd);
+    FireShapeLost(_globals, state, coords, shape, Kind::PlayerHexCleared, cmd);
 }
 
 void ScriptManager::OnEmberCreated(BattleState& state, HexCoords hex, CommandContext& cmd) const {
-    At({_globals.get(), state, TargetMask::Any, cmd}, hex).RunGlobals(Kind::EmberCreated);
+    At({_globals, state, TargetMask::Any, cmd}, hex).RunGlobals(Kind::EmberCreated);
 }
 
 void ScriptManager::OnEmberConsumed(BattleState& state, const Pawn& pawn, int count, CommandContext& cmd) const {
-    FireEmbers(WithAmount({_globals.get(), state, pawn, cmd}, count), pawn, Kind::EmberConsumed, Kind::ConsumesEmber);
+    FireEmbers(WithAmount({_globals, state, pawn, cmd}, count), pawn, Kind::EmberConsumed, Kind::ConsumesEmber);
 }
 
 void ScriptManager::OnEmberDestroyed(BattleState& state, const Pawn& pawn, int count, CommandContext& cmd) const {
-    FireEmbers(WithAmount({_globals.get(), state, pawn, cmd}, count), pawn, Kind::EmberDestroyed, Kind::DestroysEmber);
+    FireEmbers(WithAmount({_globals, state, pawn, cmd}, count), pawn, Kind::EmberDestroyed, Kind::DestroysEmber);
 }
 
 void ScriptManager::OnSpecialHexCreated(BattleState& state, SpecialHexId hex, HexCoords coords,
                                         CommandContext& cmd) const {
     for (const auto& slot : hex->Slots) {
         if (slot.Trigger != SpecialHexTrigger::Created) continue;
-        TriggerEvent event = Between({_globals.get(), state, TargetMask::Any, cmd}, coords, coords);
+        TriggerEvent event = Between({_globals, state, TargetMask::Any, cmd}, coords, coords);
         event.Context.Values.Self = coords;
         event.Run(slot.Script);
     }
     if (const Pawn* pawn = state.PawnsManager.TryGetPawn(coords))
-        TriggerEvent(_globals.get(), state, *pawn, cmd).RunSpecialHex(hex, {SpecialHexTrigger::Enter}, pawn->Owner);
+        TriggerEvent(_globals, state, *pawn, cmd).RunSpecialHex(hex, {SpecialHexTrigger::Enter}, pawn->Owner);
 }
 
 void ScriptManager::OnSpecialHexDestroyed(BattleState& state, SpecialHexId hex, HexCoords coords,
                                           CommandContext& cmd) const {
-    TriggerEvent event(_globals.get(), state, MaskOf(state.CurrentPlayerId()), cmd);
+    TriggerEvent event(_globals, state, MaskOf(state.CurrentPlayerId()), cmd);
     event.Context.Values.Self = coords;
     event.RunSpecialHex(hex, {SpecialHexTrigger::Disable});
 }
@@ -430,7 +427,7 @@ void ScriptManager::OnSpecialHexDestroyed(BattleState& state, SpecialHexId hex, 
 void ScriptManager::OnUnitCast(BattleState& state, HexCoords coords, CommandContext& cmd) const {
     // A script may have killed or moved the unit as it was created.
     const Pawn* pawn = state.PawnsManager.TryGetPawn(coords);
-    TriggerEvent event(_globals.get(), state, MaskOf(pawn ? pawn->Owner : state.CurrentPlayerId()), cmd);
+    TriggerEvent event(_globals, state, MaskOf(pawn ? pawn->Owner : state.CurrentPlayerId()), cmd);
     event.Context.Values.Target = event.Context.Values.Self = pawn ? pawn->Coordinates : coords;
     event.FireForAll(Kind::UnitCast);
 }
@@ -438,7 +435,7 @@ void ScriptManager::OnUnitCast(BattleState& state, HexCoords coords, CommandCont
 void ScriptManager::OnBeforeSpellCast(BattleState& state, HexCoords coords, CardPtr card, const Player& owner,
                                       CommandContext& cmd) const {
     if (const Pawn* hero = owner.Hero()) {
-        WithSpell({_globals.get(), state, MaskOf(owner.PlayerId), cmd}, card, hero, coords)
+        WithSpell({_globals, state, MaskOf(owner.PlayerId), cmd}, card, hero, coords)
             .RunHexScripts(hero->Coordinates, {SpecialHexTrigger::BeforeSpellCast}, owner.PlayerId);
     }
 }
@@ -446,7 +443,7 @@ void ScriptManager::OnBeforeSpellCast(BattleState& state, HexCoords coords, Card
 void ScriptManager::OnSpellCast(BattleState& state, HexCoords coords, CardPtr card, const Player& owner,
                                 CommandContext& cmd) const {
     const Pawn* hero = owner.Hero();
-    TriggerEvent event = WithSpell({_globals.get(), state, MaskOf(owner.PlayerId), cmd}, card, hero, coords);
+    TriggerEvent event = WithSpell({_globals, state, MaskOf(owner.PlayerId), cmd}, card, hero, coords);
     event.FireForAll(owner.PlayerId == PlayerId::One ? Kind::PlayerSpellCast : Kind::EnemySpellCast);
     if (!hero) return;
     event.RunKeywords(Kind::AnyAction, *hero);
@@ -455,15 +452,15 @@ void ScriptManager::OnSpellCast(BattleState& state, HexCoords coords, CardPtr ca
 
 void ScriptManager::OnFirstPlayerSkill(BattleState& state, HexCoords target, HexCoords hero,
                                        CommandContext& cmd) const {
-    FromHero({_globals.get(), state, TargetMask::Any, cmd}, hero, target).FireForAll(Kind::FirstPlayerSkillUsed);
+    FromHero({_globals, state, TargetMask::Any, cmd}, hero, target).FireForAll(Kind::FirstPlayerSkillUsed);
 }
 
 void ScriptManager::OnPlayerSkill(BattleState& state, HexCoords target, HexCoords hero, CommandContext& cmd) const {
-    FromHero({_globals.get(), state, TargetMask::Any, cmd}, hero, target).FireForAll(Kind::PlayerSkillUsed);
+    FromHero({_globals, state, TargetMask::Any, cmd}, hero, target).FireForAll(Kind::PlayerSkillUsed);
 }
 
 void ScriptManager::OnLastPlayerSkill(BattleState& state, HexCoords target, HexCoords hero, CommandContext& cmd) const {
-    FromHero({_globals.get(), state, TargetMask::Any, cmd}, hero, target).FireForAll(Kind::LastPlayerSkillUsed);
+    FromHero({_globals, state, TargetMask::Any, cmd}, hero, target).FireForAll(Kind::LastPlayerSkillUsed);
 }
 
 void ScriptManager::TriggerKeywordsWithFlag(const Pawn& pawn, TriggerFlag flag, BattleState& state, ScriptCommands& out,

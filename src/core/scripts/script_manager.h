@@ -13,6 +13,7 @@
 namespace veyrun {
 
 class BattleState;
+class CardTable;
 class CommandContext;
 class GlobalScripts;
 class Pawn;
@@ -33,7 +34,8 @@ using ScriptSource = std::variant<std::monostate, EnviroRuleId, EnhancementId>;
 /// the totem at the event's hex. What they do is scheduled on `cmd`, the context of the command being executed.
 /// A hook that returns a number returns the amount to go on with, which a script may have changed.
 ///
-/// Copies share one table until either of them adds or removes scripts.
+/// Copies share one table until either of them adds or removes scripts. Each change makes a new table, which the
+/// battle's card table keeps, so that a copy takes the scripts as a plain pointer.
 class ScriptManager {
 public:
     struct CollisionResult {
@@ -41,12 +43,12 @@ public:
         bool Prevent = false;
     };
 
-    /// The triggers must outlive the manager and its copies.
-    void AddGlobalScriptTriggers(const ScriptTriggers& triggers, ScriptSource source);
-    void AddGlobalScriptTriggers(EnviroRuleId rule);
-    void AddGlobalScriptTriggers(EnhancementId enhancement);
+    /// The triggers must outlive the manager and its copies. `table` is the battle's.
+    void AddGlobalScriptTriggers(const ScriptTriggers& triggers, ScriptSource source, CardTable& table);
+    void AddGlobalScriptTriggers(EnviroRuleId rule, CardTable& table);
+    void AddGlobalScriptTriggers(EnhancementId enhancement, CardTable& table);
     /// Removes every script that was added under the source.
-    void RemoveGlobalScriptTriggers(ScriptSource source);
+    void RemoveGlobalScriptTriggers(ScriptSource source, CardTable& table);
 
     // Turns
 
@@ -138,7 +140,7 @@ public:
 
 private:
     /// Null until the first script is added.
-    std::shared_ptr<const GlobalScripts> _globals;
+    const GlobalScripts* _globals = nullptr;
 };
 
 } // namespace veyrun

@@ -202,5 +202,20 @@ TEST_F(PawnChanges, PermanentChangesReachTheDeckOnlyOnTheDisplayedState) {
     EXPECT_EQ(deck.CardStates[0], CardState::Exhausted);
 }
 
+TEST_F(PawnChanges, APermanentCostChangeReachesOnlyItsOwnPawn) {
+    BattleDeck& deck = GiveDeck(One, {Db.Soldier, Db.Soldier});
+    const CardPtr first = deck.Draw().Card;
+    const CardPtr second = deck.Draw().Card;
+    State.Actions().Spawn(first, {3, 3});
+    State.Actions().Spawn(second, {4, 3});
+    Pawn& changed = *PawnAt({3, 3});
+    const Pawn& alike = *PawnAt({4, 3});
+    ASSERT_EQ(*changed.Upgrades, *alike.Upgrades);
+
+    Play<AddPermanentStatModCommand>(first, &changed, 0, 0, 2, false, 0);
+    EXPECT_EQ(changed.Upgrades->Cost, 2);
+    EXPECT_EQ(alike.Upgrades->Cost, 0);
+}
+
 } // namespace
 } // namespace veyrun

@@ -5,6 +5,7 @@
 #include "core/battle/cards/card_history.h"
 #include "core/scripts/spell_effect.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace veyrun {
@@ -62,6 +63,12 @@ CardPtr CardTable::Add(CardKind kind, CardData::Id id, const CardUpgrades& upgra
 std::size_t CardTable::Count() const {
     const std::scoped_lock lock(_mutex);
     return _cards.size();
+}
+
+const CardUpgrades& CardTable::KeepUpgrades(const CardUpgrades& upgrades) {
+    const std::scoped_lock lock(_mutex);
+    const auto kept = std::ranges::find(_upgrades, upgrades);
+    return kept != _upgrades.end() ? *kept : _upgrades.emplace_back(upgrades);
 }
 
 const CardTable::UsedCard* CardTable::AddUsed(CardPtr card, const UsedCard* earlier) {

@@ -72,10 +72,10 @@ public:
 };
 
 /// Every card made in one battle, on the displayed state and on any copy of it, the history of cards used, and what
-/// stays the same for the whole battle or changes seldom: the battle's inputs and level, its objectives, the lists of
-/// cards and skills that the sides hold. The states of a battle share the table, so what it holds lives as long as the
-/// last of them, and a copy takes all of it as plain pointers without counting. Copies on the enemy's thread add to it
-/// too.
+/// stays the same for the whole battle or changes seldom: the battle's inputs and level, its objectives and global
+/// scripts, the lists of cards and skills that the sides hold, the upgrades that pawns were summoned with. The states
+/// of a battle share the table, so what it holds lives as long as the last of them, and a copy takes all of it as plain
+/// pointers without counting. Copies on the enemy's thread add to it too.
 class CardTable {
 public:
     /// One card used in the battle, after those used before it. A state's history is its latest entry.
@@ -91,6 +91,8 @@ public:
     CardPtr Add(CardKind kind, CardData::Id id, const CardUpgrades& upgrades, int idxInDeck, PlayerId owner);
     std::size_t Count() const;
     const UsedCard* AddUsed(CardPtr card, const UsedCard* earlier);
+    /// For a pawn. A battle has few different ones, and each is kept once.
+    const CardUpgrades& KeepUpgrades(const CardUpgrades& upgrades);
 
     /// For a value that stays as it is for the rest of the battle.
     template <class T>
@@ -116,6 +118,7 @@ private:
     /// These grow at their ends only, so that nothing in them moves.
     std::deque<Card> _cards;
     std::deque<UsedCard> _used;
+    std::deque<CardUpgrades> _upgrades;
     std::vector<std::shared_ptr<const void>> _lists;
 };
 

@@ -78,6 +78,11 @@ int Pawn::CardIdxInDeck() const {
     return CorrespondingCard ? CorrespondingCard->IdxInDeck : DeckPosition::Temporary;
 }
 
+const CardUpgrades& Pawn::NoUpgrades() {
+    static const CardUpgrades none;
+    return none;
+}
+
 bool Pawn::HasPermanentUpgrades() const {
     const int position = CardIdxInDeck();
     return Owner == PlayerId::One && position != DeckPosition::Temporary && position != DeckPosition::NoItem;

@@ -74,7 +74,8 @@ public:
     /// Set on an attachment, which stands on a hex for its parent and never moves.
     std::optional<PawnHandle> Parent;
     const PawnCardData* Data = nullptr;
-    CardUpgrades Upgrades;
+    /// Never null. The battle's table keeps it, so that a copy does not carry it in each pawn.
+    const CardUpgrades* Upgrades = &NoUpgrades();
     PlayerId Owner;
     PawnHandle Handle;
     /// In the order in which they were added. A keyword has no duplicate, and this holds more than any pawn is given;
@@ -84,6 +85,8 @@ public:
     KeywordInfluenceKind InfluenceMask = KeywordInfluenceKind::None;
     /// What the scripts of all of `Keywords` wait for: most events pass over a pawn after this one look.
     TriggerKinds WatchedTriggers;
+
+    static const CardUpgrades& NoUpgrades();
 
     BattleState& Battle() const { return *Handle.DB; }
     std::string ToString() const;

@@ -218,7 +218,9 @@ void AddPermanentStatModCommand::Execute(BattleState& state, CommandContext& ctx
         return;
     }
     _pawn->BaseMaxHp += _hp;
-    _pawn->Upgrades.Cost += _cost;
+    CardUpgrades summoned = *_pawn->Upgrades;
+    summoned.Cost += _cost;
+    _pawn->Upgrades = &state.Cards().KeepUpgrades(summoned);
     _status = _pawn->Snapshot();
     // Losing the last of its maximum health for good must kill the pawn, or it stays on the board with none.
     if (!_pawn->IsAlive()) {

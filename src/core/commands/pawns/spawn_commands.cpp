@@ -55,12 +55,12 @@ void SpawnPawnCommand::Execute(BattleState& state, CommandContext& ctx) {
     pawn.CorrespondingCard = _request.CardUsed;
     _createdPawn = &pawn;
 
-    if (pawn.Upgrades.OverrideKeywords) {
-        ScheduleKeywords(ctx, pawn, *pawn.Upgrades.OverrideKeywords);
+    if (pawn.Upgrades->OverrideKeywords) {
+        ScheduleKeywords(ctx, pawn, *pawn.Upgrades->OverrideKeywords);
     } else {
         ScheduleKeywords(ctx, pawn, pawn.Data->Keywords);
     }
-    ScheduleKeywords(ctx, pawn, pawn.Upgrades.Keywords);
+    ScheduleKeywords(ctx, pawn, pawn.Upgrades->Keywords);
     ctx.ScheduleTransaction(Step([&pawn](BattleState& battle, CommandContext& stepCtx) {
         battle.Scripts().OnPawnSummoned(battle, pawn, stepCtx);
         EmbersSystem::ConsumeEmbers(battle, pawn, stepCtx);
@@ -75,14 +75,15 @@ Pawn& SpawnPawnCommand::CreatePawn(BattleState& state) const {
     const PawnCardData& unit = *_request.Unit;
     Pawn& pawn = state.AddPawn(Pawn(_request.Owner));
     pawn.Data = &unit;
-    pawn.Upgrades = _request.Upgrades;
+    CardUpgrades upgrades = _request.Upgrades;
     if (pawn.Owner == PlayerId::Two) {
-        pawn.Upgrades.Level = state.DifficultyInfo().AdjustEnemyLevel(unit, pawn.Upgrades.Level);
+        upgrades.Level = state.DifficultyInfo().AdjustEnemyLevel(unit, upgrades.Level);
     }
-    pawn.BaseMaxHp = unit.GetBaseHealth(pawn.Upgrades);
-    pawn.Health = pawn.BaseMaxHp - pawn.Upgrades.Fatigue;
-    pawn.ModifierStacks.Fatigue = pawn.Upgrades.Fatigue;
-    pawn.BaseAttack = unit.GetAttack(pawn.Upgrades);
+    pawn.Upgrades = &state.Cards().KeepUpgrades(upgrades);
+    pawn.BaseMaxHp = unit.GetBaseHealth(upgrades);
+    pawn.Health = pawn.BaseMaxHp - upgrades.Fatigue;
+    pawn.ModifierStacks.Fatigue = upgrades.Fatigue;
+    pawn.BaseAttack = unit.GetAttack(upgrades);
     pawn.Attack = pawn.BaseAttack;
     pawn.IsHero = _request.IsHero;
     pawn.Move(_request.Coords, _request.Facing);

@@ -93,7 +93,7 @@ int EvaluateInt(const IntValueDefinition& definition, const ScriptValueSet& valu
     case Kind::GetAtk: return sum([](const Pawn& pawn) { return pawn.EffectiveAttack(); });
     case Kind::GetHp: return sum([](const Pawn& pawn) { return pawn.Health; });
     case Kind::GetMaxHp: return sum([](const Pawn& pawn) { return pawn.EffectiveMaxHp(); });
-    case Kind::GetCost: return sum([](const Pawn& pawn) { return CardData::EvaluateCost(*pawn.Data, pawn.Upgrades); });
+    case Kind::GetCost: return sum([](const Pawn& pawn) { return CardData::EvaluateCost(*pawn.Data, *pawn.Upgrades); });
     case Kind::GetStacks: return sum([&](const Pawn& pawn) { return pawn.GetModifierStacks(modifier()); });
     case Kind::GetStacksTotal: return sum([&](const Pawn& pawn) {
         return WrappingSubtract(pawn.GetModifierStacks(modifier()), pawn.GetModifierStacks(Modifier::OppositeOf(modifier())));

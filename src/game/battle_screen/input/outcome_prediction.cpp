@@ -59,7 +59,7 @@ PawnPrediction PredictChange(const Pawn& before, const Pawn& after) {
 
 PawnPrediction PredictArrival(const Pawn& pawn) {
     PawnPrediction result = ReadLog(pawn, [&](KeywordId keyword) {
-        return Holds(pawn.Data->Keywords, keyword) || Holds(pawn.Upgrades.Keywords, keyword);
+        return Holds(pawn.Data->Keywords, keyword) || Holds(pawn.Upgrades->Keywords, keyword);
     });
     result.AttackChange = pawn.Attack - pawn.BaseAttack;
     result.HealthChange = pawn.EffectiveMaxHp() - pawn.BaseMaxHp;

@@ -25,8 +25,8 @@ constexpr ModifierRow ModifierRows[] = {
 
 PawnDetailsData::PawnDetailsData(const Pawn& pawn, const Player& owner)
     : Attack(pawn.Attack), BaseAttack(pawn.BaseAttack), Health(pawn.DisplayedHealth()),
-      BaseHealth(pawn.EffectiveMaxHp()), Cost(CardData::EvaluateCost(*pawn.Data, pawn.Upgrades)),
-      Level(pawn.Upgrades.Level), HasOrb(pawn.Upgrades.HasOrb), Keywords(pawn.Keywords.begin(), pawn.Keywords.end()),
+      BaseHealth(pawn.EffectiveMaxHp()), Cost(CardData::EvaluateCost(*pawn.Data, *pawn.Upgrades)),
+      Level(pawn.Upgrades->Level), HasOrb(pawn.Upgrades->HasOrb), Keywords(pawn.Keywords.begin(), pawn.Keywords.end()),
       ModifierStacks(pawn.ModifierStacks), PawnData(pawn.Data),
       PawnId(pawn.Handle.Id), Options{.Unstable = pawn.Unstable,
                                       .Reach = owner.HasFlagAny(PlayerFlags::UnitsHaveReach),

@@ -438,6 +438,8 @@ void PawnPresenter::PlayAttackParticle(HexCoords target, bool heavy) {
         glm::vec3(heavy ? 1.45f : 1);
 }
 
+// The view does not listen for the pass's call before each group: what it would draw then, its figure as an occluder
+// that keeps outlines off it, the figure's depth already does, being written before any outline is drawn.
 void PawnPresenter::OnCreate() {
     _highlightsRenderer = HighlightsRenderer::Of(*this);
     if (_highlightsRenderer) _highlightsRenderer->RegisterHighlight(_pawnHighlight);

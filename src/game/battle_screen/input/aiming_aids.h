@@ -15,8 +15,8 @@ namespace veyrun {
 class Stage;
 
 /// An arrow on a hex for each facing on offer, and a dot in its middle for none. The chosen one is the largest.
-/// It is drawn on the canvas over the figures and their badges, since a hidden choice cannot be made. Let it fill
-/// the canvas.
+/// It is drawn on the canvas over the figures and their badges, since a hidden choice cannot be made, and so no
+/// outline of the battle camera's pass can cover it. Let it fill the canvas.
 class MovementIndicator final : public Widget {
 public:
     explicit MovementIndicator(const Stage& stage);

@@ -42,11 +42,68 @@ TEST(HexPatternsTest, RowsRunAlongAndAcrossEachDirection) {
                     {{6, 14, 22, 30}, {4, 10}},   {{3, 10, 17, 24}, {14, 5}},  {{6, 5, 4, 3}, {37, 22}}};
     for (const Direction direction : AllDirections) {
         const auto& [firstLine, secondRow] = expected[static_cast<int>(direction)];
-        EXPECT_EQ(HexPatterns::RowsForDirection(direction).size(), 7u);
-        EXPECT_EQ(HexPatterns::RowsForDirection(direction)[0], firstLine);
-        EXPECT_EQ(HexPatterns::OrthogonalRowsForDirection(direction).size(), 13u);
-        EXPECT_EQ(HexPatterns::OrthogonalRowsForDirection(direction)[1], secondRow);
+        EXPECT_EQ(HexPatterns::RowsForDirection.Get(direction).size(), 7u);
+        EXPECT_EQ(HexPatterns::RowsForDirection.Get(direction)[0], firstLine);
+        EXPECT_EQ(HexPatterns::OrthogonalRowsForDirection.Get(direction).size(), 13u);
+        EXPECT_EQ(HexPatterns::OrthogonalRowsForDirection.Get(direction)[1], secondRow);
     }
+    EXPECT_THAT(HexPatterns::RowsForDirection.Get(Direction::None), IsEmpty());
+    EXPECT_THAT(HexPatterns::OrthogonalRowsForDirection.Get(Direction::None), IsEmpty());
+}
+
+// Each row groups the playable hexes that share a value; rows follow that value and a row's hexes another, each
+// rising or falling as the rules of the board lay them out.
+struct RowLayout {
+    int (*RowValue)(int x, int y);
+    int FirstRow, LastRow;
+    int (*HexValue)(int x, int y);
+    bool HexesDescend;
+};
+
+std::vector<HexPatterns::Row> RowsLaidOut(const RowLayout& layout) {
+    std::vector<HexPatterns::Row> rows;
+    const int step = layout.FirstRow <= layout.LastRow ? 1 : -1;
+    for (int value = layout.FirstRow; value != layout.LastRow + step; value += step) {
+        std::vector<HexCoords> hexes;
+        for (const HexCoords hex : BitBoard::Valid)
+            if (layout.RowValue(hex.x, hex.y) == value) hexes.push_back(hex);
+        std::ranges::sort(hexes, [&](HexCoords a, HexCoords b) {
+            const int left = layout.HexValue(a.x, a.y), right = layout.HexValue(b.x, b.y);
+            return layout.HexesDescend ? left > right : left < right;
+        });
+        HexPatterns::Row row;
+        for (const HexCoords hex : hexes)
+            row.push_back(Board::CoordsToIdx(hex));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(HexPatternsTest, EveryRowTableHoldsEachPlayableHexOnceInItsLineAndPlace) {
+    const auto x = [](int x, int) { return x; };
+    const auto y = [](int, int y) { return y; };
+    const auto sum = [](int x, int y) { return x + y; };
+    const auto xTwoY = [](int x, int y) { return x + 2 * y; };
+    const auto yLessX = [](int x, int y) { return y - x; };
+    const auto twoXY = [](int x, int y) { return 2 * x + y; };
+    const RowLayout along[] = {{x, 0, 6, y, true},  {sum, 3, 9, x, false}, {y, 0, 6, x, false},
+                               {x, 6, 0, y, false}, {sum, 3, 9, x, true},  {y, 0, 6, x, true}};
+    const RowLayout across[] = {{xTwoY, 15, 3, x, false}, {yLessX, 6, -6, x, false}, {twoXY, 3, 15, y, false},
+                                {xTwoY, 3, 15, y, false}, {yLessX, -6, 6, x, true},  {twoXY, 15, 3, y, true}};
+    for (const Direction direction : AllDirections) {
+        const auto expectRows = [&](std::span<const HexPatterns::Row> rows, const RowLayout& layout) {
+            EXPECT_THAT(std::vector(rows.begin(), rows.end()), testing::ElementsAreArray(RowsLaidOut(layout)))
+                << "direction " << static_cast<int>(direction);
+        };
+        expectRows(HexPatterns::RowsForDirection.Get(direction), along[static_cast<int>(direction)]);
+        expectRows(HexPatterns::OrthogonalRowsForDirection.Get(direction), across[static_cast<int>(direction)]);
+    }
+    const auto across1 = HexPatterns::OrthogonalRowsForDirection.Get(Direction::Dir1);
+    EXPECT_THAT(std::vector(across1.begin(), across1.begin() + 4),
+                ElementsAre(HexPatterns::Row{51}, HexPatterns::Row{50, 44}, HexPatterns::Row{49, 43, 37},
+                            HexPatterns::Row{48, 42, 36, 30}));
+    EXPECT_EQ(HexPatterns::OrthogonalRowsForDirection.Get(Direction::Dir3).front(), HexPatterns::Row{24});
+    EXPECT_EQ(HexPatterns::OrthogonalRowsForDirection.Get(Direction::Dir3).back(), HexPatterns::Row{30});
 }
 
 TEST_F(BoardTest, LinesStopAtWhatTheyCannotCross) {

@@ -10,7 +10,6 @@ namespace veyrun {
 namespace {
 
 using Ring = std::vector<HexCoords>;
-using RowTable = std::array<std::vector<HexPatterns::Row>, AllDirections.size()>;
 
 /// Each ring in the order in which growing the one inside it finds its hexes; the index is the distance.
 std::vector<Ring> GrowRings() {
@@ -31,19 +30,29 @@ struct RowOrder {
     HexCoords HexKey;
 };
 
-RowTable BuildRows(const std::array<RowOrder, AllDirections.size()>& orders) {
+std::vector<HexPatterns::Row> BuildRows(RowOrder order) {
     const auto weigh = [](HexCoords key, HexCoords hex) { return key.x * hex.x + key.y * hex.y; };
-    RowTable table;
-    for (std::size_t direction = 0; direction < orders.size(); ++direction) {
-        std::vector<HexCoords> hexes = BitBoard::Valid.ToCoordsList();
-        std::ranges::stable_sort(hexes, {}, [&](HexCoords hex) { return weigh(orders[direction].HexKey, hex); });
-        std::map<int, HexPatterns::Row> rows;
-        for (const HexCoords hex : hexes)
-            rows[weigh(orders[direction].RowKey, hex)].push_back(Board::CoordsToIdx(hex));
-        for (auto& [key, row] : rows)
-            table[direction].push_back(std::move(row));
-    }
+    std::vector<HexCoords> hexes = BitBoard::Valid.ToCoordsList();
+    std::ranges::stable_sort(hexes, {}, [&](HexCoords hex) { return weigh(order.HexKey, hex); });
+    std::map<int, HexPatterns::Row> rows;
+    for (const HexCoords hex : hexes)
+        rows[weigh(order.RowKey, hex)].push_back(Board::CoordsToIdx(hex));
+    std::vector<HexPatterns::Row> table;
+    for (auto& [key, row] : rows)
+        table.push_back(std::move(row));
     return table;
+}
+
+template <class Data>
+Data BuildRowsPerDirection(const std::array<RowOrder, AllDirections.size()>& orders) {
+    Data data;
+    data.Dir1 = BuildRows(orders[0]);
+    data.Dir2 = BuildRows(orders[1]);
+    data.Dir3 = BuildRows(orders[2]);
+    data.Dir4 = BuildRows(orders[3]);
+    data.Dir5 = BuildRows(orders[4]);
+    data.Dir6 = BuildRows(orders[5]);
+    return data;
 }
 
 /// The rings at distances 3 to `MaxRingDistance`; 1 and 2 have fixed tables. A read before `Init` grows them too,
@@ -51,11 +60,6 @@ RowTable BuildRows(const std::array<RowOrder, AllDirections.size()>& orders) {
 const std::vector<Ring>& GrownRings() {
     static const std::vector<Ring> rings = GrowRings();
     return rings;
-}
-
-std::span<const HexPatterns::Row> RowsOf(const RowTable& table, Direction direction) {
-    if (!IsValid(direction)) return {};
-    return table[static_cast<std::size_t>(direction)];
 }
 
 void AddNeighbours(HexCoords start, std::initializer_list<Direction> directions, const BoardManager& board,
@@ -82,25 +86,28 @@ void HexPatterns::AddAtDistance(HexCoords center, int distance, BitBoard allowed
         if (allowed[center + offset]) results.push_back(center + offset);
 }
 
-std::span<const HexPatterns::Row> HexPatterns::RowsForDirection(Direction direction) {
-    static const RowTable table = BuildRows({{{{1, 0}, {0, -1}},
-                                              {{1, 1}, {1, 0}},
-                                              {{0, 1}, {1, 0}},
-                                              {{-1, 0}, {0, 1}},
-                                              {{1, 1}, {-1, 0}},
-                                              {{0, 1}, {-1, 0}}}});
-    return RowsOf(table, direction);
+std::span<const HexPatterns::Row> HexPatterns::RowsPerDirection::Get(Direction direction) const {
+    switch (direction) {
+    case Direction::Dir1: return Dir1;
+    case Direction::Dir2: return Dir2;
+    case Direction::Dir3: return Dir3;
+    case Direction::Dir4: return Dir4;
+    case Direction::Dir5: return Dir5;
+    case Direction::Dir6: return Dir6;
+    default: return {};
+    }
 }
 
-std::span<const HexPatterns::Row> HexPatterns::OrthogonalRowsForDirection(Direction direction) {
-    static const RowTable table = BuildRows({{{{-1, -2}, {1, 0}},
-                                              {{1, -1}, {1, 0}},
-                                              {{2, 1}, {0, 1}},
-                                              {{1, 2}, {0, 1}},
-                                              {{-1, 1}, {-1, 0}},
-                                              {{-2, -1}, {0, -1}}}});
-    return RowsOf(table, direction);
-}
+const HexPatterns::RowsForDirectionData HexPatterns::RowsForDirection = BuildRowsPerDirection<RowsForDirectionData>(
+    {{{{1, 0}, {0, -1}}, {{1, 1}, {1, 0}}, {{0, 1}, {1, 0}}, {{-1, 0}, {0, 1}}, {{1, 1}, {-1, 0}}, {{0, 1}, {-1, 0}}}});
+
+const HexPatterns::OrthogonalRowsForDirectionData HexPatterns::OrthogonalRowsForDirection =
+    BuildRowsPerDirection<OrthogonalRowsForDirectionData>({{{{-1, -2}, {1, 0}},
+                                                            {{1, -1}, {1, 0}},
+                                                            {{2, 1}, {0, 1}},
+                                                            {{1, 2}, {0, 1}},
+                                                            {{-1, 1}, {-1, 0}},
+                                                            {{-2, -1}, {0, -1}}}});
 
 void Pattern::AdjacentHexes(HexCoords start, const BoardManager& board, HexList& output) {
     for (const HexCoords offset : DirectionOffsets)

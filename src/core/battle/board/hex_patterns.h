@@ -35,10 +35,23 @@ void AddAtDistance(HexCoords center, int distance, BitBoard allowed, HexList& re
 
 /// Cell indices.
 using Row = std::vector<int>;
-/// The seven lines parallel to `direction`, each in the order of a walk that way. Empty for `None`.
-std::span<const Row> RowsForDirection(Direction direction);
-/// The thirteen rows across `direction`, in the order in which a walk that way meets them. Empty for `None`.
-std::span<const Row> OrthogonalRowsForDirection(Direction direction);
+
+/// One list of rows per direction.
+struct RowsPerDirection {
+    std::vector<Row> Dir1, Dir2, Dir3, Dir4, Dir5, Dir6;
+
+    /// The rows of `direction`; none for `None`.
+    std::span<const Row> Get(Direction direction) const;
+};
+
+/// For each direction, the seven lines of playable hexes parallel to it, each in the order of a walk that way.
+struct RowsForDirectionData : RowsPerDirection {};
+/// For each direction, the thirteen rows of playable hexes across it, in the order in which a walk that way meets them.
+struct OrthogonalRowsForDirectionData : RowsPerDirection {};
+
+/// Built before the game's own start-up code runs, and never written after.
+extern const RowsForDirectionData RowsForDirection;
+extern const OrthogonalRowsForDirectionData OrthogonalRowsForDirection;
 
 } // namespace HexPatterns
 

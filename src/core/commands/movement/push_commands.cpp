@@ -33,7 +33,7 @@ void ForEachFrontToBack(const std::vector<PawnHandle>& pawns, Direction directio
     if (!IsValid(direction)) {
         return;
     }
-    for (const HexPatterns::Row& row : HexPatterns::OrthogonalRowsForDirection(Opposite(direction))) {
+    for (const HexPatterns::Row& row : HexPatterns::OrthogonalRowsForDirection.Get(Opposite(direction))) {
         for (const PawnHandle handle : pawns) {
             Pawn* pawn = handle.Get();
             if (pawn && Board::CoordsValid(pawn->Coordinates) && Contains(row, Board::CoordsToIdx(pawn->Coordinates))) {

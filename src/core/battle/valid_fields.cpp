@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ranges>
 
 namespace veyrun {
 namespace {
@@ -120,11 +121,10 @@ HexList ValidFieldsForAction::Spawn(const Card& card) const {
     const bool avoidEnemyHexes =
         _state.DifficultyInfo().HasDifficultyMod(DifficultyMod::AlliesCantBeSummonedOnEnemyHex) &&
         !player.HasFlagAll(PlayerFlags::IgnoresNoSummoningOnEnemyHexesMastery);
-    for (const HexCoords offset : HexPatterns::NearbyOffsets) {
-        const HexCoords hex = *hero + offset;
-        if (!avoidEnemyHexes || !_state.BoardManager.IsShapedFor(hex, GetEnemy(player.PlayerId)))
-            AddIfFree(_state, hex, hexes);
-    }
+    // The hero's own hex leads the pattern and is never free.
+    const HexList nearby = NearbyPattern(_state).GetPatternFields(*hero, Direction::None, 0, true);
+    for (const HexCoords hex : nearby | std::views::drop(1))
+        if (!avoidEnemyHexes || !_state.BoardManager.IsShapedFor(hex, GetEnemy(player.PlayerId))) TryAdd(hexes, hex);
     return hexes;
 }
 

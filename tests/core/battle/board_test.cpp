@@ -127,6 +127,45 @@ TEST_F(BoardTest, LinesStopAtWhatTheyCannotCross) {
         << "a walk onto hexes that can be walked on keeps to those that exist";
 }
 
+TEST_F(BoardTest, PatternsAroundAHexLeadWithItAndKeepToWalkableGroundInRingOrder) {
+    BoardManager& board = State.BoardManager;
+    board.Walkable.Clear(HexCoords{4, 2});
+    board.Walkable.Clear(HexCoords{5, 3});
+    Place(Db.Dummy, Two, {3, 3});
+    Place(Db.Dummy, One, {2, 3});
+    Place(Db.Dummy, Two, {3, 1});
+    const AdjacentPattern adjacent(State);
+    const NearbyPattern nearby(State);
+    const Pattern& asPattern = nearby;
+
+    // Neither the direction nor the range shapes them.
+    for (const auto& [direction, range] : {std::pair{Direction::None, 0}, std::pair{Dir3, 9}}) {
+        EXPECT_EQ(adjacent.GetPatternFields({3, 3}, direction, range, false),
+                  (HexList{{3, 3}, {3, 2}, {4, 3}, {3, 4}, {2, 4}, {2, 3}}));
+        EXPECT_EQ(adjacent.GetPatternFields({3, 3}, direction, range, true),
+                  (HexList{{3, 3}, {3, 2}, {4, 3}, {3, 4}, {2, 4}}))
+            << "the start leads even with a pawn on it; a neighbour's pawn leaves its hex out";
+    }
+    EXPECT_EQ(asPattern.GetPatternFields({0, 3}, Dir1, 1, true),
+              (HexList{{0, 3}, {1, 2}, {1, 3}, {0, 4}, {0, 5}, {1, 4}, {2, 2}, {2, 1}}))
+        << "the near ring first, then the ring two steps out in its own order";
+    EXPECT_EQ(nearby.GetPatternFields({3, 3}, Direction::None, 0, true), (HexList{{3, 3},
+                                                                                  {3, 2},
+                                                                                  {4, 3},
+                                                                                  {3, 4},
+                                                                                  {2, 4},
+                                                                                  {1, 5},
+                                                                                  {2, 5},
+                                                                                  {3, 5},
+                                                                                  {4, 4},
+                                                                                  {5, 2},
+                                                                                  {5, 1},
+                                                                                  {4, 1},
+                                                                                  {2, 2},
+                                                                                  {1, 3},
+                                                                                  {1, 4}}));
+}
+
 TEST_F(BoardTest, SpawnerHexesOnlyExistAndOnlyTheIndexTestWantsAShapedHexWalkable) {
     const HexCoords spawner{3, 0};
     BoardManager& board = State.BoardManager = BoardManager(Level->AllFields, std::array{HexCoords{6, 0}, spawner});

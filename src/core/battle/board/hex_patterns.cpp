@@ -129,6 +129,26 @@ void Pattern::WalkAllDirectionsInto(HexCoords start, const BoardManager& board, 
             output.push_back(hex);
 }
 
+Pattern::Pattern(const veyrun::BattleState& state)
+    : BattleState(state), _boardManager(state.BoardManager), _pawnsManager(state.PawnsManager) {}
+
+HexList Pattern::FieldsAround(HexCoords startField, std::span<const HexCoords> offsets, bool excludeBlocked) const {
+    HexList fields{startField};
+    for (const HexCoords offset : offsets) {
+        const HexCoords hex = startField + offset;
+        if (_boardManager.IsWalkable(hex) && (!excludeBlocked || !_pawnsManager.TryGetPawn(hex))) fields.push_back(hex);
+    }
+    return fields;
+}
+
+HexList AdjacentPattern::GetPatternFields(HexCoords startField, Direction, int, bool excludeBlocked) const {
+    return FieldsAround(startField, DirectionOffsets, excludeBlocked);
+}
+
+HexList NearbyPattern::GetPatternFields(HexCoords startField, Direction, int, bool excludeBlocked) const {
+    return FieldsAround(startField, HexPatterns::NearbyOffsets, excludeBlocked);
+}
+
 HexList LinePattern::Get(const BattleState& state, HexCoords start, Direction direction, int range,
                          bool excludeBlocked) {
     HexList hexes;

@@ -106,37 +106,72 @@ private:
     ExistingHexLineIterator _iterator;
 };
 
-/// Small shapes of walkable hexes. The functions with an `output` append to it.
-namespace Pattern {
+/// Small shapes of walkable hexes. The static functions with an `output` append to it; a pattern of the state it was
+/// made for gives its hexes around a start hex as a list of their own.
+class Pattern {
+public:
+    explicit Pattern(const veyrun::BattleState& state);
+    Pattern(const Pattern&) = delete;
+    Pattern& operator=(const Pattern&) = delete;
+    virtual ~Pattern() = default;
 
-/// Passes over hexes that exist but cannot be walked on.
-inline ExistingHexLineIterator WalkExistingHexes(HexCoords start, Direction direction, int range,
-                                                 const BoardManager& board) {
-    return {start, ToOffset(direction), range, board};
-}
-inline HexLineIterator WalkHexes(HexCoords start, HexCoords step, int range, const BoardManager& board) {
-    return {start, step, range, board};
-}
-inline HexLineIterator WalkHexes(HexCoords start, Direction direction, int range, const BoardManager& board) {
-    return WalkHexes(start, ToOffset(direction), range, board);
-}
+    /// `startField` first, then the pattern's walkable hexes around it; `excludeBlocked` leaves out those with a pawn.
+    virtual HexList GetPatternFields(HexCoords startField, Direction direction, int range,
+                                     bool excludeBlocked) const = 0;
 
-void AdjacentHexes(HexCoords start, const BoardManager& board, HexList& output);
-/// Ahead, left, right.
-void FrontArc(HexCoords start, Direction direction, const BoardManager& board, HexList& output);
-/// Every neighbour but the one behind.
-void FrontArcVigilant(HexCoords start, Direction direction, const BoardManager& board, HexList& output);
-/// Six lines of at most `range` - 1 hexes, each beginning with `start` itself.
-void WalkAllDirectionsInto(HexCoords start, const BoardManager& board, HexList& output, int range);
+    /// Passes over hexes that exist but cannot be walked on.
+    static ExistingHexLineIterator WalkExistingHexes(HexCoords start, Direction direction, int range,
+                                                     const BoardManager& board) {
+        return {start, ToOffset(direction), range, board};
+    }
+    static HexLineIterator WalkHexes(HexCoords start, HexCoords step, int range, const BoardManager& board) {
+        return {start, step, range, board};
+    }
+    static HexLineIterator WalkHexes(HexCoords start, Direction direction, int range, const BoardManager& board) {
+        return WalkHexes(start, ToOffset(direction), range, board);
+    }
 
-} // namespace Pattern
+    static void AdjacentHexes(HexCoords start, const BoardManager& board, HexList& output);
+    /// Ahead, left, right.
+    static void FrontArc(HexCoords start, Direction direction, const BoardManager& board, HexList& output);
+    /// Every neighbour but the one behind.
+    static void FrontArcVigilant(HexCoords start, Direction direction, const BoardManager& board, HexList& output);
+    /// Six lines of at most `range` - 1 hexes, each beginning with `start` itself.
+    static void WalkAllDirectionsInto(HexCoords start, const BoardManager& board, HexList& output, int range);
 
-namespace LinePattern {
+    const veyrun::BattleState& BattleState;
 
-/// The line after `start`, empty when `start` cannot be walked on. Pawns do not stop it; `excludeBlocked` only leaves
-/// out their hexes.
-HexList Get(const BattleState& state, HexCoords start, Direction direction, int range, bool excludeBlocked);
+protected:
+    /// `startField`, then each walkable hex at `offsets` from it, in their order.
+    HexList FieldsAround(HexCoords startField, std::span<const HexCoords> offsets, bool excludeBlocked) const;
 
-} // namespace LinePattern
+    const BoardManager& _boardManager;
+    const PawnsManager& _pawnsManager;
+};
+
+/// A start hex and its walkable neighbours. Neither the direction nor the range shapes it.
+class AdjacentPattern final : public Pattern {
+public:
+    using Pattern::Pattern;
+    HexList GetPatternFields(HexCoords startField, Direction direction, int range, bool excludeBlocked) const override;
+};
+
+/// A start hex and the walkable hexes one or two steps from it, the nearer ring first. Neither the direction nor the
+/// range shapes it.
+class NearbyPattern final : public Pattern {
+public:
+    using Pattern::Pattern;
+    HexList GetPatternFields(HexCoords startField, Direction direction, int range, bool excludeBlocked) const override;
+};
+
+class LinePattern {
+public:
+    LinePattern() = delete;
+
+    /// The line after `start`, empty when `start` cannot be walked on. Pawns do not stop it; `excludeBlocked` only
+    /// leaves out their hexes.
+    static HexList Get(const veyrun::BattleState& state, HexCoords start, Direction direction, int range,
+                       bool excludeBlocked);
+};
 
 } // namespace veyrun

@@ -1,6 +1,7 @@
 #include "core/commands/pawns/spawn_commands.h"
 
 #include "core/battle/battle_state.h"
+#include "core/battle/board/hex_patterns.h"
 #include "core/battle/pawns/pawn_systems.h"
 #include "core/commands/combat/damage_commands.h"
 #include "core/commands/display/command_display_dispatcher.h"
@@ -9,6 +10,8 @@
 #include "core/commands/pawns/pawn_state_commands.h"
 #include "core/data/card_data.h"
 #include "core/data/game_constants.h"
+
+#include <ranges>
 
 namespace veyrun {
 namespace {
@@ -21,12 +24,10 @@ void ScheduleKeywords(CommandContext& ctx, Pawn& pawn, const Keywords& keywords)
 }
 
 void ShakeGroundAround(PresenterManagers& presenters, HexCoords coords) {
-    const BattleState& state = presenters.State();
-    for (const HexCoords offset : DirectionOffsets) {
-        const HexCoords neighbour = coords + offset;
-        if (state.BoardManager.IsWalkable(neighbour) && !state.PawnsManager.TryGetPawn(neighbour)) {
-            presenters.Board.PlayShakeAnimation(neighbour);
-        }
+    const HexList free = AdjacentPattern(presenters.State()).GetPatternFields(coords, Direction::None, 0, true);
+    // The landing hex leads the pattern; only the free ground around it shakes.
+    for (const HexCoords neighbour : free | std::views::drop(1)) {
+        presenters.Board.PlayShakeAnimation(neighbour);
     }
     presenters.Camera.Shake();
 }

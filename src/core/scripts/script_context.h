@@ -56,6 +56,18 @@ struct ScriptContext {
     bool Prevent = false;
     ScriptContextFlags Flags{};
 
+    /// The side on whose behalf the script runs.
+    PlayerId& OwnerPlayer() { return Values.ThisPlayer; }
+    PlayerId OwnerPlayer() const { return Values.ThisPlayer; }
+    veyrun::Direction& Direction() { return Values.Direction; }
+    veyrun::Direction Direction() const { return Values.Direction; }
+    HexCoords& SourceCoords() { return Values.Source; }
+    HexCoords SourceCoords() const { return Values.Source; }
+    HexCoords& TargetCoords() { return Values.Target; }
+    HexCoords TargetCoords() const { return Values.Target; }
+    HexCoords& SelfCoords() { return Values.Self; }
+    HexCoords SelfCoords() const { return Values.Self; }
+
     /// Every bit of `flag` is set.
     bool HasFlag(ScriptContextFlags flag) const { return (Flags & flag) == flag; }
 };

@@ -223,6 +223,25 @@ TEST(ScriptModel, TheContextsAttackFlagIsWhatIsAttackReads) {
     }
 }
 
+TEST(ScriptModel, WhatTheContextsPropertiesSetIsWhatItsSelectorsAndValuesRead) {
+    ValueScene scene;
+    scene.State.GetPlayer(PlayerId::Two).SpellPower = 4;
+    ScriptContext context = scene.Context();
+    context.SourceCoords() = {1, 3};
+    context.TargetCoords() = {2, 3};
+    context.SelfCoords() = {4, 3};
+    context.Direction() = Direction::Dir4;
+    context.OwnerPlayer() = PlayerId::Two;
+
+    std::vector<HexCoords> hexes;
+    for (const HexCoords hex :
+         scene.Db.CompileSelector("sum(sum(source, target), hex_in_direction(self, dir))").Evaluate(context))
+        hexes.push_back(hex);
+    EXPECT_EQ(hexes, (std::vector<HexCoords>{{1, 3}, {2, 3}, {4, 4}}));
+    ScriptEngine::RunIntoCommandLists(scene.Db.Compile("set_value(spellpower(1.0));"), context);
+    EXPECT_EQ(context.Value, 4) << "the spell power is the owner's";
+}
+
 TEST(ScriptModel, AnActionsArgumentsAreSlotsZeroToFive) {
     ScriptAction::ActionArguments args;
     for (int slot = 0; slot < 6; ++slot)

@@ -44,7 +44,7 @@ void CastFrom(ScriptRun& run, const ActionArgs& args, HexCoords source) {
 }
 
 void CastSpell(ScriptRun& run, const ActionArgs& args) {
-    CastFrom(run, args, run.Context.Values.Self);
+    CastFrom(run, args, run.Context.SelfCoords());
 }
 
 void CastSpellFrom(ScriptRun& run, const ActionArgs& args) {

@@ -29,7 +29,7 @@ void DamageInTurn(ScriptRun& run, const ActionArgs& args, Pawn* attacker, Damage
 
 template <DamageFlags Flags>
 void DamageFromSource(ScriptRun& run, const ActionArgs& args) {
-    DamageTogether(run, args, run.Context.Values.Source, Flags);
+    DamageTogether(run, args, run.Context.SourceCoords(), Flags);
 }
 
 template <DamageFlags Flags>
@@ -45,7 +45,7 @@ void Drain(ScriptRun& run, const ActionArgs& args) {
 }
 
 void DamageTriggeringSlay(ScriptRun& run, const ActionArgs& args) {
-    Pawn* attacker = run.PawnAt(run.Context.Values.Self);
+    Pawn* attacker = run.PawnAt(run.Context.SelfCoords());
     if (!attacker) LogError("damage_triggering_slay executed but `self` has no pawn");
     DamageTogether(run, args, attacker, DamageFlags::None);
 }

@@ -182,7 +182,7 @@ std::optional<HexCoords> MoveOrCastTarget(const ScriptRun& run, const ActionArgs
 }
 
 void CastAtOccupant(ScriptRun& run, const ActionArgs& args, HexCoords hex) {
-    run.Add<CastSpellCommand>(SpellEffectId(args.Arg3), run.ThisPlayer(), run.Context.Values.Self, hex, 0);
+    run.Add<CastSpellCommand>(SpellEffectId(args.Arg3), run.ThisPlayer(), run.Context.SelfCoords(), hex, 0);
 }
 
 void TryMoveOrCastIfOccupied(ScriptRun& run, const ActionArgs& args) {

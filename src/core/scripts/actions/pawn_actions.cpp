@@ -97,7 +97,7 @@ void ChangeKeyword(ScriptRun& run, const ActionArgs& args, Pawn& pawn) {
 void AddStacks(ScriptRun& run, const ActionArgs& args, Pawn& pawn) {
     const auto kind = static_cast<Modifier::Kind>(args.Arg1);
     // Fatigue can kill, so it names a killer.
-    Pawn* source = kind == Modifier::Kind::Fatigue ? run.PawnAt(run.Context.Values.Source) : nullptr;
+    Pawn* source = kind == Modifier::Kind::Fatigue ? run.PawnAt(run.Context.SourceCoords()) : nullptr;
     run.Add<AddModifierCommand>(pawn, kind, run.Int(args.Arg2), source);
 }
 

@@ -26,7 +26,7 @@ struct ScriptRun {
     const int ActivationDepth;
     ScriptCommands Commands{};
 
-    PlayerId ThisPlayer() const { return Context.Values.ThisPlayer; }
+    PlayerId ThisPlayer() const { return Context.OwnerPlayer(); }
     Player& Owner() const { return State.GetPlayer(ThisPlayer()); }
 
     /// An expression may wrap; what an action is handed is small enough to be added to a stat.

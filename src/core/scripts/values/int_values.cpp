@@ -55,7 +55,7 @@ int EvaluateInt(const IntValueDefinition& definition, const ScriptValueSet& valu
     BattleState& state = ctx.State;
     const auto a = [&] { return values.Int(definition.Arg0); };
     const auto b = [&] { return values.Int(definition.Arg1); };
-    const auto owner = [&]() -> const Player& { return state.GetPlayer(ctx.Values.ThisPlayer); };
+    const auto owner = [&]() -> const Player& { return state.GetPlayer(ctx.OwnerPlayer()); };
     const auto sum = [&](auto reading) {
         int total = 0;
         for (const Pawn* pawn : values.Selector(definition.Arg0).Pawns(state)) {

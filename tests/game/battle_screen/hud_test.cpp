@@ -2,6 +2,7 @@
 #include "core/battle/board/terrain_data.h"
 #include "core/battle/player_checks.h"
 #include "core/commands/cards/card_commands.h"
+#include "core/commands/display/presentation_commands.h"
 #include "core/commands/pawns/spawn_commands.h"
 #include "core/commands/setup/battle_context.h"
 #include "core/commands/setup/init_level_data.h"
@@ -629,6 +630,22 @@ TEST_F(HudTest, TheDeckButtonsHintPointsFromFiftyPixelsAboveItsMiddle) {
     const glm::vec2 middle = UI().DeckPreviewButton.CanvasCenter();
     EXPECT_NEAR(tip.x, middle.x, 0.5f);
     EXPECT_NEAR((middle.y - tip.y) * CanvasScale(), 50, 0.5f);
+}
+
+TEST_F(HudTest, TheUnstableCardsHintPointsFromTenPixelsAboveItsSlotsMiddle) {
+    Start();
+    PlayerProfile::Current().CompletedTutorialMask = TutorialPrompt::None;
+    Battle.DismissesHints = false;
+    PlayerHandSlot& slot = UI().PlayerHand.GetSlot(1);
+    ASSERT_TRUE(slot.IsDisplayingCard);
+    State().CommandQueue.Push(MakeCommand<ShowCardCommand>(slot.DisplayedCard, true, 1));
+    UI().Scene().Dispatcher().ExecuteAndDispatch(State());
+    Wait(0.5);
+    ASSERT_TRUE(UI().TutorialBubble.IsActive());
+    const glm::vec2 tip = Get("Hint/Arrow").CanvasRect().At(Anchor::Bottom);
+    const glm::vec2 middle = slot.CanvasCenter();
+    EXPECT_NEAR(tip.x, middle.x, 0.5f);
+    EXPECT_NEAR((middle.y - tip.y) * CanvasScale(), 10, 0.5f);
 }
 
 TEST_F(HudTest, TheStickPressPromptShowsForAGamepadInABattleWithEnhancements) {

@@ -34,8 +34,9 @@ TutorialBubble::TutorialBubble()
         SetActive(false);
         CheckQueue();
     });
+    // An anchored arrow keeps to its anchor's middle, moved by the request's offset.
     _arrow.Follows = [this] {
-        return _shown.Position + (_shown.Anchor ? _shown.Anchor->CanvasRect().At(Anchor::Top) : glm::vec2(0));
+        return _shown.Position + (_shown.Anchor ? _shown.Anchor->CanvasCenter() : glm::vec2(0));
     };
     SetActive(false);
 }

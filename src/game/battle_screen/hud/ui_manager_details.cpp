@@ -128,7 +128,9 @@ void UIManager::ShowTutorialBubbleAnchored(Widget& anchor, glm::vec2 offset, Tut
 }
 
 void UIManager::ShowTutorialBubbleAtHandSlot(int handSlot, TutorialPrompt prompt) {
-    ShowTutorialBubbleAnchored(PlayerHand.GetSlot(handSlot), {0, -24}, prompt, true);
+    // Ten pixels of the screen above the slot's middle; the canvas's y runs down.
+    const glm::vec2 abovePixels(0, 10);
+    ShowTutorialBubbleAnchored(PlayerHand.GetSlot(handSlot), -abovePixels / CanvasScale(), prompt, true);
 }
 
 void UIManager::ShowTutorialBubbleAtDeckButton(TutorialPrompt prompt) {

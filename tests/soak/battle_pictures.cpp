@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "core/battle/battle_state.h"
 #include "core/battle/board/terrain_data.h"
+#include "core/commands/display/presentation_commands.h"
 #include "core/commands/setup/init_level_data.h"
 #include "core/data/static_data.h"
 #include "game/battle_screen/board/pawns_manager_presenter.h"
@@ -228,6 +229,19 @@ public:
         ApplyFontSettings();
     }
     void Defeat() { EndScreen(false); }
+    /// The hint of the first unstable card drawn, its arrow over the card's slot.
+    void UnstableHint() {
+        BattlePlayer::SilenceHints();
+        Begin("lv_meadow", "world_crown");
+        _player.KeepHand();
+        PlayerProfile::Current().CompletedTutorialMask &= ~TutorialPrompt::UnstableCard;
+        _player.DismissesHints = false;
+        BattleState& state = _player.State();
+        state.CommandQueue.Push(MakeCommand<ShowCardCommand>(state.HumanPlayer().Hand()[1], true, 1));
+        _player.UI().Scene().Dispatcher().ExecuteAndDispatch(state);
+        Snap("unstable_hint", 2);
+        _player.DismissesHints = true;
+    }
 
 private:
     void Begin(std::string_view level, std::string_view world, std::string_view preset = "Inventory_C1_boss_Aya") {
@@ -262,22 +276,24 @@ private:
 };
 
 const PictureSet Battle("battle", [](const PictureJob& job) {
-    const std::pair<std::string_view, void (BattleShoot::*)()> scenes[] = {{"opening", &BattleShoot::Opening},
-                                                                           {"aimed_spell", &BattleShoot::AimedSpell},
-                                                                           {"aims", &BattleShoot::Aims},
-                                                                           {"icons", &BattleShoot::Icons},
-                                                                           {"rift", &BattleShoot::Rift},
-                                                                           {"draw_pile", &BattleShoot::DrawPile},
-                                                                           {"crowded", &BattleShoot::Crowded},
-                                                                           {"dense", &BattleShoot::Dense},
-                                                                           {"dense_turn", &BattleShoot::DenseTurn},
-                                                                           {"dense_hidden", &BattleShoot::DenseHidden},
-                                                                           {"hero_terms", &BattleShoot::HeroTerms},
-                                                                           {"boss", &BattleShoot::Boss},
-                                                                           {"boss_details", &BattleShoot::BossDetails},
-                                                                           {"victory", &BattleShoot::Victory},
-                                                                           {"victory_hint", &BattleShoot::VictoryHint},
-                                                                           {"defeat", &BattleShoot::Defeat}};
+    const std::pair<std::string_view, void (BattleShoot::*)()> scenes[] = {
+        {"opening", &BattleShoot::Opening},
+        {"aimed_spell", &BattleShoot::AimedSpell},
+        {"aims", &BattleShoot::Aims},
+        {"icons", &BattleShoot::Icons},
+        {"rift", &BattleShoot::Rift},
+        {"draw_pile", &BattleShoot::DrawPile},
+        {"crowded", &BattleShoot::Crowded},
+        {"dense", &BattleShoot::Dense},
+        {"dense_turn", &BattleShoot::DenseTurn},
+        {"dense_hidden", &BattleShoot::DenseHidden},
+        {"hero_terms", &BattleShoot::HeroTerms},
+        {"boss", &BattleShoot::Boss},
+        {"boss_details", &BattleShoot::BossDetails},
+        {"victory", &BattleShoot::Victory},
+        {"victory_hint", &BattleShoot::VictoryHint},
+        {"unstable_hint", &BattleShoot::UnstableHint},
+        {"defeat", &BattleShoot::Defeat}};
     const std::pair<std::string_view, GameOptions> devices[] = {{"desktop", {}},
                                                                 {"phone", {InputDevice::Touch, {2400, 1080}}},
                                                                 {"small", {InputDevice::Mouse, {1280, 720}}},

@@ -310,5 +310,27 @@ TEST_P(DeckBuilderPad, TheOrbGridTurnsItsPagesTwoRowsAtATime) {
     EXPECT_FLOAT_EQ(grid.Offset(), 12 + 2 * row);
 }
 
+// Leaving the screen while it asks is a no: the old orb stays, and the gamepad's focus is back among the orbs.
+TEST_P(DeckBuilderPad, LeavingWhileAReplacementIsAskedKeepsTheOldOrb) {
+    GiveOrbs(2);
+    Player.Apply("Orbs/Orb0", "Cards/Card2");
+    Player.Apply("Orbs/Orb0", "Cards/Card2");
+    ASSERT_TRUE(Driver.IsVisible("ReplaceOrb"));
+    EXPECT_EQ(Driver.Focused()->Name, "Card2");
+    Builder().Hide();
+    EXPECT_FALSE(Driver.IsVisible("ReplaceOrb"));
+    EXPECT_EQ(Deck.Upgrades[2].OrbSlot, (OrbInstance{SpecificReferences::Load().TutorialOrb, 1, 0}));
+    EXPECT_EQ(Deck.Orbs.size(), 1u);
+    EXPECT_THAT(Driver.Focused()->Name, testing::StartsWith("Orb"));
+}
+
+// The focus goes to the orbs' group, which picks the orb nearest the card, not back to the tile that was dragged.
+TEST_P(DeckBuilderPad, AfterAnOrbIsPlacedTheFocusIsOnTheOrbNearestTheCard) {
+    GiveOrbs(4);
+    Player.Apply("Orbs/Orb3", "Cards/Card2");
+    EXPECT_EQ(Deck.Orbs.size(), 3u);
+    EXPECT_EQ(Driver.Focused()->Name, "Orb0");
+}
+
 } // namespace
 } // namespace veyrun

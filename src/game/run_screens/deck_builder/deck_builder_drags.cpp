@@ -234,8 +234,13 @@ void DeckBuilderPresenter::Drop() {
         Apply(state, *target, *source);
     else
         PlayClickSound(ButtonKind::DeckBuilderSelectStop);
+    if (!IsActive()) return;
+    if (state == State::DraggingOrb || state == State::DraggingLumiGlobe) {
+        if (!OrbTiles().empty() && !_replaceOrbPanel->IsShown()) _controller.TryMoveToNode(_orbGroup);
+        return;
+    }
     // After a level or a heal the focus stays on the card, to show what came of it.
-    if (IsActive() && state != State::DraggingUpgrade && state != State::DraggingHealFatigue) ReturnFocusTo(source);
+    if (state != State::DraggingUpgrade && state != State::DraggingHealFatigue) ReturnFocusTo(source);
 }
 
 void DeckBuilderPresenter::Apply(State state, Target target, Widget& source) {
@@ -279,7 +284,8 @@ void DeckBuilderPresenter::PlaceOrb(int orbIdx, int slot) {
     _mouseOverOrbIdx = Inventory::InvalidItemIdx;
     ShowTiles();
     DescribeSlot(slot);
-    ReturnFocusTo(OrbTiles().empty() ? nullptr : OrbTiles().front());
+    // With the last orb placed the orbs' group is empty, and the focus must still land somewhere.
+    if (!_controller.TryMoveToNode(_orbGroup)) ReturnFocusTo(nullptr);
 }
 
 void DeckBuilderPresenter::EndDrag() {

@@ -144,7 +144,8 @@ void DeckBuilderPresenter::Show() {
 }
 
 void DeckBuilderPresenter::Hide() {
-    _replaceOrbPanel->Hide();
+    // Leaving the screen answers a pending replacement with no, so the old orb stays where it was.
+    if (_replaceOrbPanel->IsShown()) _replaceOrbPanel->ForceNo();
     EndDrag();
     _model->StopDrawing();
     SetActive(false);

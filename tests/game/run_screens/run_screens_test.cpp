@@ -80,6 +80,34 @@ TEST_P(RunScreens, EachStepOfTheMapAppearsWhenItsSliceOfTheRevealHasPassed) {
     EXPECT_TRUE(Driver.IsVisible("Legend"));
 }
 
+// When any node of the next step may be entered, the lines still follow where the player stands, not the display
+// before: the path walked is done, the nodes beside the one left are shut, and the ways on from here are open.
+TEST_P(RunScreens, WhenAnyNodeOfAStepIsOpenTheLinesStillShowTheWayWalked) {
+    using enum RoguelikeMapPresenter::EdgeState;
+    RoguelikeMap& map = Run.Map;
+    const std::vector<RoguelikeMap::Edge>& edges = map.CurrentChapter.Edges;
+    map.CurrentChapterAnimationShown = true;
+    map.CurrentNodeIdx = edges.front().From;
+    map.CurrentChapter.CompletedNodes.Add(map.CurrentNodeIdx);
+    Player.Open();
+    ASSERT_EQ(Player.Controller().Map.EdgeStates().front(), Available);
+
+    const int left = map.CurrentNodeIdx, here = edges.front().To;
+    map.CurrentNodeIdx = here;
+    map.CurrentChapter.CompletedNodes.Add(here);
+    map.AnyNodeAvailableInStep = map.CurrentChapter.Nodes.StepIdx[size_t(here)] + 1;
+    Player.Controller().Map.DisplayChapter();
+    const std::vector states = Player.Controller().Map.EdgeStates();
+    ASSERT_EQ(states.size(), edges.size());
+    for (size_t i = 0; i < edges.size(); ++i) {
+        const auto [from, to] = edges[i];
+        EXPECT_EQ(states[i], from == left && to == here ? Completed
+                             : from == here             ? Available
+                                                        : Unavailable)
+            << from << "-" << to;
+    }
+}
+
 TEST_P(RunScreens, ASkippedRevealLeavesTheLegendToTheNextShowingOfTheMapAndThePrologueGoesWithout) {
     Player.Open();
     for (const bool prologue : {false, true}) {

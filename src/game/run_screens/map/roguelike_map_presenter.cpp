@@ -153,6 +153,10 @@ void RoguelikeMapPresenter::UpdateButtonsState(const RoguelikeMap& map) {
     }
     _defaultNode = _mapButtons[size_t(available.empty() ? std::max(current, 0) : available.front())]->Leaf();
 
+    // The lines are worked out anew also when any node of a step may be entered. Kept from the display before, they
+    // would still lead into the nodes beside the one just left, none of which can be entered any more, with no line
+    // open from where the player stands; and a run loaded from its save would show other lines than the same run
+    // played on.
     _edgeDisplays.clear();
     for (const auto [from, to] : map.CurrentChapter.Edges) {
         using enum EdgeState;
@@ -162,6 +166,13 @@ void RoguelikeMapPresenter::UpdateButtonsState(const RoguelikeMap& map) {
                                  : walked                                           ? Completed
                                                                                     : Unavailable});
     }
+}
+
+std::vector<RoguelikeMapPresenter::EdgeState> RoguelikeMapPresenter::EdgeStates() const {
+    std::vector<EdgeState> states;
+    for (const MapEdgeDisplay& edge : _edgeDisplays)
+        states.push_back(edge.State);
+    return states;
 }
 
 void RoguelikeMapPresenter::DrawEdges(Painter& painter) const {

@@ -23,6 +23,8 @@ public:
     /// Of the title or of the steps.
     bool IsRevealing() const { return _reveal != Reveal::Done; }
     void ForceEndNodesAnimation();
+    /// Of each edge of the chapter, in the chapter's edge order.
+    std::vector<EdgeState> EdgeStates() const;
 
     void OnReturn() override { DisplayChapter(); }
     void Hide() override;

@@ -347,6 +347,11 @@ TEST_P(RunScreens, TheItemsToChooseFromStandThreeToARowAndTurnTheirPagesByThreeR
     Player.Open();
     ScrollView& grid = Driver.Get<ScrollView>("SelectItems/Items");
     const float row = Driver.Get("SelectItems/Item3").Position().y - Driver.Get("SelectItems/Item0").Position().y;
+    // Three whole rows show, badges and the line of each name, and nothing of the fourth.
+    const Rect view = grid.CanvasRect();
+    EXPECT_GE(Driver.Get("SelectItems/Item0/Cost").CanvasRect().Min.y, view.Min.y);
+    EXPECT_LE(Driver.Get("SelectItems/Item6").CanvasRect().Max.y + InventoryItemButton::NameHeight / 2, view.Max.y);
+    EXPECT_GE(Driver.Get("SelectItems/Item9/Cost").CanvasRect().Min.y, view.Max.y);
     if (GetParam() == InputDevice::Mouse) {
         // Over the part of the last row that shows, the grid holds still under the pointer.
         grid.JumpTo(row / 2);

@@ -30,9 +30,10 @@ SelectItemScreen::SelectItemScreen(RoguelikeMapController& controller) : RunScen
     Box& panel = AddPanel(*this, "Panel", At(Anchor::Center).Width(RunContentWidth));
     _purpose = &AddScreenTitle(panel, {}, {});
     _choicesLeft = &panel.Add<Label>("ChoicesLeft", theme::Text.Centered());
+    // The inset gives room to the cost badges of the first row, which stand above their tiles. The view is no taller
+    // than its rows: below the third row the badges of the fourth would peek in.
     constexpr float TopInset = 24;
-    _grid = &panel.Add<ScrollView>("Items",
-                                   Aligned(Align::Center).AtMost(RunContentWidth, TopInset + TileCell.y * VisibleRows),
+    _grid = &panel.Add<ScrollView>("Items", Aligned(Align::Center).AtMost(RunContentWidth, TileCell.y * VisibleRows),
                                    Grid(TilesPerRow, TileCell).Padded({8, TopInset, 8, 0}));
     _grid->AddComponent<ScrollsByRows>();
     Widget& grid = _grid->Content;

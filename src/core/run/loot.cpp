@@ -15,9 +15,11 @@ std::span<float> AsSpan(WeightScratch& weights) {
     return {weights.data(), weights.size()};
 }
 
+template <bool Recording>
 struct LootSampler {
     const OrderedSet<ItemId>& Allowed;
     Random& Rng;
+    BasicSampleVerifier<Recording>& Verifier;
     const DifficultyInfo& Difficulty;
     LootId BonusTable;
     RewardSet Result;
@@ -25,12 +27,16 @@ struct LootSampler {
     const UpgradeOrbId LumiGlobe = SpecificReferences::Load().LumiGlobe;
 
     void Sample(LootId loot, int count, int depth) {
-        if (depth == 0)
+        if (depth == 0) {
+            if constexpr (Recording) Verifier.Log(fmt::format("Too deep: {} lumi globes", count));
             AddLumiGlobes(count);
-        else if (loot.IsSpecificItem())
+        } else if (loot.IsSpecificItem()) {
             Add(loot.SpecificItem());
-        else if (loot.IsTable())
+        } else if (loot.IsTable()) {
             SampleTable(loot.GetTable(), count, depth);
+        } else if constexpr (Recording) {
+            Verifier.LogError(fmt::format("Invalid Loot table type {}", int(loot.Type())));
+        }
     }
 
     void AddLumiGlobes(int count) {
@@ -39,6 +45,7 @@ struct LootSampler {
     }
 
     void Add(ItemId item) {
+        if constexpr (Recording) Verifier.Log(fmt::format("Drew {}", item.ToString()));
         Drawn.Add(item);
         if (const auto card = item.AsCard())
             Result.AddCard(*card);
@@ -54,6 +61,10 @@ struct LootSampler {
 
     void SampleTable(const LootTable& table, int count, int depth) {
         WeightScratch weights = Weigh(table);
+        if constexpr (Recording) {
+            Verifier.Log(fmt::format("Table {}, {} draws", table.StringId, count));
+            Verifier.CheckWeightsAreNonZero(AsSpan(weights));
+        }
         for (int i = 0; i < count; ++i) {
             const int position = RandomWeightSelector::Pick(AsSpan(weights), Rng);
             // A table with nothing left to offer still gives something for each draw, as the deepest tables do.
@@ -102,17 +113,59 @@ struct LootSampler {
 
 } // namespace
 
+template <bool Recording>
+BasicSampleVerifier<Recording> BasicSampleVerifier<Recording>::Create(std::string_view context) {
+    BasicSampleVerifier verifier;
+    if constexpr (Recording) verifier._context = context;
+    return verifier;
+}
+
+template <bool Recording>
+void BasicSampleVerifier<Recording>::Log(std::string_view message) {
+    if constexpr (Recording)
+        if (_error.empty()) _sb.append(message).append("\n");
+}
+
+template <bool Recording>
+void BasicSampleVerifier<Recording>::LogError(std::string_view error) {
+    if constexpr (Recording)
+        if (_error.empty()) _error = error;
+}
+
+template <bool Recording>
+void BasicSampleVerifier<Recording>::PrintErrors() const {
+    if constexpr (Recording)
+        if (!_error.empty()) veyrun::LogError("{}\nContext: {}\n{}", _error, _context, _sb);
+}
+
+template <bool Recording>
+void BasicSampleVerifier<Recording>::CheckWeightsAreNonZero(std::span<const float> weights) {
+    if constexpr (Recording)
+        if (std::ranges::none_of(weights, [](float weight) { return weight > 0; }))
+            LogError(fmt::format("No weight above zero among {}", weights.size()));
+}
+
+template class BasicSampleVerifier<false>;
+template class BasicSampleVerifier<true>;
+
+template <bool Recording>
 RewardSet SampleLoot(LootId loot, int numOptions, int numChoices, const OrderedSet<ItemId>& allowed, Random& rng,
-                     const DifficultyInfo& difficulty, LootId bonusTable) {
-    LootSampler sampler{allowed, rng, difficulty, bonusTable, RewardSet::Create(numChoices)};
+                     BasicSampleVerifier<Recording>& log, const DifficultyInfo& difficulty, LootId bonusTable) {
+    LootSampler<Recording> sampler{allowed, rng, log, difficulty, bonusTable, RewardSet::Create(numChoices)};
     sampler.Sample(loot, numOptions, MaxDepth);
     if (loot.IsTable() && difficulty.HasDifficultyMod(DifficultyMod::FewerStrongCardsAndWisps)) {
         for (UpgradeSlots& upgrades : sampler.Result.CardUpgrades)
             upgrades.Level =
                 std::clamp(RandomWeightSelector::Pick(loot.GetTable().LevelWeights, rng), 0, upgrades.Level);
     }
+    if constexpr (Recording) log.PrintErrors();
     return std::move(sampler.Result);
 }
+
+template RewardSet SampleLoot(LootId, int, int, const OrderedSet<ItemId>&, Random&, BasicSampleVerifier<false>&,
+                              const DifficultyInfo&, LootId);
+template RewardSet SampleLoot(LootId, int, int, const OrderedSet<ItemId>&, Random&, BasicSampleVerifier<true>&,
+                              const DifficultyInfo&, LootId);
 
 std::vector<LootId> SampleShallow(LootId table, int number, Random& rng) {
     const std::vector<float> weights = Normalized(table.GetTable().Weights);

@@ -45,11 +45,13 @@ public:
 private:
     bool ChangeItems() {
         switch (_kind) {
-        case Kind::AddLoot:
-            _run.RewardsQueue.push_back(SampleLoot(_loot, _args.Arg1, _args.Arg0, _run.AllowedItems, _run.Rng,
+        case Kind::AddLoot: {
+            SampleVerifier log = SampleVerifier::Create("Add Loot command");
+            _run.RewardsQueue.push_back(SampleLoot(_loot, _args.Arg1, _args.Arg0, _run.AllowedItems, _run.Rng, log,
                                                    _run.DifficultySettings, _run.BonusLootTable()));
             _stops = true;
             break;
+        }
         case Kind::RemoveLoot:
             if (_loot.IsTable())
                 Request({.Purpose = Purpose::Destroy, .CountMin = _args.Arg0, .CountMax = _args.Arg0}, _loot);

@@ -9,6 +9,8 @@
 #include "core/save/player_profile.h"
 #include "core/util/guid.h"
 
+#include <tuple>
+
 namespace veyrun {
 namespace {
 
@@ -62,15 +64,17 @@ void GatherPools(RoguelikeRunState& run, const HeroData& hero) {
 
 void QueueTalentRewards(RoguelikeRunState& run, Random& rng) {
     const SpecificReferences& references = SpecificReferences::Load();
-    const std::pair<Talent, LootId> grants[] = {
-        {Talent::GainCommonWispAtStart, references.TalentInitialOrbTable},
-        {Talent::GainSpellAtStart, references.TalentInitialSpell},
-        {Talent::GainSpiritAtStart, references.TalentInitialSpirit},
-        {Talent::GainTrinketAtStart, references.TalentInitialTrinket},
+    const std::tuple<Talent, LootId, std::string_view> grants[] = {
+        {Talent::GainCommonWispAtStart, references.TalentInitialOrbTable, "Gain wisp talent"},
+        {Talent::GainSpellAtStart, references.TalentInitialSpell, "Gain spell talent"},
+        {Talent::GainSpiritAtStart, references.TalentInitialSpirit, "Gain spirit talent"},
+        {Talent::GainTrinketAtStart, references.TalentInitialTrinket, "Gain trinket talent"},
     };
-    for (const auto& [talent, table] : grants)
-        if (run.DifficultySettings.HasTalent(talent))
-            run.RewardsQueue.push_back(SampleLoot(table, 3, 1, run.AllowedItems, rng));
+    for (const auto& [talent, table, label] : grants) {
+        if (!run.DifficultySettings.HasTalent(talent)) continue;
+        SampleVerifier log = SampleVerifier::Create(label);
+        run.RewardsQueue.push_back(SampleLoot(table, 3, 1, run.AllowedItems, rng, log));
+    }
 }
 
 } // namespace

@@ -227,7 +227,8 @@ std::vector<RewardSet> RoguelikeRunState::GenerateRewards(BattleType type, int c
             LogError("Loot record {} not found", command.LootId);
             return {};
         }
-        rewards.push_back(SampleLoot(*table, command.NumOptions, command.ToSelect, AllowedItems, rng,
+        SampleVerifier log = SampleVerifier::Create("Generating battle rewards");
+        rewards.push_back(SampleLoot(*table, command.NumOptions, command.ToSelect, AllowedItems, rng, log,
                                      DifficultySettings, BonusLootTable()));
     }
     RewardSet::Validate(rewards);

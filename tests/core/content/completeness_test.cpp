@@ -192,7 +192,8 @@ TEST_F(ShippedRunTest, EveryShopShelfFillsTheShopForANewPlayer) {
             OrderedSet<ItemId> allowed = GameState::CurrentRun->AllowedItems;
             Random rng(uint32_t(hero + 1));
             for (int offer = 0; offer < Shop::ItemCount; ++offer) {
-                const std::vector<ItemInstance> items = SampleLoot(shelf, 1, 1, allowed, rng, {}).GetOptionsAsItems();
+                SampleVerifier log = SampleVerifier::Create("Shop offers");
+                const std::vector<ItemInstance> items = SampleLoot(shelf, 1, 1, allowed, rng, log).GetOptionsAsItems();
                 ASSERT_EQ(items.size(), 1u);
                 allowed.Remove(items[0].Id);
             }

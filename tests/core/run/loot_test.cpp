@@ -12,7 +12,8 @@ struct LootTest : RunTest {
     Random Rng{7};
 
     RewardSet Sample(LootId loot, int options, const DifficultyInfo& difficulty = {}, LootId bonus = {}) {
-        return SampleLoot(loot, options, 1, Run().AllowedItems, Rng, difficulty, bonus);
+        SampleVerifier log = SampleVerifier::Create("Loot test");
+        return SampleLoot(loot, options, 1, Run().AllowedItems, Rng, log, difficulty, bonus);
     }
 
     int CountInAThousand(CardId card, LootId loot, const DifficultyInfo& difficulty, LootId bonus = {}) {
@@ -30,6 +31,37 @@ TEST_F(LootTest, OffersNothingTwiceLockedOrDisallowed) {
     PlayerProfile::Current().EnsureUnlocked(Db.Dummy);
     Run().AllowedItems.Remove(Db.Soldier);
     EXPECT_THAT(Sample(twice, 2).Cards, testing::UnorderedElementsAre(Db.Dummy, Db.Archer));
+}
+
+// A sampling's record is printed only when it met a fault: the first fault, what sampled, and the draws before it.
+TEST_F(LootTest, ARecordedSamplingPrintsItsFirstFaultWithWhatSampled) {
+    using Recorder = BasicSampleVerifier<true>;
+    const LootId soldier = LootId::Create(Db.Soldier);
+    LogCapture capture;
+    Recorder clean = Recorder::Create("Gain wisp talent");
+    SampleLoot(Db.AddLoot("clean", {soldier}), 1, 1, Run().AllowedItems, Rng, clean);
+    EXPECT_THAT(capture.Errors(), testing::IsEmpty());
+
+    Recorder faulty = Recorder::Create("Gain spirit talent");
+    SampleLoot(Db.AddLoot("mixed", {soldier, LootId{}}), 2, 1, Run().AllowedItems, Rng, faulty);
+    EXPECT_THAT(capture.Errors(),
+                testing::ElementsAre(testing::StartsWith("Invalid Loot table type 0\nContext: Gain spirit talent\n"
+                                                         "Table mixed, 2 draws\n")));
+
+    Run().AllowedItems.Remove(Db.Soldier);
+    Recorder empty = Recorder::Create("Gain spell talent");
+    SampleLoot(Db.AddLoot("empty", {soldier}), 1, 1, Run().AllowedItems, Rng, empty);
+    EXPECT_THAT(capture.Errors(), testing::Contains("No weight above zero among 1\nContext: Gain spell talent\n"
+                                                    "Table empty, 1 draws\n"));
+}
+
+// Without the switch the game is built with, nothing is recorded and nothing printed.
+TEST_F(LootTest, TheGamesOwnRecordOfASamplingStaysEmpty) {
+    LogCapture capture;
+    SampleVerifier log = SampleVerifier::Create("Gain trinket talent");
+    log.LogError("a fault");
+    log.PrintErrors();
+    EXPECT_EQ(capture.Errors().empty(), !TrackLootSamples);
 }
 
 TEST_F(LootTest, WhatCannotBeDrawnBecomesALumiGlobe) {

@@ -76,8 +76,9 @@ void Refuge::Rest(RoguelikeRunState& run) {
 
 void Refuge::Search(RoguelikeRunState& run, uint32_t seed) {
     Random rng(seed);
+    SampleVerifier log = SampleVerifier::Create("Refuge search");
     run.BeginShowingRewards(
-        {SampleLoot(SpecificReferences::Load().RefugeSearchLootTable, 3, 1, run.AllowedItems, rng)});
+        {SampleLoot(SpecificReferences::Load().RefugeSearchLootTable, 3, 1, run.AllowedItems, rng, log)});
     FinishNode(run);
 }
 
@@ -88,8 +89,9 @@ std::vector<Shop::Option> Shop::GenerateOffers(const RoguelikeRunState& run, uin
     OrderedSet<ItemId> allowed = run.AllowedItems;
     std::vector<Option> offers;
     for (const LootId shelf : SampleShallow(data.References.ShopLootTable, ItemCount, rng)) {
+        SampleVerifier log = SampleVerifier::Create("Shop offers");
         for (const ItemInstance& item :
-             SampleLoot(shelf, 1, 1, allowed, rng, run.DifficultySettings).GetOptionsAsItems()) {
+             SampleLoot(shelf, 1, 1, allowed, rng, log, run.DifficultySettings).GetOptionsAsItems()) {
             // Seen for the first time, and not a card that the deck already holds from before it was recorded.
             const bool isNew = profile.EnsureUnlocked(item.Id) && run.Inventory.CountItems(item.Id) == 0;
             offers.push_back({item, data.Shop.GetItemPrice(shelf, rng), isNew});

@@ -41,6 +41,11 @@ TEST(Hex, DirectionsBetweenHexes) {
     EXPECT_EQ(GetEDirectionBetweenCoordinates({3, 3}, {3, 3}), Direction::None);
     EXPECT_EQ(GetDirectionBetweenCoordinates({3, 3}, {5, 2}), (HexCoords{1, 0}));
     EXPECT_EQ(GetDirectionFromOffset({1, 1}), Direction::None);
+    for (int x = -2; x <= 2; ++x)
+        for (int y = -2; y <= 2; ++y) {
+            const auto step = std::ranges::find(DirectionOffsets, HexCoords{x, y});
+            EXPECT_EQ(GetDirectionFromOffset({x, y}), Direction(step - DirectionOffsets.begin())) << x << ", " << y;
+        }
     EXPECT_EQ(TryParseDirection("DIR4"), Direction::Dir4);
     EXPECT_EQ(Opposite(Direction::None), Direction::Dir1);
 }

@@ -122,8 +122,18 @@ HexCoords GetDirectionBetweenCoordinates(HexCoords from, HexCoords to);
 /// The direction that best points at `to`, the earlier one on a tie; `None` for the same hex.
 Direction GetEDirectionBetweenCoordinates(HexCoords from, HexCoords to);
 
+/// `None` for anything but one of the six steps. Asked for each flank of each pawn whenever a board is scored, so
+/// it is read from a table of the steps within one in x and y.
 constexpr Direction GetDirectionFromOffset(HexCoords offset) {
-    return Direction(std::ranges::find(DirectionOffsets, offset) - DirectionOffsets.begin());
+    constexpr auto byStep = [] {
+        std::array<Direction, 9> steps{};
+        steps.fill(Direction::None);
+        for (const Direction direction : AllDirections)
+            steps[size_t((ToOffset(direction).x + 1) * 3 + ToOffset(direction).y + 1)] = direction;
+        return steps;
+    }();
+    const bool withinOne = offset.x >= -1 && offset.x <= 1 && offset.y >= -1 && offset.y <= 1;
+    return withinOne ? byStep[size_t((offset.x + 1) * 3 + offset.y + 1)] : Direction::None;
 }
 
 } // namespace veyrun

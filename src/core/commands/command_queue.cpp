@@ -158,15 +158,21 @@ CommandList CommandQueue::Execute(BattleState& state) {
 
 void CommandQueue::ExecuteCommands(CommandList& commands, CommandList& last, BattleState& state, CommandContext& ctx) {
     const RunawayGuard::Level guarded;
-    const Level outer = std::exchange(_level, {&commands, &last});
-    std::size_t cursor = 0;
-    do {
-        for (; cursor < commands.size(); ++cursor) {
-            cursor = ExecuteCommand(cursor, state, ctx);
-        }
-        MoveToEnd(commands, last);
-    } while (cursor < commands.size());
-    _level = outer;
+    {
+        // The lists are this run's locals: a command that throws must not leave the queue pointing at them.
+        struct Restore {
+            Level& Current;
+            Level Outer;
+            ~Restore() { Current = Outer; }
+        } const restore{_level, std::exchange(_level, {&commands, &last})};
+        std::size_t cursor = 0;
+        do {
+            for (; cursor < commands.size(); ++cursor) {
+                cursor = ExecuteCommand(cursor, state, ctx);
+            }
+            MoveToEnd(commands, last);
+        } while (cursor < commands.size());
+    }
 
     if (ResolveBuffsAtTheEnd && !state.Unseen) {
         commands.push_back(MakeCommand<ResolveBuffDisplaysCommand>());

@@ -4,6 +4,7 @@
 #include "support/core/shown_battle_test.h"
 
 #include <functional>
+#include <stdexcept>
 
 namespace veyrun {
 namespace {
@@ -109,6 +110,15 @@ TEST_F(Queue, ARunThatNobodyShowsKeepsTheOrderWithoutMakingGroups) {
         // Unshown, the members stand in the list behind the command that they joined.
         EXPECT_EQ(executed.size(), unseen ? 9u : 6u);
     }
+}
+
+TEST_F(Queue, ACommandThatThrowsLeavesTheQueueTakingCommandsForTheNextRun) {
+    const auto copy = State.Copy();
+    copy->CommandQueue.PushTransaction(Make('a', [](CommandContext&) { throw std::runtime_error("broken"); }));
+    EXPECT_THROW(copy->CommandQueue.Execute(*copy), std::runtime_error);
+    copy->CommandQueue.Push(Make('b'));
+    copy->CommandQueue.Execute(*copy);
+    EXPECT_EQ(Trace.Executed, "ab");
 }
 
 TEST_F(Queue, OnceAskedForEveryRunEndsWithABuffRefresh) {

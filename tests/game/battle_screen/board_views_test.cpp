@@ -266,6 +266,26 @@ TEST_F(BoardViews, APawnThatChangesSidesStandsOnANewBaseAndStrikesInItsNewColour
     EXPECT_TRUE(Scene().Pawns.Find("effect:swipe_heavy"));
 }
 
+TEST_F(BoardViews, AShovedPawnRaisesDustAndCollidesInItsSidesColour) {
+    PawnPresenter& view = *Scene().Pawns.TryGetPawnPresenter(Hero());
+    const HexCoords away = FreeHexBeside(Hero());
+    struct Case {
+        Faction Side;
+        const char* Push;
+        const char* Collide;
+    };
+    for (const Case& side : {Case{Faction::Forest, "effect:push_forest", "effect:collide_forest"},
+                             Case{Faction::Neutral, "effect:dust_puff", "effect:collide"}}) {
+        SCOPED_TRACE(side.Push);
+        Scene().Pawns.ReplaceFactionObjects(Hero(), side.Side);
+        view.AnimatePush(away, {});
+        view.AnimateCollision(away, {});
+        EXPECT_TRUE(Scene().Pawns.Find(side.Push));
+        EXPECT_TRUE(Scene().Pawns.Find(side.Collide));
+        Game.Wait(1.5f);
+    }
+}
+
 TEST_F(BoardViews, ChangesAreAnnouncedInTurnUnlessOneEffectTookThemBack) {
     PawnStatsManagerPresenter& bars = Scene().PawnStats;
     const PawnStatusSnapshot now = Hero().Snapshot();

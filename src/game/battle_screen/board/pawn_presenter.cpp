@@ -66,18 +66,21 @@ struct OutlineLook {
 
 constexpr Color Hostile = Color::Hex(0xff6a55);
 
-/// What a side's pawns stand on and strike with. The base is the disc in the side's colour.
+/// What a side's pawns stand on, strike with and raise when shoved. The base is the disc in the side's colour.
 struct FactionObjectPrefabs {
     Faction Fraction;
     std::string_view AttackParticle;
     std::string_view HeavyAttackParticle;
+    std::string_view CollideParticle;
+    std::string_view PushParticle;
 };
 
 constexpr FactionObjectPrefabs FactionRows[] = {
-    {Faction::Neutral, "effect:swipe", "effect:swipe_heavy"},
-    {Faction::Forest, "effect:swipe_forest", "effect:swipe_forest_heavy"},
-    {Faction::Wilds, "effect:swipe_wilds", "effect:swipe_wilds_heavy"},
-    {Faction::Sands, "effect:swipe_sands", "effect:swipe_sands_heavy"},
+    {Faction::Neutral, "effect:swipe", "effect:swipe_heavy", "effect:collide", "effect:dust_puff"},
+    {Faction::Forest, "effect:swipe_forest", "effect:swipe_forest_heavy", "effect:collide_forest",
+     "effect:push_forest"},
+    {Faction::Wilds, "effect:swipe_wilds", "effect:swipe_wilds_heavy", "effect:collide_wilds", "effect:push_wilds"},
+    {Faction::Sands, "effect:swipe_sands", "effect:swipe_sands_heavy", "effect:collide_sands", "effect:push_sands"},
 };
 
 /// The environment's pawns strike as neutral ones do.
@@ -220,6 +223,8 @@ void PawnPresenter::SpawnFactionObjects(Faction faction) {
     const FactionObjectPrefabs& row = GetFactionObjectPrefabs(faction);
     _attackParticle = row.AttackParticle;
     _heavyAttackParticle = row.HeavyAttackParticle;
+    _collideParticle = row.CollideParticle;
+    _pushParticle = row.PushParticle;
 }
 
 void PawnPresenter::ReplaceFactionObjects(Faction faction) {
@@ -382,7 +387,7 @@ void PawnPresenter::AnimatePush(HexCoords target, Callback onKeyPoint) {
                                     {{0, 0}, {0.2f, 0.35f}, {0.5f, 0}},
                                     {{0, 0}, {0.25f, 0.6f}, {0.5f, 0.9f}, {0.8f, 1}},
                                     {{0, 0}, {0.2f, 20}, {0.65f, -7}, {1, 0}}};
-    Shove(target, Slide, "effect:dust_puff", std::move(onKeyPoint));
+    Shove(target, Slide, _pushParticle, std::move(onKeyPoint));
 }
 
 void PawnPresenter::AnimateCollision(HexCoords target, Callback onKeyPoint) {
@@ -390,7 +395,7 @@ void PawnPresenter::AnimateCollision(HexCoords target, Callback onKeyPoint) {
                                    {{0.45f, 0}, {0.7f, 0.3f}, {1, 0}},
                                    {{0, 0}, {0.25f, 0.12f}, {0.45f, 0.42f}, {0.7f, 0.1f}, {1, 0}},
                                    {{0, 0}, {0.45f, 18}, {0.7f, -12}, {1, 0}}};
-    Shove(target, Bump, "effect:collide", std::move(onKeyPoint));
+    Shove(target, Bump, _collideParticle, std::move(onKeyPoint));
 }
 
 void PawnPresenter::AnimatePushUp(Callback onKeyPoint, Callback onEnd) {

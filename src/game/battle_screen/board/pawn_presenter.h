@@ -124,6 +124,8 @@ private:
     PawnBase* _base;
     std::string_view _attackParticle;
     std::string_view _heavyAttackParticle;
+    std::string_view _collideParticle;
+    std::string_view _pushParticle;
     Decal& _ring;
     /// The figure's outline, in the pawns' group of the battle camera's outline pass.
     HighlightEffect& _pawnHighlight;

@@ -237,6 +237,23 @@ TEST_F(BoardViews, ThePawnsOutlinesAreTheBattleCamerasSecondGroupAndTheirSubscri
     EXPECT_EQ(renderer.Effects[1].size(), before - 1);
 }
 
+TEST_F(BoardViews, ADeadPawnsBarShowsASkullForItsHealthWhileItsAttackFadesWithTheStone) {
+    PawnStatsPresenter& bar = Bar(Hero());
+    bar.FadeOut();
+    EXPECT_FALSE(bar.HealthDisplay.IsActive());
+    EXPECT_FALSE(bar.Find("HeroFrame")->IsActive());
+    EXPECT_TRUE(bar.Find("HealthAnimation")->IsActive());
+    EXPECT_FALSE(bar.StatusIndicatorRoot.IsActive());
+    const auto attackAlpha = [&] { return bar.Stats.Opacity * bar.AttackDisplay.Opacity; };
+    Game.Wait(0.3 * PawnPresenter::DeathAnimationTime);
+    EXPECT_GT(attackAlpha(), 0.95f);
+    Game.Wait(0.4 * PawnPresenter::DeathAnimationTime);
+    EXPECT_GT(attackAlpha(), 0.1f);
+    EXPECT_LT(attackAlpha(), 0.9f);
+    Game.Wait(0.4 * PawnPresenter::DeathAnimationTime);
+    EXPECT_EQ(attackAlpha(), 0);
+}
+
 TEST_F(BoardViews, AStatBarPhasesOutAndInEvenWhenItsViewIsLost) {
     const LogCapture log;
     PawnsManagerPresenter& views = Scene().Pawns;

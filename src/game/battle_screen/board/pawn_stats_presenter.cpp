@@ -54,7 +54,10 @@ PawnStatsPresenter::PawnStatsPresenter(veyrun::PawnPresenter& view, const Stage&
       _shieldIndicator(StatusIndicatorRoot.Add<PawnStatusIndicator>("Shield", At(Anchor::Center))),
       _regenIndicator(StatusIndicatorRoot.Add<PawnStatusIndicator>("Regen", At(Anchor::Center))),
       _pushArrow(Add<Image>("Push", At(Anchor::Center).Sized(58), "picture:board/arrow", theme::Lumi)),
-      _collisionArrow(Add<Image>("Collision", At(Anchor::Center).Sized(58), "picture:board/arrow", theme::Bad)) {
+      _collisionArrow(Add<Image>("Collision", At(Anchor::Center).Sized(58), "picture:board/arrow", theme::Bad)),
+      _healthAnimation(Stats.Add<Image>("HealthAnimation", At(Anchor::Center).Sized(BadgeHeight), "icon:death-skull",
+                                        theme::Health)) {
+    _healthAnimation.SetActive(false);
     Place = At(Anchor::Center, ScreenOffset).Sized(0);
     Follows = [this] { return _stage.WorldToCanvas(AnchorPoint()); };
     _pushArrow.Layer = _collisionArrow.Layer = 1;
@@ -208,12 +211,18 @@ void PawnStatsPresenter::RelayoutStatusIcons() {
     }
 }
 
+// The skull takes the health number's place at once; the attack number lingers while the figure turns to stone.
 void PawnStatsPresenter::FadeOut() {
+    static const Curve FadeOutCurve{{0, 1}, {0.35f, 1}, {1, 0}};
     _fading = true;
     ClearPrediction();
-    HealthDisplay.Opacity = 0;
+    if (Node* frame = Stats.Find("HeroFrame")) frame->SetActive(false);
+    HealthDisplay.Hide();
+    _healthAnimation.SetActive(true);
     StatusIndicatorRoot.SetActive(false);
-    TweenTo(*this, Stats.Opacity, 0.0f, PawnPresenter::DeathAnimationTime / 2);
+    Animate(
+        *this, PawnPresenter::DeathAnimationTime,
+        [this](float x) { AttackDisplay.ContinueFadeout(FadeOutCurve.Evaluate(x)); }, Ease::Linear);
 }
 
 void PawnStatsPresenter::Aim(Image& arrow, Direction direction) {

@@ -44,6 +44,7 @@ public:
     void UpdateStats(const PawnStatusSnapshot& snapshot);
     void Queue(const BuffChange& change);
     void ResolveBuffs();
+    /// On the pawn's death, until its view has turned to stone and the bar is removed.
     void FadeOut();
     /// Of the two numbers; 1 is their usual size.
     void SetStatsScale(float scale) { Stats.Scale = scale * (Pawn.IsHero ? 1.12f : 1.0f); }
@@ -66,6 +67,8 @@ private:
     PawnStatusIndicator& _regenIndicator;
     Image& _pushArrow;
     Image& _collisionArrow;
+    /// Shown where the health number was once the pawn has died.
+    Image& _healthAnimation;
     std::vector<PawnStatusIndicator*> _statusIndicators;
 
     PawnStatusSnapshot _displayedSnapshot;

@@ -121,6 +121,23 @@ TEST_F(BoardViews, AUnitRisesSlowlyOutOfStoneAndAnUndoRaisesItAgain) {
     EXPECT_EQ(animation.Speed, 1);
 }
 
+TEST_F(BoardViews, ANewPawnsBaseIsThereAtOnceAndTurnsToStoneBeforeItCrumblesWithTheFigure) {
+    Scene().Pawns.RemoveAllPresentersImmediate();
+    Scene().Pawns.RecreateAllPresenters();
+    PawnPresenter& view = *Scene().Pawns.TryGetPawnPresenter(Hero());
+    const engine::Decal& disc = view.Find<PawnBase>("Base")->Disc;
+    const Color side = disc.Color;
+    Game.Step();
+    EXPECT_EQ(disc.Opacity, 1) << "under a figure that has only begun to rise";
+    Game.Wait(3);
+    view.StonificateOut({}, false);
+    Game.Wait(0.3 * PawnPresenter::DeathAnimationTime);
+    EXPECT_EQ(disc.Opacity, 1);
+    EXPECT_NE(disc.Color, side) << "greying";
+    Game.Wait(0.8 * PawnPresenter::DeathAnimationTime);
+    EXPECT_EQ(disc.Opacity, 0);
+}
+
 TEST_F(BoardViews, AfterAnUndoOnlyTheSideToMoveRisesOutlinedAsReady) {
     // A foe that left its move unused still holds it during the player's turn.
     Foe().SetFlag(PawnFlags::HasStandardMoveAvailable);

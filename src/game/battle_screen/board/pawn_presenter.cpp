@@ -285,6 +285,9 @@ void PawnPresenter::StonificateIn(bool wakeSlowly) {
     const auto step = [this, wakeSlowly](float t) {
         const float x = Eased(StoneEase, t);
         SetPresence(x);
+        // A base rises out of stone only after a long jump, having turned to stone on leaving; a new pawn's base
+        // is there from the start, under the rising figure.
+        if (!wakeSlowly) _baseStonePhase = 1 - x;
         _arcAlpha = ArcAlphaFadingIn(x);
         Figure.Animation.SetSpeed(wakeSlowly ? SpeedWhileRising(x) : 1);
         if (!_applyHighlight && t * SpawnStonificationTime >= ShowHighlightAfter) OpenOutlineGate();
@@ -308,6 +311,7 @@ void PawnPresenter::StonificateOut(Callback onCompleted, bool fast) {
         *this, seconds,
         [this, from = _presence](float t) {
             SetPresence(from * (1 - t));
+            _baseStonePhase = t;
             _arcAlpha = ArcAlphaFadingOut(_presence);
         },
         Ease::Linear);
@@ -321,6 +325,7 @@ void PawnPresenter::StonificateOutIn(Callback onOut, Callback onIn) {
         *this, LongJumpTriggerTime,
         [this](float t) {
             SetPresence(1 - t);
+            _baseStonePhase = t;
             _arcAlpha = ArcAlphaFadingOut(_presence);
         },
         Ease::Linear);
@@ -462,7 +467,7 @@ void PawnPresenter::Update() {
     _pawnHighlight.Enabled = _pawnHighlight.Look.Color.A > 0;
     _ring.SetActive(look.Ring.A > 0 && !Pawn.Data->NoBase);
     _ring.Color = look.Ring;
-    _base->Disc.Opacity = std::min(_presence * 3, 1.0f);
+    _base->SetStonePhase(_baseStonePhase);
     _base->FrontalArc.Opacity = _arcAlpha;
     _base->FrontalArc.Transform.Scale = glm::vec3(_arcHighlighted ? 1.15f + 0.125f * (1 + std::sin(now * 4)) : 1);
     // In the player's turn the base of each of the player's pawns that can still act glows, pulsing.

@@ -135,6 +135,8 @@ private:
     Tween _motion;
     float _yaw = 0;
     float _presence = 0;
+    /// The base's own stone fade, which follows the figure's only when the view leaves.
+    float _baseStonePhase = 0;
     float _arcAlpha = 0;
     PawnOutline _outline = PawnOutline::Off;
     bool _applyHighlight = false;

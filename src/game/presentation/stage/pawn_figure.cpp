@@ -3,6 +3,8 @@
 #include "engine/assets/textures.h"
 #include "engine/render/space.h"
 
+#include <algorithm>
+
 namespace veyrun {
 
 using namespace engine;
@@ -31,9 +33,16 @@ PawnBase::PawnBase(Color color)
 }
 
 void PawnBase::SetColor(Color color) {
+    _color = color;
     Disc.Color = color;
     Emission.Color = Lerp(color, Color(), 0.4f);
     FrontalArc.Color = Lerp(color, Color(), 0.25f);
+}
+
+void PawnBase::SetStonePhase(float phase) {
+    static constexpr Color Stone = Color::Hex(0xc4c8bf);
+    Disc.Color = Lerp(_color, Stone, std::min(2 * phase, 1.0f));
+    Disc.Opacity = std::clamp(2 - 2 * phase, 0.0f, 1.0f);
 }
 
 void PawnBase::SetVigilant(bool vigilant) {

@@ -31,6 +31,11 @@ public:
     void SetColor(Color color);
     /// A vigilant pawn's arc goes all the way round.
     void SetVigilant(bool vigilant);
+    /// 0 for the side's colour, 1 for crumbled away: it greys to stone, then crumbles as a figure does.
+    void SetStonePhase(float phase);
+
+private:
+    Color _color;
 };
 
 } // namespace veyrun

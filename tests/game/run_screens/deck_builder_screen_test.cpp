@@ -316,12 +316,31 @@ TEST_P(DeckBuilderPad, LeavingWhileAReplacementIsAskedKeepsTheOldOrb) {
     Player.Apply("Orbs/Orb0", "Cards/Card2");
     Player.Apply("Orbs/Orb0", "Cards/Card2");
     ASSERT_TRUE(Driver.IsVisible("ReplaceOrb"));
-    EXPECT_EQ(Driver.Focused()->Name, "Card2");
+    EXPECT_EQ(Driver.Focused()->Name, "ReplaceOrb");
     Builder().Hide();
     EXPECT_FALSE(Driver.IsVisible("ReplaceOrb"));
     EXPECT_EQ(Deck.Upgrades[2].OrbSlot, (OrbInstance{SpecificReferences::Load().TutorialOrb, 1, 0}));
     EXPECT_EQ(Deck.Orbs.size(), 1u);
     EXPECT_THAT(Driver.Focused()->Name, testing::StartsWith("Orb"));
+}
+
+// While the question is open the stick cannot take the focus into the deck, the back button is gone, and a frame
+// that presses both answers keeps the old orb: cancelling is read first.
+TEST_P(DeckBuilderPad, TheReplacementQuestionHoldsTheFocusAndReadsCancelFirst) {
+    GiveOrbs(2);
+    Player.Apply("Orbs/Orb0", "Cards/Card2");
+    Player.Apply("Orbs/Orb0", "Cards/Card2");
+    ASSERT_TRUE(Driver.IsVisible("ReplaceOrb"));
+    EXPECT_FALSE(Builder().BackButtonVisible());
+    for (const PadButton direction : {PadButton::DpadLeft, PadButton::DpadUp, PadButton::DpadRight})
+        EXPECT_EQ(Step("ReplaceOrb", direction), "ReplaceOrb");
+    for (const bool down : {true, false})
+        Driver.SetButtons({PadButton::South, PadButton::East}, down);
+    Driver.Wait(0.3);
+    EXPECT_FALSE(Driver.IsVisible("ReplaceOrb"));
+    EXPECT_EQ(Deck.Upgrades[2].OrbSlot, (OrbInstance{SpecificReferences::Load().TutorialOrb, 1, 0}));
+    EXPECT_EQ(Deck.Orbs.size(), 1u);
+    EXPECT_EQ(Player.CurrentScreen(), "DeckBuilder");
 }
 
 // The focus goes to the orbs' group, which picks the orb nearest the card, not back to the tile that was dragged.

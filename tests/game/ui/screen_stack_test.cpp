@@ -153,7 +153,12 @@ TEST_F(ScreenStackTest, APopupTakesAllOfTheGamepad) {
         for (const PadButton button : {PadButton::DpadRight, PadButton::Start, answer})
             driver.Press(button);
     }
-    EXPECT_THAT(log, ElementsAre("yes", "no"));
+    // A frame that presses both is a yes: the popup reads Confirm first.
+    controller.ShowYesNoPopup(
+        popup, [&] { log.push_back("yes"); }, [&] { log.push_back("no"); });
+    for (const bool down : {true, false})
+        driver.SetButtons({PadButton::South, PadButton::East}, down);
+    EXPECT_THAT(log, ElementsAre("yes", "no", "yes"));
     EXPECT_EQ(driver.Focused(), &driver.Get("Title/Left"));
 }
 

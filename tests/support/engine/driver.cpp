@@ -251,6 +251,14 @@ void Driver::SetButton(PadButton button, bool down) {
     });
 }
 
+void Driver::SetButtons(std::initializer_list<PadButton> buttons, bool down) {
+    Act([pressed = std::vector<PadButton>(buttons), down](Input& input) {
+        input.Gamepad.Connected = true;
+        for (const PadButton button : pressed)
+            input.Gamepad.Set(button, down);
+    });
+}
+
 void Driver::Press(PadButton button) {
     Hold(button, 0.0);
 }

@@ -85,6 +85,8 @@ public:
 
     // The first use plugs the gamepad in.
     void SetButton(PadButton button, bool down);
+    /// All of them in the same frame.
+    void SetButtons(std::initializer_list<PadButton> buttons, bool down);
     void Press(PadButton button);
     void Hold(PadButton button, double seconds);
     /// Up is positive.

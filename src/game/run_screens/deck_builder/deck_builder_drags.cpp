@@ -8,6 +8,7 @@
 #include "game/presentation/effects/canvas_fx_renderer.h"
 #include "game/run_screens/deck_builder/deck_builder_drag_button.h"
 #include "game/run_screens/deck_builder/deck_builder_presenter.h"
+#include "game/run_screens/deck_builder/deck_builder_repair_confirm_panel.h"
 #include "game/run_screens/roguelike_map_controller.h"
 #include "game/ui/items/card_details_presenter.h"
 #include "game/ui/popups/error_prompt.h"
@@ -236,7 +237,7 @@ void DeckBuilderPresenter::Drop() {
         PlayClickSound(ButtonKind::DeckBuilderSelectStop);
     if (!IsActive()) return;
     if (state == State::DraggingOrb || state == State::DraggingLumiGlobe) {
-        if (!OrbTiles().empty() && !_replaceOrbPanel->IsShown()) _controller.TryMoveToNode(_orbGroup);
+        if (!OrbTiles().empty() && !_replaceOrbPanel->IsOpen()) _controller.TryMoveToNode(_orbGroup);
         return;
     }
     // After a level or a heal the focus stays on the card, to show what came of it.
@@ -258,7 +259,7 @@ void DeckBuilderPresenter::Apply(State state, Target target, Widget& source) {
         const auto keep = [this] {
             if (UISceneController::InGamepadMode()) _controller.TryMoveToNode(_orbGroup);
         };
-        run.Inventory.GetUpgrades(slot)->OrbSlot ? _controller.ShowYesNoPopup(*_replaceOrbPanel, place, keep) : place();
+        run.Inventory.GetUpgrades(slot)->OrbSlot ? _replaceOrbPanel->Show(_controller, place, keep) : place();
     } else if (state == State::DraggingDestroy) {
         _effects->TriggerProjectileFX(to, from);
         PlayClickSound(ButtonKind::DeckBuilderDestroy);

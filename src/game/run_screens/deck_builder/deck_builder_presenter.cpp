@@ -8,13 +8,13 @@
 #include "game/presentation/effects/canvas_fx_renderer.h"
 #include "game/presentation/sfx_manager.h"
 #include "game/run_screens/deck_builder/deck_builder_drag_button.h"
+#include "game/run_screens/deck_builder/deck_builder_repair_confirm_panel.h"
 #include "game/run_screens/roguelike_map_controller.h"
 #include "game/run_screens/roguelike_state_panel.h"
 #include "game/ui/controls/tab_panel.h"
 #include "game/ui/items/card_details_presenter.h"
 #include "game/ui/items/upgrade_orbs_presenter.h"
 #include "game/ui/popups/error_prompt.h"
-#include "game/ui/popups/yes_no_popup.h"
 #include "game/ui/ui_utility.h"
 
 namespace veyrun {
@@ -52,7 +52,7 @@ DeckBuilderPresenter::DeckBuilderPresenter(RoguelikeMapController& controller)
     _costMarker = &Add<LumiCostDisplay>("Cost");
     _gainMarker = &Add<LumiGainDisplay>("Gain");
     _errorPrompt = &Add<ErrorPrompt>("Error");
-    _replaceOrbPanel = &Add<YesNoPopup>("ReplaceOrb", UiTerm("UI_deckbuilder_replace_orb"));
+    _replaceOrbPanel = &Add<DeckBuilderRepairConfirmPanel>("ReplaceOrb");
 }
 
 void DeckBuilderPresenter::BuildCompanions(Widget& frame) {
@@ -145,7 +145,7 @@ void DeckBuilderPresenter::Show() {
 
 void DeckBuilderPresenter::Hide() {
     // Leaving the screen answers a pending replacement with no, so the old orb stays where it was.
-    if (_replaceOrbPanel->IsShown()) _replaceOrbPanel->ForceNo();
+    _replaceOrbPanel->Hide();
     EndDrag();
     _model->StopDrawing();
     SetActive(false);
@@ -323,7 +323,7 @@ void DeckBuilderPresenter::OnTileClick(Target target) {
 }
 
 bool DeckBuilderPresenter::BackButtonVisible() const {
-    return !_lockedByTutorial && !_replaceOrbPanel->IsShown();
+    return !_lockedByTutorial && !_replaceOrbPanel->IsOpen();
 }
 
 bool DeckBuilderPresenter::HandleEscape() {
@@ -342,6 +342,7 @@ GamepadNavigationNode* DeckBuilderPresenter::DefaultNavigationNode() {
 }
 
 void DeckBuilderPresenter::UpdateGamepadInput(GamepadInputActions& input) {
+    if (_replaceOrbPanel->IsOpen()) return _replaceOrbPanel->UpdateGamepadInput(input);
     // The pointer may have left a tool in hand that no card takes, and so nothing to focus.
     if (!_controller.CurrentNavigationLeaf()) CancelDrag();
     if (_undoButton->IsActive()) _undoButton->UpdateInput(input.Special);

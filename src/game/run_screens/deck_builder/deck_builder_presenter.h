@@ -13,6 +13,7 @@ class ScrollView;
 class CanvasFXRenderer;
 class Collection3DModelDisplay;
 class DeckBuilderDragButton;
+class DeckBuilderRepairConfirmPanel;
 class ErrorPrompt;
 class GamepadNavigationGroup;
 class InventoryItemButton;
@@ -20,7 +21,6 @@ class LumiCostDisplay;
 class LumiGainDisplay;
 class RoguelikeStatePanel;
 class TabPanel;
-class YesNoPopup;
 
 /// Where the player looks through the run's deck and spends lumi, orbs and lumi globes on it. Every change is a drag
 /// from a tool or an orb to a card or a skill, or a click on the one and then on the other, and is made to the run at
@@ -135,7 +135,7 @@ private:
     LumiGainDisplay* _gainMarker;
     CanvasFXRenderer* _effects;
     ErrorPrompt* _errorPrompt;
-    YesNoPopup* _replaceOrbPanel;
+    DeckBuilderRepairConfirmPanel* _replaceOrbPanel;
 
     State _currentState = State::Normal;
     MirelButton* _dragSource = nullptr;

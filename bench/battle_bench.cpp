@@ -152,17 +152,21 @@ void EvaluateState(benchmark::State& bench) {
     const MidBattle battle;
     const SerializedAIParams params;
     const TurnGoals goals = TurnGoals::Create(battle.State, params);
+    const std::size_t before = AllocationCount();
     for (auto _ : bench)
         benchmark::DoNotOptimize(EvaluateBoard(battle.State, params.Params, goals));
+    CountAllocations(bench, before);
 }
 BENCHMARK(EvaluateState);
 
 void EnemyTurn(benchmark::State& bench) {
     const MidBattle battle;
+    const std::size_t before = AllocationCount();
     for (auto _ : bench) {
         BattleState copy(battle.State);
         ChooseComputerMoves(copy, {}, [](const AIMove&) {});
     }
+    CountAllocations(bench, before);
 }
 BENCHMARK(EnemyTurn)->Unit(benchmark::kMillisecond);
 

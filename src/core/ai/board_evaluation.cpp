@@ -88,6 +88,7 @@ BitBoard WithinTwo(HexCoords hex) {
 /// Which pawn answers for each hex when a rule asks who stands there: an attachment's parent, a boss's body.
 class Occupants {
 public:
+    /// `everyone` in the order of the pawn list, so that the first pawn met on a hex is the first listed there.
     Occupants(const BattleState& state, const PawnList& everyone) {
         for (const Pawn* pawn : everyone) {
             const BitBoard hex(pawn->Coordinates);
@@ -507,7 +508,8 @@ public:
     ScoreContext(const BattleState& state, const AIWeights& weights, const TurnGoals& goals, PawnTermMemo* memo)
         : _state(state), _weights(weights), _goals(goals), _memo(memo), _positions(state, memo),
           _threats(state, _positions, goals.Side),
-          _passingAllies(Pathfinding::Passable(state.BoardManager, state.PawnsManager, goals.Side)) {}
+          _passingAllies(Pathfinding::Passable(state.BoardManager, state.PawnsManager, goals.Side)),
+          _hunters(Hunters(_positions.PawnsOf(goals.Side))) {}
 
     float Evaluate() const {
         const Player& player = _state.CurrentPlayer();
@@ -517,6 +519,14 @@ public:
     }
 
 private:
+    /// The hexes from which the searching side's pawns close in on a kill goal; shooters hunt from afar.
+    static BitBoard Hunters(const PawnList& side) {
+        BitBoard hexes;
+        for (const Pawn* pawn : side)
+            if (!pawn->TempWasShooter()) hexes.Set(pawn->Coordinates);
+        return hexes;
+    }
+
     float ScorePawns(const Player& player, Stance stance) const {
         float score = player.CombatValueScoreSink * _weights.CombatValueLayer +
                       player.PositioningScoreSink * _weights.PositioningLayer;
@@ -640,8 +650,11 @@ private:
                 continue;
             }
             // The blockers of the walk past allies are those that the hunters' side ignores.
-            const int distance = std::max(
-                1, PawnDistanceUtil(_state, pawn->Coordinates, _passingAllies).ToClosestNonShooter(_goals.Side));
+            const int distance =
+                std::max(1, Pathfinding::WalkDistance(_passingAllies, BitBoard(pawn->Coordinates), _hunters));
+            assert(distance == std::max(1, PawnDistanceUtil(_state, pawn->Coordinates, _passingAllies)
+                                               .ToClosestNonShooter(_goals.Side)) &&
+                   "the hunters are not the side's pawns that walk to their prey");
             score +=
                 (goal.InitialHp - static_cast<float>(pawn->Health)) / goal.InitialMaxHp * GoalHealthValue * goal.Weight;
             score += 1 / static_cast<float>(distance) * GoalDistanceValue * goal.Weight;
@@ -656,6 +669,7 @@ private:
     Positions _positions;
     Threats _threats;
     BitBoard _passingAllies;
+    BitBoard _hunters;
 };
 
 } // namespace

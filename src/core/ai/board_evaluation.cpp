@@ -508,7 +508,7 @@ public:
     ScoreContext(const BattleState& state, const AIWeights& weights, const TurnGoals& goals, PawnTermMemo* memo)
         : _state(state), _weights(weights), _goals(goals), _memo(memo), _positions(state, memo),
           _threats(state, _positions, goals.Side),
-          _passingAllies(Pathfinding::Passable(state.BoardManager, state.PawnsManager, goals.Side)),
+          _passingAllies(PassingAllies(state, _positions.Everyone(), goals.Side)),
           _hunters(Hunters(_positions.PawnsOf(goals.Side))) {}
 
     float Evaluate() const {
@@ -519,6 +519,16 @@ public:
     }
 
 private:
+    /// What `Pathfinding::Passable` gives for a walk that passes `side`'s pawns, from the pawns already gathered.
+    static BitBoard PassingAllies(const BattleState& state, const PawnList& everyone, PlayerId side) {
+        BitBoard passable = state.BoardManager.Walkable;
+        for (const Pawn* pawn : everyone)
+            if (side == PlayerId::Invalid || (pawn->Owner != side && pawn->PossibleToMoveByOwner()))
+                passable.Clear(pawn->Coordinates);
+        assert(passable == Pathfinding::Passable(state.BoardManager, state.PawnsManager, side));
+        return passable;
+    }
+
     /// The hexes from which the searching side's pawns close in on a kill goal; shooters hunt from afar.
     static BitBoard Hunters(const PawnList& side) {
         BitBoard hexes;

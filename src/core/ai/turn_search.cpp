@@ -159,10 +159,11 @@ AIPlayer::Plan AIPlayer::ExploreAttackOrMoveAttack(BattleState& state, const Paw
 }
 
 AIPlayer::Plan AIPlayer::ExploreAttacks(BattleState& state, const Pawn& pawn, float scoreToBeat) const {
-    MoveList attacks;
-    MoveGeneration::GenerateAttacksFor(state, pawn, attacks);
+    // One list serves every exploration of the search: each is done with it before the next begins.
+    _attacks.clear();
+    MoveGeneration::GenerateAttacksFor(state, pawn, _attacks);
     Plan best{scoreToBeat};
-    for (const AIMove& attack : attacks)
+    for (const AIMove& attack : _attacks)
         best.Consider(attack, {ScoreAfter(state, attack)});
     return best;
 }

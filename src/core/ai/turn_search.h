@@ -77,6 +77,8 @@ private:
     BattleState& _state;
     const BoardEvaluator _evaluate;
     const std::stop_token _stop;
+    /// The attacks that an exploration weighs, refilled by each.
+    mutable MoveList _attacks;
 };
 
 /// The neutral side only walks and turns, for as long as that takes its pawns farther from the enemy.

@@ -406,9 +406,14 @@ TEST_F(BoardViews, AHexsGlowUnderItsEmbersIsMadeOnceAndOnlyStoppedAndStartedAfte
     FieldPresenter& field = *Scene().Board.TryGetFieldPresenter({4, 4});
     bare.SetEmberCount(0);
     EXPECT_FALSE(bare.Find("EmberGround"));
+    const auto models = [&] {
+        return std::ranges::count_if(field.Children(), [](Node& child) { return dynamic_cast<ModelNode*>(&child); });
+    };
+    const auto modelsBefore = models();
     field.SetEmberCount(2);
     const Handle<EffectNode> glow = field.Find<EffectNode>("EmberGround");
     ASSERT_TRUE(glow);
+    EXPECT_EQ(models(), modelsBefore) << "nothing that would pass for the ember hex";
     field.SetEmberCount(0);
     Game.Wait(2);
     ASSERT_TRUE(glow) << "stopped, not gone";

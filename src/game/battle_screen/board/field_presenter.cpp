@@ -116,7 +116,9 @@ void FieldPresenter::ShowShapePrediction(Faction faction) {
 void FieldPresenter::SetEmberCount(int count) {
     _embers.SetCount(count);
     // The glow under the embers is made with the first of them and kept: it stops with the last and starts again
-    // with the next.
+    // with the next. It is a glow of its own, not the ember hex's model: that ring of coals is what a player reads
+    // as the ember hex itself, with its own rules and details, and embers gathered on any other hex would pass for
+    // it.
     if (count > 0 && !_emberGround) {
         _emberGround = Add<EffectNode>("EmberGround", "effect:ember_ground");
         _emberGround->EndsItself = false;

@@ -556,6 +556,17 @@ protected:
     }
 };
 
+TEST_F(BossView, StandsMidwayBetweenItsPartsFacingTheViewer) {
+    const Node& boss = *static_cast<BossPresenter*>(Scene().Pawns.BossPresenter());
+    const BossContext& context = *State().TryGetBossContext();
+    const glm::vec3 centre = ToVec3(context.GetBossCenter());
+    EXPECT_NEAR(glm::distance(boss.WorldPosition(), centre), 0, 1e-3f);
+    glm::vec3 toViewer = Scene().Stage.Camera.WorldPosition() - centre;
+    toViewer.y = 0;
+    const glm::vec3 facing = boss.WorldRotation() * engine::WorldForward;
+    EXPECT_GT(glm::dot(glm::normalize(toViewer), facing), 0.95f);
+}
+
 TEST_F(BossView, AttacksAskedForAtOnceStartOneAFrameAndAPartDeathMattersOnlyBeforeAHandIsBroken) {
     auto& boss = *static_cast<BossPresenter*>(Scene().Pawns.BossPresenter());
     Game.Wait(2.5);

@@ -171,8 +171,11 @@ void PawnsManagerPresenter::StonificateOut(PlayerId player) {
 void PawnsManagerPresenter::SpawnBossPresenter(HexCoords rightPart, HexCoords leftPart) {
     if (_boss) return;
     _boss = &Add<veyrun::BossPresenter>("Boss", _resources.Load<Model>(SpecificReferences::Load().ShamaPresenter));
-    // It faces the viewer.
-    _boss->Transform = {(HexPosition(rightPart) + HexPosition(leftPart)) / 2.0f, Yaw(BoardCamera::CameraYaw + 180)};
+    // Midway between its two parts, turned a twelfth of a circle off the board's rows and then the quarter turn by
+    // which the board's facings stand from a model's own front (as a pawn figure is turned): so it faces the viewer.
+    constexpr float BossYaw = 30 + 90;
+    static_assert(BossYaw == BoardCamera::CameraYaw + 180);
+    _boss->Transform = {(HexPosition(rightPart) + HexPosition(leftPart)) / 2.0f, Yaw(BossYaw)};
 }
 
 IBossPresenter* PawnsManagerPresenter::BossPresenter() {

@@ -300,7 +300,8 @@ void SelectorResolver::SelectHero(PlayerId player) {
 }
 
 void SelectorResolver::SelectBorder() {
-    for (const HexPatterns::Row& row : HexPatterns::RowsForDirection.Get(DirectionFrom(_points.Self, _selector.IntValue))) {
+    for (const HexPatterns::Row& row :
+         HexPatterns::RowsForDirection.Get(DirectionFrom(_points.Self, _selector.IntValue))) {
         if (const int* cell = TryFind(row, [&](int idx) { return _board.IsWalkable(idx); }))
             Add(Board::IdxToCoords(*cell));
     }

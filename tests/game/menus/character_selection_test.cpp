@@ -8,7 +8,9 @@
 #include "core/run/run_init.h"
 #include "core/save/player_profile.h"
 #include "core/save/save_game_system.h"
+#include "game/menus/selection/character_widgets.h"
 #include "game/menus/shared_menus.h"
+#include "support/base/log_capture.h"
 #include "support/game/menus_driver.h"
 
 namespace veyrun {
@@ -100,6 +102,34 @@ TEST(CharacterSelection, EscapeClosesTheRewardsPreviewBeforeItLeavesTheMenu) {
     driver.Step();
     EXPECT_FALSE(driver.FindActive("RewardsPreview"));
     EXPECT_TRUE(driver.FindActive("Selection/Overview"));
+}
+
+// Resting on a portrait picks it, so the way back from the preview must not pass by another one.
+TEST(CharacterSelection, LeavingThePreviewToTheLeftComesBackToTheOnePicked) {
+    MenusDriver driver({.Input = InputDevice::Gamepad});
+    BecomeVeteran();
+    ShowSelection(driver);
+    driver.Use("Guide/Change");
+    driver.FocusOn("Guides/Choice4");
+    const GuideId picked = PlayerProfile::Current().SelectedGuide;
+    for (const std::string_view tile : {"Guides/Preview/Specials/Special0", "Guides/Preview/Cards/Row0/Card0"}) {
+        SCOPED_TRACE(tile);
+        ASSERT_TRUE(driver.Controller().TryMoveToNode(&driver.Get<MirelButton>(tile).Leaf()));
+        driver.Press(PadButton::DpadLeft);
+        EXPECT_EQ(driver.Focused()->Name, "Choice4");
+        EXPECT_EQ(PlayerProfile::Current().SelectedGuide, picked);
+    }
+    // Within a row the tiles lead to one another.
+    driver.Controller().TryMoveToNode(&driver.Get<MirelButton>("Guides/Preview/Specials/Special1").Leaf());
+    driver.Press(PadButton::DpadLeft);
+    EXPECT_EQ(driver.Focused()->Name, "Special0");
+
+    auto& roster = *driver.Get<Widget>("Guides/Roster").Get<CharacterSelectionNavigationGroup>();
+    for (const std::string_view button : {"Guides/Choice0", "Guides/Choice4"})
+        driver.Get<CharacterSelectionButton>(button).UpdateCurrent(-1);
+    const LogCapture log;
+    EXPECT_EQ(roster.GetDefault({}), nullptr);
+    EXPECT_TRUE(log.Contains("No character button was selected"));
 }
 
 TEST(DifficultyTree, InRelaxedModeTheMasteriesFadeAwayAfterTheTreeIsShown) {

@@ -127,7 +127,10 @@ void CharacterSelectionScreen::BuildRoster(Roster& roster, State state, Widget& 
                                                   : ButtonKind::HeroVuzo);
         roster.Buttons.push_back(&button);
     }
+    auto& navigation = rows.AddComponent<CharacterSelectionNavigationGroup>();
+    navigation.SetButtons(roster.Buttons);
     roster.Preview = &body.Add("Slot", Sized(PreviewSize.x, PreviewSize.y)).Add<CharacterPreviewPanel>("Preview");
+    roster.Preview->LeftExit = navigation;
     roster.ConfirmButton = &AddPageButton(*roster.Page, "Confirm", "UI_select_confirm");
     roster.ConfirmButton->Init([this] { ReturnToOverview(); }).WithSound(ButtonKind::ChooseHero);
     // On its way there the focus would pick whomever it passed.

@@ -1,5 +1,6 @@
 #include "game/menus/selection/character_widgets.h"
 
+#include "base/log.h"
 #include "core/data/card_data.h"
 #include "core/data/hero_data.h"
 #include "core/data/localization.h"
@@ -42,9 +43,27 @@ void CharacterSelectionButton::Show(int value, std::string_view picture, PawnCar
     UpdateCurrent(-1);
 }
 
+void CharacterSelectionButton::UpdateCurrent(int value) {
+    _isCurrent = value == Id() && Interactable();
+    Hex.HighlightSelected(_isCurrent);
+}
+
 void CharacterSelectionButton::OnGamepadSelected(bool selected) {
     HexTileButton::OnGamepadSelected(selected);
     if (selected) OnClick();
+}
+
+void CharacterSelectionNavigationGroup::SetButtons(std::span<CharacterSelectionButton* const> buttons) {
+    _buttons.assign(buttons.begin(), buttons.end());
+    for (CharacterSelectionButton* button : _buttons)
+        button->Leaf().Group = this;
+}
+
+GamepadNavigationNode* CharacterSelectionNavigationGroup::GetDefault(glm::vec2) {
+    const auto current = std::ranges::find_if(_buttons, &CharacterSelectionButton::IsCurrent);
+    if (current != _buttons.end()) return &(*current)->Leaf();
+    LogError("No character button was selected");
+    return nullptr;
 }
 
 CharacterPreviewPanel::CharacterPreviewPanel()
@@ -98,7 +117,21 @@ void CharacterPreviewPanel::ShowCharacter(PawnCardId card, std::span<const Skill
     for (const LeveledCardId held : cards)
         ShowItem(**tile++, held.Card,
                  [held](CardDetailsPresenter& details) { details.DisplayCard(held, MenuFactions()); });
+    LinkRows();
     SetActive(true);
+}
+
+void CharacterPreviewPanel::LinkRows() {
+    if (!LeftExit) return;
+    const auto link = [this](std::span<HexTileButton* const> row) {
+        const GamepadNavigation::Nodes leaves = GamepadNavigation::LeavesOf(row);
+        GamepadNavigation::ConnectRow(leaves);
+        if (!leaves.empty()) leaves.front()->Left = LeftExit;
+    };
+    link(_specials.ActiveDisplays);
+    for (size_t first = 0; first < _cards.ActiveDisplays.size(); first += CardsPerRow)
+        link(std::span(_cards.ActiveDisplays)
+                 .subspan(first, std::min(CardsPerRow, _cards.ActiveDisplays.size() - first)));
 }
 
 void CharacterPreviewPanel::ShowItem(HexTileButton& tile, ItemId item,

@@ -5,6 +5,7 @@
 #include "core/data/static_data.h"
 #include "core/platform/platform_layer.h"
 #include "core/run/inventory/upgrade_slots.h"
+#include "engine/animation/animator.h"
 #include "engine/canvas/painter.h"
 #include "game/menus/menu_widgets.h"
 #include "game/menus/shared_menus.h"
@@ -63,7 +64,7 @@ UnlockPanel::UnlockPanel(Term title) : Screen({.Settings = true, .PlayerProfile 
     _continueButton->Init([this] { Finish(); }).WithSound(ButtonKind::ContinueButton);
 }
 
-void UnlockPanel::Present(PawnCardId card, std::string_view model, std::function<void()> onComplete) {
+engine::Animator& UnlockPanel::Present(PawnCardId card, std::string_view model, std::function<void()> onComplete) {
     _onComplete = std::move(onComplete);
     _name->SetTerm({LocalizationHelper::GetPawnNameLoc(card->StringId)});
     // The figure is made once and kept for later shows, as when the panel comes back from the settings. Only another
@@ -73,6 +74,7 @@ void UnlockPanel::Present(PawnCardId card, std::string_view model, std::function
         _figureModel = model;
     }
     SetActive(true);
+    return *_figure->Figure()->Get<engine::Animator>();
 }
 
 void UnlockPanel::Finish() {
@@ -97,7 +99,8 @@ GuideUnlockPanel::GuideUnlockPanel()
 
 void GuideUnlockPanel::Show(GuideId guide, std::function<void()> onComplete) {
     _guide = guide;
-    Present(guide->GuideCard, guide->PreviewImage, std::move(onComplete));
+    // A guide is glad to join: the figure plays its happy mood over its idle for as long as the panel shows.
+    Present(guide->GuideCard, guide->PreviewImage, std::move(onComplete)).SetInteger("mood", int(ActorMood::Happy));
     _line->SetTerm({"Dialogue System/" + guide->UnlockLine});
     Explain(nullptr);
     if (std::exchange(_firstShow, false) && !guide->UnlockJingle.empty()) SFXManager::PostEvent(guide->UnlockJingle);

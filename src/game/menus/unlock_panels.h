@@ -9,6 +9,9 @@
 #include <vector>
 
 namespace veyrun {
+namespace engine {
+class Animator;
+}
 
 class CardDetailsPresenter;
 class FigureView;
@@ -25,7 +28,8 @@ public:
 
 protected:
     explicit UnlockPanel(Term title);
-    void Present(PawnCardId card, std::string_view model, std::function<void()> onComplete);
+    /// Returns the figure's animator.
+    engine::Animator& Present(PawnCardId card, std::string_view model, std::function<void()> onComplete);
 
     Label* _line;
     Widget* _gifts;

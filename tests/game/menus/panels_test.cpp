@@ -238,6 +238,24 @@ TEST(GuideUnlockPanel, KeepsItsFigureForTheSameGuideAndMakesANewOneForAnother) {
     EXPECT_NE(view.Figure(), first);
 }
 
+TEST(GuideUnlockPanel, TheGuideIsGladAndTheHeroIdles) {
+    MenusDriver driver;
+    driver.OpenMainMenu();
+    auto& guide = driver.AddScreen<GuideUnlockPanel>("GuideUnlock");
+    guide.Show(SpecificReferences::Load().Guides.Raiku, {});
+    driver.Controller().PushScreen(guide);
+    const auto animator = [&](std::string_view view) -> const engine::Animator& {
+        return driver.Get<FigureView>(view).Figure()->Get<PawnAnimationController>()->Animator();
+    };
+    driver.Wait(3);
+    EXPECT_EQ(animator("GuideUnlock/Figure").CurrentState(), "happy");
+    auto& hero = driver.AddScreen<VuzoUnlockPanel>("HeroUnlock", SpecificReferences::Load().Heroes.Vuzo);
+    hero.Show({}, driver.Controller());
+    driver.Controller().PushScreen(hero);
+    driver.Wait(3);
+    EXPECT_THAT(animator("HeroUnlock/Figure").CurrentState(), HasSubstr("idle"));
+}
+
 TEST(Milestones, TheUnlocksAndTheEndingAreLeftWithEachDevice) {
     for (const InputDevice device : {InputDevice::Mouse, InputDevice::Touch, InputDevice::Gamepad}) {
         SCOPED_TRACE(int(device));

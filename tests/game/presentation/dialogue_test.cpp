@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/animation/animator.h"
 #include "game/presentation/dialogue/dialogue_presenter.h"
+#include "game/presentation/stage/stage.h"
 #include "support/base/log_capture.h"
 #include "support/core/fixture_database.h"
 #include "support/engine/driver.h"
@@ -52,6 +54,8 @@ TEST_F(Dialogue, TheFirstLineWaitsForAClickAndTheRestFollowByThemselves) {
     Game.Wait(10);
     EXPECT_THAT(Heard, ElementsAre("Play_Lady_narration"));
     EXPECT_EQ(Game.Engine.Audio.State("Mood"), "Happy");
+    EXPECT_EQ(Game.Get<FigureView>("RightSlot/Portrait/Figure").Figure()->Get<engine::Animator>()->CurrentState(),
+              "happy");
     EXPECT_TRUE(Game.IsVisible("RightSlot"));
     EXPECT_FALSE(Game.IsVisible("LeftSlot"));
 

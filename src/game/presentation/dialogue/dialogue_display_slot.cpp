@@ -2,6 +2,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/animation/ease.h"
+#include "game/presentation/stage/pawn_animation_controller.h"
 
 namespace veyrun {
 namespace {
@@ -9,7 +10,6 @@ namespace {
 constexpr float PortraitHeight = 248;
 constexpr float PortraitWidth = PortraitHeight * HexagonAspect;
 constexpr float SlotWidth = 860;
-constexpr std::string_view MoodClips[] = {"idle", "idle", "happy", "sad", "amazed", "upset"};
 
 constexpr BoxStyle NarrationBubble = [] {
     BoxStyle style = theme::Panel;
@@ -19,7 +19,8 @@ constexpr BoxStyle NarrationBubble = [] {
 
 const AnimatorGraph& MoodGraph() {
     static const AnimatorGraph graph{
-        {{"idle", "", true}, {"happy", "", true}, {"sad", "", true}, {"amazed", "", true}, {"upset", "", true}}, {}};
+        {{"idle", "", true}, {"happy", "", true}, {"sad", "", true}, {"amazed", "", true}, {"upset", "", true}},
+        MoodTransitions({"idle", "happy", "sad", "amazed", "upset"})};
     return graph;
 }
 
@@ -52,11 +53,10 @@ void AvatarSocket::Display(std::string_view portrait, ActorMood mood) {
         Style.Fill = Gradient::Radial(Lerp(theme::Ink, figure.Model->Accent, 0.6f), theme::Ink);
         if (moves) figure.AddComponent<Animator>(MoodGraph());
     }
-    const std::string_view clip = MoodClips[int(mood)];
     if (auto* animator = _view.Figure()->Get<Animator>())
-        animator->Play(clip, 0.25f);
+        animator->SetInteger("mood", int(mood));
     else
-        _view.Figure()->Strike(clip, 0.5f);
+        _view.Figure()->Strike(MoodStates[int(mood)], 0.5f);
 }
 
 void AvatarSocket::SaveDefaultAvatar() {

@@ -1,6 +1,8 @@
 #include "game/presentation/stage/pawn_animation_controller.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 #include "engine/render/world/drawables.h"
 #include "engine/scene/node.h"
@@ -11,8 +13,18 @@ namespace {
 
 const std::vector<std::string_view> IdleStates{"idle", "idle1", "idle2"};
 
+const std::vector<std::string_view> Moods{"happy", "sad", "amazed", "upset"};
+
+template <typename First, typename... Lists>
+std::vector<typename First::value_type> Joined(const First& first, const Lists&... lists) {
+    std::vector<typename First::value_type> all(std::begin(first), std::end(first));
+    (all.insert(all.end(), std::begin(lists), std::end(lists)), ...);
+    return all;
+}
+
 const engine::AnimatorGraph& PawnGraph() {
-    static const std::vector<std::string_view> ready{"idle", "idle1", "idle2", "cast", "release"};
+    static const std::vector<std::string_view> ready =
+        Joined(IdleStates, Moods, std::array<std::string_view, 2>{"cast", "release"});
     static const engine::AnimatorGraph graph{
         .States = {{"summon"},
                    {.Name = "idle", .Ambient = true},
@@ -26,23 +38,30 @@ const engine::AnimatorGraph& PawnGraph() {
                    {"release"},
                    {"phase_out"},
                    {"hidden", "", true},
-                   {"phase_in"}},
-        .Transitions = {
-            {{}, "summon", {{"restartSummon"}}, false, 0},
-            {ready, "counter", {{"attack"}, {"counterattack"}}},
-            {ready, "attack", {{"attack"}}},
-            {ready, "hit-react", {{"hitReact"}}, false, 0.04f},
-            {ready, "backstab", {{"hitBackstab"}}, false, 0.04f},
-            {ready, "phase_out", {{"phasedOut"}}},
-            {ready, "release", {{"completeSpellcast"}}},
-            {{"cast"}, "idle", {{"cancelSpellcast"}}, false, 0.25f},
-            {IdleStates, "cast", {{"preparingSpellcast"}}, false, 0.25f},
-            {IdleStates, "idle1", {{"idle", 1}}, true, 0},
-            {IdleStates, "idle2", {{"idle", 2}}, true, 0},
-            {IdleStates, "idle", {}, true, 0},
-            {{"phase_out"}, "hidden", {}, true, 0},
-            {{"hidden"}, "phase_in", {{"phasedOut", 0}}, false, 0},
-            {{"summon", "attack", "counter", "hit-react", "backstab", "release", "phase_in"}, "idle", {}, true}}};
+                   {"phase_in"},
+                   {"happy", "", true},
+                   {"sad", "", true},
+                   {"amazed", "", true},
+                   {"upset", "", true}},
+        .Transitions = Joined(
+            std::vector<engine::AnimatorGraph::Transition>{
+                {{}, "summon", {{"restartSummon"}}, false, 0},
+                {ready, "counter", {{"attack"}, {"counterattack"}}},
+                {ready, "attack", {{"attack"}}},
+                {ready, "hit-react", {{"hitReact"}}, false, 0.04f},
+                {ready, "backstab", {{"hitBackstab"}}, false, 0.04f},
+                {ready, "phase_out", {{"phasedOut"}}},
+                {ready, "release", {{"completeSpellcast"}}},
+                {{"cast"}, "idle", {{"cancelSpellcast"}}, false, 0.25f},
+                {IdleStates, "cast", {{"preparingSpellcast"}}, false, 0.25f}},
+            MoodTransitions(Joined(IdleStates, Moods)),
+            std::vector<engine::AnimatorGraph::Transition>{
+                {IdleStates, "idle1", {{"idle", 1}}, true, 0},
+                {IdleStates, "idle2", {{"idle", 2}}, true, 0},
+                {IdleStates, "idle", {}, true, 0},
+                {{"phase_out"}, "hidden", {}, true, 0},
+                {{"hidden"}, "phase_in", {{"phasedOut", 0}}, false, 0},
+                {{"summon", "attack", "counter", "hit-react", "backstab", "release", "phase_in"}, "idle", {}, true}})};
     return graph;
 }
 
@@ -51,6 +70,19 @@ bool IsIdleState(std::string_view state) {
 }
 
 } // namespace
+
+std::vector<engine::AnimatorGraph::Transition> MoodTransitions(const std::vector<std::string_view>& resting) {
+    std::vector<engine::AnimatorGraph::Transition> transitions;
+    for (int mood = 0; mood < std::ssize(MoodStates); ++mood) {
+        const std::string_view state = MoodStates[mood];
+        // Back to idle only from a mood, so that the idle keeps its own variants.
+        std::vector<std::string_view> from;
+        for (const std::string_view other : state == MoodStates[0] ? Moods : resting)
+            if (other != state) from.push_back(other);
+        transitions.push_back({from, state, {{"mood", float(mood)}}, false, 0.3f});
+    }
+    return transitions;
+}
 
 void PawnAnimationController::OnCreate() {
     _animator = &Owner().AddComponent<engine::Animator>(PawnGraph());

@@ -1,11 +1,21 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
+#include <vector>
 
 #include "base/random.h"
 #include "engine/animation/animator.h"
 
 namespace veyrun {
+
+/// The state a figure plays for each value of its animator's integer "mood", in the order of the moods of speech (none,
+/// neutral, happy, sad, amazed, upset). The first two are its idle: the other moods play over it.
+inline constexpr std::string_view MoodStates[] = {"idle", "idle", "happy", "sad", "amazed", "upset"};
+
+/// The ways from any of the `resting` states into the state of the animator's "mood" as it changes, and back to idle.
+/// Give them a graph that has a looping state for each mood.
+std::vector<engine::AnimatorGraph::Transition> MoodTransitions(const std::vector<std::string_view>& resting);
 
 /// Directs a unit model's animator; add it to a `ModelNode`. The model begins with its summon clip. A request made
 /// while it is busy is played once it is idle again.

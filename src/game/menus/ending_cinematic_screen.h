@@ -4,8 +4,8 @@
 #include "engine/tasks/task.h"
 #include "game/ui/screen.h"
 
-#include <optional>
-#include <span>
+#include <array>
+#include <functional>
 #include <string_view>
 
 namespace veyrun {
@@ -19,17 +19,17 @@ class UISceneController;
 /// Add it to the controller, call `Begin`, then push it. It makes and pushes the summary screen itself.
 class EndingCinematicScreen final : public Screen {
 public:
-    /// A line over a film, in seconds of that film.
+    /// A line that fades in and out over a film, in seconds from the film's start.
     struct LineTiming {
-        std::string_view Line;
-        float AppearAt, StayFor;
+        Widget* Line = nullptr;
+        float AppearAt = 0, StayFor = 0, FadeTime = 0;
     };
 
     EndingCinematicScreen();
 
     /// `isPathfinder` shows the second choice, and `trueEnding` lets it be taken.
     void Begin(UISceneController& controller, bool isVuzo, bool trueEnding, bool isPathfinder);
-    bool IsPlaying() const { return _playing; }
+    bool IsPlaying() const { return _isPlaying; }
 
     void OnReturn() override {}
     void Hide() override {}
@@ -39,34 +39,53 @@ public:
 private:
     void Update() override;
 
-    Task Play();
-    Task AskForChoice();
-    Task PlayOrdinaryEnding();
+    void OnFinishedV1();
+    void OnStartV2();
+    void OnChoice(int idx);
+    void OnStartV3BadEnd();
+    void OnFinishedV3BadEnd();
     Task PlayTrueEnding();
-    Task StartFilm(std::string_view clip, bool skippable);
-    Task Subtitle(std::span<const LineTiming> lines);
-    void CutToBlack();
-    Task Fade(Widget* widget, float opacity, float seconds);
+    Task PlayLine(LineTiming timing, double playStart);
+    /// Shows what `player` plays in place of the film before.
+    void Attach(VideoPlayer& player);
+    void EndVideo();
     void Finish();
-    /// The first press shows the prompt; the same button again, while it shows, skips.
-    void PressToSkip(ButtonType button);
+
+    void ShowPrompt();
+    void HidePrompt();
+    void Skip();
 
     UISceneController* _controller = nullptr;
-    VideoPlayer& _player;
+    VideoPlayer& _playerV1;
+    VideoPlayer& _playerV2;
+    VideoPlayer& _playerV3;
+    Box& _backImage;
     Image& _image;
-    Box& _frontFadeToBlack;
-    Label& _line;
-    Widget& _choices;
+    Label& _badEndingLine1;
+    Label& _badEndingLine2;
+    std::array<Label*, 4> _trueEndingLines;
+    Widget& _buttonsRoot;
     MirelButton& _choice1;
     MirelButton& _choice2;
-    Label& _prompt;
+    Box& _frontFadeToBlack;
+    Label& _promptText;
+    std::array<TaskHandle, 4> _lineRoutines;
 
-    std::optional<int> _choice;
-    ButtonType _promptButton = ButtonType::Undefined;
-    float _promptTimeLeft = 0;
     bool _isVuzo = false;
-    bool _playing = false;
-    bool _skippable = false;
+    bool _trueEnding = false;
+    bool _isPlaying = false;
+    bool _promptVisible = false;
+    ButtonType _promptButton = ButtonType::Undefined;
+    float _currentVisibilityTime = 0;
+    /// 0 while nothing was skipped, 1 once the intro was, 2 once the outro was.
+    int _skipIdx = 0;
+    double _line1StartTime = 0;
+    bool _line1Shown = false;
+    double _line2StartTime = 0;
+    bool _line2Shown = false;
+    /// -1 until the choice is made.
+    int _choice = -1;
+    bool _stopSkipping = false;
 };
 
 } // namespace veyrun

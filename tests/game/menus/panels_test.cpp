@@ -355,14 +355,14 @@ TEST(ModelDisplay, SpinsOnAfterADragAndAttacksOnlyAtAShortClick) {
 
 class Ending : public testing::Test {
 protected:
-    /// Until the first film plays.
-    void Start(bool trueEnding) {
+    /// Until the first film plays, by default.
+    void Start(bool trueEnding, double seconds = 1.1) {
         GameState::CurrentRun = GameState::NormalRun = RoguelikeRunInit::CreateNormalRun(HeroId(), GuideId(), {}, 1);
         _driver.OpenMainMenu();
         auto& screen = _driver.AddScreen<EndingCinematicScreen>("Ending");
         screen.Begin(_driver.Controller(), false, trueEnding, true);
         _driver.Controller().PushScreen(screen);
-        _driver.Wait(1.1);
+        _driver.Wait(seconds);
     }
 
     /// Skips to the choice.
@@ -376,7 +376,12 @@ protected:
         ASSERT_TRUE(_driver.FindActive("Ending/Choices"));
     }
 
-    const std::string& Film() { return _driver.Get<VideoPlayer>("Ending/Player").Clip(); }
+    /// The clip that is playing, if any.
+    std::string Film() {
+        for (const std::string_view player : {"Ending/Intro", "Ending/Choice", "Ending/Outro"})
+            if (const auto& film = _driver.Get<VideoPlayer>(player); film.IsPlaying()) return film.Clip();
+        return "";
+    }
 
     void ExpectOneSummary() {
         ASSERT_TRUE(_driver.WaitUntil([&] { return _driver.CurrentScreen() == "RunSummary"; }, 60));
@@ -414,8 +419,16 @@ TEST_F(Ending, SkippingTheTrueEndingFinishesItOnce) {
     _driver.Use("Ending/Choice2");
     _driver.Wait(1);
     EXPECT_EQ(Film(), "scene:ending_true");
+    const auto opacity = [&](std::string_view line) { return _driver.Get<Widget>(line).Opacity; };
+    ASSERT_TRUE(_driver.WaitUntil([&] { return _driver.Get<VideoPlayer>("Ending/Outro").CurrentTime() >= 2.5f; }));
+    EXPECT_EQ(opacity("Ending/TrueLine1"), 1);
+    EXPECT_EQ(opacity("Ending/TrueLine2"), 0);
     _driver.Press(PadButton::South);
     _driver.Press(PadButton::South);
+    _driver.Step();
+    EXPECT_EQ(opacity("Ending/TrueLine1"), 0) << "its words go with the film";
+    EXPECT_EQ(opacity("Ending/Black"), 1);
+    EXPECT_EQ(opacity("Ending/OutcomeLine2"), 0) << "the other ending's last words";
     _driver.Wait(2);
     EXPECT_EQ(_driver.CurrentScreen(), "RunSummary");
     ExpectOneSummary();
@@ -435,6 +448,56 @@ TEST_F(Ending, TheEarnedChoiceKeepsItsWordsAndTheBlackLiftsOverTheSummary) {
     ASSERT_TRUE(_driver.WaitUntil([&] { return _driver.CurrentScreen() == "RunSummary"; }, 60));
     _driver.Wait(1.5);
     EXPECT_EQ(_driver.Get<Widget>("Ending/Black").Opacity, 0);
+}
+
+TEST_F(Ending, APressShowsThePromptBeforeTheFilmAndNeverDuringTheChoice) {
+    const auto prompt = [&] { return _driver.Get<Widget>("Ending/SkipPrompt").Opacity; };
+    Start(false, 0.2);
+    _driver.Press(PadButton::West);
+    _driver.Wait(0.3);
+    EXPECT_GT(prompt(), 0.5f) << "while the screen fades to black";
+    _driver.Wait(2.5);
+    EXPECT_EQ(prompt(), 0);
+
+    _driver.Press(PadButton::West);
+    _driver.Press(PadButton::West);
+    _driver.Wait(1);
+    ASSERT_TRUE(_driver.FindActive("Ending/Choices"));
+    for (const PadButton button : {PadButton::West, PadButton::West})
+        _driver.Press(button);
+    _driver.Click(glm::vec2(200, 200));
+    _driver.Wait(0.3);
+    EXPECT_EQ(prompt(), 0);
+    EXPECT_THAT(Film(), HasSubstr("choice"));
+}
+
+TEST_F(Ending, TheOrdinaryEndingsFirstLineGoesWithTheSkippedFilmAndItsLastComesOverBlack) {
+    Begin(true);
+    _driver.Use("Ending/Choice1");
+    _driver.Wait(2.5);
+    EXPECT_EQ(Film(), "scene:ending_outro_lady");
+    EXPECT_EQ(_driver.Get<Widget>("Ending/Outcome").Opacity, 1);
+    _driver.Press(PadButton::South);
+    _driver.Press(PadButton::South);
+    _driver.Step();
+    EXPECT_EQ(Film(), "");
+    EXPECT_EQ(_driver.Get<Widget>("Ending/Outcome").Opacity, 0) << "though its time to fade has not come";
+    EXPECT_EQ(_driver.Get<Widget>("Ending/Black").Opacity, 1);
+    _driver.Wait(2);
+    EXPECT_EQ(_driver.Get<Widget>("Ending/OutcomeLine2").Opacity, 1);
+    _driver.Press(PadButton::South);
+    _driver.Press(PadButton::South);
+    EXPECT_NE(_driver.CurrentScreen(), "RunSummary") << "nothing is skipped any more";
+    ExpectOneSummary();
+}
+
+TEST_F(Ending, ABeginWhileItPlaysChangesNothing) {
+    Begin(false);
+    _driver.Get<EndingCinematicScreen>("Ending").Begin(_driver.Controller(), true, true, true);
+    _driver.Wait(0.5);
+    EXPECT_EQ(Film(), "scene:ending_choice_lady");
+    _driver.Use("Ending/Choice1");
+    ExpectOneSummary();
 }
 
 TEST_F(Ending, TheSecondChoiceMustBeEarned) {

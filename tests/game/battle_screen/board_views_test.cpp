@@ -440,6 +440,26 @@ TEST_F(BoardViews, AMoveToWhereTheViewStandsTurnedAsThePawnFacesNowShowsNothing)
     EXPECT_TRUE(Game.WaitUntil([&] { return done; }, 2)) << "the view turns to it";
 }
 
+// The state runs ahead of the display: whatever the view last showed, a shove or a toss turns it as the pawn faces now.
+TEST_F(BoardViews, AShoveABumpAndATossTurnTheViewAsThePawnFacesNow) {
+    PawnPresenter& view = *Scene().Pawns.TryGetPawnPresenter(Hero());
+    const HexCoords away = FreeHexBeside(Hero());
+    const std::function<void()> motions[] = {[&] { view.AnimatePush(away, {}); },
+                                             [&] { view.AnimateCollision(away, {}); },
+                                             [&] { view.AnimatePushUp({}, {}); }};
+    for (size_t motion = 0; motion < std::size(motions); ++motion) {
+        SCOPED_TRACE(motion);
+        view.PlaceAt(Hero().Coordinates, Hero().Direction);
+        Hero().Direction = Direction((int(Hero().Direction) + 2) % 6);
+        motions[motion]();
+        const glm::vec3 wanted = Yaw(ToAngle(Hero().Direction)) * glm::vec3(1, 0, 0);
+        Game.Step();
+        EXPECT_GT(glm::dot(view.Transform.Rotation * glm::vec3(1, 0, 0), wanted), 0.999f) << "from the start";
+        Game.Wait(1);
+        EXPECT_GT(glm::dot(view.Transform.Rotation * glm::vec3(1, 0, 0), wanted), 0.999f) << "and at the end";
+    }
+}
+
 TEST_F(BoardViews, EveryMotionCallsBackEvenWhenTheNextCutsItShort) {
     PawnPresenter& view = *Scene().Pawns.TryGetPawnPresenter(Hero());
     const HexCoords home = Hero().Coordinates;

@@ -409,7 +409,9 @@ void PawnPresenter::AnimatePushUp(Callback onKeyPoint, Callback onEnd) {
                                    {},
                                    {{0, 0}, {0.4f, -16}, {0.9f, 5}, {1, 0}}};
     _motion.Complete();
-    Move({Transform.Position, Transform.Position, _yaw, _yaw, Transform.Rotation * glm::vec3(1, 0, 0)}, Toss,
+    // Tossed about its own forward, but turned as the pawn faces now, as a shove is.
+    const float facing = ToAngle(Pawn.Direction);
+    Move({Transform.Position, Transform.Position, facing, facing, Transform.Rotation * glm::vec3(1, 0, 0)}, Toss,
          std::move(onKeyPoint), std::move(onEnd));
 }
 

@@ -271,6 +271,36 @@ TEST_F(BoardViews, ADeadPawnsBarShowsASkullForItsHealthWhileItsAttackFadesWithTh
     EXPECT_EQ(attackAlpha(), 0);
 }
 
+// The death owns the bar: what the rest of the action draws on it brings no health back over the skull and gives
+// the fading attack no other look.
+TEST_F(BoardViews, WhatIsDrawnOnADeadPawnsBarAfterItsDeathChangesNothingThatShows) {
+    PawnStatsPresenter& bar = Bar(Hero());
+    const StatDisplay::Trend trend = bar.AttackDisplay.ShownTrend();
+    const Color number = bar.AttackDisplay.Text.Style.Color;
+    bar.FadeOut();
+    PawnStatusSnapshot later = Hero().Snapshot();
+    ASSERT_GT(later.Health, 0);
+    later.EffectiveAttack += 3;
+    bar.UpdateStats(later);
+    bar.SetSnapshot(later);
+    bar.ResolveBuffs();
+    Game.Wait(0.5 * PawnPresenter::DeathAnimationTime);
+    EXPECT_FALSE(bar.HealthDisplay.IsActive());
+    EXPECT_TRUE(bar.Find("HealthAnimation")->IsActive());
+    EXPECT_EQ(bar.AttackDisplay.ShownTrend(), trend);
+    EXPECT_EQ(bar.AttackDisplay.Text.Style.Color, number);
+}
+
+// An undo takes every view away to build the board again; no pawn has died, and no bar shows a skull meanwhile.
+TEST_F(BoardViews, AnUndoTakesTheBarsAwayWithTheirViewsWithoutTheLookOfADeath) {
+    PawnStatsPresenter& old = Bar(Hero());
+    Scene().Pawns.RemoveAllPresentersImmediate();
+    EXPECT_TRUE(old.HealthDisplay.IsActive());
+    EXPECT_FALSE(old.Find("HealthAnimation")->IsActive());
+    Game.Wait(PawnPresenter::UndoStonificationTime + 0.1);
+    EXPECT_FALSE(Scene().PawnStats.Find(Hero()));
+}
+
 TEST_F(BoardViews, AStatBarPhasesOutAndInEvenWhenItsViewIsLost) {
     const LogCapture log;
     PawnsManagerPresenter& views = Scene().Pawns;

@@ -24,7 +24,6 @@ struct PawnPresenter::MotionCurves {
 namespace {
 
 constexpr float SpawnStonificationTime = 1.8f;
-constexpr float UndoStonificationTime = 0.25f;
 constexpr float ShowHighlightAfter = 1.7f;
 constexpr float LongJumpTriggerTime = 1;
 constexpr int PawnOutlineGroup = 1;

@@ -29,6 +29,8 @@ class PawnPresenter final : public Node,
                             public ISubscriber<OnPawnRenewed> {
 public:
     static constexpr float DeathAnimationTime = 1;
+    /// How long a view takes to go when an undo rebuilds the board.
+    static constexpr float UndoStonificationTime = 0.25f;
 
     PawnPresenter(const veyrun::Pawn& pawn, HexCoords coords, bool inMulligan);
 

@@ -58,6 +58,8 @@ PawnStatsPresenter::PawnStatsPresenter(veyrun::PawnPresenter& view, const Stage&
       _healthAnimation(Stats.Add<Image>("HealthAnimation", At(Anchor::Center).Sized(BadgeHeight), "icon:death-skull",
                                         theme::Health)) {
     _healthAnimation.SetActive(false);
+    // Shown once, here: a death hides the health number for good, whatever snapshot is drawn after it.
+    HealthDisplay.SetActive(HasAny(Pawn.Data->StatsToDisplay, StatDisplayMask::Health));
     Place = At(Anchor::Center, ScreenOffset).Sized(0);
     Follows = [this] { return _stage.WorldToCanvas(AnchorPoint()); };
     _pushArrow.Layer = _collisionArrow.Layer = 1;
@@ -95,7 +97,6 @@ void PawnStatsPresenter::UpdateStats(const PawnStatusSnapshot& snapshot) {
     const StatDisplayMask shown = Pawn.Data->StatsToDisplay;
     AttackDisplay.SetActive(HasAny(shown, StatDisplayMask::Attack) && snapshot.EffectiveAttack != 0);
     AttackDisplay.Display(snapshot.EffectiveAttack, snapshot.Modifiers.AttackMod(), Pawn.BaseAttack, false);
-    HealthDisplay.SetActive(HasAny(shown, StatDisplayMask::Health));
     // Measured against the maximum that fatigue leaves; the unit's details tell how far fatigue has lowered it.
     HealthDisplay.Display(snapshot.Health, 0, snapshot.MaxHealth, false);
     _displayedSnapshot = _currentSnapshot = snapshot;
@@ -220,9 +221,16 @@ void PawnStatsPresenter::FadeOut() {
     HealthDisplay.Hide();
     _healthAnimation.SetActive(true);
     StatusIndicatorRoot.SetActive(false);
+    AttackDisplay.BeginFadeout();
     Animate(
         *this, PawnPresenter::DeathAnimationTime,
         [this](float x) { AttackDisplay.ContinueFadeout(FadeOutCurve.Evaluate(x)); }, Ease::Linear);
+}
+
+void PawnStatsPresenter::FadeAway(float seconds) {
+    _fading = true;
+    ClearPrediction();
+    TweenTo(*this, Opacity, 0.0f, seconds);
 }
 
 void PawnStatsPresenter::Aim(Image& arrow, Direction direction) {

@@ -46,6 +46,8 @@ public:
     void ResolveBuffs();
     /// On the pawn's death, until its view has turned to stone and the bar is removed.
     void FadeOut();
+    /// With its view, when an undo takes the view away: the pawn has not died.
+    void FadeAway(float seconds);
     /// Of the two numbers; 1 is their usual size.
     void SetStatsScale(float scale) { Stats.Scale = scale * (Pawn.IsHero ? 1.12f : 1.0f); }
 

@@ -49,6 +49,21 @@ void StatDisplay::OrbUpgradeDisplay() {
     if (!Text.Text().starts_with('+')) Text.SetText("+" + Text.Text());
 }
 
+void StatDisplay::BeginFadeout() {
+    _fading = Look{Background.Style, Background.Scale, Text.Style.Color, _trend};
+}
+
+void StatDisplay::ContinueFadeout(float alpha) {
+    if (_fading) {
+        Background.Style = _fading->Badge;
+        Background.Scale = _fading->Scale;
+        Text.Style.Color = _fading->Text;
+        _trend = _fading->Arrow;
+    }
+    // The whole badge fades, its arrowhead with it.
+    Opacity = alpha;
+}
+
 void StatDisplay::SetLook(Trend trend, Color background) {
     _drawn.reset();
     _trend = trend;

@@ -21,7 +21,10 @@ public:
     void Display(int value) { Display(value, 0, value, false); }
     void Show() { SetActive(true); }
     void Hide() { SetActive(false); }
-    void ContinueFadeout(float alpha) { Opacity = alpha; }
+    /// Remembers the badge's look as it is now, which `ContinueFadeout` shows with the given alpha whatever is drawn
+    /// in between.
+    void BeginFadeout();
+    void ContinueFadeout(float alpha);
     Trend ShownTrend() const { return _trend; }
 
     // Fixed looks for item tiles, which leave the number as it is.
@@ -41,9 +44,17 @@ private:
     void SetLook(Trend trend, Color background);
     void DrawTrend(Painter& painter, const Rect& area) const;
 
+    struct Look {
+        BoxStyle Badge;
+        float Scale;
+        Color Text;
+        Trend Arrow;
+    };
+
     Color _color;
     Trend _trend = Trend::Default;
     std::optional<Drawn> _drawn;
+    std::optional<Look> _fading;
 };
 
 /// An amount of lumi on a dark pill.

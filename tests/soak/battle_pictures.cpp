@@ -205,6 +205,19 @@ public:
         Snap("boss_details");
     }
 
+    /// A foe's bar as the foe turns to stone, and the bars as an undo takes every view away.
+    void Dying() {
+        Begin("lv_meadow", "world_crown");
+        _player.KeepHand();
+        const HexCoords hex = _player.State().ValidFieldsFor().MoveHexes(*_player.State().HumanPlayer().Hero()).back();
+        const Pawn& foe = _player.Summon(PlayerId::Two, "wu_boulderback", hex, Direction::Dir5);
+        _player.Settle();
+        _player.Scene().Pawns.RemovePawnPresenter(foe);
+        Snap("dying", 0.4);
+        _player.Scene().Pawns.RemoveAllPresentersImmediate();
+        Snap("undoing", 0.1);
+    }
+
     void Victory() { EndScreen(true); }
 
     /// The hint of the first exhausted card, in the largest text, as it is typed, after a click beside it, and once it
@@ -290,6 +303,7 @@ const PictureSet Battle("battle", [](const PictureJob& job) {
         {"hero_terms", &BattleShoot::HeroTerms},
         {"boss", &BattleShoot::Boss},
         {"boss_details", &BattleShoot::BossDetails},
+        {"dying", &BattleShoot::Dying},
         {"victory", &BattleShoot::Victory},
         {"victory_hint", &BattleShoot::VictoryHint},
         {"unstable_hint", &BattleShoot::UnstableHint},

@@ -1,142 +1,110 @@
 #include "core/scripts/script_manager.h"
 
+#include "base/log.h"
 #include "core/battle/cards/card.h"
 #include "core/battle/pawns/damage.h"
 #include "core/data/rule_data.h"
 #include "core/scripts/script_context.h"
 #include "core/scripts/script_engine.h"
-#include "core/scripts/triggers/global_scripts.h"
-#include "core/scripts/triggers/trigger_event.h"
+#include "core/scripts/triggers/script_set.h"
+#include "core/util/arrays.h"
 
 #include <algorithm>
+#include <cassert>
 #include <iterator>
+#include <optional>
 
 namespace veyrun {
 namespace {
 
 using Kind = ScriptTrigger::Kind;
+using HexSlots = std::span<const SpecialHexData::TriggerAndScript>;
 
-TargetMask MaskOf(PlayerId side) {
-    return TriggerEvent::ToTargetMask(side);
+/// Whether any of the pawn's keywords has a script for the kind, as the set kept on the pawn says.
+bool Watches(const Pawn& pawn, Kind kind) {
+    assert(pawn.WatchedTriggers.Has(static_cast<std::size_t>(kind)) ==
+               std::ranges::any_of(pawn.Keywords,
+                                   [&](KeywordId keyword) { return keyword->Triggers.Slots.Watches(kind); }) &&
+           "a pawn's keywords changed without its triggers");
+    return pawn.WatchedTriggers.Has(static_cast<std::size_t>(kind));
 }
 
-// Each of these sets what its kind of event tells the scripts, and hands the same event back for firing: an event is
-// made for every hook, so it is filled in place rather than moved from one helper to the next.
-
-TriggerEvent&& Between(TriggerEvent&& event, HexCoords source, HexCoords target) {
-    event.Context.Values.Source = source;
-    event.Context.Values.Target = target;
-    return std::move(event);
-}
-
-TriggerEvent&& At(TriggerEvent&& event, HexCoords target) {
-    event.Context.Values.Target = target;
-    return std::move(event);
-}
-
-/// Unlike other events of a pawn, these give global scripts no `self`.
-TriggerEvent&& WithAmount(TriggerEvent&& event, int value) {
-    event.Context.Values.Self = {};
-    event.Context.Value = value;
-    return std::move(event);
-}
-
-TriggerEvent&& WithDamage(TriggerEvent&& event, const DamageInstance& damage) {
-    event.Context.Value = damage.Value;
-    if (damage.HasFlag(DamageFlags::Attack)) event.Context.Flags |= ScriptContextFlags::IsAttack;
-    const HexCoords source = damage.Attacker ? damage.Attacker->Coordinates : damage.OriginField.value_or(OffBoard);
-    return Between(std::move(event), source, damage.Pawn->Coordinates);
-}
-
-/// The event of a hero's skill or spell: it comes from the hero and is the hero's.
-TriggerEvent&& FromHero(TriggerEvent&& event, HexCoords hero, HexCoords target) {
-    event.Context.Values.Self = hero;
-    return Between(std::move(event), hero, target);
-}
-
-TriggerEvent&& WithSpell(TriggerEvent&& event, const CardPtr& card, const Pawn* hero, HexCoords target) {
-    event.Context.Card = card;
-    return FromHero(std::move(event), hero ? hero->Coordinates : HexCoords{}, target);
-}
-
-void FireForSide(TriggerEvent& event, Kind kind, const Player& player) {
-    event.RunGlobals(kind);
-    for (const PawnHandle pawn : player.Pawns)
-        event.RunKeywords(kind, *pawn);
-}
-
-/// Heroes arrive unseen by rules and enhancements.
-void FireArrival(TriggerEvent&& event, Kind kind, const Pawn& pawn) {
-    if (!pawn.IsHero) event.RunGlobals(kind);
-    event.RunKeywords(kind, pawn);
-}
-
-/// Tells every other pawn what a pawn of player `One` (an ally) or `Two` (an enemy) did.
-void NotifyOthers(TriggerEvent& event, const Pawn& pawn, Kind byAlly, Kind byEnemy) {
-    if (pawn.Owner != PlayerId::Neutral) event.RunKeywordsOfAll(pawn.Owner == PlayerId::One ? byAlly : byEnemy, &pawn);
-}
-
-void FireOutsmart(TriggerEvent&& event, Kind kind, const Pawn& attacker, const Pawn& defender, int damage) {
-    event.Context.Value = damage;
-    Between(std::move(event), attacker.Coordinates, defender.Coordinates).RunKeywords(kind, attacker);
-}
-
-int FireStacks(TriggerEvent&& event, Kind kind, const Pawn& pawn, Modifier::Kind modifier, int value) {
-    const ScriptTrigger watched{.Type = kind, .Mod = modifier};
-    event.Context.Value = value;
-    event.Context.Values.ThisPlayer = pawn.Owner;
-    if (kind != Kind::LostAllStacks) event.RunGlobals(watched);
-    for (const KeywordId keyword : pawn.Keywords)
-        event.RunOwn(keyword->Triggers, watched);
-    return event.Context.Value;
-}
-
-void FireKeywordChange(TriggerEvent&& event, KeywordId keyword, Kind global, Kind own) {
-    event.RunGlobals({.Type = global, .NewStyleKeyword = keyword});
-    event.RunOwn(keyword->Triggers, {.Type = own});
-}
-
-void FireEmbers(TriggerEvent&& event, const Pawn& pawn, Kind forAll, Kind own) {
-    event.RunGlobals(forAll);
-    event.RunKeywords(own, pawn);
-    event.RunKeywordsOfAll(forAll);
-}
-
-/// `shape` has lost the hex; a pawn standing there leaves its ground.
-void FireShapeLost(const GlobalScripts* globals, BattleState& state, HexCoords coords, PlayerId shape, Kind kind,
-                   CommandContext& cmd) {
-    At({globals, state, MaskOf(shape), cmd}, coords).RunGlobals(kind);
-    if (Pawn* pawn = state.PawnsManager.TryGetPawn(coords)) {
-        TriggerEvent event(globals, state, *pawn, cmd);
-        event.RunKeywords(kind, *pawn);
-        // This kind only ever follows `HexShapeRemoved`, which has seen to the leaving.
-        if (kind != Kind::PlayerHexCleared) event.LeaveShapedHex(shape, *pawn);
+void RecordHighlight(PredictionData& prediction, const ScriptSource& source) {
+    if (const auto* rule = std::get_if<EnviroRuleId>(&source)) {
+        prediction.TriggeredEnviroRules.push_back(*rule);
+    } else if (const auto* enhancement = std::get_if<EnhancementId>(&source)) {
+        prediction.TriggeredEnhancements.push_back(*enhancement);
     }
 }
 
+/// A record's own scripts of the kind, whatever their masks; those of a modifier's kind only for that modifier.
+void RunOwn(const ScriptTriggers& triggers, Kind kind, ScriptContext& ctx, CommandContext& cmd,
+            std::optional<Modifier::Kind> modifier = std::nullopt) {
+    if (!triggers.Slots.Watches(kind)) return;
+    for (const auto& entry : triggers.Slots) {
+        if (entry.Trigger.Type == kind && (!modifier || entry.Trigger.Mod == *modifier))
+            ScriptEngine::Run(entry.Script, ctx, cmd);
+    }
+}
+
+void RunKeywordsOfAll(Kind kind, ScriptContext& ctx, CommandContext& cmd, const Pawn* except = nullptr) {
+    // Most pawns wait for none of the kinds that every move and death announces, so they are passed over here.
+    for (const PawnHandle handle : ctx.State.PawnsManager.PawnHandles) {
+        const Pawn* pawn = handle.Get();
+        if (pawn != except && Watches(*pawn, kind)) ScriptManager::RunKeywordScripts(*pawn, kind, ctx, cmd);
+    }
+}
+
+/// Tells every other pawn what a pawn of player `One` (an ally) or `Two` (an enemy) did.
+void NotifyOthers(const Pawn& pawn, Kind byAlly, Kind byEnemy, ScriptContext& ctx, CommandContext& cmd) {
+    if (pawn.Owner != PlayerId::Neutral)
+        RunKeywordsOfAll(pawn.Owner == PlayerId::One ? byAlly : byEnemy, ctx, cmd, &pawn);
+}
+
+/// One special hex's scripts; without a `side`, whatever their masks.
+void RunHexSlots(HexSlots slots, std::initializer_list<SpecialHexTrigger> triggers, std::optional<PlayerId> side,
+                 ScriptContext& ctx, CommandContext& cmd) {
+    for (const auto& slot : slots) {
+        if (Contains(triggers, slot.Trigger) && (!side || TargetFilter::Matches(*side, slot.Targets, PlayerId::One)))
+            ScriptEngine::Run(slot.Script, ctx, cmd);
+    }
+}
+
+/// The scripts of the special hex on `hex`, then those of the totem covering it, as far as they fire for `side`.
+/// Leaves `source` on the totem, or on (0, 0) without one.
+void RunHexScripts(HexCoords hex, std::initializer_list<SpecialHexTrigger> triggers, PlayerId side, ScriptContext& ctx,
+                   CommandContext& cmd) {
+    const ScriptManager::SpecialHexScripts scripts = ScriptManager::GetSpecialHexes(hex, ctx.State);
+    RunHexSlots(scripts.Field, triggers, side, ctx, cmd);
+    ctx.SourceCoords() = scripts.TotemCoords;
+    RunHexSlots(scripts.Totem, triggers, side, ctx, cmd);
+}
+
 /// A totem runs its scripts once for every hex it covers.
-void RunEndTurnHexScripts(TriggerEvent& event, PlayerId side) {
+void RunEndTurnHexScripts(PlayerId side, ScriptContext& ctx, CommandContext& cmd) {
     const auto own =
         static_cast<SpecialHexTrigger>(static_cast<int>(SpecialHexTrigger::EndTurnPlayer) + static_cast<int>(side));
-    const auto run = [&](SpecialHexId id, HexCoords origin, HexCoords hex) {
-        event.Context.Values.Source = event.Context.Values.Self = origin;
-        event.Context.Values.Target = hex;
-        event.RunSpecialHex(id, {SpecialHexTrigger::EndTurn, own});
+    const auto run = [&](HexSlots slots, HexCoords origin, HexCoords hex) {
+        ctx.SourceCoords() = ctx.SelfCoords() = origin;
+        ctx.TargetCoords() = hex;
+        RunHexSlots(slots, {SpecialHexTrigger::EndTurn, own}, std::nullopt, ctx, cmd);
     };
-    const BoardManager& board = event.Context.State.BoardManager;
     for (int cell = 0; cell < Board::MaxCells; ++cell) {
         const HexCoords hex = Board::IdxToCoords(cell);
-        if (const auto field = board.TryGetSpecialHex(cell); field && board.SpecialHex[cell]) run(*field, hex, hex);
-        if (const auto totem = board.TryGetTotem(hex)) run(totem->Id, totem->Coords, hex);
+        const ScriptManager::SpecialHexScripts scripts = ScriptManager::GetSpecialHexes(hex, ctx.State);
+        if (!scripts.Field.empty()) run(scripts.Field, hex, hex);
+        if (!scripts.Totem.empty()) run(scripts.Totem, scripts.TotemCoords, hex);
     }
 }
 
 } // namespace
 
+// Registry
+
 void ScriptManager::AddGlobalScriptTriggers(const ScriptTriggers& triggers, ScriptSource source, CardTable& table) {
-    GlobalScripts changed = _globals ? *_globals : GlobalScripts{};
+    ScriptSet changed = _globals ? *_globals : ScriptSet{};
     changed.Add(triggers, source);
-    _globals = table.KeepObject(std::make_shared<const GlobalScripts>(std::move(changed)));
+    _globals = table.KeepObject(std::make_shared<const ScriptSet>(std::move(changed)));
 }
 
 void ScriptManager::AddGlobalScriptTriggers(EnviroRuleId rule, CardTable& table) {
@@ -149,331 +117,599 @@ void ScriptManager::AddGlobalScriptTriggers(EnhancementId enhancement, CardTable
 
 void ScriptManager::RemoveGlobalScriptTriggers(ScriptSource source, CardTable& table) {
     if (!_globals) return;
-    GlobalScripts changed = *_globals;
+    ScriptSet changed = *_globals;
     changed.Remove(source);
-    _globals = table.KeepObject(std::make_shared<const GlobalScripts>(std::move(changed)));
+    _globals = table.KeepObject(std::make_shared<const ScriptSet>(std::move(changed)));
 }
 
+// Runners and contexts
+
+void ScriptManager::RunScripts(std::span<const ScriptSlot> scripts, ScriptContext& ctx, CommandContext& cmd) {
+    // Scripts add and remove rules only through commands, and each change makes a new set, so the list holds still
+    // during the pass.
+    for (const ScriptSlot& slot : scripts) {
+        if (HasAll(slot.Mask, ctx.TargetMask)) ScriptEngine::Run(*slot.Script, ctx, cmd);
+        if (ctx.Highlight && ctx.State.PredictionLog) {
+            RecordHighlight(*ctx.State.PredictionLog, slot.SourceId);
+            ctx.Highlight = false;
+        }
+    }
+}
+
+int ScriptManager::RunKeywordScripts(const Pawn& pawn, Kind trigger, ScriptContext& ctx, CommandContext& cmd) {
+    if (!Watches(pawn, trigger)) return ctx.Value;
+    const HexCoords self = ctx.SelfCoords();
+    const PlayerId owner = ctx.OwnerPlayer();
+    ctx.SelfCoords() = pawn.Coordinates;
+    ctx.OwnerPlayer() = pawn.Owner;
+    for (const KeywordId keyword : pawn.Keywords) {
+        for (const auto& entry : keyword->Triggers.Slots) {
+            if (entry.Trigger.Type == trigger &&
+                TargetFilter::Matches(ctx.OwnerPlayer(), entry.Trigger.TargetMask, PlayerId::One))
+                ScriptEngine::Run(entry.Script, ctx, cmd);
+        }
+    }
+    const int value = ctx.Value;
+    ctx.SelfCoords() = self;
+    ctx.OwnerPlayer() = owner;
+    return value;
+}
+
+TargetMask ScriptManager::ToTargetMask(PlayerId id) {
+    if (id > PlayerId::Neutral) {
+        LogError("Unknown player id {}", static_cast<int>(id));
+        return TargetMask::Any;
+    }
+    return TargetFilter::Classify(id, PlayerId::One);
+}
+
+TargetMask ScriptManager::ToTargetMask(const Player& player) {
+    return ToTargetMask(player.PlayerId);
+}
+
+TargetMask ScriptManager::ToTargetMask(const Pawn& pawn) {
+    return ToTargetMask(pawn.Owner);
+}
+
+ScriptContext ScriptManager::MakeCtx(BattleState& state, TargetMask mask) {
+    return {.State = state, .TargetMask = mask};
+}
+
+ScriptContext ScriptManager::MakeCtx(BattleState& state, const Pawn& pawn) {
+    ScriptContext ctx = MakeCtx(state, ToTargetMask(pawn));
+    ctx.TargetCoords() = ctx.SelfCoords() = pawn.Coordinates;
+    return ctx;
+}
+
+ScriptContext ScriptManager::MakeCtx(BattleState& state, const Pawn& pawn, int value) {
+    ScriptContext ctx = MakeCtx(state, ToTargetMask(pawn));
+    ctx.TargetCoords() = pawn.Coordinates;
+    ctx.Value = value;
+    return ctx;
+}
+
+ScriptContext ScriptManager::MakeDamageCtx(BattleState& state, const Pawn& self, const DamageInstance& damage) {
+    ScriptContext ctx = MakeCtx(state, ToTargetMask(self));
+    ctx.SelfCoords() = self.Coordinates;
+    ctx.TargetCoords() = damage.Pawn->Coordinates;
+    ctx.SourceCoords() = damage.Attacker ? damage.Attacker->Coordinates : damage.OriginField.value_or(OffBoard);
+    ctx.Value = damage.Value;
+    if (damage.HasFlag(DamageFlags::Attack)) ctx.Flags |= ScriptContextFlags::IsAttack;
+    return ctx;
+}
+
+ScriptContext ScriptManager::MakeMoveCtx(BattleState& state, const Pawn& pawn, HexCoords from, HexCoords to) {
+    ScriptContext ctx = MakeCtx(state, pawn);
+    ctx.SourceCoords() = from;
+    ctx.TargetCoords() = to;
+    return ctx;
+}
+
+ScriptManager::SpecialHexScripts ScriptManager::GetSpecialHexes(HexCoords pos, const BattleState& state) {
+    SpecialHexScripts scripts;
+    if (!Board::CoordsValid(pos)) return scripts;
+    const BoardManager& board = state.BoardManager;
+    if (const auto field = board.SpecialHex[pos] ? board.TryGetSpecialHex(pos) : std::nullopt)
+        scripts.Field = (*field)->Slots;
+    if (const auto totem = board.TryGetTotem(pos)) {
+        scripts.Totem = totem->Id->Slots;
+        scripts.TotemCoords = totem->Coords;
+    }
+    return scripts;
+}
+
+std::span<const ScriptManager::ScriptSlot> ScriptManager::Globals(Kind kind) const {
+    return _globals ? (*_globals)[kind] : std::span<const ScriptSlot>();
+}
+
+int ScriptManager::Fire(Kind kind, const Pawn& pawn, ScriptContext& ctx, CommandContext& cmd) const {
+    RunScripts(Globals(kind), ctx, cmd);
+    return RunKeywordScripts(pawn, kind, ctx, cmd);
+}
+
+void ScriptManager::FireForAll(Kind kind, ScriptContext& ctx, CommandContext& cmd) const {
+    RunScripts(Globals(kind), ctx, cmd);
+    RunKeywordsOfAll(kind, ctx, cmd);
+}
+
+int ScriptManager::RunDamageScripts(ScriptContext& ctx, const Pawn& self, Kind kind, CommandContext& cmd) const {
+    return Fire(kind, self, ctx, cmd);
+}
+
+// Turns
+
 void ScriptManager::OnGameStart(BattleState& state, CommandContext& cmd) const {
-    TriggerEvent(_globals, state, TargetMask::Any, cmd).RunGlobals(Kind::GameStart);
+    ScriptContext ctx = MakeCtx(state, TargetMask::Any);
+    RunScripts(Globals(Kind::GameStart), ctx, cmd);
 }
 
 void ScriptManager::OnStartTurn(BattleState& state, CommandContext& cmd) const {
-    TriggerEvent event(_globals, state, MaskOf(state.CurrentPlayerId()), cmd);
-    FireForSide(event, Kind::StartTurn, state.CurrentPlayer());
+    ScriptContext ctx = MakeCtx(state, ToTargetMask(state.CurrentPlayerId()));
+    RunScripts(Globals(Kind::StartTurn), ctx, cmd);
+    for (const PawnHandle pawn : state.CurrentPlayer().Pawns)
+        RunKeywordScripts(*pawn, Kind::StartTurn, ctx, cmd);
 }
 
 void ScriptManager::OnEndTurn(BattleState& state, const Player& player, CommandContext& cmd) const {
-    TriggerEvent event(_globals, state, MaskOf(player.PlayerId), cmd);
-    FireForSide(event, Kind::EndTurn, player);
-    RunEndTurnHexScripts(event, player.PlayerId);
+    ScriptContext ctx = MakeCtx(state, ToTargetMask(player));
+    RunScripts(Globals(Kind::EndTurn), ctx, cmd);
+    for (const PawnHandle pawn : player.Pawns)
+        RunKeywordScripts(*pawn, Kind::EndTurn, ctx, cmd);
+    if (player.PlayerId > PlayerId::Neutral) {
+        LogError("Invalid player id {}", static_cast<int>(player.PlayerId));
+        return;
+    }
+    RunEndTurnHexScripts(player.PlayerId, ctx, cmd);
 }
 
 void ScriptManager::OnEnviroRuleAdded(BattleState& state, EnviroRuleId rule, CommandContext& cmd) const {
-    TriggerEvent(_globals, state, MaskOf(state.CurrentPlayerId()), cmd).RunOwn(rule->Triggers, {.Type = Kind::Added});
+    ScriptContext ctx = MakeCtx(state, ToTargetMask(state.CurrentPlayerId()));
+    RunOwn(rule->Triggers, Kind::Added, ctx, cmd);
 }
+
+// Combat
 
 int ScriptManager::OnAttack(BattleState& state, const DamageInstance& damage, bool isOrder, CommandContext& cmd) const {
     const Pawn& attacker = *damage.Attacker;
     const Pawn& defender = *damage.Pawn;
-    TriggerEvent event = WithDamage({_globals, state, attacker, cmd}, damage);
+    ScriptContext ctx = MakeDamageCtx(state, attacker, damage);
     const auto fireAs = [&](Kind kind, const Pawn& pawn) {
-        event.Context.Values.Self = pawn.Coordinates;
-        event.Fire(kind, pawn);
+        ctx.SelfCoords() = pawn.Coordinates;
+        Fire(kind, pawn, ctx, cmd);
     };
 
     fireAs(Kind::BeforeAttack, attacker);
     fireAs(Kind::BeforeAttacked, defender);
-    if (event.Context.Prevent) return 0;
+    if (ctx.Prevent) return 0;
 
-    event.Context.Values.Self = attacker.Coordinates;
+    ctx.SelfCoords() = attacker.Coordinates;
     if (isOrder) fireAs(Kind::AttackOrder, attacker);
-    if (event.Context.Value > 0) {
+    if (ctx.Value > 0) {
         fireAs(Kind::Attack, attacker);
         fireAs(Kind::Attacked, defender);
     }
     // After a blow that lands, global scripts still find `self` on the defender here.
-    if (Distance(attacker.Coordinates, defender.Coordinates) > 1) event.Fire(Kind::Shoot, attacker);
-    event.RunKeywords(Kind::AnyAction, attacker);
-    return event.Context.Value;
+    if (Distance(attacker.Coordinates, defender.Coordinates) > 1) Fire(Kind::Shoot, attacker, ctx, cmd);
+    RunKeywordScripts(attacker, Kind::AnyAction, ctx, cmd);
+    return ctx.Value;
 }
 
 int ScriptManager::OnBeforeDamageDone(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
-    return WithDamage({_globals, state, *damage.Attacker, cmd}, damage).Fire(Kind::BeforeDamageDone, *damage.Attacker);
+    ScriptContext ctx = MakeDamageCtx(state, *damage.Attacker, damage);
+    return RunDamageScripts(ctx, *damage.Attacker, Kind::BeforeDamageDone, cmd);
 }
 
 int ScriptManager::OnDamageDone(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
-    return WithDamage({_globals, state, *damage.Attacker, cmd}, damage).Fire(Kind::DamageDone, *damage.Attacker);
+    ScriptContext ctx = MakeDamageCtx(state, *damage.Attacker, damage);
+    return RunDamageScripts(ctx, *damage.Attacker, Kind::DamageDone, cmd);
 }
 
 int ScriptManager::OnAfterDamageDone(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
-    return WithDamage({_globals, state, *damage.Attacker, cmd}, damage).Fire(Kind::AfterDamageDone, *damage.Attacker);
+    ScriptContext ctx = MakeDamageCtx(state, *damage.Attacker, damage);
+    return RunDamageScripts(ctx, *damage.Attacker, Kind::AfterDamageDone, cmd);
 }
 
 int ScriptManager::OnBeforeDamageTaken(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
-    return WithDamage({_globals, state, *damage.Pawn, cmd}, damage).Fire(Kind::BeforeDamageTaken, *damage.Pawn);
+    ScriptContext ctx = MakeDamageCtx(state, *damage.Pawn, damage);
+    return RunDamageScripts(ctx, *damage.Pawn, Kind::BeforeDamageTaken, cmd);
 }
 
 int ScriptManager::OnDamageTaken(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
-    return WithDamage({_globals, state, *damage.Pawn, cmd}, damage).Fire(Kind::DamageTaken, *damage.Pawn);
+    ScriptContext ctx = MakeDamageCtx(state, *damage.Pawn, damage);
+    return RunDamageScripts(ctx, *damage.Pawn, Kind::DamageTaken, cmd);
 }
 
 int ScriptManager::OnAfterDamageTaken(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
-    return WithDamage({_globals, state, *damage.Pawn, cmd}, damage).Fire(Kind::AfterDamageTaken, *damage.Pawn);
+    ScriptContext ctx = MakeDamageCtx(state, *damage.Pawn, damage);
+    return RunDamageScripts(ctx, *damage.Pawn, Kind::AfterDamageTaken, cmd);
 }
 
 void ScriptManager::OnOutsmart(BattleState& state, const Pawn& attacker, const Pawn& defender, int damage,
                                CommandContext& cmd) const {
-    FireOutsmart({_globals, state, attacker, cmd}, Kind::Outsmart, attacker, defender, damage);
+    ScriptContext ctx = MakeCtx(state, attacker);
+    ctx.SourceCoords() = attacker.Coordinates;
+    ctx.TargetCoords() = defender.Coordinates;
+    ctx.Value = damage;
+    RunKeywordScripts(attacker, Kind::Outsmart, ctx, cmd);
 }
 
 void ScriptManager::OnNotOutsmart(BattleState& state, const Pawn& attacker, const Pawn& defender, int damage,
                                   CommandContext& cmd) const {
-    FireOutsmart({_globals, state, attacker, cmd}, Kind::NotOutsmart, attacker, defender, damage);
+    ScriptContext ctx = MakeCtx(state, attacker);
+    ctx.SourceCoords() = attacker.Coordinates;
+    ctx.TargetCoords() = defender.Coordinates;
+    ctx.Value = damage;
+    RunKeywordScripts(attacker, Kind::NotOutsmart, ctx, cmd);
 }
 
 void ScriptManager::OnKill(BattleState& state, const Pawn& killer, const Pawn& target, bool isAttack,
                            CommandContext& cmd) const {
-    TriggerEvent event = Between({_globals, state, killer, cmd}, killer.Coordinates, target.Coordinates);
-    if (isAttack) event.Context.Flags |= ScriptContextFlags::IsAttack;
-    event.Fire(Kind::Kill, killer);
+    ScriptContext ctx = MakeCtx(state, killer);
+    ctx.SourceCoords() = killer.Coordinates;
+    ctx.TargetCoords() = target.Coordinates;
+    if (isAttack) ctx.Flags |= ScriptContextFlags::IsAttack;
+    Fire(Kind::Kill, killer, ctx, cmd);
 }
 
 void ScriptManager::OnDeath(BattleState& state, const Pawn& pawn, const Pawn* source, bool isAttack,
                             CommandContext& cmd) const {
-    TriggerEvent event(_globals, state, pawn, cmd);
-    if (isAttack) event.Context.Flags |= ScriptContextFlags::IsAttack;
-    if (source) event.Context.Values.Source = source->Coordinates;
-    event.Fire(Kind::Death, pawn);
+    ScriptContext ctx = MakeCtx(state, pawn);
+    if (isAttack) ctx.Flags |= ScriptContextFlags::IsAttack;
+    if (source) ctx.SourceCoords() = source->Coordinates;
+    Fire(Kind::Death, pawn, ctx, cmd);
     if (pawn.IsOnBoard())
-        event.RunHexScripts(pawn.Coordinates, {SpecialHexTrigger::Leave, SpecialHexTrigger::Death}, pawn.Owner);
+        RunHexScripts(pawn.Coordinates, {SpecialHexTrigger::Leave, SpecialHexTrigger::Death}, pawn.Owner, ctx, cmd);
 }
 
+// A pawn's life and condition
+
 void ScriptManager::OnPawnCreated(BattleState& state, const Pawn& pawn, CommandContext& cmd) const {
-    FireArrival({_globals, state, pawn, cmd}, Kind::UnitCreated, pawn);
+    ScriptContext ctx = MakeCtx(state, pawn);
+    // Heroes arrive unseen by rules and enhancements.
+    if (!pawn.IsHero) RunScripts(Globals(Kind::UnitCreated), ctx, cmd);
+    RunKeywordScripts(pawn, Kind::UnitCreated, ctx, cmd);
 }
 
 void ScriptManager::OnPawnSummoned(BattleState& state, Pawn& pawn, CommandContext& cmd) const {
-    TriggerEvent event(_globals, state, pawn, cmd);
-    event.EnterShapedHex(state.BoardManager.GetShape(pawn.Coordinates), pawn);
+    ScriptContext ctx = MakeCtx(state, pawn);
+    OnEnterShapedHex(state.BoardManager.GetShape(pawn.Coordinates), pawn, ctx, cmd);
     if (!pawn.IsHero) {
-        event.RunGlobals(Kind::Summoned);
-        NotifyOthers(event, pawn, Kind::AllySummoned, Kind::EnemySummoned);
+        RunScripts(Globals(Kind::Summoned), ctx, cmd);
+        NotifyOthers(pawn, Kind::AllySummoned, Kind::EnemySummoned, ctx, cmd);
     }
-    event.RunKeywords(Kind::Summoned, pawn);
-    event.RunHexScripts(pawn.Coordinates, {SpecialHexTrigger::Summon, SpecialHexTrigger::Enter}, pawn.Owner);
+    RunKeywordScripts(pawn, Kind::Summoned, ctx, cmd);
+    RunHexScripts(pawn.Coordinates, {SpecialHexTrigger::Summon, SpecialHexTrigger::Enter}, pawn.Owner, ctx, cmd);
 }
 
 void ScriptManager::OnLatePawnSummoned(BattleState& state, const Pawn& pawn, CommandContext& cmd) const {
-    FireArrival({_globals, state, pawn, cmd}, Kind::AfterSummoned, pawn);
+    ScriptContext ctx = MakeCtx(state, pawn);
+    if (!pawn.IsHero) RunScripts(Globals(Kind::AfterSummoned), ctx, cmd);
+    RunKeywordScripts(pawn, Kind::AfterSummoned, ctx, cmd);
 }
 
 int ScriptManager::OnBeforeHealed(BattleState& state, const Pawn& pawn, int value, CommandContext& cmd) const {
-    return WithAmount({_globals, state, pawn, cmd}, value).Fire(Kind::BeforeHeal, pawn);
+    ScriptContext ctx = MakeCtx(state, pawn, value);
+    return Fire(Kind::BeforeHeal, pawn, ctx, cmd);
 }
 
 void ScriptManager::OnHealed(BattleState& state, const Pawn& pawn, int value, CommandContext& cmd) const {
-    WithAmount({_globals, state, pawn, cmd}, value).Fire(Kind::Healed, pawn);
+    ScriptContext ctx = MakeCtx(state, pawn, value);
+    Fire(Kind::Healed, pawn, ctx, cmd);
 }
 
 void ScriptManager::OnOverhealed(BattleState& state, const Pawn& pawn, int value, CommandContext& cmd) const {
-    WithAmount({_globals, state, pawn, cmd}, value).Fire(Kind::Overheal, pawn);
+    ScriptContext ctx = MakeCtx(state, pawn, value);
+    Fire(Kind::Overheal, pawn, ctx, cmd);
 }
 
 void ScriptManager::OnEmpower(BattleState& state, const Pawn& pawn, CommandContext& cmd) const {
-    Between({_globals, state, pawn, cmd}, pawn.Coordinates, pawn.Coordinates).Fire(Kind::Empower, pawn);
+    ScriptContext ctx = MakeCtx(state, pawn);
+    ctx.SourceCoords() = pawn.Coordinates;
+    Fire(Kind::Empower, pawn, ctx, cmd);
 }
 
 void ScriptManager::OnSing(BattleState& state, const Pawn& pawn, CommandContext& cmd) const {
-    TriggerEvent(_globals, state, pawn, cmd).Fire(Kind::OnSing, pawn);
+    ScriptContext ctx = MakeCtx(state, pawn);
+    Fire(Kind::OnSing, pawn, ctx, cmd);
+}
+
+int ScriptManager::FireStacks(ScriptContext& ctx, Kind kind, const Pawn& pawn, Modifier::Kind modifier,
+                              CommandContext& cmd) const {
+    ctx.OwnerPlayer() = pawn.Owner;
+    if (_globals && kind == Kind::GainedStacks) RunScripts(_globals->OnModifierGained(modifier), ctx, cmd);
+    if (_globals && kind == Kind::LostStacks) RunScripts(_globals->OnModifierLost(modifier), ctx, cmd);
+    for (const KeywordId keyword : pawn.Keywords)
+        RunOwn(keyword->Triggers, kind, ctx, cmd, modifier);
+    return ctx.Value;
 }
 
 int ScriptManager::OnGainedModifier(BattleState& state, const Pawn& pawn, Modifier::Kind kind, int value,
                                     CommandContext& cmd) const {
-    return FireStacks({_globals, state, pawn, cmd}, Kind::GainedStacks, pawn, kind, value);
+    ScriptContext ctx = MakeCtx(state, pawn);
+    ctx.Value = value;
+    return FireStacks(ctx, Kind::GainedStacks, pawn, kind, cmd);
 }
 
 int ScriptManager::OnLostModifier(BattleState& state, const Pawn& pawn, Modifier::Kind kind, int value,
                                   CommandContext& cmd) const {
-    return FireStacks({_globals, state, pawn, cmd}, Kind::LostStacks, pawn, kind, value);
+    ScriptContext ctx = MakeCtx(state, pawn);
+    ctx.Value = value;
+    return FireStacks(ctx, Kind::LostStacks, pawn, kind, cmd);
 }
 
 void ScriptManager::OnLostAllModifier(BattleState& state, const Pawn& pawn, Modifier::Kind kind, int oldValue,
                                       CommandContext& cmd) const {
-    FireStacks({_globals, state, pawn, cmd}, Kind::LostAllStacks, pawn, kind, oldValue);
+    ScriptContext ctx = MakeCtx(state, pawn);
+    ctx.Value = oldValue;
+    FireStacks(ctx, Kind::LostAllStacks, pawn, kind, cmd);
 }
 
 void ScriptManager::OnKeywordAdded(BattleState& state, const Pawn& pawn, KeywordId keyword, CommandContext& cmd) const {
-    FireKeywordChange({_globals, state, pawn, cmd}, keyword, Kind::NewStyleKeywordAdded, Kind::Added);
+    ScriptContext ctx = MakeCtx(state, pawn);
+    if (_globals) RunScripts(_globals->OnKeywordAdded(keyword), ctx, cmd);
+    RunOwn(keyword->Triggers, Kind::Added, ctx, cmd);
 }
 
 void ScriptManager::OnKeywordRemoved(BattleState& state, const Pawn& pawn, KeywordId keyword,
                                      CommandContext& cmd) const {
-    FireKeywordChange({_globals, state, pawn, cmd}, keyword, Kind::NewStyleKeywordRemoved, Kind::Removed);
+    ScriptContext ctx = MakeCtx(state, pawn);
+    if (_globals) RunScripts(_globals->OnKeywordRemoved(keyword), ctx, cmd);
+    RunOwn(keyword->Triggers, Kind::Removed, ctx, cmd);
 }
 
-void ScriptManager::OnAnyMove(BattleState& state, Pawn& pawn, CommandContext& cmd, HexCoords from, HexCoords to) const {
-    TriggerEvent event = Between({_globals, state, pawn, cmd}, from, to);
-    event.Fire(Kind::AnyMove, pawn);
-    event.RunKeywords(Kind::AnyAction, pawn);
-    NotifyOthers(event, pawn, Kind::AllyMove, Kind::EnemyMove);
+// Movement
 
-    event.RunHexScripts(from, {SpecialHexTrigger::Leave}, pawn.Owner);
+void ScriptManager::OnAnyMove(BattleState& state, Pawn& pawn, CommandContext& cmd, HexCoords from, HexCoords to) const {
+    ScriptContext ctx = MakeMoveCtx(state, pawn, from, to);
+    Fire(Kind::AnyMove, pawn, ctx, cmd);
+    RunKeywordScripts(pawn, Kind::AnyAction, ctx, cmd);
+    NotifyOthers(pawn, Kind::AllyMove, Kind::EnemyMove, ctx, cmd);
+
+    RunHexScripts(from, {SpecialHexTrigger::Leave}, pawn.Owner, ctx, cmd);
     const PlayerId left = state.BoardManager.GetShape(from);
     const PlayerId entered = state.BoardManager.GetShape(to);
     if (left != entered) {
-        event.LeaveShapedHex(left, pawn);
-        event.EnterShapedHex(entered, pawn);
+        OnLeaveShapedHex(left, pawn, ctx, cmd);
+        OnEnterShapedHex(entered, pawn, ctx, cmd);
     }
-    event.RunHexScripts(to, {SpecialHexTrigger::Enter}, pawn.Owner);
+    RunHexScripts(to, {SpecialHexTrigger::Enter}, pawn.Owner, ctx, cmd);
 }
 
 void ScriptManager::OnBeforeCommandedMove(BattleState& state, const Pawn& pawn, CommandContext& cmd, HexCoords from,
                                           HexCoords to) const {
-    Between({_globals, state, pawn, cmd}, from, to).Fire(Kind::BeforeCommandedMove, pawn);
+    ScriptContext ctx = MakeMoveCtx(state, pawn, from, to);
+    Fire(Kind::BeforeCommandedMove, pawn, ctx, cmd);
 }
 
 void ScriptManager::OnCommandedMove(BattleState& state, const Pawn& pawn, CommandContext& cmd, HexCoords from,
                                     HexCoords to) const {
-    Between({_globals, state, pawn, cmd}, from, to).Fire(Kind::CommandedMove, pawn);
+    ScriptContext ctx = MakeMoveCtx(state, pawn, from, to);
+    Fire(Kind::CommandedMove, pawn, ctx, cmd);
 }
 
 void ScriptManager::OnForcedMove(BattleState& state, const Pawn& pawn, CommandContext& cmd, HexCoords from,
                                  HexCoords to) const {
-    Between({_globals, state, pawn, cmd}, from, to).Fire(Kind::ForcedMove, pawn);
+    ScriptContext ctx = MakeMoveCtx(state, pawn, from, to);
+    Fire(Kind::ForcedMove, pawn, ctx, cmd);
 }
 
 void ScriptManager::OnPush(BattleState& state, const Pawn& pawn, CommandContext& cmd, HexCoords from,
                            HexCoords to) const {
-    Between({_globals, state, pawn, cmd}, from, to).Fire(Kind::Pushed, pawn);
+    ScriptContext ctx = MakeMoveCtx(state, pawn, from, to);
+    Fire(Kind::Pushed, pawn, ctx, cmd);
 }
 
 void ScriptManager::OnAfterCommandedMove(BattleState& state, const Pawn& pawn, CommandContext& cmd) const {
-    TriggerEvent(_globals, state, pawn, cmd).Fire(Kind::AfterCommandedMove, pawn);
+    ScriptContext ctx = MakeCtx(state, pawn);
+    Fire(Kind::AfterCommandedMove, pawn, ctx, cmd);
 }
 
 void ScriptManager::OnRotateInPlace(BattleState& state, const Pawn& pawn, CommandContext& cmd) const {
-    Between({_globals, state, pawn, cmd}, pawn.Coordinates, pawn.Coordinates).Fire(Kind::CommandedRotateInPlace, pawn);
+    ScriptContext ctx = MakeCtx(state, pawn);
+    ctx.SourceCoords() = pawn.Coordinates;
+    Fire(Kind::CommandedRotateInPlace, pawn, ctx, cmd);
 }
 
 ScriptManager::CollisionResult ScriptManager::OnCollision(BattleState& state, const Pawn& pawn, HexCoords to,
                                                           int damage, CommandContext& cmd) const {
-    TriggerEvent event = Between({_globals, state, pawn, cmd}, pawn.Coordinates, to);
-    event.Context.Value = damage;
-    event.Fire(Kind::Collision, pawn);
-    return {event.Context.Value, event.Context.Prevent};
+    ScriptContext ctx = MakeCtx(state, pawn);
+    ctx.SourceCoords() = pawn.Coordinates;
+    ctx.TargetCoords() = to;
+    ctx.Value = damage;
+    Fire(Kind::Collision, pawn, ctx, cmd);
+    return {ctx.Value, ctx.Prevent};
 }
 
 void ScriptManager::OnEnterHexFromVoid(BattleState& state, Pawn& pawn, HexCoords hex, CommandContext& cmd) const {
-    TriggerEvent(_globals, state, pawn, cmd).EnterShapedHex(state.BoardManager.GetShape(hex), pawn);
+    ScriptContext ctx = MakeCtx(state, pawn);
+    OnEnterShapedHex(state.BoardManager.GetShape(hex), pawn, ctx, cmd);
 }
 
 void ScriptManager::OnLeaveHexIntoVoid(BattleState& state, Pawn& pawn, HexCoords hex, CommandContext& cmd) const {
-    TriggerEvent(_globals, state, pawn, cmd).LeaveShapedHex(state.BoardManager.GetShape(hex), pawn);
+    ScriptContext ctx = MakeCtx(state, pawn);
+    OnLeaveShapedHex(state.BoardManager.GetShape(hex), pawn, ctx, cmd);
 }
+
+void ScriptManager::OnEnterShapedHex(PlayerId shape, Pawn& pawn, ScriptContext& ctx, CommandContext& cmd) const {
+    ChangeGround(shape, pawn, true, ctx, cmd);
+}
+
+void ScriptManager::OnLeaveShapedHex(PlayerId shape, Pawn& pawn, ScriptContext& ctx, CommandContext& cmd) const {
+    ChangeGround(shape, pawn, false, ctx, cmd);
+}
+
+void ScriptManager::ChangeGround(PlayerId shape, Pawn& pawn, bool entering, ScriptContext& ctx,
+                                 CommandContext& cmd) const {
+    // Unshaped ground reads as `Neutral`, but is not a neutral pawn's own.
+    const bool own = shape == pawn.Owner && shape != PlayerId::Neutral;
+    if (!own && !AreEnemies(shape, pawn.Owner)) return;
+
+    const PawnFlags standing = own ? PawnFlags::OnFriendlyHex : PawnFlags::OnEnemyHex;
+    if (pawn.HasFlagAny(standing) == entering) return;
+    pawn.SetFlag(standing, entering);
+    if (entering) {
+        Fire(own ? Kind::EnterAllyHex : Kind::EnterEnemyHex, pawn, ctx, cmd);
+    } else {
+        Fire(own ? Kind::LeaveAllyHex : Kind::LeaveEnemyHex, pawn, ctx, cmd);
+    }
+}
+
+// The board
 
 void ScriptManager::OnHexShaped(BattleState& state, HexCoords coords, PlayerId shape, TargetMask targetMask,
                                 CommandContext& cmd) const {
-    TriggerEvent event = At({_globals, state, targetMask, cmd}, coords);
-    event.RunGlobals(Kind::HexShaped);
-    if (targetMask == TargetMask::Friendly) event.RunKeywordsOfAll(Kind::HexShaped);
-    if (Pawn* pawn = state.PawnsManager.TryGetPawn(coords)) event.EnterShapedHex(shape, *pawn);
+    ScriptContext ctx = MakeCtx(state, targetMask);
+    ctx.TargetCoords() = coords;
+    RunScripts(Globals(Kind::HexShaped), ctx, cmd);
+    if (targetMask == TargetMask::Friendly) RunKeywordsOfAll(Kind::HexShaped, ctx, cmd);
+    if (Pawn* pawn = state.PawnsManager.TryGetPawn(coords)) OnEnterShapedHex(shape, *pawn, ctx, cmd);
+}
+
+void ScriptManager::FireShapeLost(BattleState& state, HexCoords coords, PlayerId shape, Kind kind,
+                                  CommandContext& cmd) const {
+    ScriptContext ctx = MakeCtx(state, ToTargetMask(shape));
+    ctx.TargetCoords() = coords;
+    RunScripts(Globals(kind), ctx, cmd);
+    if (Pawn* pawn = state.PawnsManager.TryGetPawn(coords)) {
+        ScriptContext pawnCtx = MakeCtx(state, *pawn);
+        RunKeywordScripts(*pawn, kind, pawnCtx, cmd);
+        // This kind only ever follows `HexShapeRemoved`, which has seen to the leaving.
+        if (kind != Kind::PlayerHexCleared) OnLeaveShapedHex(shape, *pawn, pawnCtx, cmd);
+    }
 }
 
 void ScriptManager::OnHexConverted(BattleState& state, HexCoords coords, PlayerId shape, CommandContext& cmd) const {
-    FireShapeLost(_globals, state, coords, shape, Kind::HexConverted, cmd);
+    FireShapeLost(state, coords, shape, Kind::HexConverted, cmd);
 }
 
 void ScriptManager::OnHexShapeRemoved(BattleState& state, HexCoords coords, PlayerId shape, CommandContext& cmd) const {
-    FireShapeLost(_globals, state, coords, shape, Kind::HexShapeRemoved, cmd);
+    FireShapeLost(state, coords, shape, Kind::HexShapeRemoved, cmd);
 }
 
 void ScriptManager::OnPlayerHexShapeCleared(BattleState& state, HexCoords coords, PlayerId shape,
                                             CommandContext& cmd) const {
-    FireShapeLost(_globals, state, coords, shape, Kind::PlayerHexCleared, cmd);
+    FireShapeLost(state, coords, shape, Kind::PlayerHexCleared, cmd);
 }
 
 void ScriptManager::OnEmberCreated(BattleState& state, HexCoords hex, CommandContext& cmd) const {
-    At({_globals, state, TargetMask::Any, cmd}, hex).RunGlobals(Kind::EmberCreated);
+    ScriptContext ctx = MakeCtx(state, TargetMask::Any);
+    ctx.TargetCoords() = hex;
+    RunScripts(Globals(Kind::EmberCreated), ctx, cmd);
 }
 
 void ScriptManager::OnEmberConsumed(BattleState& state, const Pawn& pawn, int count, CommandContext& cmd) const {
-    FireEmbers(WithAmount({_globals, state, pawn, cmd}, count), pawn, Kind::EmberConsumed, Kind::ConsumesEmber);
+    ScriptContext ctx = MakeCtx(state, pawn, count);
+    RunScripts(Globals(Kind::EmberConsumed), ctx, cmd);
+    RunKeywordScripts(pawn, Kind::ConsumesEmber, ctx, cmd);
+    RunKeywordsOfAll(Kind::EmberConsumed, ctx, cmd);
 }
 
 void ScriptManager::OnEmberDestroyed(BattleState& state, const Pawn& pawn, int count, CommandContext& cmd) const {
-    FireEmbers(WithAmount({_globals, state, pawn, cmd}, count), pawn, Kind::EmberDestroyed, Kind::DestroysEmber);
+    ScriptContext ctx = MakeCtx(state, pawn, count);
+    RunScripts(Globals(Kind::EmberDestroyed), ctx, cmd);
+    RunKeywordScripts(pawn, Kind::DestroysEmber, ctx, cmd);
+    RunKeywordsOfAll(Kind::EmberDestroyed, ctx, cmd);
 }
 
 void ScriptManager::OnSpecialHexCreated(BattleState& state, SpecialHexId hex, HexCoords coords,
                                         CommandContext& cmd) const {
     for (const auto& slot : hex->Slots) {
         if (slot.Trigger != SpecialHexTrigger::Created) continue;
-        TriggerEvent event = Between({_globals, state, TargetMask::Any, cmd}, coords, coords);
-        event.Context.Values.Self = coords;
-        event.Run(slot.Script);
+        ScriptContext ctx = MakeCtx(state, TargetMask::Any);
+        ctx.SourceCoords() = ctx.TargetCoords() = ctx.SelfCoords() = coords;
+        ScriptEngine::Run(slot.Script, ctx, cmd);
     }
-    if (const Pawn* pawn = state.PawnsManager.TryGetPawn(coords))
-        TriggerEvent(_globals, state, *pawn, cmd).RunSpecialHex(hex, {SpecialHexTrigger::Enter}, pawn->Owner);
+    if (const Pawn* pawn = state.PawnsManager.TryGetPawn(coords)) {
+        ScriptContext ctx = MakeCtx(state, *pawn);
+        RunHexSlots(hex->Slots, {SpecialHexTrigger::Enter}, pawn->Owner, ctx, cmd);
+    }
 }
 
 void ScriptManager::OnSpecialHexDestroyed(BattleState& state, SpecialHexId hex, HexCoords coords,
                                           CommandContext& cmd) const {
-    TriggerEvent event(_globals, state, MaskOf(state.CurrentPlayerId()), cmd);
-    event.Context.Values.Self = coords;
-    event.RunSpecialHex(hex, {SpecialHexTrigger::Disable});
+    ScriptContext ctx = MakeCtx(state, ToTargetMask(state.CurrentPlayerId()));
+    ctx.SelfCoords() = coords;
+    RunHexSlots(hex->Slots, {SpecialHexTrigger::Disable}, std::nullopt, ctx, cmd);
 }
+
+// Cards and skills
 
 void ScriptManager::OnUnitCast(BattleState& state, HexCoords coords, CommandContext& cmd) const {
     // A script may have killed or moved the unit as it was created.
     const Pawn* pawn = state.PawnsManager.TryGetPawn(coords);
-    TriggerEvent event(_globals, state, MaskOf(pawn ? pawn->Owner : state.CurrentPlayerId()), cmd);
-    event.Context.Values.Target = event.Context.Values.Self = pawn ? pawn->Coordinates : coords;
-    event.FireForAll(Kind::UnitCast);
+    ScriptContext ctx = pawn ? MakeCtx(state, *pawn) : MakeCtx(state, ToTargetMask(state.CurrentPlayerId()));
+    if (!pawn) ctx.TargetCoords() = ctx.SelfCoords() = coords;
+    FireForAll(Kind::UnitCast, ctx, cmd);
 }
+
+namespace {
+
+/// The event of a spell: it comes from the caster's hero, if it has one.
+ScriptContext MakeSpellCtx(BattleState& state, HexCoords coords, const CardPtr& card, const Player& owner,
+                           const Pawn* hero) {
+    ScriptContext ctx = ScriptManager::MakeCtx(state, ScriptManager::ToTargetMask(owner));
+    if (hero) ctx.SourceCoords() = ctx.SelfCoords() = hero->Coordinates;
+    ctx.Card = card;
+    ctx.TargetCoords() = coords;
+    return ctx;
+}
+
+} // namespace
 
 void ScriptManager::OnBeforeSpellCast(BattleState& state, HexCoords coords, CardPtr card, const Player& owner,
                                       CommandContext& cmd) const {
     if (const Pawn* hero = owner.Hero()) {
-        WithSpell({_globals, state, MaskOf(owner.PlayerId), cmd}, card, hero, coords)
-            .RunHexScripts(hero->Coordinates, {SpecialHexTrigger::BeforeSpellCast}, owner.PlayerId);
+        ScriptContext ctx = MakeSpellCtx(state, coords, card, owner, hero);
+        RunHexScripts(hero->Coordinates, {SpecialHexTrigger::BeforeSpellCast}, owner.PlayerId, ctx, cmd);
     }
 }
 
 void ScriptManager::OnSpellCast(BattleState& state, HexCoords coords, CardPtr card, const Player& owner,
                                 CommandContext& cmd) const {
     const Pawn* hero = owner.Hero();
-    TriggerEvent event = WithSpell({_globals, state, MaskOf(owner.PlayerId), cmd}, card, hero, coords);
-    event.FireForAll(owner.PlayerId == PlayerId::One ? Kind::PlayerSpellCast : Kind::EnemySpellCast);
+    ScriptContext ctx = MakeSpellCtx(state, coords, card, owner, hero);
+    FireForAll(owner.PlayerId == PlayerId::One ? Kind::PlayerSpellCast : Kind::EnemySpellCast, ctx, cmd);
     if (!hero) return;
-    event.RunKeywords(Kind::AnyAction, *hero);
-    event.RunHexScripts(hero->Coordinates, {SpecialHexTrigger::SpellCast}, owner.PlayerId);
+    RunKeywordScripts(*hero, Kind::AnyAction, ctx, cmd);
+    RunHexScripts(hero->Coordinates, {SpecialHexTrigger::SpellCast}, owner.PlayerId, ctx, cmd);
 }
+
+namespace {
+
+/// The event of a hero's skill: it comes from the hero and is nobody's in particular.
+ScriptContext MakeSkillCtx(BattleState& state, HexCoords target, HexCoords hero) {
+    ScriptContext ctx = ScriptManager::MakeCtx(state, TargetMask::Any);
+    ctx.TargetCoords() = target;
+    ctx.SourceCoords() = ctx.SelfCoords() = hero;
+    return ctx;
+}
+
+} // namespace
 
 void ScriptManager::OnFirstPlayerSkill(BattleState& state, HexCoords target, HexCoords hero,
                                        CommandContext& cmd) const {
-    FromHero({_globals, state, TargetMask::Any, cmd}, hero, target).FireForAll(Kind::FirstPlayerSkillUsed);
+    ScriptContext ctx = MakeSkillCtx(state, target, hero);
+    FireForAll(Kind::FirstPlayerSkillUsed, ctx, cmd);
 }
 
 void ScriptManager::OnPlayerSkill(BattleState& state, HexCoords target, HexCoords hero, CommandContext& cmd) const {
-    FromHero({_globals, state, TargetMask::Any, cmd}, hero, target).FireForAll(Kind::PlayerSkillUsed);
+    ScriptContext ctx = MakeSkillCtx(state, target, hero);
+    FireForAll(Kind::PlayerSkillUsed, ctx, cmd);
 }
 
 void ScriptManager::OnLastPlayerSkill(BattleState& state, HexCoords target, HexCoords hero, CommandContext& cmd) const {
-    FromHero({_globals, state, TargetMask::Any, cmd}, hero, target).FireForAll(Kind::LastPlayerSkillUsed);
+    ScriptContext ctx = MakeSkillCtx(state, target, hero);
+    FireForAll(Kind::LastPlayerSkillUsed, ctx, cmd);
 }
 
 void ScriptManager::TriggerKeywordsWithFlag(const Pawn& pawn, TriggerFlag flag, BattleState& state, ScriptCommands& out,
                                             int activationDepth) {
-    ScriptContext context{
-        .State = state,
-        .TargetMask = TargetFilter::Classify(pawn.Owner, PlayerId::One),
-        .Values = {.Source = pawn.Coordinates, .Target = pawn.Coordinates, .Self = pawn.Coordinates},
-    };
+    ScriptContext ctx = MakeCtx(state, pawn);
+    ctx.SourceCoords() = pawn.Coordinates;
     for (const KeywordId keyword : pawn.Keywords) {
         for (const auto& entry : keyword->Triggers.Slots) {
             if (entry.Flag != flag) continue;
-            ScriptCommands nested = ScriptEngine::RunIntoCommandLists(entry.Script, context, activationDepth);
+            ScriptCommands nested = ScriptEngine::RunIntoCommandLists(entry.Script, ctx, activationDepth);
             std::ranges::move(nested.Main, std::back_inserter(out.Main));
             std::ranges::move(nested.Simultaneous, std::back_inserter(out.Simultaneous));
             out.LeftOut |= nested.LeftOut;

@@ -6,8 +6,10 @@
 #include "core/battle/target_filter.h"
 #include "core/commands/game_command.h"
 #include "core/data/ids.h"
+#include "core/scripts/script_triggers.h"
 
 #include <memory>
+#include <span>
 #include <variant>
 
 namespace veyrun {
@@ -15,11 +17,12 @@ namespace veyrun {
 class BattleState;
 class CardTable;
 class CommandContext;
-class GlobalScripts;
 class Pawn;
 class Player;
 class Card;
 struct DamageInstance;
+struct Script;
+struct ScriptContext;
 struct ScriptTriggers;
 struct ScriptCommands;
 enum class TriggerFlag;
@@ -38,6 +41,19 @@ using ScriptSource = std::variant<std::monostate, EnviroRuleId, EnhancementId>;
 /// battle's card table keeps, so that a copy takes the scripts as a plain pointer.
 class ScriptManager {
 public:
+    using Kind = ScriptTrigger::Kind;
+
+    /// One global script: it runs for an event whose side is one of `Mask`.
+    struct ScriptSlot {
+        const veyrun::Script* Script;
+        TargetMask Mask;
+        ScriptSource SourceId;
+    };
+    /// The global scripts, by the kind of trigger they wait for (triggers/script_set.h).
+    class ScriptSet;
+    /// The scripts of a special hex and of the totem covering it (triggers/script_set.h).
+    struct SpecialHexScripts;
+
     struct CollisionResult {
         int Value = 0;
         bool Prevent = false;
@@ -132,15 +148,59 @@ public:
     void OnPlayerSkill(BattleState& state, HexCoords target, HexCoords hero, CommandContext& cmd) const;
     void OnLastPlayerSkill(BattleState& state, HexCoords target, HexCoords hero, CommandContext& cmd) const;
 
+    // Shaped ground: these fire once for each stay on ground that `shape` has shaped, however the pawn came or went.
+
+    void OnEnterShapedHex(PlayerId shape, Pawn& pawn, ScriptContext& ctx, CommandContext& cmd) const;
+    void OnLeaveShapedHex(PlayerId shape, Pawn& pawn, ScriptContext& ctx, CommandContext& cmd) const;
+
+    /// The global scripts of the kind, then the pawn's; the value as they left it.
+    int RunDamageScripts(ScriptContext& ctx, const Pawn& self, Kind kind, CommandContext& cmd) const;
+
     /// Runs the pawn's keyword scripts that carry the flag, whatever their trigger, on behalf of player `One`, and
     /// appends what they do to the caller's commands rather than scheduling it. `activationDepth` counts the
     /// activations that the runs are nested in.
     static void TriggerKeywordsWithFlag(const Pawn& pawn, TriggerFlag flag, BattleState& state, ScriptCommands& out,
                                         int activationDepth = 1);
 
+    // Runners
+
+    /// Each script whose mask holds every side of the context's. A prediction records the rule or enhancement of a
+    /// script that asked to be highlighted.
+    static void RunScripts(std::span<const ScriptSlot> scripts, ScriptContext& ctx, CommandContext& cmd);
+    /// The pawn's keyword scripts of the kind that fire for its owner, with `self` on the pawn and on behalf of its
+    /// owner for their time. Returns the context's value as they left it.
+    static int RunKeywordScripts(const Pawn& pawn, Kind trigger, ScriptContext& ctx, CommandContext& cmd);
+
+    // Contexts. Each is on behalf of player `One`; what a builder does not name stays zero.
+
+    /// The side as player `One` sees it.
+    static TargetMask ToTargetMask(PlayerId id);
+    static TargetMask ToTargetMask(const Player& player);
+    static TargetMask ToTargetMask(const Pawn& pawn);
+    static ScriptContext MakeCtx(BattleState& state, TargetMask mask);
+    /// With `target` and `self` on the pawn.
+    static ScriptContext MakeCtx(BattleState& state, const Pawn& pawn);
+    /// With `target` on the pawn and the value; `self` stays unset.
+    static ScriptContext MakeCtx(BattleState& state, const Pawn& pawn, int value);
+    /// Of the side of `self`, from where the damage comes to the damaged pawn.
+    static ScriptContext MakeDamageCtx(BattleState& state, const Pawn& self, const DamageInstance& damage);
+    static ScriptContext MakeMoveCtx(BattleState& state, const Pawn& pawn, HexCoords from, HexCoords to);
+
+    /// Nothing for a hex off the grid; the totem's hex is (0, 0) when no totem covers `pos`.
+    static SpecialHexScripts GetSpecialHexes(HexCoords pos, const BattleState& state);
+
 private:
+    std::span<const ScriptSlot> Globals(Kind kind) const;
+    int Fire(Kind kind, const Pawn& pawn, ScriptContext& ctx, CommandContext& cmd) const;
+    /// The global scripts of the kind, then every pawn's keyword scripts.
+    void FireForAll(Kind kind, ScriptContext& ctx, CommandContext& cmd) const;
+    void ChangeGround(PlayerId shape, Pawn& pawn, bool entering, ScriptContext& ctx, CommandContext& cmd) const;
+    /// `shape` has lost the hex; a pawn standing there leaves its ground.
+    void FireShapeLost(BattleState& state, HexCoords coords, PlayerId shape, Kind kind, CommandContext& cmd) const;
+    int FireStacks(ScriptContext& ctx, Kind kind, const Pawn& pawn, Modifier::Kind modifier, CommandContext& cmd) const;
+
     /// Null until the first script is added.
-    const GlobalScripts* _globals = nullptr;
+    const ScriptSet* _globals = nullptr;
 };
 
 } // namespace veyrun

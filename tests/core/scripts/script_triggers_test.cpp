@@ -1,4 +1,6 @@
+#include "core/battle/pawns/damage.h"
 #include "core/commands/board/board_commands.h"
+#include "core/scripts/triggers/script_set.h"
 #include "support/base/log_capture.h"
 #include "support/core/script_battle.h"
 
@@ -343,6 +345,111 @@ TEST(ScriptTriggers, ATriggerOfAKindPastTheTableIsLeftOutAndTheRestRun) {
     EXPECT_TRUE(log.Contains("Trigger kind 67 is unknown"));
     Blow(scene);
     EXPECT_EQ(scene.Runs(), 1);
+}
+
+TEST(ScriptTriggers, ARuleTakesItsScriptsOutOfTheKeywordAndModifierListsAndLeavesThoseOfOthers) {
+    TriggerScene scene;
+    const std::vector<TriggerText> watching{
+        {Kind::NewStyleKeywordAdded, Recorder, TargetMask::Any, Modifier::Kind::Unknown, scene.Brave},
+        {Kind::GainedStacks, Recorder, TargetMask::Any, Modifier::Kind::Shield},
+    };
+    const EnviroRuleId gone = scene.Db.AddRule("gone", watching);
+    scene.State.GameStateManager.AddRule(gone);
+    scene.State.GameStateManager.AddRule(scene.Db.AddRule("kept", watching));
+    scene.State.GameStateManager.RemoveRule(gone);
+    // Neither another keyword nor another modifier reaches the lists.
+    scene.CastAtFoe("add_kw(target, blank_keyword); add_stacks(target, str, 1); add_kw(target, brave);"
+                    "add_stacks(target, shd, 1);");
+    EXPECT_EQ(scene.Runs(), 2);
+}
+
+TEST(ScriptTriggers, AKeywordRunPutsSelfAndItsSideBackAndHandsOnTheValue) {
+    TriggerScene scene;
+    scene.AddKeyword(scene.Foe, {{Kind::DamageTaken, "set_hex_flag(self, custom_3); summon(dummy, coords(2,2), dir1);"
+                                                     "set_value(value + 4);"}});
+    int value = 0;
+    scene.RunStep([&](BattleState& state, CommandContext& cmd) {
+        ScriptContext ctx = ScriptManager::MakeCtx(state, TargetMask::Any);
+        ctx.SelfCoords() = {1, 1};
+        ctx.Value = 3;
+        value = ScriptManager::RunKeywordScripts(scene.Foe, Kind::DamageTaken, ctx, cmd);
+        EXPECT_EQ(ctx.SelfCoords(), HexCoords(1, 1));
+        EXPECT_EQ(ctx.OwnerPlayer(), PlayerId::One);
+        EXPECT_EQ(ctx.Value, 7);
+    });
+    EXPECT_EQ(value, 7);
+    // While it ran, the script stood on the foe's hex and acted for the foe's side.
+    EXPECT_TRUE(scene.State.BoardManager.HasFlag({3, 3}, HexFlags::Custom3));
+    ASSERT_NE(scene.PawnAt({2, 2}), nullptr);
+    EXPECT_EQ(scene.PawnAt({2, 2})->Owner, PlayerId::Two);
+}
+
+TEST(ScriptTriggers, ContextsTellWhereAnEventComesFrom) {
+    TriggerScene scene;
+    BattleState& state = scene.State;
+    DamageInstance fromAnAttacker(&scene.Foe, 3, PlayerId::One, &scene.Ally, {}, DamageFlags::Attack);
+    DamageInstance fromAHex(&scene.Foe, 2, PlayerId::One, HexCoords{1, 2});
+    DamageInstance fromNowhere(&scene.Foe, 1, PlayerId::Neutral);
+    struct ContextCase {
+        ScriptContext Context;
+        const char* Seen;
+    };
+    const auto text = [](const ScriptContext& ctx) {
+        return fmt::format("{} {} {} {} {}{}", static_cast<int>(ctx.TargetMask), TriggerScene::Text(ctx.SourceCoords()),
+                           TriggerScene::Text(ctx.TargetCoords()), TriggerScene::Text(ctx.SelfCoords()), ctx.Value,
+                           ctx.HasFlag(ScriptContextFlags::IsAttack) ? " attack" : "");
+    };
+    const ContextCase cases[] = {
+        {ScriptManager::MakeCtx(state, TargetMask::Neutral), "2 0,0 0,0 0,0 0"},
+        {ScriptManager::MakeCtx(state, scene.Foe), "4 0,0 3,3 3,3 0"},
+        {ScriptManager::MakeCtx(state, scene.Stray, 5), "2 0,0 5,3 0,0 5"},
+        {ScriptManager::MakeDamageCtx(state, scene.Ally, fromAnAttacker), "1 3,4 3,3 3,4 3 attack"},
+        {ScriptManager::MakeDamageCtx(state, scene.Foe, fromAHex), "4 1,2 3,3 3,3 2"},
+        {ScriptManager::MakeDamageCtx(state, scene.Foe, fromNowhere), "4 -1,-1 3,3 3,3 1"},
+        {ScriptManager::MakeMoveCtx(state, scene.Ally, {3, 4}, {2, 4}), "1 3,4 2,4 3,4 0"},
+    };
+    for (const ContextCase& test : cases) {
+        EXPECT_EQ(text(test.Context), test.Seen) << "row " << &test - cases + 1;
+        EXPECT_EQ(test.Context.OwnerPlayer(), PlayerId::One);
+    }
+    const LogCapture log;
+    EXPECT_EQ(ScriptManager::ToTargetMask(PlayerId::Invalid), TargetMask::Any);
+    EXPECT_TRUE(log.Contains("Unknown player id 3"));
+}
+
+TEST(ScriptTriggers, AHexGivesTheScriptsOfItsSpecialHexAndOfTheTotemCoveringIt) {
+    TriggerScene scene;
+    const Script script = scene.Db.Compile(Recorder);
+    const SpecialHexId field =
+        scene.Db.AddSpecialHex("field", {.Slots = {{SpecialHexTrigger::Enter, TargetMask::Any, script}}});
+    const SpecialHexId totem =
+        scene.Db.AddSpecialHex("totem", {.Slots = {{SpecialHexTrigger::Enter, TargetMask::Any, script},
+                                                   {SpecialHexTrigger::Leave, TargetMask::Any, script}},
+                                         .Type = SpecialHexType::Totem});
+    scene.Run<CreateSpecialHexCommand>(field, HexCoords{2, 2});
+    scene.Run<CreateSpecialHexCommand>(totem, HexCoords{1, 4});
+
+    const auto nowhere = ScriptManager::GetSpecialHexes(OffBoard, scene.State);
+    EXPECT_TRUE(nowhere.Field.empty() && nowhere.Totem.empty());
+    EXPECT_EQ(nowhere.TotemCoords, HexCoords(0, 0));
+    const auto besideTheTotem = ScriptManager::GetSpecialHexes({2, 4}, scene.State);
+    EXPECT_TRUE(besideTheTotem.Field.empty());
+    EXPECT_EQ(besideTheTotem.Totem.size(), 2);
+    EXPECT_EQ(besideTheTotem.TotemCoords, HexCoords(1, 4));
+    EXPECT_EQ(ScriptManager::GetSpecialHexes({2, 2}, scene.State).Field.size(), 1);
+}
+
+TEST(ScriptTriggers, AnEndOfTurnOfNoKnownSideRunsNoHexScripts) {
+    TriggerScene scene;
+    const SpecialHexId hex = scene.Db.AddSpecialHex(
+        "clock", {.Slots = {{SpecialHexTrigger::EndTurn, TargetMask::Any, scene.Db.Compile(Recorder)}}});
+    scene.Run<CreateSpecialHexCommand>(hex, HexCoords{2, 2});
+    Player nobody;
+    nobody.PlayerId = PlayerId::Invalid;
+    const LogCapture log;
+    scene.RunStep([&](BattleState& state, CommandContext& cmd) { state.Scripts().OnEndTurn(state, nobody, cmd); });
+    EXPECT_TRUE(log.Contains("Invalid player id 3"));
+    EXPECT_EQ(scene.Runs(), 0);
 }
 
 TEST(DelayedEffects, CountTheEnemysTurnsAndFireForTheEnemyLastPlacedFirst) {

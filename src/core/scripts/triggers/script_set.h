@@ -1,0 +1,103 @@
+#pragma once
+
+#include "base/log.h"
+#include "core/data/rule_data.h"
+#include "core/scripts/script_manager.h"
+#include "core/scripts/script_triggers.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace veyrun {
+
+/// The scripts of a battle's environmental rules and enhancements, by the kind of trigger they wait for, and for the
+/// kinds that watch a keyword or a modifier, by that keyword or modifier too: an event reaches only its own list.
+class ScriptManager::ScriptSet {
+public:
+    using Slots = std::vector<ScriptSlot>;
+
+    /// A trigger of a kind past the table, or watching a modifier past it, has no list: no event could ever run its
+    /// script, so it is left out.
+    void Add(const ScriptTriggers& triggers, ScriptSource source) {
+        for (const auto& entry : triggers.Slots) {
+            if (Slots* slots = ListFor(entry.Trigger))
+                slots->push_back({&entry.Script, entry.Trigger.TargetMask, source});
+        }
+    }
+
+    void Remove(ScriptSource source) {
+        const auto removeFrom = [&](Slots& slots) {
+            std::erase_if(slots, [&](const ScriptSlot& slot) { return slot.SourceId == source; });
+        };
+        std::ranges::for_each(_slots, removeFrom);
+        std::ranges::for_each(_onModifierGained, removeFrom);
+        std::ranges::for_each(_onModifierLost, removeFrom);
+        for (auto* keywords : {&_onKeywordAdded, &_onKeywordRemoved})
+            for (auto& [keyword, slots] : *keywords)
+                removeFrom(slots);
+    }
+
+    /// In the order they were added.
+    std::span<const ScriptSlot> operator[](Kind kind) const { return _slots[static_cast<std::size_t>(kind)]; }
+    std::span<const ScriptSlot> OnKeywordAdded(KeywordId keyword) const { return Find(_onKeywordAdded, keyword); }
+    std::span<const ScriptSlot> OnKeywordRemoved(KeywordId keyword) const { return Find(_onKeywordRemoved, keyword); }
+    std::span<const ScriptSlot> OnModifierGained(Modifier::Kind kind) const {
+        return _onModifierGained[static_cast<std::size_t>(kind)];
+    }
+    std::span<const ScriptSlot> OnModifierLost(Modifier::Kind kind) const {
+        return _onModifierLost[static_cast<std::size_t>(kind)];
+    }
+
+private:
+    using KeywordSlots = std::vector<std::pair<KeywordId, Slots>>;
+    using ModifierSlots = std::array<Slots, static_cast<std::size_t>(Modifier::Kind::Count)>;
+
+    Slots* ListFor(const ScriptTrigger& trigger) {
+        const auto kind = static_cast<std::size_t>(trigger.Type);
+        if (kind >= _slots.size()) {
+            LogError("Trigger kind {} is unknown; its script never runs", kind);
+            return nullptr;
+        }
+        switch (trigger.Type) {
+        case Kind::NewStyleKeywordAdded: return &FindOrAdd(_onKeywordAdded, trigger.NewStyleKeyword);
+        case Kind::NewStyleKeywordRemoved: return &FindOrAdd(_onKeywordRemoved, trigger.NewStyleKeyword);
+        case Kind::GainedStacks: return ForModifier(_onModifierGained, trigger.Mod);
+        case Kind::LostStacks: return ForModifier(_onModifierLost, trigger.Mod);
+        default: return &_slots[kind];
+        }
+    }
+
+    static Slots* ForModifier(ModifierSlots& lists, Modifier::Kind modifier) {
+        const auto index = static_cast<std::size_t>(modifier);
+        if (index < lists.size()) return &lists[index];
+        LogError("Trigger modifier {} is unknown; its script never runs", index);
+        return nullptr;
+    }
+
+    static Slots& FindOrAdd(KeywordSlots& lists, KeywordId keyword) {
+        const auto found = std::ranges::find(lists, keyword, &KeywordSlots::value_type::first);
+        return found != lists.end() ? found->second : lists.emplace_back(keyword, Slots{}).second;
+    }
+
+    static std::span<const ScriptSlot> Find(const KeywordSlots& lists, KeywordId keyword) {
+        const auto found = std::ranges::find(lists, keyword, &KeywordSlots::value_type::first);
+        return found != lists.end() ? std::span<const ScriptSlot>(found->second) : std::span<const ScriptSlot>();
+    }
+
+    std::array<Slots, static_cast<std::size_t>(Kind::Count)> _slots;
+    KeywordSlots _onKeywordAdded;
+    KeywordSlots _onKeywordRemoved;
+    ModifierSlots _onModifierGained;
+    ModifierSlots _onModifierLost;
+};
+
+struct ScriptManager::SpecialHexScripts {
+    std::span<const SpecialHexData::TriggerAndScript> Field;
+    std::span<const SpecialHexData::TriggerAndScript> Totem;
+    HexCoords TotemCoords{};
+};
+
+} // namespace veyrun

@@ -142,6 +142,8 @@ void Switch(GLenum capability, bool on) {
 
 void ApplyModes(const DrawCall& call, bool flipped, int targetHeight) {
     Switch(GL_BLEND, call.Blend == BlendMode::Premultiplied);
+    const GLboolean color = call.WritesColor ? GL_TRUE : GL_FALSE;
+    glColorMask(color, color, color, color);
     Switch(GL_DEPTH_TEST, call.Depth != DepthMode::Off);
     glDepthMask(call.Depth == DepthMode::TestAndWrite);
     glDepthFunc(call.Depth == DepthMode::Behind ? GL_GREATER : GL_LEQUAL);
@@ -192,6 +194,7 @@ void GlDevice::Clear(const glm::vec4& color) {
     BindTarget();
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(color.r, color.g, color.b, color.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }

@@ -43,6 +43,8 @@ struct DrawCall {
     BlendMode Blend = BlendMode::Premultiplied;
     DepthMode Depth = DepthMode::Off;
     CullMode Cull = CullMode::None;
+    /// Off for a draw that only marks the stencil or the depth.
+    bool WritesColor = true;
     StencilMode Stencil = StencilMode::Off;
     int StencilValue = 0;
     std::optional<glm::ivec4> Scissor = {}; ///< Left, top, width and height in pixels.

@@ -39,7 +39,7 @@ bool StartsInMulligan(const BattleContext& context) {
 
 BattleScenePresenter::BattleScenePresenter(BattleContext& context, BattleResourceManager& resources)
     : Stage(Add<veyrun::Stage>("Stage", Fill(), context.BattleDescriptor.World->Skin)),
-      Camera(Stage.Camera.AddComponent<BoardCamera>()),
+      Camera(Stage.Camera.AddComponent<BoardCamera>()), Highlights(Stage.Camera.AddComponent<HighlightsRenderer>()),
       VFX(Stage.World.Add<VFXManager>("Effects", [this](const Pawn& pawn) { return Pawns.TryGetPawnPresenter(pawn); })),
       PawnStats(Add<PawnStatsManagerPresenter>("PawnStats", Fill(), Stage)),
       Embers(PawnStats.Add<EmberManagerPresenter>("Embers", Fill(), Stage)),
@@ -48,7 +48,6 @@ BattleScenePresenter::BattleScenePresenter(BattleContext& context, BattleResourc
       Actions(Add<ActionsManager>("Actions", *this, StartsInMulligan(context))), UI(Add<UIManager>("UI", Fill())),
       _computer(MakeThreadedComputerPlayer()) {
     Place = Fill();
-    Stage.Camera.AddComponent<HighlightsRenderer>();
     resources.TrackReference(Stage.Skin());
     VFX.Init(resources);
     Stage.Layer = StageLayer;

@@ -12,6 +12,7 @@ class ActionsManager;
 class BattleContext;
 class BattleResourceManager;
 class BoardCamera;
+class HighlightsRenderer;
 class BoardManagerPresenter;
 class EmberManagerPresenter;
 class IComputerPlayer;
@@ -33,6 +34,8 @@ public:
 
     veyrun::Stage& Stage;
     BoardCamera& Camera;
+    /// The battle camera's outline pass, there before any view that draws into it.
+    HighlightsRenderer& Highlights;
     VFXManager& VFX;
     PawnStatsManagerPresenter& PawnStats;
     EmberManagerPresenter& Embers;

@@ -60,7 +60,7 @@ HighlightsRenderer* HighlightsRenderer::Of(Node& node) {
 
 void HighlightsRenderer::OnCreate() {
     if (auto* camera = dynamic_cast<Camera*>(&Owner()))
-        camera->BeforeOutlineGroup = [this](int group) { BeforeGroup(group); };
+        camera->BeforeOutlineGroup = [this](int group, SceneRenderer& renderer) { BeforeGroup(group, renderer); };
 }
 
 void HighlightsRenderer::OnDestroy() {
@@ -75,11 +75,13 @@ void HighlightsRenderer::Rebuild() {
         if (effect) RegisterHighlight(*effect);
 }
 
-void HighlightsRenderer::BeforeGroup(int group) {
+void HighlightsRenderer::BeforeGroup(int group, SceneRenderer& renderer) {
     if (std::exchange(LayersDirty, false)) Rebuild();
     if (group < 0 || size_t(group) >= Effects.size()) return;
-    for (const auto& [id, subscriber] : *_onWillRenderHighlight.load())
-        subscriber();
+    // Held, so that a subscriber may leave during the call.
+    const std::shared_ptr<const Subscribers> subscribers = _onWillRenderHighlight.load();
+    for (const auto& [id, subscriber] : *subscribers)
+        subscriber(renderer);
 }
 
 void MouseOverEffect::OnCreate() {

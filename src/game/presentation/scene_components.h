@@ -34,10 +34,11 @@ private:
 };
 
 /// The outline pass of a camera: the outlines registered with it, by group, each group drawn after the ones before it
-/// with the stencil cleared between them, and a call to the subscribers before each group. Add it to a camera's node.
+/// with the stencil cleared between them, and a call to the subscribers before each group, in which they execute
+/// their command buffers to draw what that group's outlines must keep off. Add it to a camera's node.
 class HighlightsRenderer final : public engine::Component {
 public:
-    using Subscriber = std::function<void()>;
+    using Subscriber = std::function<void(engine::SceneRenderer& renderer)>;
 
     /// Set it after changing an outline's group, and the groups are rebuilt before the next pass.
     static inline bool LayersDirty = false;
@@ -59,7 +60,7 @@ private:
 
     void OnCreate() override;
     void OnDestroy() override;
-    void BeforeGroup(int group);
+    void BeforeGroup(int group, engine::SceneRenderer& renderer);
     void Rebuild();
 
     std::atomic<std::shared_ptr<const Subscribers>> _onWillRenderHighlight{std::make_shared<const Subscribers>()};

@@ -2,6 +2,7 @@
 
 #include "engine/render/staging/video_player.h"
 #include "engine/render/world/camera.h"
+#include "engine/render/world/command_buffer.h"
 #include "engine/render/world/effect_node.h"
 #include "support/engine/driver.h"
 #include "support/engine/test_graphics.h"
@@ -78,13 +79,50 @@ TEST_F(World, OutlinesAreDrawnGroupByGroupAndALaterGroupsCrossTheFiguresOfAnEarl
         front.Look.Outline = {Color::Hex(0x00ff00), 40};
         front.Look.OutlineGroup = frontGroup;
         std::vector<int> groups;
-        Eye.BeforeOutlineGroup = [&](int group) { groups.push_back(group); };
+        Eye.BeforeOutlineGroup = [&](int group, SceneRenderer&) { groups.push_back(group); };
         EXPECT_EQ(SeenAt(beside).g, seen) << "in front in group " << frontGroup;
         const std::vector<int> drawn = frontGroup == 0 ? std::vector<int>{0} : std::vector<int>{0, 1};
         EXPECT_EQ(groups, drawn);
         behind.Destroy();
         front.Destroy();
     }
+}
+
+TEST_F(World, WhatACommandBufferDrawsBeforeAGroupKeepsThatGroupsOutlinesOff) {
+    // A block in front whose wide outline reaches over the one behind, where the point lies; a third block stands
+    // hidden right behind that one.
+    Root.Add<ModelNode>("Front", "test_block").Look.Outline = {Color::Hex(0x00ff00), 40};
+    Root.Find("Front")->Transform.Position = {1.9f, 0, -4};
+    const auto& behind = Root.Add<ModelNode>("Behind", "test_block");
+    auto& hidden = Root.Add<ModelNode>("Hidden", "test_block");
+    hidden.Transform.Position = {1.2f, 0, 4};
+    const glm::vec3 beside(0.75f, 1, -5);
+    const glm::vec2 seen = Eye.WorldToViewport(beside);
+    const glm::vec2 square[] = {
+        seen - 0.02f, {seen.x + 0.02f, seen.y - 0.02f}, seen + 0.02f, {seen.x - 0.02f, seen.y + 0.02f}};
+    const auto elsewhere = square | std::views::transform([](glm::vec2 point) { return point + 0.3f; });
+    const std::vector<glm::vec2> aside(elsewhere.begin(), elsewhere.end());
+
+    CommandBuffer buffer;
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"nothing", [] {}},
+        {"the block behind where it is seen", [&] { buffer.DrawRenderer(behind, {.DepthTested = true}); }},
+        {"a block hidden where it is seen", [&] { buffer.DrawRenderer(hidden, {.DepthTested = true}); }},
+        {"a hidden block whole", [&] { buffer.DrawRenderer(hidden, {.DepthTested = false}); }},
+        {"a shape over the point", [&] { buffer.DrawShape(square); }},
+        {"a shape elsewhere", [&] { buffer.DrawShape(aside); }}};
+    const int outlineSeen[] = {255, 0, 255, 0, 0, 255};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        Eye.BeforeOutlineGroup = [&](int, SceneRenderer& renderer) {
+            buffer.Clear();
+            cases[i].second();
+            renderer.ExecuteCommandBuffer(buffer);
+        };
+        const glm::ivec4 colour = SeenAt(beside);
+        EXPECT_EQ(colour.g == 255 && colour.r == 0, outlineSeen[i] == 255) << cases[i].first;
+    }
+    Eye.BeforeOutlineGroup = nullptr;
+    EXPECT_LT(SeenAt({0, 1, -1}).g, 255) << "the buffers drew no colour of their own";
 }
 
 TEST_F(World, TheStoneFadeGreysAModelAndThenCrumblesItFromTheTop) {

@@ -13,6 +13,7 @@
 #include "game/presentation/stage/battle_skin.h"
 #include "game/presentation/stage/stage.h"
 #include "support/base/log_capture.h"
+#include "support/engine/test_graphics.h"
 #include "support/game/open_battle.h"
 
 #include <gmock/gmock.h>
@@ -224,13 +225,14 @@ TEST_F(BoardViews, TheFrontalArcIsThereAThirdOfTheWayIntoARiseAndGoneAQuarterInt
 
 TEST_F(BoardViews, ThePawnsOutlinesAreTheBattleCamerasSecondGroupAndTheirSubscribersHearOfEachGroup) {
     auto& renderer = *Scene().Stage.Camera.Get<HighlightsRenderer>();
-    const auto pass = [&](int group) { Scene().Stage.Camera.BeforeOutlineGroup(group); };
+    engine::SceneRenderer drawing;
+    const auto pass = [&](int group) { Scene().Stage.Camera.BeforeOutlineGroup(group, drawing); };
     pass(0);
     ASSERT_EQ(renderer.Effects.size(), 2u);
     EXPECT_TRUE(renderer.Effects[0].empty());
     EXPECT_EQ(renderer.Effects[1].size(), Scene().Pawns.Presenters.size());
     int heard = 0;
-    const int subscriber = renderer.SubscribeOnWillRenderHighlight([&] { ++heard; });
+    const int subscriber = renderer.SubscribeOnWillRenderHighlight([&](engine::SceneRenderer&) { ++heard; });
     pass(0);
     pass(1);
     renderer.UnsubscribeOnWillRenderHighlight(subscriber);
@@ -252,6 +254,40 @@ TEST_F(BoardViews, ThePawnsOutlinesAreTheBattleCamerasSecondGroupAndTheirSubscri
     Scene().Pawns.RemovePawnPresenter(Foe());
     Game.Wait(1.5);
     EXPECT_EQ(renderer.Effects[1].size(), before - 1);
+}
+
+TEST_F(BoardViews, OutlinesKeepOffTheFiguresAndOffTheFacingsOnOffer) {
+    // A rock nearer the camera than the hero and beside it, whose wide outline reaches over the hero's figure and
+    // over the free hex beside it.
+    engine::Camera& camera = Scene().Stage.Camera;
+    const PawnPresenter& hero = *Scene().Pawns.TryGetPawnPresenter(Hero());
+    const glm::vec3 body = hero.WorldPosition() + glm::vec3(0, hero.Figure.Height() / 2, 0);
+    auto& rock = Scene().Stage.World.Add<engine::ModelNode>("Rock", Scene().Stage.Skin()->Obstacle);
+    rock.Transform.Position =
+        glm::mix(camera.WorldPosition(), body, 0.5f) + camera.WorldRotation() * glm::vec3(3, 0, 0);
+    rock.Look.Outline = {Color::Hex(0x00ff00), 600};
+    rock.Look.OutlineGroup = 1;
+    const HexCoords free = FreeHexBeside(Hero());
+    MovementIndicator& indicator = Scene().Actions.Indicator;
+    const auto outlinedAt = [&](glm::vec2 viewportPoint) {
+        Game.Step();
+        const engine::Bitmap picture = engine::TestGraphics().ReadPixels(*camera.Picture());
+        const glm::ivec2 at = viewportPoint * glm::vec2(picture.Size);
+        const uint8_t* pixel = picture.At(at.x, at.y);
+        return pixel[1] > 230 && pixel[0] < 60 && pixel[2] < 60;
+    };
+    const glm::vec2 dot = Scene().Stage.CanvasToViewport(At(free));
+
+    EXPECT_TRUE(outlinedAt(dot)) << "the outline reaches the free hex";
+    EXPECT_FALSE(outlinedAt(camera.WorldToViewport(body)));
+    const Direction all[] = {Direction::None, Direction::Dir1, Direction::Dir2, Direction::Dir3,
+                             Direction::Dir4, Direction::Dir5, Direction::Dir6};
+    indicator.Show(free, all, Direction::None, Direction::Dir3);
+    Game.Wait(0.6);
+    EXPECT_FALSE(outlinedAt(dot));
+    EXPECT_FALSE(outlinedAt(Scene().Stage.CanvasToViewport(indicator.MarkRect(Direction::Dir3).Center())));
+    indicator.Hide();
+    EXPECT_TRUE(outlinedAt(dot)) << "a hidden picker keeps nothing off";
 }
 
 TEST_F(BoardViews, ADeadPawnsBarShowsASkullForItsHealthWhileItsAttackFadesWithTheStone) {

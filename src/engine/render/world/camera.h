@@ -27,7 +27,7 @@ public:
     bool Fxaa = true;
     bool Fog = true;
     /// Told of each group of outlines just before it is drawn.
-    std::function<void(int group)> BeforeOutlineGroup;
+    SceneRenderer::OutlineGroupCallback BeforeOutlineGroup;
 
     const TexturePtr& Picture() const { return _picture; }
     void SetPictureSize(glm::ivec2 pixels) { _picture->Resize(pixels); }

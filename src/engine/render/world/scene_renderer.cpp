@@ -8,6 +8,7 @@
 #include "engine/animation/noise.h"
 #include "engine/assets/textures.h"
 #include "engine/render/space.h"
+#include "engine/render/world/command_buffer.h"
 
 namespace veyrun::engine {
 namespace {
@@ -15,6 +16,8 @@ namespace {
 // The sizes of the arrays in model.glsl.
 constexpr size_t MaxRows = 144;
 constexpr int MaxInstances = 24;
+/// The stencil's mark of what outlines keep off.
+constexpr int OutlinedMark = 2;
 
 /// Repeating noise: mottling in red, patches in green, fine grain in blue.
 Bitmap WeatheringPattern() {
@@ -70,6 +73,9 @@ void SceneRenderer::Begin(const Viewpoint& viewpoint) {
     Right = viewpoint.Rotation * glm::vec3(1, 0, 0);
     Up = viewpoint.Rotation * WorldUp;
     _instances.clear();
+    _occluders.clear();
+    _blockers.clear();
+    _blockedShapes.clear();
     _rows.clear();
     _lights.fill(glm::vec4(0));
     _lightCount = 0;
@@ -79,11 +85,7 @@ void SceneRenderer::AddModel(const Model& model, const glm::mat4& world, std::sp
                              const ModelLook& look) {
     if (look.StoneficationPhase >= 1) return;
     std::array<glm::mat4, Model::MaxJoints> joints;
-    model.PlaceJoints(world, pose, joints);
-    _instances.push_back({&model, look, _rows.size()});
-    for (size_t i = 0; i < model.Joints.size(); ++i)
-        for (int row = 0; row < 3; ++row)
-            _rows.emplace_back(joints[i][0][row], joints[i][1][row], joints[i][2][row], joints[i][3][row]);
+    _instances.push_back(Place(model, world, pose, look, joints));
 
     const float scale = glm::length(glm::vec3(world[0]));
     const float life = std::max(0.0f, 1 - 2.5f * look.StoneficationPhase);
@@ -100,6 +102,28 @@ void SceneRenderer::AddModel(const Model& model, const glm::mat4& world, std::sp
             .Add(*_glow, {joints[0][3].x, 0.02f, joints[0][3].z}, {reach, 0, 0}, {0, 0, reach},
                  {0, 0, 0, 0.55f * Presence(look)});
     }
+}
+
+SceneRenderer::Instance SceneRenderer::Place(const Model& model, const glm::mat4& world,
+                                             std::span<const JointPose> pose, const ModelLook& look,
+                                             std::array<glm::mat4, Model::MaxJoints>& joints) {
+    model.PlaceJoints(world, pose, joints);
+    const Instance instance{&model, look, _rows.size()};
+    for (size_t i = 0; i < model.Joints.size(); ++i)
+        for (int row = 0; row < 3; ++row)
+            _rows.emplace_back(joints[i][0][row], joints[i][1][row], joints[i][2][row], joints[i][3][row]);
+    return instance;
+}
+
+void SceneRenderer::ExecuteCommandBuffer(const CommandBuffer& buffer) {
+    std::array<glm::mat4, Model::MaxJoints> joints;
+    for (const CommandBuffer::ModelDraw& draw : buffer._models) {
+        // What is not drawn at all hides nothing.
+        if (draw.Look.StoneficationPhase >= 1) continue;
+        (draw.Material.DepthTested ? _occluders : _blockers)
+            .push_back(Place(*draw.Model, draw.World, draw.Pose, draw.Look, joints));
+    }
+    _blockedShapes.insert(_blockedShapes.end(), buffer._shapes.begin(), buffer._shapes.end());
 }
 
 void SceneRenderer::AddLight(glm::vec3 position, glm::vec3 color, float radius) {
@@ -125,7 +149,7 @@ void SceneRenderer::SetLighting(const Lighting& lighting) {
 }
 
 void SceneRenderer::Draw(RenderDevice& device, const Lighting& lighting, Texture* backdrop,
-                         const std::function<void(int group)>& beforeOutlines) {
+                         const OutlineGroupCallback& beforeOutlines) {
     const glm::vec2 size = device.TargetSize();
     _viewProjection = _viewpoint.ViewProjection(size.x / size.y);
     SetLighting(lighting);
@@ -143,7 +167,8 @@ void SceneRenderer::Draw(RenderDevice& device, const Lighting& lighting, Texture
     for (const Instance& instance : _instances)
         if (TakesPart(instance, Pass::Outline)) groups.insert(instance.Look.OutlineGroup);
     for (const int group : groups) {
-        if (beforeOutlines) beforeOutlines(group);
+        if (beforeOutlines) beforeOutlines(group, *this);
+        DrawOccluders(device);
         DrawPass(device, Pass::Outlined, group);
         DrawPass(device, Pass::Outline, group);
         // The marks of this group's figures would keep the next group's outlines off them.
@@ -154,7 +179,32 @@ void SceneRenderer::Draw(RenderDevice& device, const Lighting& lighting, Texture
     Sprites(SpriteLayer::Overlay).Flush(device, _viewProjection, DepthMode::Off);
 }
 
+void SceneRenderer::DrawOccluders(RenderDevice& device) {
+    const auto byModel = [](const Instance& instance) {
+        return std::tuple(instance.Model, IsFading(instance.Look), instance.FirstRow);
+    };
+    for (auto [pass, instances] : {std::pair(Pass::Occluder, &_occluders), std::pair(Pass::Blocker, &_blockers)}) {
+        std::ranges::sort(*instances, {}, byModel);
+        DrawInstances(device, pass, *instances, std::nullopt);
+        instances->clear();
+    }
+    if (_blockedShapes.empty()) return;
+    static const Shader flat("screen");
+    _shapeGeometry.Set(_blockedShapes);
+    Texture* const any = _glow.get();
+    device.Draw({.Program = flat,
+                 .Mesh = _shapeGeometry,
+                 .Textures = {&any, 1},
+                 .Blend = BlendMode::Opaque,
+                 .WritesColor = false,
+                 .Stencil = StencilMode::Write,
+                 .StencilValue = OutlinedMark},
+                {{"uShown", glm::vec2(1)}});
+    _blockedShapes.clear();
+}
+
 bool SceneRenderer::TakesPart(const Instance& instance, Pass pass) {
+    if (pass == Pass::Occluder || pass == Pass::Blocker) return true;
     if (instance.Model->Moss) return pass == Pass::Ground;
     if (pass == Pass::Shadow) return instance.Look.CastsShadow;
     if (pass == Pass::Hidden) return instance.Look.Silhouette.A > 0 && instance.Look.StoneficationPhase == 0;
@@ -163,9 +213,14 @@ bool SceneRenderer::TakesPart(const Instance& instance, Pass pass) {
 }
 
 void SceneRenderer::DrawPass(RenderDevice& device, Pass pass, std::optional<int> group) {
+    DrawInstances(device, pass, _instances, group);
+}
+
+void SceneRenderer::DrawInstances(RenderDevice& device, Pass pass, std::span<const Instance> instances,
+                                  std::optional<int> group) {
     const Instance* first = nullptr;
     int count = 0;
-    for (const Instance& instance : _instances) {
+    for (const Instance& instance : instances) {
         if (!TakesPart(instance, pass) || (group && instance.Look.OutlineGroup != *group)) continue;
         const size_t rows = instance.Model->Joints.size() * 3;
         if (count > 0 && (instance.Model != first->Model || IsFading(instance.Look) != IsFading(first->Look) ||
@@ -193,8 +248,9 @@ void SceneRenderer::DrawRun(RenderDevice& device, Pass pass, const Instance& fir
         outline("model", "OUTLINE"), hidden("model", "HIDDEN");
     static const TexturePtr weathering = Texture::Deferred({256, 256}, WeatheringPattern, {.Repeat = true});
 
-    // The stencil says what a pixel shows: 1 is ground, which a shadow darkens once; 2 is an outlined figure; 4 is
-    // a hidden figure's silhouette, laid once however many of its surfaces lie there.
+    // The stencil says what a pixel shows: 1 is ground, which a shadow darkens once; 2 is an outlined figure, or
+    // what an occluder keeps outlines off; 4 is a hidden figure's silhouette, laid once however many of its surfaces
+    // lie there.
     struct Style {
         const Shader& Program;
         bool Hull;
@@ -202,13 +258,16 @@ void SceneRenderer::DrawRun(RenderDevice& device, Pass pass, const Instance& fir
         CullMode Cull;
         StencilMode Stencil;
         int StencilValue;
+        bool WritesColor = true;
     };
     const Style styles[] = {{ground, false, DepthMode::TestAndWrite, CullMode::Back, StencilMode::Write, 1},
                             {shadow, true, DepthMode::Off, CullMode::Back, StencilMode::Consume, 1},
                             {plain, false, DepthMode::TestAndWrite, CullMode::Back, StencilMode::Off, 0},
-                            {plain, false, DepthMode::TestAndWrite, CullMode::Back, StencilMode::Write, 2},
-                            {outline, true, DepthMode::Test, CullMode::None, StencilMode::WhereOther, 2},
-                            {hidden, true, DepthMode::Behind, CullMode::Back, StencilMode::Once, 4}};
+                            {plain, false, DepthMode::TestAndWrite, CullMode::Back, StencilMode::Write, OutlinedMark},
+                            {outline, true, DepthMode::Test, CullMode::None, StencilMode::WhereOther, OutlinedMark},
+                            {hidden, true, DepthMode::Behind, CullMode::Back, StencilMode::Once, 4},
+                            {plain, false, DepthMode::Test, CullMode::Back, StencilMode::Write, OutlinedMark, false},
+                            {plain, false, DepthMode::Off, CullMode::Back, StencilMode::Write, OutlinedMark, false}};
     const Style& style = styles[int(pass)];
     const bool crumbles = IsFading(first.Look) && !style.Hull;
     const Model& model = *first.Model;
@@ -222,6 +281,7 @@ void SceneRenderer::DrawRun(RenderDevice& device, Pass pass, const Instance& fir
                  .Blend = style.Hull ? BlendMode::Premultiplied : BlendMode::Opaque,
                  .Depth = style.Depth,
                  .Cull = crumbles ? CullMode::None : style.Cull,
+                 .WritesColor = style.WritesColor,
                  .Stencil = style.Stencil,
                  .StencilValue = style.StencilValue},
                 {{"uViewProjection", _viewProjection},

@@ -54,6 +54,15 @@ struct Viewpoint {
     glm::mat4 ViewProjection(float aspect) const;
 };
 
+/// How a command buffer draws a model. Its draws leave the colours alone: they mark what they cover, so that the
+/// outlines drawn next keep off it.
+struct Material {
+    /// Only the parts that nothing nearer hides are marked; otherwise the whole model is.
+    bool DepthTested = true;
+};
+
+class CommandBuffer;
+
 enum class SpriteLayer {
     /// On the ground, under the figures.
     Decal,
@@ -74,10 +83,13 @@ public:
     /// Only the first few of a frame shine.
     void AddLight(glm::vec3 position, glm::vec3 color, float radius);
     SpriteBatch& Sprites(SpriteLayer layer) { return _sprites[int(layer)]; }
+    /// Told of each group of outlines just before it is drawn, while the buffers it executes can keep them off.
+    using OutlineGroupCallback = std::function<void(int group, SceneRenderer& renderer)>;
     /// Draws into the device's target, which has depth and was cleared. The backdrop covers it and may be null.
-    /// `beforeOutlines` is told of each group of outlines just before it is drawn.
     void Draw(RenderDevice& device, const Lighting& lighting, Texture* backdrop,
-              const std::function<void(int group)>& beforeOutlines = {});
+              const OutlineGroupCallback& beforeOutlines = {});
+    /// Only from the callback before a group of outlines; the buffer's draws come before that group.
+    void ExecuteCommandBuffer(const CommandBuffer& buffer);
 
     /// The viewer's place and axes, for what must face them.
     glm::vec3 Eye{0};
@@ -85,7 +97,7 @@ public:
     glm::vec3 Up{0, 1, 0};
 
 private:
-    enum class Pass { Ground, Shadow, Figures, Outlined, Outline, Hidden };
+    enum class Pass { Ground, Shadow, Figures, Outlined, Outline, Hidden, Occluder, Blocker };
     struct Instance {
         const engine::Model* Model;
         ModelLook Look;
@@ -96,12 +108,22 @@ private:
     static bool TakesPart(const Instance& instance, Pass pass);
     /// Only the outlined of one group, for the outline passes.
     void DrawPass(RenderDevice& device, Pass pass, std::optional<int> group = std::nullopt);
+    void DrawInstances(RenderDevice& device, Pass pass, std::span<const Instance> instances, std::optional<int> group);
+    /// What the command buffers executed since the last group of outlines keep off the next.
+    void DrawOccluders(RenderDevice& device);
     void DrawRun(RenderDevice& device, Pass pass, const Instance& first, int count);
     void SetLighting(const Lighting& lighting);
+    /// Adds the rows of the model's joints.
+    Instance Place(const Model& model, const glm::mat4& world, std::span<const JointPose> pose, const ModelLook& look,
+                   std::array<glm::mat4, Model::MaxJoints>& joints);
 
     Viewpoint _viewpoint;
     glm::mat4 _viewProjection{1};
     std::vector<Instance> _instances;
+    /// From command buffers: marked where seen, and marked whole.
+    std::vector<Instance> _occluders, _blockers;
+    std::vector<glm::vec2> _blockedShapes;
+    Geometry _shapeGeometry{{{2}}};
     /// Three rows of a matrix for each joint of each instance.
     std::vector<glm::vec4> _rows;
     std::vector<glm::vec4> _runRows;

@@ -449,16 +449,29 @@ void PawnPresenter::PlayAttackParticle(HexCoords target, bool heavy) {
         glm::vec3(heavy ? 1.45f : 1);
 }
 
-// The view does not listen for the pass's call before each group: what it would draw then, its figure as an occluder
-// that keeps outlines off it, the figure's depth already does, being written before any outline is drawn.
 void PawnPresenter::OnCreate() {
     _highlightsRenderer = HighlightsRenderer::Of(*this);
-    if (_highlightsRenderer) _highlightsRenderer->RegisterHighlight(_pawnHighlight);
+    if (_highlightsRenderer) {
+        _occluderSubscription = _highlightsRenderer->SubscribeOnWillRenderHighlight(
+            [this](engine::SceneRenderer& renderer) { DrawOccluder(renderer); });
+        _highlightsRenderer->RegisterHighlight(_pawnHighlight);
+    }
     HighlightsRenderer::LayersDirty = true;
 }
 
 void PawnPresenter::OnDestroy() {
-    if (_highlightsRenderer) _highlightsRenderer->UnregisterHighlight(_pawnHighlight);
+    if (!_highlightsRenderer) return;
+    _highlightsRenderer->UnsubscribeOnWillRenderHighlight(_occluderSubscription);
+    _highlightsRenderer->UnregisterHighlight(_pawnHighlight);
+}
+
+// An outline crossing a figure would seem to belong to it: every figure keeps the outlines off what is seen of it,
+// its own or another pawn's. A parked or hidden view shows nothing, so it hides nothing.
+void PawnPresenter::DrawOccluder(engine::SceneRenderer& renderer) {
+    if (!_hasModel || !Figure.Body.IsActiveInTree()) return;
+    _cb.Clear();
+    _cb.DrawRenderer(Figure.Body, HighlightOccludeMaterial);
+    renderer.ExecuteCommandBuffer(_cb);
 }
 
 void PawnPresenter::Update() {

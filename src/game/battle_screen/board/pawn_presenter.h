@@ -4,6 +4,7 @@
 #include "core/commands/display/presenters.h"
 #include "core/commands/event_bus.h"
 #include "engine/animation/tween.h"
+#include "engine/render/world/command_buffer.h"
 #include "game/presentation/stage/pawn_figure.h"
 #include "game/ui/theme.h"
 
@@ -105,6 +106,8 @@ private:
     void OnCreate() override;
     void OnDestroy() override;
     void Update() override;
+    /// Before each group of the battle camera's outlines: the figure, where it is seen, keeps them off it.
+    void DrawOccluder(engine::SceneRenderer& renderer);
     /// A long jump lands at full speed, the figure being already awake.
     void StonificateIn(bool wakeSlowly = true);
     void MeasureGirth();
@@ -132,6 +135,10 @@ private:
     /// The figure's outline, in the pawns' group of the battle camera's outline pass.
     HighlightEffect& _pawnHighlight;
     engine::Handle<HighlightsRenderer> _highlightsRenderer;
+    int _occluderSubscription = -1;
+    /// Draws the figure as an occluder.
+    engine::CommandBuffer _cb;
+    static constexpr engine::Material HighlightOccludeMaterial{.DepthTested = true};
     EmbersPresenter& _embers;
     Tween _fade;
     Tween _motion;

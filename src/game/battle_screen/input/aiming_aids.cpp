@@ -5,6 +5,7 @@
 #include "engine/canvas/painter.h"
 #include "engine/clock.h"
 #include "engine/render/space.h"
+#include "game/presentation/scene_components.h"
 #include "game/presentation/stage/battle_skin.h"
 #include "game/presentation/stage/stage.h"
 
@@ -16,6 +17,8 @@ constexpr float ArrowDistance = 2.2f;
 /// Half the length of an arrow on the canvas; a chosen one is twice as large, the default's hint nearly so.
 constexpr float ArrowSize = 18;
 constexpr float DotSize = 11;
+/// The width of the dark rim around each mark.
+constexpr float RimWidth = 3;
 
 glm::vec3 WorldWay(Direction direction) {
     const Vector2 way = ToWorldDirection2D(direction);
@@ -39,6 +42,17 @@ MovementIndicator::MovementIndicator(const Stage& stage) : _stage(stage) {
     Place = Fill();
     Interactive = false;
     Hide();
+}
+
+void MovementIndicator::OnCreate() {
+    _highlightsRenderer = _stage.Camera.Get<HighlightsRenderer>();
+    if (_highlightsRenderer)
+        _occluderSubscription = _highlightsRenderer->SubscribeOnWillRenderHighlight(
+            [this](engine::SceneRenderer& renderer) { DrawOccluders(renderer); });
+}
+
+void MovementIndicator::OnDestroy() {
+    if (_highlightsRenderer) _highlightsRenderer->UnsubscribeOnWillRenderHighlight(_occluderSubscription);
 }
 
 void MovementIndicator::Show(HexCoords coords, std::span<const Direction> valid, Direction selected,
@@ -79,6 +93,12 @@ Rect MovementIndicator::MarkRect(Direction direction) const {
     return Rect::Around(middle + way * (reach * Eased(Ease::OutCirc, _spread)), glm::vec2(2 * size));
 }
 
+glm::vec2 MovementIndicator::Way(Direction direction) const {
+    const glm::vec3 centre = HexPosition(_activeField);
+    return glm::normalize(_stage.WorldToCanvas(centre + WorldWay(direction) * ArrowDistance) -
+                          _stage.WorldToCanvas(centre));
+}
+
 void MovementIndicator::Update() {
     FadeTowards(_spread, true, 0.5f);
     for (size_t i = 0; i < _sizes.size(); ++i)
@@ -86,8 +106,6 @@ void MovementIndicator::Update() {
 }
 
 void MovementIndicator::Draw(Painter& painter) {
-    const glm::vec3 centre = HexPosition(_activeField);
-    const glm::vec2 middle = _stage.WorldToCanvas(centre);
     const Color shade = theme::Shade.WithAlpha(0.85f);
     for (size_t i = 0; i < _offered.size(); ++i) {
         const auto direction = Direction(i);
@@ -95,16 +113,41 @@ void MovementIndicator::Draw(Painter& painter) {
         const Color color = direction == _selected ? Color::Hex(0xffc53d) : theme::Ivory;
         const Rect rect = MarkRect(direction);
         if (!IsValid(direction)) {
-            painter.DrawBox(rect, BoxStyle{.Shape = BoxShape::Circle, .Fill = color, .Frame = shade, .FrameWidth = 3});
+            painter.DrawBox(rect,
+                            BoxStyle{.Shape = BoxShape::Circle, .Fill = color, .Frame = shade, .FrameWidth = RimWidth});
             continue;
         }
-        const glm::vec2 way =
-            glm::normalize(_stage.WorldToCanvas(centre + WorldWay(direction) * ArrowDistance) - middle);
-        const float size = _sizes[i];
+        const glm::vec2 way = Way(direction);
         const glm::vec2 at = rect.Center();
-        painter.DrawPolygon(ArrowHead(at - way * 2.0f, way, size + 5), shade);
-        painter.DrawPolygon(ArrowHead(at, way, size), color);
+        painter.DrawPolygon(ArrowHead(at - way * 2.0f, way, _sizes[i] + 5), shade);
+        painter.DrawPolygon(ArrowHead(at, way, _sizes[i]), color);
     }
+}
+
+void MovementIndicator::DrawOccluders(engine::SceneRenderer& renderer) {
+    if (!IsActiveInTree()) return;
+    _cb.Clear();
+    const auto toViewport = [this](glm::vec2 point) { return _stage.CanvasToViewport(point); };
+    for (size_t i = 0; i < _offered.size(); ++i) {
+        const auto direction = Direction(i);
+        if (!_offered[i]) continue;
+        const Rect rect = MarkRect(direction);
+        if (IsValid(direction)) {
+            const glm::vec2 way = Way(direction);
+            std::array<glm::vec2, 3> corners = ArrowHead(rect.Center() - way * 2.0f, way, _sizes[i] + 5);
+            std::ranges::transform(corners, corners.begin(), toViewport);
+            _cb.DrawShape(corners);
+            continue;
+        }
+        std::array<glm::vec2, 16> corners;
+        for (size_t k = 0; k < corners.size(); ++k) {
+            const float angle = FullTurn * float(k) / float(corners.size());
+            corners[k] = toViewport(rect.Center() +
+                                    glm::vec2(std::cos(angle), std::sin(angle)) * (rect.Size().x / 2 + RimWidth));
+        }
+        _cb.DrawShape(corners);
+    }
+    renderer.ExecuteCommandBuffer(_cb);
 }
 
 CardTrace::CardTrace(const Stage& stage) : _stage(stage) {

@@ -4,6 +4,7 @@
 
 #include "core/battle/board/hex.h"
 #include "engine/canvas/widget.h"
+#include "engine/render/world/command_buffer.h"
 #include "game/ui/theme.h"
 
 #include <optional>
@@ -12,11 +13,13 @@
 
 namespace veyrun {
 
+class HighlightsRenderer;
 class Stage;
 
 /// An arrow on a hex for each facing on offer, and a dot in its middle for none. The chosen one is the largest.
-/// It is drawn on the canvas over the figures and their badges, since a hidden choice cannot be made, and so no
-/// outline of the battle camera's pass can cover it. Let it fill the canvas.
+/// It is drawn on the canvas over the figures and their badges, since a hidden choice cannot be made, and it keeps
+/// the battle camera's outlines off the marks, which would show through their see-through rims. Let it fill the
+/// canvas.
 class MovementIndicator final : public Widget {
 public:
     explicit MovementIndicator(const Stage& stage);
@@ -30,13 +33,22 @@ public:
     Rect MarkRect(Direction direction) const;
 
 private:
+    void OnCreate() override;
+    void OnDestroy() override;
     void Update() override;
     void Draw(Painter& painter) override;
+    /// Before each group of the battle camera's outlines, while a hex is active: the marks on offer block them.
+    void DrawOccluders(engine::SceneRenderer& renderer);
 
     /// The size that a mark grows or shrinks towards: the chosen one and the default's hint stand out.
     float TargetSize(Direction direction) const;
+    /// Where an arrow points on the canvas.
+    glm::vec2 Way(Direction direction) const;
 
     const Stage& _stage;
+    engine::Handle<HighlightsRenderer> _highlightsRenderer;
+    int _occluderSubscription = -1;
+    engine::CommandBuffer _cb;
     /// By `Direction`, so the dot is the last.
     std::array<bool, 7> _offered{};
     std::array<float, 7> _sizes{};

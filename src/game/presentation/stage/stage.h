@@ -31,6 +31,8 @@ public:
     const engine::Image& Foreground() const { return _foreground; }
 
     glm::vec2 WorldToCanvas(glm::vec3 point) const;
+    /// The point of the camera's picture that a canvas point shows.
+    glm::vec2 CanvasToViewport(glm::vec2 point) const { return FromCanvas(point) / Size(); }
     /// Where a canvas point lies on the plane of the board.
     std::optional<glm::vec3> CanvasToGround(glm::vec2 point) const;
 

@@ -67,6 +67,10 @@ private:
     std::atomic<int> _nextSubscriber{0};
 };
 
+/// A marker that an object of a scene may carry to be kept out of outlining. It has no behaviour of its own, and no
+/// view of the game reads it.
+class HighlightExclude final : public engine::Component {};
+
 /// Enlarges its widget a little, and recolours `Image` if there is one, while the pointer is over it.
 class MouseOverEffect final : public engine::Component {
 public:

@@ -47,12 +47,14 @@ TEST(SceneComponents, NodesSpinFollowAndExpireInGameTime) {
     const Handle follower(game.Root().Add("Follower"));
     follower->AddComponent<FollowOtherTransform>().Target = cabin;
     follower->AddComponent<SelfDestruct>();
+    cabin.AddComponent<HighlightExclude>();
 
     Time().Scale = 2;
     game.Wait(0.5);
     EXPECT_LT(glm::distance(follower->WorldPosition(), glm::vec3(0, 1, 0)), 0.1f);
     EXPECT_NEAR(std::abs(cabin.WorldRotation().w), 1, 1e-4f);
     EXPECT_TRUE(cabin.GetInChildren<ModelNode>());
+    EXPECT_TRUE(cabin.Get<HighlightExclude>()) << "a marker stays on what carries it";
     game.Wait(1.6);
     EXPECT_FALSE(follower);
     EXPECT_TRUE(game.FindActive("Wheel"));

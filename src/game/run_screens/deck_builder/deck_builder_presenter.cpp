@@ -327,6 +327,12 @@ bool DeckBuilderPresenter::BackButtonVisible() const {
 }
 
 bool DeckBuilderPresenter::HandleEscape() {
+    // The open question hides the back button, so Escape would otherwise fall through to the pause menu over it.
+    // It answers no instead, as the gamepad's cancel does and as Escape does to every other yes/no question.
+    if (_replaceOrbPanel->IsOpen()) {
+        _replaceOrbPanel->OnDiscard();
+        return true;
+    }
     return CancelDrag() || _lockedByTutorial;
 }
 

@@ -180,6 +180,33 @@ TEST(Credits, StartAtTheTopAndComeRoundFromBelowOnceTheyHaveLeftTheWindow) {
     EXPECT_NEAR(roll.CanvasRect().Min.y, window.Max.y + 40, 2);
 }
 
+TEST(Credits, TheMotesBesideTheRollTurnBackOutOfSight) {
+    for (const glm::ivec2 window : {glm::ivec2(1920, 1080), glm::ivec2(1024, 768), glm::ivec2(2400, 1080)}) {
+        SCOPED_TRACE(window.x);
+        MenusDriver driver({.WindowSize = window});
+        driver.OpenMainMenu();
+        driver.Use("CreditsButton");
+        auto& credits = driver.Get<CreditsCanvas>("Credits");
+        int motes = 0;
+        credits.ForEachNode([&](Node& node) {
+            auto* scroll = node.Get<CreditTransformScroll>();
+            if (!scroll) return;
+            ++motes;
+            auto& mote = dynamic_cast<Widget&>(node);
+            for (const bool top : {true, false}) {
+                mote.Shift.y = -(top ? scroll->MaxBottom : scroll->MinTop);
+                mote.LayOutNow();
+                const Rect area = mote.CanvasRect();
+                if (top)
+                    EXPECT_LT(area.Max.y, -20) << "above the top as it turns back";
+                else
+                    EXPECT_GT(area.Min.y, credits.Size().y + 20) << "below the bottom as it starts again";
+            }
+        });
+        EXPECT_GT(motes, 0);
+    }
+}
+
 TEST(CreditTransformScroll, RisesAStepAFrameAndStartsAgainLowOnceItIsPastTheTop) {
     UiDriver driver;
     auto& credit = driver.Root().Add<Widget>("Credit");

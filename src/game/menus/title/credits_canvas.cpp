@@ -46,30 +46,36 @@ std::vector<Section> Sections() {
     };
 }
 
-/// Motes of light that rise beside the roll: across the canvas, and how high each starts.
+/// Motes of light that rise beside the roll: across the canvas, how high over its middle each starts, and its size.
 struct Mote {
     float X, Height, Size;
 };
-constexpr Mote Motes[] = {{0.05f, -120, 10}, {0.12f, 310, 6}, {0.64f, 90, 8}, {0.72f, 450, 7},
-                          {0.83f, -40, 11},  {0.9f, 220, 6},  {0.96f, 560, 9}};
+constexpr Mote Motes[] = {{0.05f, -380, 10}, {0.12f, 250, 6}, {0.64f, -90, 8}, {0.72f, 430, 7},
+                          {0.83f, -220, 11}, {0.9f, 100, 6},  {0.96f, 520, 9}};
+/// How far beyond the edges of the canvas a mote turns back, so that none is seen to vanish or appear.
+constexpr float MoteMargin = 60;
 
-void AddMotes(Widget& screen) {
+std::vector<CreditTransformScroll*> AddMotes(Widget& screen) {
+    std::vector<CreditTransformScroll*> motes;
     for (const Mote& mote : Motes) {
-        auto& light = screen.Add<Box>("Mote", Between({mote.X, 0.82f}, {mote.X, 0.82f}).Sized(mote.Size),
+        auto& light = screen.Add<Box>("Mote", Between({mote.X, 0.5f}, {mote.X, 0.5f}).Sized(mote.Size),
                                       BoxStyle{.Shape = BoxShape::Circle,
                                                .Fill = theme::Lumi.WithAlpha(0.5f),
                                                .Glow = theme::Lumi.WithAlpha(0.35f),
                                                .GlowSize = 3 * mote.Size});
         light.Interactive = false;
         light.Shift.y = -mote.Height;
-        light.AddComponent<CreditTransformScroll>().Credit = light;
+        auto& scroll = light.AddComponent<CreditTransformScroll>();
+        scroll.Credit = light;
+        motes.push_back(&scroll);
     }
+    return motes;
 }
 
 } // namespace
 
 CreditsCanvas::CreditsCanvas(UISceneController& controller) : Screen({.Back = true}), _controller(controller) {
-    AddMotes(*this);
+    _motes = AddMotes(*this);
     Box& panel = AddPanel(*this, "Panel", Between({0.3f, 0}, {0.3f, 1}).Width(780).Margins({0, 48}));
     _window = &panel.Add("Window", Grow());
     _window->ClipsChildren = true;
@@ -118,6 +124,11 @@ void CreditsCanvas::SetScrollPosition(float position) {
 }
 
 void CreditsCanvas::Update() {
+    // The canvas is as tall as the window's shape makes it.
+    for (CreditTransformScroll* mote : _motes) {
+        mote->MaxBottom = Size().y / 2 + MoteMargin;
+        mote->MinTop = -mote->MaxBottom;
+    }
     SetScrollPosition(_position - ScrollSpeed * Time().RealDelta);
     const float view = _window->Size().y;
     if (_position <= -(view + TextOffsetBeforeReset) / Travel())

@@ -3,8 +3,11 @@
 
 #include "game/ui/screen.h"
 
+#include <vector>
+
 namespace veyrun {
 
+class CreditTransformScroll;
 class MirelButton;
 class UISceneController;
 
@@ -32,6 +35,8 @@ private:
     MirelButton* _backButton;
     /// Holds the gamepad's focus, which has nothing to do here.
     GamepadNavigationLeaf* _dummyNode;
+    /// Rise beside the roll and go round from the bottom of the canvas to its top.
+    std::vector<CreditTransformScroll*> _motes;
     float _position = 1;
     bool _initialized = false;
 };

@@ -78,6 +78,8 @@ void ReturnToMenuPanel::Update() {
     if (Opacity <= 0) SetActive(false);
 }
 
+// The feedback form opens over the menu: Escape closes it first, as its own close button does, rather than the menu
+// from under a half-written message.
 bool ReturnToMenuPanel::HandleEscape() {
     if (!_feedback->IsOpen()) return false;
     _feedback->Close();

@@ -91,6 +91,18 @@ TEST(CharacterSelection, LessonsComeOnceAndADamagedChoiceIsMended) {
     EXPECT_FALSE(driver.FindActive("Lesson"));
 }
 
+TEST(CharacterSelection, ALessonTakesTheGamepadAndBeginsNothing) {
+    MenusDriver driver({.Input = InputDevice::Gamepad});
+    BecomeVeteran();
+    PlayerProfile::Current().CompletedTutorialMask = {};
+    bool begun = false;
+    ShowSelection(driver, [&](HeroId, GuideId, const DifficultyInfo&) { begun = true; });
+    ASSERT_TRUE(driver.FindActive("Lesson"));
+    driver.Press(PadButton::North);
+    EXPECT_FALSE(begun);
+    EXPECT_TRUE(driver.FindActive("Lesson"));
+}
+
 TEST(CharacterSelection, EscapeClosesTheRewardsPreviewBeforeItLeavesTheMenu) {
     MenusDriver driver;
     BecomeVeteran();

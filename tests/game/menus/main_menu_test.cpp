@@ -57,6 +57,26 @@ TEST(MainMenu, OffersWhatTheSavesAllow) {
     }
 }
 
+TEST(MainMenu, TheTitleGoesUnderTheCreditsAndComesBackWithTheFocusOnTheWayOn) {
+    MenusDriver driver({.Input = InputDevice::Gamepad});
+    PlayerProfile::Current().TutorialCompleted = true;
+    for (const bool saved : {false, true}) {
+        if (saved) SaveNormalRun();
+        driver.OpenMainMenu();
+        EXPECT_EQ(driver.Focused()->Name, saved ? "Continue" : "Start");
+        const glm::vec2 start = driver.Get("Title/Start").CanvasRect().Center();
+        driver.Use("CreditsButton");
+        EXPECT_FALSE(driver.IsVisible("Title/Start"));
+        const Node* under = driver.Engine.Canvas.WidgetAt(start);
+        while (under && under->Name != "Title" && under->Name != "Credits")
+            under = under->Parent();
+        EXPECT_TRUE(under && under->Name == "Credits") << "nothing of the title is pressed there";
+        driver.GoBack();
+        driver.Wait(0.5);
+        EXPECT_TRUE(driver.IsVisible("Title/Start"));
+    }
+}
+
 TEST(MainMenu, LeadsANewcomerToTheTutorialAndAnyoneElseToANewRun) {
     MenusDriver driver;
     driver.OpenMainMenu();

@@ -286,6 +286,8 @@ GamepadNavigationNode* CharacterSelectionScreen::DefaultNavigationNode() {
 }
 
 void CharacterSelectionScreen::UpdateGamepadInput(GamepadInputActions& input) {
+    // A lesson covers the screen, and nothing under it is pressed: least of all the begin button, which would start the
+    // run from under the slide.
     if (_lesson) return _lesson->UpdateInput(input.Confirm);
     (_state == State::Overview ? _beginButton : OpenedRoster().ConfirmButton)->UpdateInput(input.Special);
 }

@@ -18,7 +18,8 @@ namespace {
 
 constexpr float PhaseOutSeconds = 0.7f;
 
-/// The game's name and the ways into it.
+/// The game's name and the ways into it. Hidden under whatever is pushed over it, and back with its return: kept on,
+/// its name and buttons would show through the credits' panel and stand beside it, still to be pressed.
 class MainMenuScreen final : public Screen {
 public:
     MainMenuScreen() : Screen({.Settings = true, .PlayerProfile = true}) {
@@ -42,13 +43,17 @@ public:
         EditorButton->Caption().SetPlainText("Level editor");
         ExitButton = &buttons.Add<MirelButton>("Exit", UiTerm("UI_menu_exit"));
         ContinueRunButton->WithSound(ButtonKind::ContinueButton);
+        // The focus starts on the way on: the saved run when there is one, else the new run.
+        _defaultSelection = &buttons.AddComponent<GamepadNavigationGroup>();
+        _defaultSelection->DefaultOptions = {ContinueRunButton->Leaf(), StartRunButton->Leaf()};
     }
 
     MirelButton *ContinueRunButton, *StartRunButton, *CreditsButton, *InviteButton, *EditorButton, *ExitButton;
 
-    GamepadNavigationNode* DefaultNavigationNode() override {
-        return &(ContinueRunButton->IsActive() ? ContinueRunButton : StartRunButton)->Leaf();
-    }
+    GamepadNavigationNode* DefaultNavigationNode() override { return _defaultSelection; }
+
+private:
+    GamepadNavigationGroup* _defaultSelection;
 };
 
 class MainMenuScenePresenter final : public UISceneController {

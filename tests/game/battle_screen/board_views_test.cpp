@@ -290,6 +290,22 @@ TEST_F(BoardViews, OutlinesKeepOffTheFiguresAndOffTheFacingsOnOffer) {
     EXPECT_TRUE(outlinedAt(dot)) << "a hidden picker keeps nothing off";
 }
 
+// The kill is raised as the action runs, ahead of the display: the skull waits for the death to be shown, and a
+// bar that took the look of a death on hearing of the kill would put it up before the blow has landed.
+TEST_F(BoardViews, ADeadPawnsSkullWaitsUntilItsDeathIsShown) {
+    Pawn& foe = Foe();
+    foe.Health = 1;
+    const auto skull = [&] {
+        const PawnStatsPresenter* bar = Scene().PawnStats.Find(foe);
+        return bar && bar->Find("HealthAnimation")->IsActive();
+    };
+    Scene().Dispatcher().Dispatch(State().Actions().Attack(Hero(), foe));
+    Game.Step(3);
+    ASSERT_FALSE(foe.IsAlive());
+    EXPECT_FALSE(skull()) << "the blow has not been shown yet";
+    EXPECT_TRUE(Game.WaitUntil(skull, 5));
+}
+
 TEST_F(BoardViews, ADeadPawnsBarShowsASkullForItsHealthWhileItsAttackFadesWithTheStone) {
     PawnStatsPresenter& bar = Bar(Hero());
     bar.FadeOut();

@@ -90,10 +90,13 @@ HexList ValidFieldsForAction::MoveHexes(const Pawn& pawn) const {
         }
     }
 
-    HexList hexes{pawn.Coordinates};
-    for (const HexCoords hex : neighbours)
-        if (allowed[hex]) AddIfFree(_state, hex, hexes);
-    if (pinned) return hexes;
+    // Its own hex, to turn on, leads; then its free neighbours, those in front of its pinners only.
+    HexList hexes = AdjacentPattern(_state).GetPatternFields(pawn.Coordinates, Direction::None, 0, true);
+    if (pinned) {
+        hexes.erase(std::remove_if(hexes.begin() + 1, hexes.end(), [&](HexCoords hex) { return !allowed[hex]; }),
+                    hexes.end());
+        return hexes;
+    }
 
     if (pawn.HasFlagAny(PawnFlags::CanMoveToAllied)) {
         AddFreeShapedHexes(_state, pawn.Owner, hexes);

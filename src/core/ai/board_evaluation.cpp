@@ -659,7 +659,9 @@ private:
                 score += goal.Weight;
                 continue;
             }
-            // The blockers of the walk past allies are those that the hunters' side ignores.
+            // This is the walk of `Distance().FromPawn(*pawn, _goals.Side).ToClosestNonShooter(_goals.Side)`, whose
+            // blockers are those that the hunters' side ignores, read from the two sets this board already holds:
+            // made afresh for each goal of each board scored, they cost an enemy turn a ninth more work.
             const int distance =
                 std::max(1, Pathfinding::WalkDistance(_passingAllies, BitBoard(pawn->Coordinates), _hunters));
             assert(distance == std::max(1, PawnDistanceUtil(_state, pawn->Coordinates, _passingAllies)

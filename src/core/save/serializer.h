@@ -140,7 +140,9 @@ public:
 
     bool IsDeserializing() const override { return true; }
 
-    /// The card or unit of that string id in the game's tables; for an unknown id, the id 0 and `HasError`.
+    /// The card or unit of that string id in the game's tables; for an unknown id, the id 0 and `HasError`. Every
+    /// stored layout keeps cards and units by their numeric ids, so nothing reads through these yet: they are for a
+    /// layout that names them by string id.
     CardId LoadCard(std::string_view id);
     PawnCardId LoadUnit(std::string_view id);
 

@@ -210,6 +210,9 @@ bool SelectorResolver::ResolveHexFilter() {
     constexpr long NoFloor = std::numeric_limits<long>::min();
     switch (_selector.Type) {
     case Kind::Pawns:
+        // The side test of `TargetFilter::MatchPawn`, but on the very pawn that stands on the hex, as every filter
+        // here looks: `MatchPawn` asks who answers for the hex, so a boss part or an attachment would stand for its
+        // parent and a hidden pawn would still be seen.
         KeepHexes([&](HexCoords hex) {
             const Pawn* pawn = PawnOn(hex);
             return pawn && TargetFilter::Matches(pawn->Owner, _selector.RelTargetMask, _points.ThisPlayer);

@@ -6,12 +6,12 @@ varying vec2 vUv;
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-uniform vec2 uViewport;
+uniform mat4 uProjection; // from the canvas camera
 
 void main() {
     vColor = aColor;
     vUv = aUv;
-    gl_Position = vec4((aPosition / uViewport * 2.0 - 1.0) * vec2(1.0, -1.0), 0.0, 1.0);
+    gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
 }
 #endif
 

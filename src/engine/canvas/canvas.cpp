@@ -4,6 +4,7 @@
 
 #include "engine/canvas/painter.h"
 #include "engine/engine.h"
+#include "engine/render/render_device.h"
 
 namespace veyrun::engine {
 namespace {
@@ -82,6 +83,13 @@ void Canvas::Collect(Node& node, const Placed* parent) {
         if (child->IsActiveInTree()) Collect(*child, node._isWidget ? &placed : nullptr);
 }
 
+glm::mat4 Canvas::Projection(glm::vec2 picture) const {
+    const float aspect = picture.x / std::max(picture.y, 1.0f);
+    if (Camera) return Camera->ViewProjection(aspect);
+    const glm::vec2 pixels = _size * _scale;
+    return OrthographicViewProjection({pixels / 2.0f, -50}, pixels.y / 2, aspect);
+}
+
 void Canvas::Draw(RenderDevice& device) {
     if (!_painter) _painter = std::make_unique<Painter>();
     const Affine toPixels{{_scale, 0.0f}, {0.0f, _scale}};
@@ -93,7 +101,7 @@ void Canvas::Draw(RenderDevice& device) {
             _painter->SetState({toPixels * placed.ToCanvas, toPixels(placed.Clip), placed.Tint, placed.Saturation});
             placed.Source->Draw(*_painter);
         }
-        if (_painter->Finish()) return _painter->Submit(device);
+        if (_painter->Finish()) return _painter->Submit(device, Projection(device.TargetSize()));
     }
 }
 

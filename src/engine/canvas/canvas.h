@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/canvas/orthographic_camera.h"
 #include "engine/canvas/pointer_router.h"
 #include "engine/canvas/widget.h"
 
@@ -32,6 +33,9 @@ public:
 
     /// The text field that the keyboard writes into; game shortcuts should rest while there is one.
     Handle<Widget> KeyboardFocus;
+    /// What the canvas is drawn through: its points lie in the world `Scale` units apart, from the origin, at z 0.
+    /// Without one, it is drawn as a camera that frames it would show it.
+    Handle<OrthographicCamera> Camera;
 
     glm::vec2 Size() const { return _size; }
     float Scale() const { return _scale; }
@@ -50,6 +54,7 @@ public:
 
 private:
     void Collect(Node& node, const Placed* parent);
+    glm::mat4 Projection(glm::vec2 picture) const;
 
     std::vector<Placed> _placed;
     std::unique_ptr<Painter> _painter;

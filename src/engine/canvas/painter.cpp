@@ -203,9 +203,8 @@ bool Painter::Finish() {
     return false;
 }
 
-void Painter::Submit(RenderDevice& device) {
+void Painter::Submit(RenderDevice& device, const glm::mat4& projection) {
     _geometry.Set(_vertices, _indices);
-    const glm::vec2 viewport = device.TargetSize();
     for (size_t i = 0; i < _batches.size(); ++i) {
         const Batch& batch = _batches[i];
         const int end = i + 1 < _batches.size() ? _batches[i + 1].FirstIndex : int(_indices.size());
@@ -217,7 +216,7 @@ void Painter::Submit(RenderDevice& device) {
                      .Count = end - batch.FirstIndex,
                      .Textures = texture,
                      .Scissor = glm::ivec4(corner, glm::ivec2(glm::round(batch.Clip.Max)) - corner)},
-                    {{"uViewport", viewport}, {"uSaturation", batch.Saturation}});
+                    {{"uProjection", projection}, {"uSaturation", batch.Saturation}});
     }
     _batches.clear();
 }

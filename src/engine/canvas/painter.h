@@ -53,7 +53,8 @@ public:
     void SetState(const State& state);
     /// False when the atlas ran full: it has then been emptied, and the picture must be painted again.
     bool Finish();
-    void Submit(RenderDevice& device);
+    /// `projection` takes the canvas's window pixels to clip space.
+    void Submit(RenderDevice& device, const glm::mat4& projection);
 
 private:
     using Rgba = std::array<uint8_t, 4>;

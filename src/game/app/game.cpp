@@ -18,6 +18,7 @@
 #include "game/menus/profile/achievement_popup.h"
 #include "game/menus/save_notices.h"
 #include "game/presentation/pictures.h"
+#include "game/presentation/scene_components.h"
 #include "game/presentation/sfx_manager.h"
 #include "game/ui/font_settings.h"
 #include "game/ui/theme.h"
@@ -73,6 +74,10 @@ Game::Game()
     GameState::TutorialRun = SaveGameSystem::LoadTutorialRun();
     ApplyProfileSettings();
     Add<DevConsole>("Console", *this);
+    auto& canvasCamera = Add<engine::OrthographicCamera>("CanvasCamera");
+    engine::Canvas& canvas = engine::Engine::Get().Canvas;
+    canvasCamera.AddComponent<CameraFollowUI>(canvas);
+    canvas.Camera = canvasCamera;
 
     auto& popup = Add<AchievementPopup>("AchievementPopup");
     PlayerProfile::OnAchievementCompleted = [this, &popup](AchievementId achievement) {

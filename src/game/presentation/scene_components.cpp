@@ -1,6 +1,7 @@
 #include "game/presentation/scene_components.h"
 
 #include "base/log.h"
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/image.h"
 #include "engine/render/space.h"
 #include "engine/render/world/camera.h"
@@ -82,6 +83,20 @@ void HighlightsRenderer::BeforeGroup(int group, SceneRenderer& renderer) {
     const std::shared_ptr<const Subscribers> subscribers = _onWillRenderHighlight.load();
     for (const auto& [id, subscriber] : *subscribers)
         subscriber(renderer);
+}
+
+void CameraFollowUI::OnCreate() {
+    _camera = dynamic_cast<OrthographicCamera*>(&Owner());
+}
+
+// Every frame, since the window may have changed its size: a world unit is a canvas unit times the canvas's scale,
+// which is a window pixel, and the camera frames the canvas from its middle.
+void CameraFollowUI::LateUpdate() {
+    if (!_camera) return;
+    const glm::vec2 scale(_canvas.Scale());
+    const glm::vec2 size = _canvas.Size();
+    _camera->Transform.Position = {scale.x * size.x / 2, scale.y * size.y / 2, -50};
+    _camera->OrthographicSize = scale.y * size.y / 2;
 }
 
 void MouseOverEffect::OnCreate() {

@@ -14,7 +14,9 @@
 namespace veyrun {
 
 namespace engine {
+class Canvas;
 class EffectNode;
+class OrthographicCamera;
 class Image;
 class Widget;
 } // namespace engine
@@ -65,6 +67,20 @@ private:
 
     std::atomic<std::shared_ptr<const Subscribers>> _onWillRenderHighlight{std::make_shared<const Subscribers>()};
     std::atomic<int> _nextSubscriber{0};
+};
+
+/// Keeps the orthographic camera that it is on centred over a canvas and framing all of it: the canvas is drawn
+/// through that camera.
+class CameraFollowUI final : public engine::Component {
+public:
+    explicit CameraFollowUI(engine::Canvas& canvas) : _canvas(canvas) {}
+
+private:
+    void OnCreate() override;
+    void LateUpdate() override;
+
+    engine::Canvas& _canvas;
+    engine::OrthographicCamera* _camera = nullptr;
 };
 
 /// A marker that an object of a scene may carry to be kept out of outlining. It has no behaviour of its own, and no

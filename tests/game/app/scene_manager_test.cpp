@@ -3,11 +3,13 @@
 #include "core/run/rules/run_flow.h"
 #include "core/save/player_profile.h"
 #include "core/save/save_game_system.h"
+#include "engine/canvas/box.h"
 #include "engine/render/model/model.h"
 #include "engine/render/world/effect.h"
 #include "game/app/resources.h"
 #include "game/battle_screen/battle_scene_presenter.h"
 #include "game/presentation/effects/vfx_manager.h"
+#include "game/presentation/scene_components.h"
 #include "game/presentation/stage/stage.h"
 #include "support/base/log_capture.h"
 #include "support/game/open_battle.h"
@@ -141,6 +143,29 @@ TEST(Application, OnlyABattlesFirstErrorGoesIntoItsMoveLog) {
     LogError("first");
     LogError("second");
     EXPECT_THAT(BattleState::DEBUG_MoveLog.Entries(), testing::ElementsAre("ErrorStart\n first\n\nErrorEnd"));
+}
+
+TEST(Application, TheCanvasIsDrawnThroughACameraThatFramesItAsTheWindowChanges) {
+    GameDriver game;
+    engine::Canvas& canvas = game.Engine.Canvas;
+    auto& corner = game.Root().Add<engine::Box>("Corner", engine::BoxStyle{.Fill = Color::Hex(0xff0000)});
+    corner.Place = engine::At(engine::Anchor::BottomRight).Sized(12);
+    const auto clip = [](const glm::mat4& projection, glm::vec2 point) {
+        return glm::vec2(projection * glm::vec4(point, 0, 1));
+    };
+    for (const glm::ivec2 window : {glm::ivec2(1280, 720), glm::ivec2(1024, 768), glm::ivec2(2400, 1080)}) {
+        game.Window.Pixels = window;
+        game.Step();
+        ASSERT_TRUE(canvas.Camera && canvas.Camera->Get<CameraFollowUI>());
+        const glm::mat4 projection = canvas.Camera->ViewProjection(float(window.x) / float(window.y));
+        const glm::vec2 farCorner = canvas.Size() * canvas.Scale();
+        EXPECT_LT(glm::distance(clip(projection, {0, 0}), glm::vec2(-1, 1)), 1e-4f) << window.x;
+        EXPECT_LT(glm::distance(clip(projection, farCorner), glm::vec2(1, -1)), 1e-4f) << window.x;
+        const engine::Bitmap picture = game.Picture();
+        const uint8_t* pixel = picture.At(window.x - 4, window.y - 4);
+        EXPECT_GT(pixel[0], 240) << "the canvas's corner is drawn in the window's, " << window.x;
+        EXPECT_LT(pixel[1], 20) << window.x;
+    }
 }
 
 TEST(Application, TheDebugKeyCountsOnlyPressesInARow) {

@@ -95,8 +95,8 @@ TEST_P(DeckBuilderScreen, ASecondOrbAsksBeforeItReplacesTheFirst) {
     EXPECT_TRUE(Deck.Orbs.empty());
 }
 
-// Escape answers the question no, as the gamepad's cancel does, and leaves the screen only when pressed again.
-TEST_P(DeckBuilderScreen, EscapeAnswersTheReplacementQuestionNo) {
+// Escape with the question open goes on to the pause menu, and covering the screen answers the question no.
+TEST_P(DeckBuilderScreen, EscapeOverTheReplacementQuestionPausesTheRunAndKeepsTheOldOrb) {
     const UpgradeOrbId orb = SpecificReferences::Load().TutorialOrb;
     Deck.Orbs = {{orb, 1, 0}, {orb, 0, 1}};
     Open();
@@ -104,12 +104,12 @@ TEST_P(DeckBuilderScreen, EscapeAnswersTheReplacementQuestionNo) {
     Player.Apply("Orbs/Orb0", "Cards/Card2");
     ASSERT_TRUE(Driver.IsVisible("ReplaceOrb"));
     Driver.Press(Key::Escape);
-    EXPECT_FALSE(Driver.IsVisible("ReplaceOrb"));
+    EXPECT_EQ(Player.CurrentScreen(), "PauseMenu");
+    Player.Controller().PopScreen();
     EXPECT_EQ(Player.CurrentScreen(), "DeckBuilder");
+    EXPECT_FALSE(Driver.IsVisible("ReplaceOrb"));
     EXPECT_EQ(Deck.Upgrades[2].OrbSlot, (OrbInstance{orb, 1, 0}));
     EXPECT_EQ(Deck.Orbs.size(), 1u);
-    Driver.Press(Key::Escape);
-    EXPECT_EQ(Player.CurrentScreen(), "Map");
 }
 
 // An orb being carried stays the one pointed at: its details stay up while the pointer is on what takes no orb.

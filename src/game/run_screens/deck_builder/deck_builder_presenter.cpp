@@ -327,12 +327,8 @@ bool DeckBuilderPresenter::BackButtonVisible() const {
 }
 
 bool DeckBuilderPresenter::HandleEscape() {
-    // The open question hides the back button, so Escape would otherwise fall through to the pause menu over it.
-    // It answers no instead, as the gamepad's cancel does and as Escape does to every other yes/no question.
-    if (_replaceOrbPanel->IsOpen()) {
-        _replaceOrbPanel->OnDiscard();
-        return true;
-    }
+    // The replace-orb question is not a yes/no popup of the screen stack: with it open and the back button hidden,
+    // Escape goes on to the pause menu, and covering this screen answers the question no.
     return CancelDrag() || _lockedByTutorial;
 }
 

@@ -392,9 +392,10 @@ int ScriptManager::OnBeforeHealed(BattleState& state, const Pawn& pawn, int valu
     return Fire(Kind::BeforeHeal, pawn, ctx, cmd);
 }
 
-void ScriptManager::OnHealed(BattleState& state, const Pawn& pawn, int value, CommandContext& cmd) const {
+int ScriptManager::OnHealed(BattleState& state, const Pawn& pawn, int value, CommandContext& cmd) const {
     ScriptContext ctx = MakeCtx(state, pawn, value);
     Fire(Kind::Healed, pawn, ctx, cmd);
+    return value;
 }
 
 void ScriptManager::OnOverhealed(BattleState& state, const Pawn& pawn, int value, CommandContext& cmd) const {

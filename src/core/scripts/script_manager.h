@@ -97,7 +97,8 @@ public:
     void OnPawnSummoned(BattleState& state, Pawn& pawn, CommandContext& cmd) const;
     void OnLatePawnSummoned(BattleState& state, const Pawn& pawn, CommandContext& cmd) const;
     int OnBeforeHealed(BattleState& state, const Pawn& pawn, int value, CommandContext& cmd) const;
-    void OnHealed(BattleState& state, const Pawn& pawn, int value, CommandContext& cmd) const;
+    /// Returns `value` as given: what the healing scripts set is not the healing that was done.
+    int OnHealed(BattleState& state, const Pawn& pawn, int value, CommandContext& cmd) const;
     void OnOverhealed(BattleState& state, const Pawn& pawn, int value, CommandContext& cmd) const;
     void OnEmpower(BattleState& state, const Pawn& pawn, CommandContext& cmd) const;
     void OnSing(BattleState& state, const Pawn& pawn, CommandContext& cmd) const;

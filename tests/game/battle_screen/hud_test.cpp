@@ -266,6 +266,9 @@ TEST_F(HudTest, RestingOnTheDrawPilesCountExplainsItBesideThePointer) {
     Wait(0.6);
     EXPECT_THAT(VisibleText(UI().DeckPreviewButton), HasSubstr("Still to draw (the last comes first)"));
     EXPECT_THAT(VisibleText(), Not(HasSubstr("Look through your deck"))) << "the tooltip makes way for the popup";
+    const Rect popup = Get("DeckButton/Badge/Popup").CanvasRect();
+    for (const char* control : {"EndTurn", "Undo"})
+        EXPECT_FALSE(popup.Overlaps(Get(control).CanvasRect())) << "the popup hides " << control;
     Hover("EndTurn");
     EXPECT_THAT(VisibleText(), Not(HasSubstr("Still to draw")));
 }

@@ -56,7 +56,7 @@ Task PopupHandler::SpawnLater() {
     // still count as on the owner, or the popup would go the moment it is reached, before it could be clicked away.
     _currentPopup = Owner().Add<TooltipBox>("Popup");
     _currentPopup->Interactive = true;
-    _currentPopup->AddComponent<RepositionPopup>();
+    _currentPopup->AddComponent<RepositionPopup>(RoomEndsAt);
     _currentPopup->AddComponent<CloseOnClick>();
     SetPopupText(*_currentPopup, text);
 }
@@ -70,9 +70,10 @@ void RepositionPopup::Start() {
     Widget& widget = *Owner().Get<Widget>();
     SetHidden(true);
     widget.Place.Pivot = Anchor::TopLeft;
-    widget.Follows = [&widget, pointer = PointerOnCanvas()] {
+    widget.Follows = [&widget, roomEndsAt = _roomEndsAt, pointer = PointerOnCanvas()] {
         const glm::vec2 size = widget.Size();
-        return glm::vec2(pointer.x + size.x > CanvasSize().x ? pointer.x - size.x : pointer.x,
+        const float right = roomEndsAt ? roomEndsAt->CanvasRect().Max.x : CanvasSize().x;
+        return glm::vec2(pointer.x + size.x > right ? pointer.x - size.x : pointer.x,
                          pointer.y - size.y < 0.0f ? pointer.y : pointer.y - size.y);
     };
 }

@@ -46,6 +46,9 @@ public:
 
     std::string LocalizationEntry;
     float PopupDisplayDelay = 2.0f;
+    /// Where the popup's room ends on the right, when that is short of the canvas's edge: it then opens to the left
+    /// of the pointer rather than over what stands past this widget.
+    const Widget* RoomEndsAt = nullptr;
 
     bool IsShowing() const { return _currentPopup && _currentPopup->IsActive(); }
 
@@ -71,11 +74,17 @@ public:
 /// It shows only once it has been placed.
 class RepositionPopup : public Component {
 public:
+    /// Without a `roomEndsAt`, the popup has room up to the canvas's right edge.
+    explicit RepositionPopup(const Widget* roomEndsAt = nullptr) : _roomEndsAt(roomEndsAt) {}
+
     void SetHidden(bool hidden) { Owner().Get<Widget>()->Opacity = hidden ? 0.0f : 1.0f; }
 
 protected:
     void Start() override;
     void Update() override { SetHidden(false); }
+
+private:
+    const Widget* _roomEndsAt;
 };
 
 /// Lifts its widget, by its `Shift`, just far enough to keep its lowest point above the canvas's bottom edge, and lets

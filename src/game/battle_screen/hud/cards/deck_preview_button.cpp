@@ -23,6 +23,9 @@ DeckPreviewButton::DeckPreviewButton()
       _tooltip(Add<TooltipBox>("Tooltip", At(Anchor::Top, {0, -32}).Pivoted(Anchor::Bottom))) {
     Place.Size = HexSize(100);
     WithPrompt(ButtonType::SecondaryConfirm);
+    // The undo and end-turn buttons stand just to the right: opening over them, the popup would hide the end of the
+    // turn and take the click meant for it, so it opens towards the hand instead.
+    _countPopup.RoomEndsAt = this;
     _discardIcon.Opacity = 0;
     _tooltip.SetActive(false);
     SetActive(false);

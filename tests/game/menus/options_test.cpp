@@ -121,6 +121,18 @@ TEST(Options, TheWindowChangesAtOnceAndOpensTheSameNextTime) {
     EXPECT_EQ(StoredWindowOptions().Mode, WindowMode::Fullscreen);
 }
 
+// A window that fills the screen takes the screen's size, which the system may give it some frames later.
+TEST(Options, TheResolutionShownFollowsTheWindowThatAModeLeaves) {
+    MenusDriver driver;
+    OpenOptions(driver);
+    Choose(driver, "Resolution", 2);
+    Choose(driver, "Mode", 2);
+    driver.Window.Pixels = {2560, 1440};
+    driver.Wait(0.1);
+    EXPECT_THAT(driver.VisibleText("Options/Resolution"), testing::HasSubstr("2560x1440"));
+    EXPECT_THAT(driver.VisibleText("Options/Mode"), testing::HasSubstr("Borderless"));
+}
+
 TEST(Options, AModeThatTheDisplayRefusesLeavesAWindowAndIsNotTriedAgainNextTime) {
     MenusDriver driver;
     driver.Window.RefusedMode = WindowMode::Fullscreen;

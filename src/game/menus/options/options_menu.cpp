@@ -2,6 +2,7 @@
 
 #include "core/save/player_profile.h"
 #include "core/save/save_game_system.h"
+#include "engine/engine.h"
 #include "game/app/game.h"
 #include "game/menus/options/audio_settings_panel.h"
 #include "game/menus/options/option_table.h"
@@ -79,6 +80,7 @@ void OptionsMenu::Show(UISceneController&) {
 }
 
 void OptionsMenu::RefreshDropdowns() {
+    _shownWindow = {engine::Engine::Get().Window.Size(), engine::Engine::Get().Window.Mode()};
     for (const Entry& entry : _dropdowns) {
         const Option& option = AllOptions()[entry.Option];
         const auto select = [this, &option, dropdown = entry.Dropdown](int index) {
@@ -115,7 +117,11 @@ void OptionsMenu::EnableAllDropdowns() {
 }
 
 void OptionsMenu::Update() {
-    if (std::exchange(_refreshDue, false)) RefreshDropdowns();
+    // A change of mode may change the window's size too (a window that fills the screen takes the screen's), and the
+    // system may apply it some frames later: the resolution shown follows the window, not the last choice.
+    const engine::Window& window = engine::Engine::Get().Window;
+    const bool windowMoved = _shownWindow != std::pair(window.Size(), window.Mode());
+    if (std::exchange(_refreshDue, false) || windowMoved) RefreshDropdowns();
 }
 
 bool OptionsMenu::HandleEscape() {

@@ -1,9 +1,11 @@
 /// The settings screen of every scene. Each option takes effect at once and is kept for the next start.
 #pragma once
 
+#include "engine/window/window.h"
 #include "game/ui/controls/settings_dropdown.h"
 #include "game/ui/shared_panels.h"
 
+#include <utility>
 #include <vector>
 
 namespace veyrun {
@@ -41,6 +43,8 @@ private:
     SettingsDropdown* _openDropdown = nullptr;
     /// A choice that did not take, as a mode that the display refused, is shown until the next frame only.
     bool _refreshDue = false;
+    /// The window's size and mode when the dropdowns were last filled.
+    std::pair<glm::ivec2, engine::WindowMode> _shownWindow{};
 };
 
 } // namespace veyrun

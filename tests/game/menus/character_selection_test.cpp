@@ -91,6 +91,24 @@ TEST(CharacterSelection, LessonsComeOnceAndADamagedChoiceIsMended) {
     EXPECT_FALSE(driver.FindActive("Lesson"));
 }
 
+TEST(CharacterSelection, OnlyAPortraitThatIsNotPickedLightsUpUnderThePointer) {
+    MenusDriver driver;
+    BecomeVeteran();
+    ShowSelection(driver);
+    driver.Use("Hero/Change");
+    const auto lit = [&](std::string_view button) {
+        driver.Step();
+        return driver.Get<CharacterSelectionButton>(button).Hex.IsHighlighted();
+    };
+    driver.MoveTo("Heroes/Choice0");
+    EXPECT_TRUE(lit("Heroes/Choice0"));
+    driver.Use("Heroes/Choice0");
+    EXPECT_FALSE(lit("Heroes/Choice0")) << "picked under the pointer";
+    driver.MoveTo("Heroes/Choice1");
+    EXPECT_FALSE(lit("Heroes/Choice0"));
+    EXPECT_TRUE(lit("Heroes/Choice1"));
+}
+
 TEST(CharacterSelection, ALessonTakesTheGamepadAndBeginsNothing) {
     MenusDriver driver({.Input = InputDevice::Gamepad});
     BecomeVeteran();

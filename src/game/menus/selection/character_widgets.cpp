@@ -45,6 +45,9 @@ void CharacterSelectionButton::Show(int value, std::string_view picture, PawnCar
 
 void CharacterSelectionButton::UpdateCurrent(int value) {
     _isCurrent = value == Id() && Interactable();
+    // The one picked shows as picked and nothing more: the hover it was clicked under must not stay on it.
+    Hex.HighlightSelected(false);
+    Hex.Highlight(false);
     Hex.HighlightSelected(_isCurrent);
 }
 

@@ -83,6 +83,8 @@ public:
     /// Shows that node for a selection from now on, in place of the tile's own ring.
     void SetSelectedHighlight(Node& highlight);
     bool IsHighlightedSelected() const { return _selected; }
+    /// Pointed at or lit from outside; a selected hexagon keeps what it had when it was selected.
+    bool IsHighlighted() const { return _highlighted; }
     bool IsGlowing() const { return _glow; }
 
     /// Made on first use: a tile that is never linked stays out of automatic navigation.

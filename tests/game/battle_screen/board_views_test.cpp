@@ -658,6 +658,19 @@ protected:
     }
 };
 
+TEST_F(BoardViews, TheBossViewIsMadeOnceWhereItIsAskedForAndFacesTheViewer) {
+    ASSERT_FALSE(Scene().Pawns.BossPresenter()) << "a battle without a boss";
+    Scene().Pawns.SpawnBossPresenter({1, 0, 3});
+    Scene().Pawns.SpawnBossPresenter({5, 0, 5});
+    const auto* boss = dynamic_cast<const Node*>(Scene().Pawns.BossPresenter());
+    ASSERT_TRUE(boss);
+    EXPECT_EQ(boss->WorldPosition(), glm::vec3(1, 0, 3));
+    EXPECT_EQ(std::ranges::count(Scene().Pawns.Children() | std::views::transform(&Node::Name), "Boss"), 1);
+    glm::vec3 toViewer = Scene().Stage.Camera.WorldPosition() - boss->WorldPosition();
+    toViewer.y = 0;
+    EXPECT_GT(glm::dot(glm::normalize(toViewer), boss->WorldRotation() * engine::WorldForward), 0.9f);
+}
+
 TEST_F(BossView, StandsMidwayBetweenItsPartsFacingTheViewer) {
     const Node& boss = *static_cast<BossPresenter*>(Scene().Pawns.BossPresenter());
     const BossContext& context = *State().TryGetBossContext();

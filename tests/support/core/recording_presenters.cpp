@@ -141,7 +141,7 @@ public:
                 Views.emplace_back(_owner, *pawn, pawn->Coordinates).PutAside = !pawn->IsOnBoard();
     }
 
-    void SpawnBossPresenter(HexCoords, HexCoords) override {
+    void SpawnBossPresenter(Vector3) override {
         Note("SpawnBossPresenter");
         _hasBoss = true;
     }

@@ -70,13 +70,13 @@ std::vector<Line> ChooseChargeLines(BattleState& state, int heroRow) {
 
 void CreateBossVisCommand::Execute(BattleState& state, CommandContext& /*ctx*/) {
     if (const BossContext* boss = state.TryGetBossContext()) {
-        _positions = boss->GetBossPartPositions();
+        _position = boss->GetBossCenter();
     }
 }
 
 void CreateBossVisCommand::BeginEffects(PresenterManagers& presenters) {
-    if (_positions) {
-        presenters.Pawns.SpawnBossPresenter((*_positions)[0], (*_positions)[1]);
+    if (_position) {
+        presenters.Pawns.SpawnBossPresenter(*_position);
         presenters.EnemyPanel.InitializeSkills(EnemyDeck{});
     }
 }

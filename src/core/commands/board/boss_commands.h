@@ -3,6 +3,7 @@
 /// The commands of the two-phase boss, whose part 0 is its right hand and part 1 its left, and the special moves of two
 /// other great enemies.
 
+#include "base/vectors.h"
 #include "core/battle/board/hex.h"
 #include "core/battle/cards/enemy_deck.h"
 #include "core/commands/display/visual_steps.h"
@@ -23,7 +24,8 @@ public:
     void BeginEffects(PresenterManagers& presenters) override;
 
 private:
-    std::optional<std::array<HexCoords, 2>> _positions;
+    /// Midway between the boss's parts; none without a boss.
+    std::optional<Vector3> _position;
 };
 
 class BossPartAttackCommand final : public IGameCommand {

@@ -7,6 +7,7 @@
 /// being shown. An operation on a pawn that has no view does nothing. A view may drop its callbacks when it is
 /// destroyed.
 
+#include "base/vectors.h"
 #include "core/battle/board/hex.h"
 #include "core/battle/cards/card.h"
 #include "core/battle/objectives/objective_set.h"
@@ -109,7 +110,8 @@ public:
     virtual void StonificateOut(PlayerId player) = 0;
 
     /// Creates the boss's view midway between the hexes of its parts, unless it exists.
-    virtual void SpawnBossPresenter(HexCoords rightPart, HexCoords leftPart) = 0;
+    /// Makes the boss's view at a point of the world, once.
+    virtual void SpawnBossPresenter(Vector3 position) = 0;
     virtual IBossPresenter* BossPresenter() = 0;
 };
 

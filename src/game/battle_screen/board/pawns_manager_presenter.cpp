@@ -171,14 +171,14 @@ void PawnsManagerPresenter::StonificateOut(PlayerId player) {
         if (view->Pawn.Owner == player) view->StonificateOut({}, false);
 }
 
-void PawnsManagerPresenter::SpawnBossPresenter(HexCoords rightPart, HexCoords leftPart) {
+void PawnsManagerPresenter::SpawnBossPresenter(Vector3 position) {
     if (_boss) return;
     _boss = &Add<veyrun::BossPresenter>("Boss", _resources.Load<Model>(SpecificReferences::Load().ShamaPresenter));
-    // Midway between its two parts, turned a twelfth of a circle off the board's rows and then the quarter turn by
-    // which the board's facings stand from a model's own front (as a pawn figure is turned): so it faces the viewer.
+    // Turned a twelfth of a circle off the board's rows and then the quarter turn by which the board's facings stand
+    // from a model's own front (as a pawn figure is turned): so it faces the viewer.
     constexpr float BossYaw = 30 + 90;
     static_assert(BossYaw == BoardCamera::CameraYaw + 180);
-    _boss->Transform = {(HexPosition(rightPart) + HexPosition(leftPart)) / 2.0f, Yaw(BossYaw)};
+    _boss->Transform = {ToVec3(position), Yaw(BossYaw)};
 }
 
 IBossPresenter* PawnsManagerPresenter::BossPresenter() {

@@ -32,7 +32,7 @@ public:
     void ClearHighlights() override;
     void EnableHighlightsAfterMulligan() override;
     void StonificateOut(PlayerId player) override;
-    void SpawnBossPresenter(HexCoords rightPart, HexCoords leftPart) override;
+    void SpawnBossPresenter(Vector3 position) override;
     IBossPresenter* BossPresenter() override;
 
     /// The figure that a point of the canvas shows, if any: the one standing on the hex whose ground lies under the

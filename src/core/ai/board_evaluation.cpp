@@ -664,9 +664,9 @@ private:
             // made afresh for each goal of each board scored, they cost an enemy turn a ninth more work.
             const int distance =
                 std::max(1, Pathfinding::WalkDistance(_passingAllies, BitBoard(pawn->Coordinates), _hunters));
-            assert(distance == std::max(1, PawnDistanceUtil(_state, pawn->Coordinates, _passingAllies)
-                                               .ToClosestNonShooter(_goals.Side)) &&
-                   "the hunters are not the side's pawns that walk to their prey");
+            assert(distance ==
+                       std::max(1, _state.Distance().FromPawn(*pawn, _goals.Side).ToClosestNonShooter(_goals.Side)) &&
+                   "the kept sets walk otherwise than the battle's own distances");
             score +=
                 (goal.InitialHp - static_cast<float>(pawn->Health)) / goal.InitialMaxHp * GoalHealthValue * goal.Weight;
             score += 1 / static_cast<float>(distance) * GoalDistanceValue * goal.Weight;

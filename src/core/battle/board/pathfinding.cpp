@@ -35,10 +35,8 @@ int Pathfinding::WalkDistance(const BoardManager& board, const PawnsManager& paw
 }
 
 PawnDistanceUtil::PawnDistanceUtil(const BattleState& state, HexCoords from, PlayerId ignorePlayer)
-    : PawnDistanceUtil(state, from, Pathfinding::Passable(state.BoardManager, state.PawnsManager, ignorePlayer)) {}
-
-PawnDistanceUtil::PawnDistanceUtil(const BattleState& state, HexCoords from, BitBoard passable)
-    : _state(&state), _from(from), _passable(passable) {}
+    : _state(&state), _from(from),
+      _passable(Pathfinding::Passable(state.BoardManager, state.PawnsManager, ignorePlayer)) {}
 
 int PawnDistanceUtil::ToPawn(const Pawn& pawn) const {
     return Pathfinding::WalkDistance(_passable, BitBoard(_from), BitBoard(pawn.Coordinates));

@@ -39,8 +39,6 @@ int WalkDistance(const BoardManager& board, const PawnsManager& pawns, HexCoords
 class PawnDistanceUtil {
 public:
     PawnDistanceUtil(const BattleState& state, HexCoords from, PlayerId ignorePlayer);
-    /// For a caller that already holds what `Pathfinding::Passable` gives for the side to ignore.
-    PawnDistanceUtil(const BattleState& state, HexCoords from, BitBoard passable);
 
     int ToPawn(const Pawn& pawn) const;
     /// To the nearest pawn of `player` on the board.

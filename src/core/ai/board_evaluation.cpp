@@ -30,16 +30,9 @@ constexpr BitBoard WithNeighbours(BitBoard hexes) {
     return hexes;
 }
 
-/// `WithNeighbours` of each single cell, which every pawn's exposure asks for six times.
-constexpr auto NeighbourhoodInHexagon = [] {
-    std::array<BitBoard, Board::MaxCells> cells{};
-    for (int cell = 0; cell < Board::MaxCells; ++cell)
-        cells[cell] = WithNeighbours(BitBoard(uint64_t{1} << cell));
-    return cells;
-}();
-
-/// Every cell of the grid. A mod's board may have hexes outside the playable hexagon, and a pawn there reads them, so
-/// what a kept term is keyed by reaches over the whole grid.
+/// Every cell of the grid. A level's hexes keep to the playable hexagon, but its spawners, its neutral units and the
+/// special hexes that scripts make may stand outside it, and a pawn there reads them, so what a kept term is keyed by
+/// reaches over the whole grid.
 constexpr BitBoard Grid(~uint64_t{0});
 
 /// Each cell of the grid with its neighbours, and with those within two steps.
@@ -68,6 +61,19 @@ constexpr auto Sightlines = [] {
                 cells[cell].Set(hex);
             }
         }
+    }
+    return cells;
+}();
+
+/// Each cell of the grid with the cells a step from it, which every pawn's exposure asks for six times. Counted by
+/// the hexes' own distance, not by the hexagon's: a pawn that a board puts past the hexagon is as near as any other.
+constexpr auto OneStepOnGrid = [] {
+    std::array<BitBoard, Board::MaxCells> cells{};
+    for (int cell = 0; cell < Board::MaxCells; ++cell) {
+        const HexCoords from = Board::IdxToCoords(cell);
+        cells[cell].Set(from);
+        for (const HexCoords offset : DirectionOffsets)
+            if (Board::CoordsValid(from + offset)) cells[cell].Set(from + offset);
     }
     return cells;
 }();
@@ -346,8 +352,7 @@ private:
             if (!_state.BoardManager.IsWalkable(hex)) continue;
             const bool back = AttackCommand::IsBackstab(pawn, hex);
             const Pawn* neighbour = _occupied[hex] ? _occupants.At(hex) : nullptr;
-            const int enemiesNear =
-                neighbour ? 0 : (NeighbourhoodInHexagon[Board::CoordsToIdx(hex)] & HexesOf(enemy)).Count();
+            const int enemiesNear = neighbour ? 0 : (OneStepOnGrid[Board::CoordsToIdx(hex)] & HexesOf(enemy)).Count();
             if (neighbour && neighbour->Owner == enemy)
                 exposure -= back ? 3 : 0.5f;
             else if (enemiesNear > 0)

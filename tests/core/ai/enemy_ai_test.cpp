@@ -163,7 +163,8 @@ TEST(EnemySearch, KeepsNoPartOfAScoreThatTheBoardHasChanged) {
     EXPECT_GT(scored, 10000);
 }
 
-// A mod's board may reach past the hexagon; what stands and walks there counts for a pawn beside it, kept or not.
+// A board may reach past the hexagon (a mod's neutral unit, a special hex that a script makes); what stands and walks
+// there counts for a pawn beside it, kept or not.
 TEST_F(EnemyAI, AKeptTermFollowsWhatChangesBesideAPawnAtTheEdgeOfAnOddBoard) {
     for (const HexCoords hex : {HexCoords{7, 1}, HexCoords{7, 2}})
         State.BoardManager.Exists.Set(hex);
@@ -191,6 +192,29 @@ TEST_F(EnemyAI, AKeptTermFollowsWhatChangesBesideAPawnAtTheEdgeOfAnOddBoard) {
         const float fresh = EvaluateBoard(State, Config.Enemy.Params, TurnGoals::Create(State, Config.Enemy));
         EXPECT_EQ(std::bit_cast<std::uint32_t>(evaluate(State)), std::bit_cast<std::uint32_t>(fresh)) << change;
     }
+}
+
+// An open flank costs more with an enemy within a step of it, wherever on the grid that enemy stands: one past the
+// hexagon counts as one inside it. Only the pawn's facing changes between the two scores, so what they differ by is
+// its two flanks' cost as its front against their cost as its back: 2 x 0.1 beside no one, 2 x 0.5 against
+// 2 x (1 + 0.1) beside one enemy, six times as much. The facing's weight is raised to be read above the rest.
+TEST_F(EnemyAI, AnEnemyPastTheHexagonBesideAnOpenFlankCountsAsOneInsideIt) {
+    Config.Enemy.Params.MicroDecisionLayer = 1000;
+    for (const HexCoords hex : {HexCoords{4, 2}, HexCoords{5, 1}, HexCoords{4, 3}, HexCoords{5, 3}})
+        State.BoardManager.Walkable.Clear(hex);
+    State.BoardManager.Exists.Set(HexCoords{7, 1});
+    State.BoardManager.Walkable.Set(HexCoords{7, 1});
+    Pawn& flanked = Place(Db.Soldier, Two, {5, 2}, Dir2);
+    Pawn& enemy = Place(Db.Dummy, One, {0, 3});
+    const auto frontAgainstBack = [&] {
+        flanked.Direction = Dir2;
+        const float front = Score();
+        flanked.Direction = Dir5;
+        return front - Score();
+    };
+    const float alone = frontAgainstBack();
+    enemy.Move({7, 1}, Dir6);
+    EXPECT_NEAR(frontAgainstBack() / alone, 6.0f, 1e-3f);
 }
 
 // A shooter's kept targets follow what comes into the far end of its sight, and only that far.

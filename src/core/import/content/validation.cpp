@@ -262,8 +262,6 @@ private:
         for (const std::string_view line : Split(error, '\n'))
             Require(line.empty(), at, "{}", line);
 
-        for (const HexCoords hex : level.Layout)
-            Require(BitBoard::Valid[hex], at["layout"], "({}, {}) is off the board", hex.x, hex.y);
         for (const LevelData::Variant& variant : level.Variants) {
             CheckStartHex(variant, at);
             Require(variant.Spawners.empty() == variant.SpawnerSequences.empty(), at, "spawners and waves go together");

@@ -98,6 +98,11 @@ struct LevelCheck {
     }
 
     void Run() const {
+        // The area syntax takes any hex of the grid, but the battle screen finds the hex under the pointer among the
+        // board's hexagon alone, and shows no outcome past it: a unit that walks there could not be played.
+        for (const HexCoords hex : Level.Layout) {
+            if (!BitBoard::Valid[hex]) Fail(Error, "the board hex {}:{} is outside the board's hexagon", hex.x, hex.y);
+        }
         Require(CanBeDrawn(Level.VariantWeights), "no variant has a weight");
         Require(Level.ProgressRequired >= 1, "the progress required is below 1");
         Require(std::isfinite(Level.CenterOffset.x + Level.CenterOffset.y), "the centre offset is not a number");

@@ -1,3 +1,4 @@
+#include "core/battle/pawns/damage.h"
 #include "core/data/specific_references.h"
 #include "game/battle_screen/board/board_manager_presenter.h"
 #include "game/battle_screen/board/boss_presenter.h"
@@ -304,6 +305,19 @@ TEST_F(BoardViews, ADeadPawnsSkullWaitsUntilItsDeathIsShown) {
     ASSERT_FALSE(foe.IsAlive());
     EXPECT_FALSE(skull()) << "the blow has not been shown yet";
     EXPECT_TRUE(Game.WaitUntil(skull, 5));
+}
+
+TEST_F(BoardViews, ABarTakesTheLookOfADeathWhenItsOwnPawnsKillIsShown) {
+    const Node& foeSkull = *Bar(Foe()).Find("HealthAnimation");
+    const Node& heroSkull = *Bar(Hero()).Find("HealthAnimation");
+    State().EventBus.TriggerEvent(OnPawnKilled{Foe(), DamageInstance{}});
+    Game.Step(2);
+    EXPECT_FALSE(foeSkull.IsActive()) << "heard of, not yet shown";
+    Scene().Pawns.RemovePawnPresenter(Foe());
+    Scene().Pawns.RemovePawnPresenter(Hero());
+    Game.Step(2);
+    EXPECT_TRUE(foeSkull.IsActive());
+    EXPECT_FALSE(heroSkull.IsActive()) << "a view that goes without a kill takes its bar along as it was";
 }
 
 TEST_F(BoardViews, ADeadPawnsBarShowsASkullForItsHealthWhileItsAttackFadesWithTheStone) {

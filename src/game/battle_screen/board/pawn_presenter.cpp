@@ -302,6 +302,7 @@ void PawnPresenter::DropModel() {
 }
 
 void PawnPresenter::StonificateOut(Callback onCompleted, bool fast) {
+    if (OnTurningToStoneForGood) OnTurningToStoneForGood();
     _applyHighlight = false;
     _embers.SetCount(0);
     _fade.Kill();

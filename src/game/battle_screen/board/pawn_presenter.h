@@ -73,6 +73,8 @@ public:
     void DropModel();
     bool HasModel() const { return _hasModel; }
     void StonificateOut(Callback onCompleted, bool fast);
+    /// At the start of the fade with which it leaves the board, or stays as stone at the battle's end.
+    std::function<void()> OnTurningToStoneForGood;
     void StonificateOutIn(Callback onOut, Callback onIn) override;
 
     void OnPawnAnimateMove(HexCoords from, Direction fromDirection, HexCoords to, Direction toDirection,

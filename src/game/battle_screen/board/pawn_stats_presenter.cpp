@@ -77,6 +77,12 @@ PawnStatsPresenter::PawnStatsPresenter(veyrun::PawnPresenter& view, const Stage&
             LogError("Missing boss context while spawning boss stats presenter");
     }
     SetActive(!Pawn.Parent && !Pawn.HasFlagAny(PawnFlags::BossProxy | PawnFlags::Hidden));
+    if (const auto shown = BattleState::DisplayedState()) shown->EventBus.Presentation().Subscribe(*this);
+    // The kill is heard as the action runs, ahead of the display: the skull waits until the death is shown, when the
+    // view starts turning to stone for good, or it would stand over a pawn whose blow has not landed yet.
+    view.OnTurningToStoneForGood = [bar = Handle<PawnStatsPresenter>(*this)] {
+        if (bar && bar->_killHeard && !bar->_fading) bar->FadeOut();
+    };
     _shieldIndicator.SetActive(false);
     _regenIndicator.SetActive(false);
     ClearPrediction();
@@ -144,6 +150,10 @@ float PawnStatsPresenter::RoomyScale() const {
     const float width = std::max(Stats.Size().x * Stats.Scale, 3 * IconStep) + Margin;
     const float height = bottom + Stats.Size().y / 2 * Stats.Scale + Margin;
     return std::min(across / width, down / height);
+}
+
+void PawnStatsPresenter::OnEvent(const OnPawnKilled& event) {
+    if (&event.Pawn == &Pawn) _killHeard = true;
 }
 
 void PawnStatsPresenter::Update() {

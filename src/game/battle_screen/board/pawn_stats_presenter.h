@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/battle/pawns/pawn.h"
+#include "core/commands/event_bus.h"
 #include "game/battle_screen/board/pawn_marks.h"
 
 #include <deque>
@@ -12,8 +13,9 @@ class Stage;
 class StatDisplay;
 
 /// A pawn's stat bar. The battle runs ahead of the screen, so the bar never draws the live pawn: it is handed
-/// snapshots, and announces how they differ when an action has been shown.
-class PawnStatsPresenter final : public Widget {
+/// snapshots, and announces how they differ when an action has been shown. It hears of its pawn's death from the
+/// displayed battle, and takes the look of a death once that is shown.
+class PawnStatsPresenter final : public Widget, public ISubscriber<OnPawnKilled> {
 public:
     struct BuffChange {
         enum class Kind { StatChange, PermanentBuff, PermanentDebuff, AddKeyword, RemoveKeyword, CostReduction };
@@ -46,6 +48,7 @@ public:
     void ResolveBuffs();
     /// On the pawn's death, until its view has turned to stone and the bar is removed.
     void FadeOut();
+    void OnEvent(const OnPawnKilled& event) override;
     /// With its view, when an undo takes the view away: the pawn has not died.
     void FadeAway(float seconds);
     /// Of the two numbers; 1 is their usual size.
@@ -80,6 +83,7 @@ private:
     double _nextAnnouncement = 0;
     std::optional<glm::vec3> _overridePosition;
     bool _fading = false;
+    bool _killHeard = false;
 };
 
 } // namespace veyrun

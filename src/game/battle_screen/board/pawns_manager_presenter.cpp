@@ -56,10 +56,10 @@ void PawnsManagerPresenter::RemovePawnPresenter(const Pawn& pawn) {
 
 void PawnsManagerPresenter::FadeOutAndDestroy(PawnPresenter& view, bool fast) {
     Bus().Unsubscribe(view);
-    // The bar takes the look of a death when the death is shown, not when the event of the kill comes: that comes as
-    // the action runs, ahead of the display, and the skull would stand over a pawn whose blow has not yet landed.
-    if (PawnStatsPresenter* bar = _scene.PawnStats.Find(view.Pawn))
-        fast ? bar->FadeAway(PawnPresenter::UndoStonificationTime) : bar->FadeOut();
+    // A bar takes the look of a death by itself, having heard of the kill; one whose view an undo takes away fades
+    // with it.
+    if (PawnStatsPresenter* bar = _scene.PawnStats.Find(view.Pawn); bar && fast)
+        bar->FadeAway(PawnPresenter::UndoStonificationTime);
     ++_fadingOut;
     const auto destroy = [this, &view] {
         --_fadingOut;

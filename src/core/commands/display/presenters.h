@@ -109,8 +109,7 @@ public:
     virtual void EnableHighlightsAfterMulligan() = 0;
     virtual void StonificateOut(PlayerId player) = 0;
 
-    /// Creates the boss's view midway between the hexes of its parts, unless it exists.
-    /// Makes the boss's view at a point of the world, once.
+    /// Makes the boss's view at a point of the world (the middle of its parts), unless it exists.
     virtual void SpawnBossPresenter(Vector3 position) = 0;
     virtual IBossPresenter* BossPresenter() = 0;
 };

@@ -16,6 +16,8 @@
 namespace veyrun {
 namespace {
 
+using testing::HasSubstr;
+
 void ShowSelection(MenusDriver& driver, CharacterSelectionScreen::Completion onComplete = {}) {
     driver.OpenMainMenu();
     auto& screen = driver.AddScreen<CharacterSelectionScreen>("Selection");
@@ -132,6 +134,28 @@ TEST(CharacterSelection, EscapeClosesTheRewardsPreviewBeforeItLeavesTheMenu) {
     driver.Step();
     EXPECT_FALSE(driver.FindActive("RewardsPreview"));
     EXPECT_TRUE(driver.FindActive("Selection/Overview"));
+}
+
+// Beside its card a hero shows its first two skills, and a guide its first skill and its talisman; the hero's starting
+// talisman is not among them.
+TEST(CharacterSelection, APreviewShowsBesideTheCardTwoSkillsOrASkillAndATalisman) {
+    MenusDriver driver;
+    BecomeVeteran();
+    PlayerProfile::Current().SelectedGuide = SpecificReferences::Load().Guides.Raiku;
+    ShowSelection(driver);
+    const struct {
+        std::string_view Panel;
+        std::vector<std::string> Names;
+    } rows[] = {{"Hero", {"Lifetouch", "Piercing Thorn"}}, {"Guide", {"Echo", "Raiku's Notes"}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Panel);
+        const auto tile = [&](size_t i) { return fmt::format("Selection/{}/Specials/Special{}", row.Panel, i); };
+        for (size_t i = 0; i < row.Names.size(); ++i) {
+            driver.Hover(tile(i + 1));
+            EXPECT_THAT(driver.VisibleText("Selection/Details"), HasSubstr(row.Names[i]));
+        }
+        EXPECT_FALSE(driver.IsVisible(tile(row.Names.size() + 1)));
+    }
 }
 
 // Resting on a portrait picks it, so the way back from the preview must not pass by another one.

@@ -19,6 +19,11 @@ constexpr float SpecialHeight = 84;
 constexpr float CardHeight = 76;
 constexpr size_t CardsPerRow = 5;
 
+/// The preview's two special tiles beside the card: a hero's first two skills, a guide's first skill and its talisman.
+std::span<const SkillId> Leading(std::span<const SkillId> skills, size_t count) {
+    return skills.first(std::min(count, skills.size()));
+}
+
 FigureView& AddLitFigure(Widget& column) {
     const auto light = [](Painter& painter, const Rect& area) {
         painter.DrawGlow(area, Color::Hex(0x4fa596, 0.5f));
@@ -83,14 +88,13 @@ CharacterPreviewPanel::CharacterPreviewPanel()
 }
 
 void CharacterPreviewPanel::Show(HeroId hero) {
-    ShowCharacter(hero->HeroCard, hero->Skills, hero->StartingEnhancements, hero->Cards,
-                  [hero](CardDetailsPresenter& details) {
-                      details.DisplayCard({hero->HeroCard, 0}, MenuFactions());
-                  });
+    ShowCharacter(hero->HeroCard, Leading(hero->Skills, 2), {}, hero->Cards, [hero](CardDetailsPresenter& details) {
+        details.DisplayCard({hero->HeroCard, 0}, MenuFactions());
+    });
 }
 
 void CharacterPreviewPanel::Show(GuideId guide) {
-    ShowCharacter(guide->GuideCard, guide->Skills, {&guide->Enhancement, 1}, guide->Cards,
+    ShowCharacter(guide->GuideCard, Leading(guide->Skills, 1), {&guide->Enhancement, 1}, guide->Cards,
                   [guide](CardDetailsPresenter& details) {
                       details.DisplayGuide(guide, PlayerProfile::Current().DifficultySettings, MenuFactions());
                   });

@@ -41,8 +41,8 @@ private:
     std::vector<CharacterSelectionButton*> _buttons;
 };
 
-/// A living figure over its name, its story, and tiles for its card, skills, talismans and starting cards. Its screen
-/// must have a `MenuDetails`.
+/// A living figure over its name, its story, and tiles for its card, its skills (a guide's talisman beside them) and
+/// its starting cards. Its screen must have a `MenuDetails`.
 class CharacterPreviewPanel final : public Box {
 public:
     CharacterPreviewPanel();

@@ -269,9 +269,16 @@ void UISceneController::EnterMouseMode(bool force) {
     pointer.Enabled = true;
     if (!InGamepadMode() && !force) return;
     if (Panels.Feedback) Panels.Feedback->Unlock();
-    // The cursor comes back on the control that had the focus; a finger is where it is.
-    if (_currentNavigationLeaf && !pointer.IsTouch) _lateMousePosition = _currentNavigationLeaf->Position();
-    Engine::Get().Window.SetCursorVisible(true);
+    // The cursor first goes to the canvas's corner, so that whatever it rested on is left, and a frame later onto the
+    // control that had the focus, which it then enters afresh. A finger is where it is and is never moved.
+    if (_currentNavigationLeaf || InGamepadMode()) {
+        if (pointer.IsTouch) {
+            Engine::Get().Window.SetCursorVisible(true);
+        } else {
+            if (_currentNavigationLeaf) _lateMousePosition = _currentNavigationLeaf->Position();
+            ShowCursor({0, 0});
+        }
+    }
     ClearFocus();
     SwitchMode(ButtonMode::MouseAndKeyboard);
     OnEnterControlsMode(ButtonMode::MouseAndKeyboard);

@@ -118,6 +118,9 @@ TEST_F(ScreenStackTest, ThePressThatEntersGamepadModeDoesNothingElse) {
 TEST_F(ScreenStackTest, AMousePressLeavesGamepadModeWithTheCursorOnTheFocusedControl) {
     driver.FocusOn("Title/Right");
     driver.Click("Title/Left");
+    // On its way the cursor leaves what it was on for the corner, so the control it comes back to is entered afresh.
+    EXPECT_EQ(driver.Engine.Input.Pointer.Position, glm::vec2(0, 0));
+    EXPECT_FALSE(driver.Get("Title/Left").IsHovered() || driver.Get("Title/Right").IsHovered());
     driver.Step();
     EXPECT_TRUE(log.empty());
     EXPECT_FALSE(UISceneController::InGamepadMode() || driver.Focused());

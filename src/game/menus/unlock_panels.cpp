@@ -106,6 +106,10 @@ void GuideUnlockPanel::Show(GuideId guide, std::function<void()> onComplete) {
     if (std::exchange(_firstShow, false) && !guide->UnlockJingle.empty()) SFXManager::PostEvent(guide->UnlockJingle);
 }
 
+void GuideUnlockPanel::OnReturn() {
+    Show(_guide, OnComplete());
+}
+
 void GuideUnlockPanel::Explain(CardDetailsPresenter* display) {
     _explained = display;
     _display->DisplayGuide(_guide, DifficultyInfo(), MenuFactions());

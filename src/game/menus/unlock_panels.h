@@ -27,6 +27,8 @@ public:
     GamepadNavigationNode* DefaultNavigationNode() override;
 
 protected:
+    const std::function<void()>& OnComplete() const { return _onComplete; }
+
     explicit UnlockPanel(Term title);
     /// Returns the figure's animator.
     engine::Animator& Present(PawnCardId card, std::string_view model, std::function<void()> onComplete);
@@ -48,6 +50,8 @@ public:
     GuideUnlockPanel();
 
     void Show(GuideId guide, std::function<void()> onComplete);
+    /// Shows the same guide again, as at first but without its jingle.
+    void OnReturn() override;
     void UpdateGamepadInput(GamepadInputActions& input) override;
 
 private:

@@ -16,7 +16,9 @@
 #include "game/menus/unlock_panels.h"
 #include "game/presentation/stage/pawn_animation_controller.h"
 #include "game/presentation/stage/stage.h"
+#include "game/ui/items/card_details_presenter.h"
 #include "game/ui/items/inventory_item_button.h"
+#include "game/ui/items/keyword_dictionary_panel.h"
 #include "support/game/menus_driver.h"
 
 namespace veyrun {
@@ -236,6 +238,31 @@ TEST(GuideUnlockPanel, KeepsItsFigureForTheSameGuideAndMakesANewOneForAnother) {
     panel.Show(guides.Aya, {});
     driver.Step();
     EXPECT_NE(view.Figure(), first);
+}
+
+// Back from the pause menu the guide is shown afresh: the terms that the pointer opened before it went are closed.
+TEST(GuideUnlockPanel, ComingBackShowsTheGuideAgainWithoutItsJingle) {
+    MenusDriver driver;
+    std::vector<std::string> heard;
+    driver.Engine.Audio.OnEvent = [&](std::string_view event) { heard.emplace_back(event); };
+    driver.OpenMainMenu();
+    auto& panel = driver.AddScreen<GuideUnlockPanel>("GuideUnlock");
+    int completions = 0;
+    const GuideId guide = SpecificReferences::Load().Guides.Raiku;
+    panel.Show(guide, [&] { ++completions; });
+    driver.Controller().PushScreen(panel);
+    driver.Hover("GuideUnlock/Card");
+    const KeywordDictionaryPanel& terms = driver.Get<CardDetailsPresenter>("GuideUnlock/Card").Terms;
+    ASSERT_TRUE(terms.Visible());
+    driver.Press(Key::Escape);
+    ASSERT_EQ(driver.CurrentScreen(), "PauseMenu");
+    driver.Hover(glm::vec2(960, 20));
+    driver.Press(Key::Escape);
+    ASSERT_EQ(driver.CurrentScreen(), "GuideUnlock");
+    EXPECT_FALSE(terms.Visible());
+    EXPECT_EQ(std::ranges::count(heard, guide->UnlockJingle), 1);
+    driver.Use("GuideUnlock/Continue");
+    EXPECT_EQ(completions, 1);
 }
 
 TEST(GuideUnlockPanel, TheGuideIsGladAndTheHeroIdles) {

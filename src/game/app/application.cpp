@@ -89,6 +89,7 @@ int RunGame(const LaunchOptions& options, bool& started) {
     // A saved level is loaded and played through the console. For a player the console waits behind the hidden key
     // sequence, since its commands can change a run or wipe a profile; a developer starts with it.
     game.DebugMode = options.Editor || options.Console;
+    game.PlayEndingInBattles = options.Ending;
     if (options.Editor)
         game.ReturnToLevelEditor({});
     else

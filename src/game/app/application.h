@@ -13,6 +13,8 @@ struct LaunchOptions {
     bool Console = false;
     /// Only renders the special hexes' pictures.
     bool Photobooth = false;
+    /// Every battle opens on the ending, so that a developer sees it without winning a run.
+    bool Ending = false;
 };
 
 /// Opens the window and plays until it is closed. Yields the process's exit code.

@@ -14,7 +14,10 @@
 #include "core/util/guid.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "game/battle_screen/battle_scene_presenter.h"
+#include "game/battle_screen/hud/ui_manager.h"
 #include "game/devtools/dev_console.h"
+#include "game/menus/ending_cinematic_screen.h"
 #include "game/menus/profile/achievement_popup.h"
 #include "game/menus/save_notices.h"
 #include "game/presentation/pictures.h"
@@ -244,6 +247,12 @@ void Game::PrepareScene(BattleContext& context, std::function<void(BattlePlaybac
     if (run) RunResourceManager.UpdateInventory(run->Inventory);
 
     BattlePlayback& playback = OpenBattleScene(scene, context, resources);
+    if (PlayEndingInBattles) {
+        auto& hub = scene.GetInChildren<BattleScenePresenter>()->UI;
+        auto& ending = hub.Add<EndingCinematicScreen>("EndingCinematic", Fill());
+        ending.DEBUG_PlayOnEnable = true;
+        ending.SetActive(true);
+    }
     const bool isBoss = run && run->Map.CurrentNodeIdx >= 0 && run->Map.CurrentNodeType() == MapNodeType::Boss;
     SFXManager::StartMusic(run ? context.BattleDescriptor.World->Music : "Play_Music_Chapter1", isBoss);
     if (context.BattleDescriptor.IsFinalBoss) SFXManager::PostEvent("Play_Music_FinalBoss");

@@ -35,6 +35,8 @@ public:
     /// times in a row. A player's game keeps the console out of reach otherwise, since it can change a run or wipe a
     /// profile.
     bool DebugMode = false;
+    /// Set by `--ending`: every battle scene opens with the ending playing over it.
+    bool PlayEndingInBattles = false;
     /// A console asks to enter the game through one of its activities. No desktop or phone does.
     bool GameIntentActivityStart = false;
 

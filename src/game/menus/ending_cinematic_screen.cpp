@@ -1,5 +1,6 @@
 #include "game/menus/ending_cinematic_screen.h"
 
+#include "base/log.h"
 #include "core/data/localization.h"
 #include "core/run/game_state.h"
 #include "engine/animation/tween.h"
@@ -300,6 +301,15 @@ void EndingCinematicScreen::Finish() {
     _controller->PushScreen(summary);
     _isPlaying = false;
     _backImage.SetActive(false);
+}
+
+void EndingCinematicScreen::OnEnable() {
+    if (!DEBUG_PlayOnEnable || _isPlaying) return;
+    UISceneController* controller = Parent() ? Parent()->GetInParents<UISceneController>() : nullptr;
+    if (!controller) return LogError("The ending has no screen controller to play under");
+    Begin(*controller, false, true, true);
+    // Off the stack it would be handed no input, and its choice could not be taken.
+    controller->PushScreen(*this);
 }
 
 void EndingCinematicScreen::Update() {

@@ -27,6 +27,10 @@ public:
 
     EndingCinematicScreen();
 
+    /// For a developer: the screen begins by itself when it is switched on, with the first hero, the true ending earned
+    /// and the second choice shown, under the nearest screen controller above it.
+    bool DEBUG_PlayOnEnable = false;
+
     /// `isPathfinder` shows the second choice, and `trueEnding` lets it be taken.
     void Begin(UISceneController& controller, bool isVuzo, bool trueEnding, bool isPathfinder);
     bool IsPlaying() const { return _isPlaying; }
@@ -37,6 +41,7 @@ public:
     void UpdateGamepadInput(GamepadInputActions& input) override;
 
 private:
+    void OnEnable() override;
     void Update() override;
 
     void OnFinishedV1();

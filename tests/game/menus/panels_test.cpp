@@ -311,6 +311,25 @@ TEST(Milestones, TheUnlocksAndTheEndingAreLeftWithEachDevice) {
     }
 }
 
+TEST(EndingCinematic, ADevelopersSceneBeginsItByItselfWithTheTrueEndingOpen) {
+    MenusDriver driver;
+    GameState::CurrentRun = GameState::NormalRun = RoguelikeRunInit::CreateNormalRun(HeroId(), GuideId(), {}, 1);
+    driver.OpenMainMenu();
+    auto& idle = driver.AddScreen<EndingCinematicScreen>("Idle");
+    auto& ending = driver.AddScreen<EndingCinematicScreen>("Ending");
+    ending.DEBUG_PlayOnEnable = true;
+    idle.SetActive(true);
+    ending.SetActive(true);
+    driver.Step();
+    EXPECT_FALSE(idle.IsPlaying());
+    ASSERT_TRUE(ending.IsPlaying());
+    EXPECT_EQ(driver.CurrentScreen(), "Ending");
+    ASSERT_TRUE(driver.WaitUntil([&] { return driver.IsVisible("Ending/Choice2"); }, 60));
+    EXPECT_TRUE(driver.CanPress("Ending/Choice2")) << "the true ending is earned";
+    driver.Use("Ending/Choice2");
+    EXPECT_TRUE(driver.WaitUntil([&] { return driver.CurrentScreen() == "RunSummary"; }, 90));
+}
+
 TEST(Collection, ACardComesWithItsUpgradesThenTheLockedOnesAsPlaceholders) {
     MenusDriver driver({.Input = InputDevice::Gamepad});
     const StaticData& data = StaticData::Load();

@@ -8,9 +8,12 @@
 #include "core/save/save_game_system.h"
 #include "engine/assets/textures.h"
 #include "engine/canvas/scroll_view.h"
+#include "game/app/game.h"
 #include "game/app/scenes.h"
 #include "game/battle_screen/battle_scene_presenter.h"
+#include "game/battle_screen/hud/ui_manager.h"
 #include "game/battle_screen/input/actions_manager.h"
+#include "game/menus/ending_cinematic_screen.h"
 #include "game/presentation/dialogue/dialogue_presenter.h"
 #include "game/presentation/stage/stage.h"
 #include "game/run_screens/map/roguelike_map_presenter.h"
@@ -392,6 +395,25 @@ TEST_P(RunScreens, ASecondGuideUnlockInTheSceneReusesItsPanelAndPlaysNoJingle) {
     EXPECT_EQ(std::ranges::count_if(Player.Controller().Children(),
                                     [](const Node& child) { return child.Name == "GuideUnlock"; }),
               1);
+}
+
+// A developer's way to the ending: the battle opens on it, and it ends the run as after the final battle.
+TEST(DeveloperRun, AskedForTheEndingABattleOpensOnIt) {
+    GameDriver driver;
+    RunPlayer player{driver};
+    RunPlayer::Prepare();
+    driver.Game().PlayEndingInBattles = true;
+    player.Open();
+    player.Visit(MapNodeType::BattleStandard);
+    player.Press("Prepare/Begin");
+    driver.WaitForScene(SceneName::RoguelikeBattle);
+    driver.Wait(5);
+    auto& hub = driver.Get<UIManager>("UI");
+    ASSERT_TRUE(driver.Get<EndingCinematicScreen>("EndingCinematic").IsPlaying());
+    ASSERT_TRUE(driver.WaitUntil([&] { return driver.IsVisible("EndingCinematic/Choice2"); }, 60));
+    EXPECT_EQ(hub.CurrentScreen(), static_cast<IFullScreenUI*>(&driver.Get<EndingCinematicScreen>("EndingCinematic")));
+    driver.Click("EndingCinematic/Choice2");
+    EXPECT_TRUE(driver.WaitUntil([&] { return driver.IsVisible("RunSummary"); }, 90));
 }
 
 TEST_P(RunScreens, ALossOffersOneMoreTryAndThenEndsTheRun) {

@@ -222,6 +222,20 @@ std::span<const ScriptManager::ScriptSlot> ScriptManager::Globals(Kind kind) con
     return _globals ? (*_globals)[kind] : std::span<const ScriptSlot>();
 }
 
+bool ScriptManager::Listens(Kind kind, const Pawn& pawn) const {
+    return Watches(pawn, kind) || !Globals(kind).empty();
+}
+
+bool ScriptManager::ListensForStacks(Kind kind, Modifier::Kind modifier, const Pawn& pawn) const {
+    if (Watches(pawn, kind)) return true;
+    if (!_globals) return false;
+    switch (kind) {
+    case Kind::GainedStacks: return !_globals->OnModifierGained(modifier).empty();
+    case Kind::LostStacks: return !_globals->OnModifierLost(modifier).empty();
+    default: return false;
+    }
+}
+
 int ScriptManager::Fire(Kind kind, const Pawn& pawn, ScriptContext& ctx, CommandContext& cmd) const {
     RunScripts(Globals(kind), ctx, cmd);
     return RunKeywordScripts(pawn, kind, ctx, cmd);

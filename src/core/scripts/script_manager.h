@@ -73,6 +73,13 @@ public:
     void OnEndTurn(BattleState& state, const Player& player, CommandContext& cmd) const;
     void OnEnviroRuleAdded(BattleState& state, EnviroRuleId rule, CommandContext& cmd) const;
 
+    /// Whether an event of the kind can run any script for the pawn: a global script of the kind, or a script of one
+    /// of its keywords. Where none can, a hook hands back what it was given and changes nothing, so a caller that
+    /// fires many kinds for every blow may pass it over.
+    bool Listens(Kind kind, const Pawn& pawn) const;
+    /// The same for the kinds that watch a modifier's stacks, whose global scripts are kept by modifier.
+    bool ListensForStacks(Kind kind, Modifier::Kind modifier, const Pawn& pawn) const;
+
     // Combat. `OnAttack` and the three `Done` hooks need a damage that has an attacker.
 
     /// Returns 0 when a script prevents the attack.

@@ -86,8 +86,12 @@ void EmbersSystem::ConsumeEmbers(BattleState& state, Pawn& pawn, CommandContext&
 }
 
 Pawn& KeywordInfluenceSystem::OnAttack(const Pawn& attacker, Pawn& defender, BattleState& state) {
-    for (Pawn* guard : state.PawnsManager.Pawns())
-        if (AreEnemies(attacker.Owner, guard->Owner) && Covers(*guard, defender.Coordinates, state)) return *guard;
+    // Asked for every blow, and seldom does a guard stand by, so the pawns are read through their handles rather than
+    // gathered into a list first.
+    for (const PawnHandle handle : state.PawnsManager.PawnHandles)
+        if (Pawn& guard = *handle.Get();
+            AreEnemies(attacker.Owner, guard.Owner) && Covers(guard, defender.Coordinates, state))
+            return guard;
     return defender;
 }
 

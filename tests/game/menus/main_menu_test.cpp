@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "core/data/localization.h"
 #include "core/data/static_data.h"
 #include "core/run/game_state.h"
 #include "core/run/run_init.h"
@@ -54,6 +55,39 @@ TEST(MainMenu, OffersWhatTheSavesAllow) {
         EXPECT_FALSE(driver.IsVisible("Title/Invite"));
         driver.Use("SettingsButton");
         EXPECT_EQ(driver.IsVisible("ReplayTutorial"), row.Replay);
+    }
+}
+
+// The emblem of the hardest road won: none before the journey is done, then an expert, then a master from a win with
+// six handicaps. The early-access notice is there and never shown.
+TEST(MainMenu, TheDifficultyEmblemTellsTheHardestRoadWon) {
+    enum class Victory { Nothing, Journey, LadyWithSix, VuzoWithSix };
+    const struct {
+        Victory Won;
+        std::string_view Look, Tooltip;
+    } rows[] = {{Victory::Nothing, "", ""},
+                {Victory::Journey, "Expert", "UI_mode_expert"},
+                {Victory::LadyWithSix, "Master", "UI_mode_master"},
+                {Victory::VuzoWithSix, "Master", "UI_mode_master"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Look);
+        MenusDriver driver;
+        const auto& achievements = SpecificReferences::Load().Achievement;
+        if (row.Won != Victory::Nothing) BecomeVeteran();
+        OrderedSet<AchievementId>& completed = PlayerProfile::Current().CompletedAchievements;
+        completed.Remove(achievements.FinishLadyExpert);
+        completed.Remove(achievements.FinishVuzoExpert);
+        if (row.Won == Victory::LadyWithSix) completed.Add(achievements.FinishLadyExpert);
+        if (row.Won == Victory::VuzoWithSix) completed.Add(achievements.FinishVuzoExpert);
+        driver.OpenMainMenu();
+        EXPECT_FALSE(driver.IsVisible("EarlyAccess"));
+        ASSERT_TRUE(driver.Root().Find("EarlyAccess/Panel/Notice"));
+        EXPECT_EQ(driver.IsVisible("Title/Difficulty"), !row.Look.empty());
+        if (row.Look.empty()) continue;
+        for (const char* look : {"Expert", "Master"})
+            EXPECT_EQ(driver.IsVisible(fmt::format("Title/Difficulty/{}", look)), look == row.Look);
+        driver.Hover("Title/Difficulty");
+        EXPECT_EQ(driver.VisibleText("Title/Tooltip"), LocalizationHelper::GetUIDescription(row.Tooltip));
     }
 }
 

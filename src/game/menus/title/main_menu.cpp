@@ -1,13 +1,16 @@
 #include "core/data/localization.h"
+#include "core/data/specific_references.h"
 #include "core/run/game_state.h"
 #include "core/save/player_profile.h"
 #include "engine/engine.h"
 #include "engine/window/sdl_window.h"
 #include "game/app/game.h"
 #include "game/app/scenes.h"
+#include "game/menus/menu_widgets.h"
 #include "game/menus/shared_menus.h"
 #include "game/menus/title/credits_canvas.h"
 #include "game/menus/title/menu_background.h"
+#include "game/menus/title/title_extras.h"
 #include "game/presentation/sfx_manager.h"
 #include "game/run_screens/roguelike_run_summary_screen.h"
 #include "game/ui/popups/yes_no_popup.h"
@@ -30,6 +33,8 @@ public:
         AddWordmark(column, 148);
         column.Add<Label>("Tagline", UiTerm("UI_menu_tagline"),
                           theme::Text.Sized(28).Italicized().Shadowed().Centered());
+        Emblem = &column.Add<ButtonExpert>("Difficulty", Add<MenuTooltip>("Tooltip"));
+        Emblem->Place.Alignment = Align::Center;
 
         Widget& buttons = column.Add("Buttons", Width(420).Margins({0, 48, 0, 0}), Column(16));
         ContinueRunButton =
@@ -49,6 +54,7 @@ public:
     }
 
     MirelButton *ContinueRunButton, *StartRunButton, *CreditsButton, *InviteButton, *EditorButton, *ExitButton;
+    ButtonExpert* Emblem;
 
     GamepadNavigationNode* DefaultNavigationNode() override { return _defaultSelection; }
 
@@ -61,12 +67,14 @@ public:
     MainMenuScenePresenter()
         : _background(Add<MenuBackground>("Background")), _mainScreen(Add<MainMenuScreen>("Title")),
           _credits(Add<CreditsCanvas>("Credits", *this)),
-          _confirmNewRunPanel(Add<YesNoPopup>("ConfirmNewRun", UiTerm("UI_menu_new_run_confirm"))) {
+          _confirmNewRunPanel(Add<YesNoPopup>("ConfirmNewRun", UiTerm("UI_menu_new_run_confirm"))),
+          _eaPanel(Add<EarlyAccessPanel>("EarlyAccess", At(Anchor::Bottom, {0, -theme::Margin}).Width(640))) {
         _pauseMenu = &AddSharedMenus(*this);
     }
 
     void Show() {
         InitInternal();
+        _eaPanel.SetActive(false);
         _mainScreen.CreditsButton->Init([this] {
             _credits.Show();
             PushScreen(_credits);
@@ -77,6 +85,7 @@ public:
         _mainScreen.EditorButton->Init([this] { PhaseOut([] { Game::Instance().ReturnToLevelEditor({}); }); })
             .SetActive(Game::Instance().DebugMode);
         ChooseButtons();
+        ShowDifficulty();
         _mainScreen.SetActive(true);
         PushScreen(_mainScreen);
     }
@@ -104,6 +113,20 @@ private:
 
         using enum ReturnToMenuPanel::PauseMenuMode;
         _pauseMenu->Init(newcomer ? NoTutorial : ReplayTutorial, *this, [this] { StartTutorial(); });
+    }
+
+    /// The hardest road won: none before the journey is done; an expert then, and a master from a win with six
+    /// handicaps or more, which is when the harder of a hero's two victory achievements is completed.
+    void ShowDifficulty() {
+        const PlayerProfile& profile = PlayerProfile::Current();
+        const auto& achievements = SpecificReferences::Load().Achievement;
+        ButtonExpert& emblem = *_mainScreen.Emblem;
+        emblem.SetActive(profile.CompletedGameOnce());
+        if (profile.CompletedAchievements.Contains(achievements.FinishLadyExpert) ||
+            profile.CompletedAchievements.Contains(achievements.FinishVuzoExpert))
+            emblem.ChangeLookToMaster();
+        else
+            emblem.ChangeLookToExpert();
     }
 
     void StartTutorial() {
@@ -152,6 +175,7 @@ private:
     MainMenuScreen& _mainScreen;
     CreditsCanvas& _credits;
     YesNoPopup& _confirmNewRunPanel;
+    EarlyAccessPanel& _eaPanel;
     ReturnToMenuPanel* _pauseMenu;
     bool _phasingOut = false;
 };

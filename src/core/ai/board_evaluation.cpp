@@ -10,6 +10,7 @@
 #include <boost/container/small_vector.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <map>
@@ -48,21 +49,32 @@ constexpr auto Around = [] {
     return rings;
 }();
 
-/// What a shooter on each cell may look at, whatever way it faces: a straight walk of its sight's range each way.
-constexpr auto Sightlines = [] {
-    std::array<BitBoard, Board::MaxCells> cells{};
-    for (int cell = 0; cell < Board::MaxCells; ++cell) {
-        const HexCoords from = Board::IdxToCoords(cell);
-        for (const HexCoords offset : DirectionOffsets) {
-            HexCoords hex = from;
-            for (int step = 0; step < Config::GameRules::LineOfSightRange; ++step) {
-                hex = hex + offset;
-                if (!Board::CoordsValid(hex)) break;
-                cells[cell].Set(hex);
+/// For a pawn that watches its rear flanks too or not, and for each facing and cell: the neighbours that it may
+/// strike, and the lines that a shooter there may look along.
+struct WatchTables {
+    using PerFacing = std::array<std::array<std::array<BitBoard, Board::MaxCells>, AllDirections.size()>, 2>;
+    PerFacing Arc{};
+    PerFacing Lines{};
+};
+constexpr WatchTables Watched = [] {
+    WatchTables tables;
+    for (const bool vigilant : {false, true})
+        for (const Direction facing : AllDirections)
+            for (int cell = 0; cell < Board::MaxCells; ++cell) {
+                const Direction back = Opposite(facing);
+                const std::array<Direction, 5> all{facing, RotateLeft(facing), RotateRight(facing), RotateLeft(back),
+                                                   RotateRight(back)};
+                for (std::size_t way = 0; way < (vigilant ? 5u : 3u); ++way) {
+                    HexCoords hex = Board::IdxToCoords(cell);
+                    for (int step = 0; step < Config::GameRules::LineOfSightRange; ++step) {
+                        hex = hex + ToOffset(all[way]);
+                        if (!Board::CoordsValid(hex)) break;
+                        tables.Lines[vigilant][static_cast<std::size_t>(facing)][cell].Set(hex);
+                        if (step == 0) tables.Arc[vigilant][static_cast<std::size_t>(facing)][cell].Set(hex);
+                    }
+                }
             }
-        }
-    }
-    return cells;
+    return tables;
 }();
 
 /// Each cell of the grid with the cells a step from it, which every pawn's exposure asks for six times. Counted by
@@ -78,17 +90,21 @@ constexpr auto OneStepOnGrid = [] {
     return cells;
 }();
 
-/// Off the grid a walk may come back onto it anywhere.
-BitBoard SeenByShooter(HexCoords hex) {
-    return Board::CoordsValid(hex) ? Sightlines[Board::CoordsToIdx(hex)] : Grid;
+/// What a pawn's available targets read of who stands where. Off the grid, or with no facing, anything may count.
+BitBoard TargetsSeenBy(const Pawn& pawn) {
+    if (!Board::CoordsValid(pawn.Coordinates) || !IsValid(pawn.Direction)) return Grid;
+    const auto& table = pawn.IsShooter() ? Watched.Lines : Watched.Arc;
+    return table[pawn.HasFlagAny(PawnFlags::Vigilant)][static_cast<std::size_t>(pawn.Direction)]
+                [Board::CoordsToIdx(pawn.Coordinates)];
 }
 
+/// Off the grid, what is near is not known, so all of it counts.
 BitBoard WithinOne(HexCoords hex) {
-    return Board::CoordsValid(hex) ? Around[0][Board::CoordsToIdx(hex)] : BitBoard();
+    return Board::CoordsValid(hex) ? Around[0][Board::CoordsToIdx(hex)] : Grid;
 }
 
 BitBoard WithinTwo(HexCoords hex) {
-    return Board::CoordsValid(hex) ? Around[1][Board::CoordsToIdx(hex)] : BitBoard();
+    return Board::CoordsValid(hex) ? Around[1][Board::CoordsToIdx(hex)] : Grid;
 }
 
 /// Which pawn answers for each hex when a rule asks who stands there: an attachment's parent, a boss's body.
@@ -135,65 +151,141 @@ private:
     BitBoard _blocking;
 };
 
-/// What an enemy ahead of a pawn adds to how well it faces.
+/// For each facing and cell of the grid, the neighbours from which a blow is struck back, for an ordinary pawn and
+/// for a vigilant one.
+constexpr auto Answered = [] {
+    std::array<std::array<std::array<BitBoard, Board::MaxCells>, AllDirections.size()>, 2> cells{};
+    for (const bool vigilant : {false, true})
+        for (const Direction facing : AllDirections)
+            for (int cell = 0; cell < Board::MaxCells; ++cell)
+                for (const Direction from : AllDirections)
+                    if (Pawn::AnswersBlowFrom(facing, vigilant, from))
+                        cells[vigilant][static_cast<std::size_t>(facing)][cell].Set(Board::IdxToCoords(cell) +
+                                                                                    ToOffset(from));
+    return cells;
+}();
+
+/// `AttackCommand::IsBackstab`, read from a table for an ordinary pawn on the grid facing one of the six ways.
+bool IsBackstab(const Pawn& defender, HexCoords from) {
+    if (defender.HasFlagAny(PawnFlags::BossBody) || !IsValid(defender.Direction) ||
+        !Board::CoordsValid(defender.Coordinates) || !Board::CoordsValid(from))
+        return AttackCommand::IsBackstab(defender, from);
+    const bool backstab =
+        !Answered[defender.HasFlagAny(PawnFlags::Vigilant)][static_cast<std::size_t>(defender.Direction)]
+                 [Board::CoordsToIdx(defender.Coordinates)][from];
+    assert(backstab == AttackCommand::IsBackstab(defender, from));
+    return backstab;
+}
+
+/// For each facing and cell, the cells in the wedge in front of it, and with them those that the facing points at
+/// most nearly, where a hero counts: the cells whose pawns can count as enemies ahead.
+struct FacingTables {
+    using PerFacing = std::array<std::array<BitBoard, Board::MaxCells>, AllDirections.size()>;
+    PerFacing Wedge{};
+    PerFacing Ahead{};
+};
+const FacingTables Facings = [] {
+    FacingTables tables;
+    for (const Direction facing : AllDirections)
+        for (int from = 0; from < Board::MaxCells; ++from)
+            for (int to = 0; to < Board::MaxCells; ++to) {
+                const HexCoords source = Board::IdxToCoords(from), dest = Board::IdxToCoords(to);
+                const auto idx = static_cast<std::size_t>(facing);
+                if (MatchDirection(source, dest, facing).first) tables.Wedge[idx][from].Set(dest);
+                if (tables.Wedge[idx][from][dest] || GetEDirectionBetweenCoordinates(source, dest) == facing)
+                    tables.Ahead[idx][from].Set(dest);
+            }
+    return tables;
+}();
+
+BitBoard SeenAhead(HexCoords hex, Direction facing) {
+    return Board::CoordsValid(hex) && IsValid(facing)
+               ? Facings.Ahead[static_cast<std::size_t>(facing)][Board::CoordsToIdx(hex)]
+               : Grid;
+}
+
+/// A pawn as the enemies ahead of another read it.
 struct Onlooker {
+    int Id = 0;
     HexCoords Hex;
     int Attack = 0;
     bool IsHero = false;
 
     bool operator==(const Onlooker&) const = default;
 };
-using Onlookers = boost::container::small_vector<Onlooker, 12>;
+using OnlookerList = boost::container::small_vector<Onlooker, 12>;
+
+/// Where a pawn stands and what it is: what each of its kept terms reads of the pawn itself. Asked three times for
+/// each pawn of each board, so it compares as three words.
+class PawnPlace {
+public:
+    PawnPlace() = default;
+    explicit PawnPlace(const Pawn& pawn)
+        : _hex(std::bit_cast<std::uint64_t>(pawn.Coordinates)),
+          _facing(static_cast<std::uint32_t>(pawn.Direction) | std::uint64_t{static_cast<std::uint8_t>(pawn.Owner)}
+                                                                   << 32),
+          _flags(static_cast<std::uint64_t>(pawn.Flags)) {}
+
+    bool operator==(const PawnPlace& other) const {
+        return ((_hex ^ other._hex) | (_facing ^ other._facing) | (_flags ^ other._flags)) == 0;
+    }
+
+private:
+    std::uint64_t _hex = ~std::uint64_t{0};
+    std::uint64_t _facing = 0;
+    std::uint64_t _flags = 0;
+};
+
+/// What a board of the search has changed against the one scored before it.
+struct BoardChanges {
+    /// Which hexes exist, are ground or let sight through, or whether a side sees through everything.
+    bool Ground = true;
+    /// The hexes on which who stands, who answers for them or whether they block all sight changed.
+    BitBoard Standing = Grid;
+    /// For each side, the hexes that its pawns came to or left.
+    std::array<BitBoard, PlayerCount> SideHexes{Grid, Grid, Grid};
+    /// For each side, the hexes on which it has an onlooker that came, left or changed; every hex when the side's
+    /// pawns are not the same ones in the same order, which is the order in which their shares are added.
+    std::array<BitBoard, PlayerCount> Onlookers{Grid, Grid, Grid};
+};
+
+/// Who stands where on a board, as the next board is compared with it.
+struct Standing {
+    BitBoard Exists, Walkable, Visible;
+    std::array<bool, PlayerCount> SeeThrough{};
+    BitBoard Occupied;
+    std::array<BitBoard, PlayerCount> AnsweredBy;
+    BitBoard Blocking;
+    std::array<BitBoard, PlayerCount> SideHexes;
+    std::array<OnlookerList, PlayerCount> Onlookers;
+};
+
+/// The hexes on which the onlookers differ, or every hex when they are not the same pawns in the same order.
+BitBoard OnlookerChanges(const OnlookerList& before, const OnlookerList& now) {
+    if (before.size() != now.size()) return Grid;
+    BitBoard changed;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (before[i].Id != now[i].Id) return Grid;
+        if (before[i] == now[i]) continue;
+        // A share read off the grid has no cell to mark.
+        if (!Board::CoordsValid(before[i].Hex) || !Board::CoordsValid(now[i].Hex)) return Grid;
+        changed.Set(before[i].Hex);
+        changed.Set(now[i].Hex);
+    }
+    return changed;
+}
 
 /// The parts of a pawn's score that read only its own place and facing and what stands near it, kept from one
-/// evaluation to the next with everything that they were worked out from. A candidate changes one pawn or two, so
-/// the others find theirs again. Not for use by two threads at once.
+/// board to the next. A candidate changes one pawn or two, so the others find theirs again: a kept part holds while
+/// the pawn stands as it did when the part was worked out, a few boards back at most, and none of the boards since
+/// changed anything that the part reads. Not for use by two threads at once.
 class PawnTermMemo {
 public:
-    /// What `Pawn::GetAvailableTargets` reads: the pawn, the board, and who answers for the hexes it may see, along
-    /// its sightlines for a shooter and next to it for any other pawn.
-    struct TargetsKey {
-        HexCoords Hex;
-        Direction Facing = Direction::None;
-        PawnFlags Flags = PawnFlags::None;
-        PlayerId Owner = PlayerId::Invalid;
-        bool SeeThrough = false;
-        BitBoard Exists;
-        BitBoard Walkable;
-        BitBoard Visible;
-        std::array<BitBoard, PlayerCount> AnsweredBy;
-        BitBoard Blocking;
-
-        bool operator==(const TargetsKey&) const = default;
-    };
-
-    /// What the exposure reads: the pawn, the board and who stands next to it, and the enemies two hexes round. A
-    /// neighbour that some pawn occupies but none answers for (a boss's part with no body left) counts as empty.
-    struct ExposureKey {
-        HexCoords Hex;
-        Direction Facing = Direction::None;
-        PawnFlags Flags = PawnFlags::None;
-        PlayerId Owner = PlayerId::Invalid;
-        BitBoard Walkable;
-        BitBoard Occupied;
-        std::array<BitBoard, PlayerCount> AnsweredBy;
-        BitBoard Enemies;
-
-        bool operator==(const ExposureKey&) const = default;
-    };
-
-    /// The enemies ahead are read from a list of onlookers, which has an id of its own.
-    struct AheadKey {
-        HexCoords Hex;
-        Direction Facing = Direction::None;
-        std::uint32_t Onlookers = 0;
-
-        bool operator==(const AheadKey&) const = default;
-    };
-
-    template <class K, class V>
+    template <class V>
     struct Entry {
-        std::optional<K> Key;
+        /// The board on which it was last worked out or found to hold, and where the pawn stood then.
+        std::uint32_t Board = 0;
+        PawnPlace Place;
         V Value{};
     };
 
@@ -206,47 +298,71 @@ public:
         Ahead.resize(size);
     }
 
-    /// The value kept for the pawn, worked out again first unless it was kept under the same key.
-    template <class K, class V, class Compute>
-    static const V& Recall(std::vector<Entry<K, V>>& entries, int id, const K& key, Compute compute) {
-        Entry<K, V>& entry = entries[static_cast<std::size_t>(id)];
-        if (entry.Key != key) {
-            entry.Value = compute();
-            entry.Key = key;
+    /// Where the next board is told before it starts; its onlookers are to be added.
+    Standing& Next() {
+        Standing& next = _standing[_board % 2];
+        for (OnlookerList& onlookers : next.Onlookers)
+            onlookers.clear();
+        return next;
+    }
+
+    /// Starts the next board, as `Next` tells it, and works out what it changed against the last.
+    void Begin() {
+        ++_board;
+        BoardChanges& changes = _changes[_board % Remembered];
+        changes = {};
+        if (_board <= 2) return;
+        const Standing& now = _standing[(_board - 1) % 2];
+        const Standing& was = _standing[_board % 2];
+        changes.Ground = now.Exists != was.Exists || now.Walkable != was.Walkable || now.Visible != was.Visible ||
+                         now.SeeThrough != was.SeeThrough;
+        changes.Standing = (now.Occupied ^ was.Occupied) | (now.Blocking ^ was.Blocking);
+        for (std::size_t side = 0; side < PlayerCount; ++side) {
+            changes.Standing.Set(now.AnsweredBy[side] ^ was.AnsweredBy[side]);
+            changes.SideHexes[side] = now.SideHexes[side] ^ was.SideHexes[side];
+            changes.Onlookers[side] = OnlookerChanges(was.Onlookers[side], now.Onlookers[side]);
         }
+    }
+
+    /// The value kept for the pawn, worked out again first unless the pawn stands as it did and none of the boards
+    /// since changed anything that `touches` tells the value reads.
+    template <class V, class Touches, class Compute>
+    const V& Recall(std::vector<Entry<V>>& entries, const Pawn& pawn, const PawnPlace& place, Touches touches,
+                    Compute compute) {
+        Entry<V>& entry = entries[static_cast<std::size_t>(pawn.Handle.Id)];
+        if (entry.Place != place || !HeldSince(entry.Board, touches)) {
+            entry.Value = compute();
+            entry.Place = place;
+        }
+        entry.Board = _board;
         return entry.Value;
     }
 
-    /// An id for the list, the same as the last time it was seen unless it has been forgotten meanwhile. An id is
-    /// never given to another list.
-    std::uint32_t IdOf(const Onlookers& onlookers) {
-        std::uint64_t hash = onlookers.size();
-        for (const Onlooker& onlooker : onlookers)
-            hash = hash * 1000003 +
-                   static_cast<std::uint64_t>(Board::CoordsToIdx(onlooker.Hex) + 64 * onlooker.Attack) * 2 +
-                   (onlooker.IsHero ? 1 : 0);
-        for (const Known& known : _lists)
-            if (known.Hash == hash && known.List == onlookers) return known.Id;
-        constexpr std::size_t Kept = 16;
-        Known& slot = _lists.size() < Kept ? _lists.emplace_back() : _lists[_nextId % Kept];
-        slot = {onlookers, hash, ++_nextId};
-        return _nextId;
-    }
-
-    std::vector<Entry<TargetsKey, HexList>> Targets;
-    std::vector<Entry<ExposureKey, float>> Exposures;
-    std::vector<Entry<AheadKey, float>> Ahead;
+    std::vector<Entry<HexList>> Targets;
+    std::vector<Entry<float>> Exposures;
+    std::vector<Entry<float>> Ahead;
     /// The worth of the shaped hexes, which change far less often than pawns move.
-    Entry<std::pair<decltype(BoardManager::Shaped), PlayerId>, float> Shaped;
+    std::optional<std::pair<decltype(BoardManager::Shaped), PlayerId>> ShapedKey;
+    float Shaped = 0;
 
 private:
-    struct Known {
-        Onlookers List;
-        std::uint64_t Hash = 0;
-        std::uint32_t Id = 0;
-    };
-    std::vector<Known> _lists;
-    std::uint32_t _nextId = 0;
+    /// How many boards back a kept value may have been worked out.
+    static constexpr std::uint32_t Remembered = 8;
+
+    template <class Touches>
+    bool HeldSince(std::uint32_t board, Touches touches) const {
+        if (board + 1 == _board) return !touches(_changes[_board % Remembered]);
+        if (board == 0 || board + Remembered <= _board) return false;
+        for (std::uint32_t later = board + 1; later <= _board; ++later)
+            if (touches(_changes[later % Remembered])) return false;
+        return true;
+    }
+
+    /// Counts the boards from 2; the first changes everything.
+    std::uint32_t _board = 1;
+    /// The board being scored and the one before, by turns.
+    std::array<Standing, 2> _standing;
+    std::array<BoardChanges, Remembered> _changes;
 };
 
 /// Who stands where, gathered once for all the terms of an evaluation.
@@ -254,19 +370,31 @@ class Positions {
 public:
     Positions(const BattleState& state, PawnTermMemo* memo)
         : _state(state), _memo(memo), _everyone(state.PawnsManager.Pawns()), _occupants(state, _everyone) {
-        if (_memo) _memo->Reserve(state.NextPawnId());
+        Standing* standing = _memo ? &_memo->Next() : nullptr;
         for (const PlayerId side : {PlayerId::One, PlayerId::Two, PlayerId::Neutral}) {
-            Side& entry = _sides[static_cast<std::size_t>(side)];
-            Onlookers onlookers;
+            const auto idx = static_cast<std::size_t>(side);
+            Side& entry = _sides[idx];
             for (const PawnHandle handle : state.GetPlayer(side).Pawns) {
                 Pawn* pawn = state.FindPawn(handle.Id);
                 entry.Pawns.push_back(pawn);
                 entry.Hexes.Set(pawn->Coordinates);
-                if (_memo) onlookers.push_back({pawn->Coordinates, pawn->Attack, pawn->IsHero});
+                if (standing)
+                    standing->Onlookers[idx].push_back({handle.Id, pawn->Coordinates, pawn->Attack, pawn->IsHero});
             }
-            if (_memo) entry.Onlookers = _memo->IdOf(onlookers);
             _occupied.Set(entry.Hexes);
+            if (!standing) continue;
+            standing->SideHexes[idx] = entry.Hexes;
+            standing->AnsweredBy[idx] = _occupants.AnsweredBy(side);
+            standing->SeeThrough[idx] = state.GetPlayer(side).HasFlagAll(PlayerFlags::LosSeeThrough);
         }
+        if (!standing) return;
+        _memo->Reserve(state.NextPawnId());
+        standing->Exists = state.BoardManager.Exists;
+        standing->Walkable = state.BoardManager.Walkable;
+        standing->Visible = state.BoardManager.Visible;
+        standing->Occupied = _occupied;
+        standing->Blocking = _occupants.Blocking();
+        _memo->Begin();
     }
 
     /// Every pawn in play, in the order of every scan.
@@ -275,34 +403,29 @@ public:
     BitBoard HexesOf(PlayerId side) const { return _sides[static_cast<std::size_t>(side)].Hexes; }
     BitBoard Occupied() const { return _occupied; }
     const Occupants& Answers() const { return _occupants; }
+    bool KeepsTerms() const { return _memo != nullptr; }
 
     /// How well a pawn faces: below zero for open flanks, a little above for the enemies ahead of it.
     float RotationPenalty(const Pawn& rotated) const {
-        return RecallExposure(rotated) + RecallEnemiesAhead(rotated) / 100;
+        if (!_memo) return Exposure(rotated) + EnemiesAhead(rotated) / 100;
+        const PawnPlace place(rotated);
+        return RecallExposure(rotated, place) + RecallEnemiesAhead(rotated, place) / 100;
     }
 
     /// The pawn's own, or a view of what the memo keeps, which lasts as long as this does.
+    // `Pawn::GetAvailableTargets` reads the pawn, the board, and who answers for the hexes it may see: along the lines
+    // that it watches for a shooter, on the neighbours that it watches for any other pawn.
     std::span<const HexCoords> AvailableTargets(const Pawn& pawn, HexList& own) const {
         if (!_memo) {
             own = pawn.GetAvailableTargets();
             return {own.data(), own.size()};
         }
-        const BitBoard seen = pawn.IsShooter() ? SeenByShooter(pawn.Coordinates) : WithinOne(pawn.Coordinates);
-        const PawnTermMemo::TargetsKey key{pawn.Coordinates,
-                                           pawn.Direction,
-                                           pawn.Flags,
-                                           pawn.Owner,
-                                           _state.GetPlayer(pawn.Owner).HasFlagAll(PlayerFlags::LosSeeThrough),
-                                           _state.BoardManager.Exists,
-                                           _state.BoardManager.Walkable,
-                                           _state.BoardManager.Visible,
-                                           {_occupants.AnsweredBy(PlayerId::One) & seen,
-                                            _occupants.AnsweredBy(PlayerId::Two) & seen,
-                                            _occupants.AnsweredBy(PlayerId::Neutral) & seen},
-                                           _occupants.Blocking() & seen};
-        const HexList& targets =
-            PawnTermMemo::Recall(_memo->Targets, pawn.Handle.Id, key, [&] { return pawn.GetAvailableTargets(); });
-        assert(targets == pawn.GetAvailableTargets() && "the targets read something that their key leaves out");
+        const BitBoard seen = TargetsSeenBy(pawn);
+        const HexList& targets = _memo->Recall(
+            _memo->Targets, pawn, PawnPlace(pawn),
+            [&](const BoardChanges& changes) { return changes.Ground || changes.Standing.Compare(seen); },
+            [&] { return pawn.GetAvailableTargets(); });
+        assert(targets == pawn.GetAvailableTargets() && "the targets read something that their changes leave out");
         return {targets.data(), targets.size()};
     }
 
@@ -310,37 +433,34 @@ private:
     struct Side {
         PawnList Pawns;
         BitBoard Hexes;
-        std::uint32_t Onlookers = 0;
     };
 
-    float RecallExposure(const Pawn& pawn) const {
+    // The exposure reads the pawn, the ground and who stands next to it, and the enemies two hexes round.
+    float RecallExposure(const Pawn& pawn, const PawnPlace& place) const {
         // A boss's body answers for its parts, wherever they stand.
-        if (!_memo || pawn.HasFlagAny(PawnFlags::BossBody)) return Exposure(pawn);
-        const PlayerId enemy = GetEnemy(pawn.Owner);
-        const BitBoard near = WithinOne(pawn.Coordinates);
-        const PawnTermMemo::ExposureKey key{pawn.Coordinates,
-                                            pawn.Direction,
-                                            pawn.Flags,
-                                            pawn.Owner,
-                                            _state.BoardManager.Walkable & near,
-                                            _occupied & near,
-                                            {_occupants.AnsweredBy(PlayerId::One) & near,
-                                             _occupants.AnsweredBy(PlayerId::Two) & near,
-                                             _occupants.AnsweredBy(PlayerId::Neutral) & near},
-                                            HexesOf(enemy) & WithinTwo(pawn.Coordinates)};
-        const float exposure =
-            PawnTermMemo::Recall(_memo->Exposures, pawn.Handle.Id, key, [&] { return Exposure(pawn); });
-        assert(exposure == Exposure(pawn) && "the exposure reads something that its key leaves out");
+        if (pawn.HasFlagAny(PawnFlags::BossBody)) return Exposure(pawn);
+        const BitBoard near = WithinOne(pawn.Coordinates), round = WithinTwo(pawn.Coordinates);
+        const auto enemy = static_cast<std::size_t>(GetEnemy(pawn.Owner));
+        const float exposure = _memo->Recall(
+            _memo->Exposures, pawn, place,
+            [&](const BoardChanges& changes) {
+                return changes.Ground || changes.Standing.Compare(near) || changes.SideHexes[enemy].Compare(round);
+            },
+            [&] { return Exposure(pawn); });
+        assert(exposure == Exposure(pawn) && "the exposure reads something that its changes leave out");
         return exposure;
     }
 
-    float RecallEnemiesAhead(const Pawn& pawn) const {
-        if (!_memo) return EnemiesAhead(pawn);
-        const PawnTermMemo::AheadKey key{pawn.Coordinates, pawn.Direction,
-                                         _sides[static_cast<std::size_t>(GetEnemy(pawn.Owner))].Onlookers};
-        const float ahead = PawnTermMemo::Recall(_memo->Ahead, pawn.Handle.Id, key, [&] { return EnemiesAhead(pawn); });
-        assert(ahead == EnemiesAhead(pawn) && "the enemies ahead read something that their key leaves out");
-        return ahead;
+    // The enemies ahead read the pawn's place and facing, and the enemies in the wedge in front of it.
+    float RecallEnemiesAhead(const Pawn& pawn, const PawnPlace& place) const {
+        const BitBoard ahead = SeenAhead(pawn.Coordinates, pawn.Direction);
+        const auto enemy = static_cast<std::size_t>(GetEnemy(pawn.Owner));
+        const float value = _memo->Recall(
+            _memo->Ahead, pawn, place,
+            [&](const BoardChanges& changes) { return changes.Onlookers[enemy].Compare(ahead); },
+            [&] { return EnemiesAhead(pawn); });
+        assert(value == EnemiesAhead(pawn) && "the enemies ahead read something that their changes leave out");
+        return value;
     }
 
     /// What each neighbouring hex could do to the pawn; those at its back weigh more.
@@ -350,7 +470,7 @@ private:
         for (const HexCoords offset : DirectionOffsets) {
             const HexCoords hex = pawn.Coordinates + offset;
             if (!_state.BoardManager.IsWalkable(hex)) continue;
-            const bool back = AttackCommand::IsBackstab(pawn, hex);
+            const bool back = IsBackstab(pawn, hex);
             const Pawn* neighbour = _occupied[hex] ? _occupants.At(hex) : nullptr;
             const int enemiesNear = neighbour ? 0 : (OneStepOnGrid[Board::CoordsToIdx(hex)] & HexesOf(enemy)).Count();
             if (neighbour && neighbour->Owner == enemy)
@@ -365,10 +485,19 @@ private:
 
     float EnemiesAhead(const Pawn& pawn) const {
         constexpr float FacingHero = 10;
+        // The wedge of `MatchDirection`, from a table while both hexes lie on the grid.
+        const bool onGrid = Board::CoordsValid(pawn.Coordinates) && IsValid(pawn.Direction);
+        const BitBoard wedge =
+            onGrid ? Facings.Wedge[static_cast<std::size_t>(pawn.Direction)][Board::CoordsToIdx(pawn.Coordinates)]
+                   : BitBoard();
         float ahead = 0;
         for (const Pawn* enemy : PawnsOf(GetEnemy(pawn.Owner))) {
-            const auto [inSector, distance] = MatchDirection(pawn.Coordinates, enemy->Coordinates, pawn.Direction);
-            if (inSector) ahead += static_cast<float>(enemy->Attack) / distance;
+            const bool inSector = onGrid && Board::CoordsValid(enemy->Coordinates)
+                                      ? wedge[enemy->Coordinates]
+                                      : MatchDirection(pawn.Coordinates, enemy->Coordinates, pawn.Direction).first;
+            if (inSector)
+                ahead += static_cast<float>(enemy->Attack) /
+                         static_cast<float>(Distance(pawn.Coordinates, enemy->Coordinates));
             if (enemy->IsHero &&
                 GetEDirectionBetweenCoordinates(pawn.Coordinates, enemy->Coordinates) == pawn.Direction)
                 ahead += FacingHero;
@@ -400,10 +529,12 @@ public:
     Threats(const BattleState& state, const Positions& positions, PlayerId side) : _entries(state.NextPawnId()) {
         boost::container::small_vector<Attacker, 12> attackers;
         const PawnList& pawns = positions.Everyone();
-        boost::container::small_vector<HexList, 20> owned(pawns.size());
+        // Targets that are not kept are each pawn's own, and must last until they are assigned.
+        boost::container::small_vector<HexList, 20> owned(positions.KeepsTerms() ? 0 : pawns.size());
+        HexList kept;
         for (std::size_t i = 0; i < pawns.size(); ++i) {
             if (pawns[i]->Owner == side && !pawns[i]->CanAttack()) continue;
-            const Attacker attacker{pawns[i], positions.AvailableTargets(*pawns[i], owned[i]),
+            const Attacker attacker{pawns[i], positions.AvailableTargets(*pawns[i], owned.empty() ? kept : owned[i]),
                                     pawns[i]->EffectiveAttack()};
             if (!attacker.Targets.empty())
                 attackers.insert(std::ranges::upper_bound(attackers, attacker, ChoosesBefore), attacker);
@@ -436,7 +567,7 @@ private:
             if (!defender) continue;
             Entry& target = _entries[defender->Handle.Id];
             own.Opportunity = std::max(own.Opportunity, std::min(defender->Health, attack));
-            own.BackstabOpportunity |= AttackCommand::IsBackstab(*defender, attacker.Pawn->Coordinates);
+            own.BackstabOpportunity |= IsBackstab(*defender, attacker.Pawn->Coordinates);
 
             const int remaining = defender->Health - target.Threat;
             const int damage = std::min(attack, remaining);
@@ -628,9 +759,12 @@ private:
     float ScoreLandshapedFields(PlayerId player) const {
         if (!_memo) return ScoreShapedHexes(player);
         const std::pair key{_state.BoardManager.Shaped, player};
-        if (_memo->Shaped.Key != key) _memo->Shaped = {key, ScoreShapedHexes(player)};
-        assert(_memo->Shaped.Value == ScoreShapedHexes(player));
-        return _memo->Shaped.Value;
+        if (_memo->ShapedKey != key) {
+            _memo->ShapedKey = key;
+            _memo->Shaped = ScoreShapedHexes(player);
+        }
+        assert(_memo->Shaped == ScoreShapedHexes(player));
+        return _memo->Shaped;
     }
 
     float ScoreShapedHexes(PlayerId player) const {

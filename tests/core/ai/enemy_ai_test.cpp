@@ -234,6 +234,46 @@ TEST_F(EnemyAI, AShootersKeptTargetsFollowTheEndOfItsSight) {
     keptMatchesFresh("stepped out again");
 }
 
+// What a pawn faces and could strike is kept from one board to the next: it follows the enemies that come into the
+// wedge ahead of it or change there, and what changed while the pawn could not strike and was passed over.
+TEST_F(EnemyAI, KeptTermsFollowTheEnemiesAheadAndTheBoardsThatAPawnWasPassedOver) {
+    Pawn& watcher = Place(Db.Soldier, Two, {3, 3}, Dir3);
+    Place(Db.Archer, Two, {2, 5}, Dir3);
+    Pawn& walker = Place(Db.Soldier, One, {0, 6}, Dir1);
+    Pawn& hero = PlaceHero(One, {1, 1}, Dir4);
+    Place(Db.Soldier, One, {6, 0}, Dir5);
+    const int attack = watcher.Attack;
+    const BoardEvaluator evaluate(Config.Enemy.Params, TurnGoals::Create(State, Config.Enemy));
+    evaluate(State);
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"an enemy steps into the wedge ahead",
+         [&] {
+             walker.Move({5, 3}, Dir6);
+         }},
+        {"it grows stronger there", [&] { walker.Attack += 2; }},
+        {"the enemy hero comes into the line that it faces",
+         [&] {
+             hero.Move({6, 3}, Dir6);
+         }},
+        {"it can no longer strike", [&] { watcher.Attack = 0; }},
+        {"an enemy steps beside it meanwhile",
+         [&] {
+             walker.Move({4, 3}, Dir6);
+         }},
+        {"it can strike again", [&] { watcher.Attack = attack; }},
+        {"an enemy crosses a shooter's sight",
+         [&] {
+             hero.Move({4, 5}, Dir6);
+         }},
+    };
+    for (const auto& [change, apply] : changes) {
+        apply();
+        const float fresh = EvaluateBoard(State, Config.Enemy.Params, TurnGoals::Create(State, Config.Enemy));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(evaluate(State)), std::bit_cast<std::uint32_t>(fresh)) << change;
+    }
+}
+
 TEST_F(EnemyAI, ADuelScoresAsTheSumOfItsTerms) {
     Place(Db.Soldier, Two, {3, 3}, Dir3).Health = 2;
     Place(Db.Soldier, One, {4, 3}, Dir3).ModifierStacks.Shield = 4;

@@ -52,6 +52,8 @@ public:
     constexpr BitBoard operator|(BitBoard other) const { return BitBoard(_value | other._value); }
     constexpr BitBoard operator&(BitBoard other) const { return Intersect(other); }
     constexpr BitBoard operator~() const { return Inverted(); }
+    /// The cells in one set and not the other.
+    constexpr BitBoard operator^(BitBoard other) const { return BitBoard(_value ^ other._value); }
     constexpr bool operator==(const BitBoard&) const = default;
 
     /// Grows the set by its neighbours and keeps what is `allowed`. A mod's board may reach past the hexagon to the

@@ -162,11 +162,9 @@ boost::container::small_vector<Pawn*, 8> Pawn::GetAvailableTargetsIncludingFrien
 }
 
 bool Pawn::InCounterAttackRange(HexCoords attackerCoords) const {
-    const veyrun::Direction from = GetDirectionFromOffset(attackerCoords - Coordinates);
-    const bool inFront = HasFlagAny(PawnFlags::Vigilant)
-                             ? from != Opposite(Direction)
-                             : from == Direction || from == RotateLeft(Direction) || from == RotateRight(Direction);
-    if (IsValid(from) && inFront) return true;
+    if (AnswersBlowFrom(Direction, HasFlagAny(PawnFlags::Vigilant),
+                        GetDirectionFromOffset(attackerCoords - Coordinates)))
+        return true;
     const Pawn* proxy = HasFlagAny(PawnFlags::BossBody) ? Battle().PawnsManager.TryGetBossProxy() : nullptr;
     return proxy && proxy != this && proxy->InCounterAttackRange(attackerCoords);
 }

@@ -138,6 +138,13 @@ public:
     boost::container::small_vector<Pawn*, 8> GetAvailableTargetsIncludingFriendly() const;
     /// An attack from outside this range is a backstab.
     bool InCounterAttackRange(HexCoords attackerCoords) const;
+    /// Whether a pawn that faces `facing` strikes back at a blow from the neighbour that lies `from` it, a boss's
+    /// proxy aside: from its front, and a vigilant pawn from all but straight behind.
+    static constexpr bool AnswersBlowFrom(veyrun::Direction facing, bool vigilant, veyrun::Direction from) {
+        const bool inFront = vigilant ? from != Opposite(facing)
+                                      : from == facing || from == RotateLeft(facing) || from == RotateRight(facing);
+        return IsValid(from) && inFront;
+    }
 
     /// Renews its move and attack at the start of its own side's turn.
     void OnMyTurnStart();

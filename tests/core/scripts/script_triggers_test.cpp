@@ -207,6 +207,7 @@ TEST(ScriptTriggers, TurnsCardsAndPawns) {
          "3,1 3,1 3,1 0"},
         {Kind::GainedStacks, Rule, Shield, "3,3 - 3,3 3"},
         {Kind::LostStacks, Foe, Shield, "3,3 - 3,3 3"},
+        {Kind::LostStacks, Rule, Shield, "3,3 - 3,3 3"},
         {Kind::LostAllStacks, Foe, Shield, "3,3 - 3,3 3", TargetMask::None},
         {Kind::LostAllStacks, Rule, Shield, ""},
         {Kind::NewStyleKeywordAdded, Rule, Casting("add_kw(target, brave); add_kw(self, blank_keyword);"),

@@ -56,7 +56,7 @@ void ExperiencePanel::AnimateExpGain(int lvlOld, int expOld, int lvlNew, int exp
         _filling = TweenTo(*this, fill, 1, (1 - fill) * PerLevelAnimationDuration, Ease::Linear);
         _filling.Then([=, this] { AnimateExpGain(lvlOld + 1, 0, lvlNew, expNew); });
     } else {
-        _filling = TweenTo(*this, fill, Progress(lvlNew, expNew), PerLevelAnimationDuration);
+        _filling = TweenTo(*this, fill, Progress(lvlNew, expNew), PerLevelAnimationDuration, ProgressBarEase);
         _filling.Then([this] { _timeoutStart = Time().RealNow; });
     }
 }

@@ -14,6 +14,8 @@ public:
     ExperiencePanel();
 
     float PerLevelAnimationDuration = 3;
+    /// How the bar comes to rest in the last level's part.
+    Ease ProgressBarEase = Ease::OutQuad;
     /// Whether it goes by itself, at once, `HideTimeout` real seconds after the bar has come to rest.
     bool HideAfterTimeout = false;
     float HideTimeout = 2;

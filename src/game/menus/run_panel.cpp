@@ -18,7 +18,9 @@
 namespace veyrun {
 namespace {
 
-/// Empty before the first node and at a refuge, which has no name of its own.
+/// Empty before the first node, and at a refuge or any other node that is neither a battle nor an event: such a node
+/// keeps no place in the chapter's lists, and looking it up in the battles' list would take a stop at a refuge for a
+/// broken map, hiding the tree with an error.
 std::string CurrentNodeName(const RoguelikeMap& map) {
     const RoguelikeMap::Chapter& chapter = map.CurrentChapter;
     const int config = map.CurrentNodeIdx < 0 ? -1 : chapter.Nodes.ConfigIdx.at(size_t(map.CurrentNodeIdx));
@@ -56,10 +58,12 @@ void RunPanel::Show(UISceneController&) {
     _difficultyTree->Display(true);
     if (run->PendingWorldSelect) return;
     try {
-        _nodeName->SetText(CurrentNodeName(run->Map));
         _chapterName->SetText(LocalizationHelper::GetUIDescription("UI_" + run->Map.CurrentChapter.World->StringId));
-    } catch (const std::out_of_range& error) {
-        LogError("The run's map is not whole: {}", error.what());
+        _nodeName->SetText(CurrentNodeName(run->Map));
+    } catch (const std::exception& error) {
+        LogError("{}", error.what());
+        _chapterName->SetText({});
+        _nodeName->SetText({});
         _difficultyTree->SetActive(false);
     }
 }

@@ -6,12 +6,14 @@
 #include "core/data/static_data.h"
 #include "core/run/game_state.h"
 #include "core/run/run_init.h"
+#include "core/run/run_state.h"
 #include "core/save/player_profile.h"
 #include "core/save/save_game_system.h"
 #include "game/menus/selection/character_widgets.h"
 #include "game/menus/shared_menus.h"
 #include "support/base/log_capture.h"
 #include "support/game/menus_driver.h"
+#include "support/game/run_player.h"
 
 namespace veyrun {
 namespace {
@@ -196,6 +198,44 @@ TEST(DifficultyTree, InRelaxedModeTheMasteriesFadeAwayAfterTheTreeIsShown) {
     driver.Wait(1);
     EXPECT_EQ(masteries.Opacity, 0);
     EXPECT_FALSE(masteries.Interactive);
+}
+
+// A stop at a refuge has no name but is no fault; a map whose node points past its lists is one, said in its own words.
+TEST(RunPanel, ARefugeShowsTheChapterAndTheTreeAndABrokenMapNeither) {
+    MenusDriver driver;
+    BecomeVeteran();
+    RoguelikeMap& map = RunPlayer::Prepare().Map;
+    RoguelikeMap::Chapter& chapter = map.CurrentChapter;
+    driver.OpenMainMenu();
+    const auto nodeOf = [&](MapNodeType type) {
+        return int(std::ranges::find(chapter.Nodes.Type, type) - chapter.Nodes.Type.begin());
+    };
+    map.CurrentNodeIdx = nodeOf(MapNodeType::Refuge);
+    ASSERT_LT(size_t(map.CurrentNodeIdx), chapter.Nodes.Type.size());
+    {
+        const LogCapture log;
+        driver.Controller().ShowRunPanel();
+        EXPECT_TRUE(log.Errors().empty());
+    }
+    EXPECT_NE(driver.Get<Label>("RunPanel/Chapter").Text(), "");
+    EXPECT_EQ(driver.Get<Label>("RunPanel/Node").Text(), "");
+    EXPECT_TRUE(driver.IsVisible("RunPanel/Tree"));
+    driver.GoBack();
+
+    map.CurrentNodeIdx = nodeOf(MapNodeType::BattleStandard);
+    int& config = chapter.Nodes.ConfigIdx.at(size_t(map.CurrentNodeIdx));
+    config = int(chapter.Battles.LevelData.size());
+    std::string failure;
+    try {
+        (void)chapter.Battles.LevelData.at(size_t(config));
+    } catch (const std::out_of_range& error) {
+        failure = error.what();
+    }
+    const LogCapture log;
+    driver.Controller().ShowRunPanel();
+    EXPECT_THAT(log.Errors(), testing::ElementsAre(failure));
+    EXPECT_EQ(driver.Get<Label>("RunPanel/Chapter").Text(), "");
+    EXPECT_FALSE(driver.IsVisible("RunPanel/Tree"));
 }
 
 TEST(DifficultyTree, AWholeTierIsSavedButNothingChangesOnTheRunPanel) {

@@ -19,6 +19,7 @@
 #include "game/ui/items/card_details_presenter.h"
 #include "game/ui/items/inventory_item_button.h"
 #include "game/ui/items/keyword_dictionary_panel.h"
+#include "support/base/log_capture.h"
 #include "support/game/menus_driver.h"
 
 namespace veyrun {
@@ -193,7 +194,8 @@ TEST(RewardsPreview, LightsTheTalentPointsAndThePathfinderThatTheScoreHasReached
         driver.Data->LocalSettings.AdditionalTalentScore = row.Score;
         driver.OpenMainMenu();
         ASSERT_EQ(PlayerProfile::Current().CalcTalentScore(), row.Score);
-        auto& preview = driver.AddScreen<RewardsPreviewPanel>("Preview", driver.Controller());
+        auto& preview = driver.AddScreen<RewardsPreviewPanel>("Preview");
+        preview.Init(driver.Controller());
         preview.Show();
         driver.Controller().PushScreen(preview);
         std::vector<bool> earned;
@@ -204,6 +206,42 @@ TEST(RewardsPreview, LightsTheTalentPointsAndThePathfinderThatTheScoreHasReached
         earned.pop_back();
         EXPECT_EQ(std::ranges::count(earned, true), row.TalentPoints);
         EXPECT_TRUE(std::ranges::is_partitioned(earned, std::identity{})) << "the points are earned in order";
+    }
+}
+
+TEST(RewardsPreview, ShownBeforeItKnowsItsControllerItSaysSoAndAClickCloses) {
+    MenusDriver driver;
+    driver.OpenMainMenu();
+    auto& preview = driver.AddScreen<RewardsPreviewPanel>("Preview");
+    {
+        const LogCapture log;
+        preview.Show();
+        EXPECT_TRUE(log.Contains("RewardsPreviewPanel not initialized"));
+    }
+    EXPECT_TRUE(preview.IsActive());
+    preview.Init(driver.Controller());
+    EXPECT_FALSE(preview.IsActive()) << "it starts hidden";
+    preview.Show();
+    driver.Controller().PushScreen(preview);
+    driver.Wait(0.5);
+    driver.Click(glm::vec2(100, 900));
+    EXPECT_NE(driver.CurrentScreen(), "Preview");
+}
+
+// The last level's part of the bar comes to rest by the panel's easing.
+TEST(ExperiencePanel, TheBarComesToRestByItsEasing) {
+    MenusDriver driver;
+    const float end = StaticData::Load().Unlocks.GetLevelProgress(1, 40);
+    ASSERT_GT(end, 0);
+    for (const auto& [ease, halfway] : {std::pair(Ease::OutQuad, 0.75f), std::pair(Ease::Linear, 0.5f)}) {
+        auto& panel = driver.Root().Add<ExperiencePanel>("Experience");
+        panel.PerLevelAnimationDuration = 1;
+        EXPECT_EQ(panel.ProgressBarEase, Ease::OutQuad) << "the panel's own easing";
+        panel.ProgressBarEase = ease;
+        panel.Show(1, 0, 40, 1, 40);
+        driver.Wait(0.5);
+        EXPECT_NEAR(panel.GetInChildren<ProgressBar>()->Bar.FillAmount, halfway * end, 0.05f * end);
+        panel.Destroy();
     }
 }
 

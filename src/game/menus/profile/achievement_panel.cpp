@@ -15,7 +15,8 @@ AchievementPanel::AchievementPanel() : SharedScreen({.Back = true, .Settings = t
 
 void AchievementPanel::Build(UISceneController& controller) {
     _controller = &controller;
-    _rewardsPreview = &controller.Add<RewardsPreviewPanel>("ProfileRewards", controller);
+    _rewardsPreview = &controller.Add<RewardsPreviewPanel>("ProfileRewards");
+    _rewardsPreview->Init(controller);
     AddMenuBackdrop(*this).OnTap([this] { _controller->PopScreen(); });
 
     Widget& column = Add("Column", At(Anchor::Center).Sized(1500, 1010), Column(16));

@@ -139,7 +139,8 @@ void CharacterSelectionScreen::BuildRoster(Roster& roster, State state, Widget& 
 
 void CharacterSelectionScreen::Init(UISceneController& controller) {
     if (std::exchange(_controller, &controller)) return;
-    _rewardsPreview = &controller.Add<RewardsPreviewPanel>("RewardsPreview", controller);
+    _rewardsPreview = &controller.Add<RewardsPreviewPanel>("RewardsPreview");
+    _rewardsPreview->Init(controller);
     for (int index = 0; CharacterSelectionButton * button : _heroes.Buttons) {
         const HeroId hero(index++);
         button->Show(hero.Idx, StaticData::Load().Sprites.ForHero(hero).BeginRunScreen, hero->HeroCard,

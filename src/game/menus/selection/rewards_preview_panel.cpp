@@ -1,5 +1,6 @@
 #include "game/menus/selection/rewards_preview_panel.h"
 
+#include "base/log.h"
 #include "core/data/game_constants.h"
 #include "core/save/player_profile.h"
 #include "game/menus/shared_menus.h"
@@ -24,11 +25,9 @@ void RewardsPreviewPanelRow::Show(bool active) {
     _mark.Color = active ? theme::Good : ink.WithAlpha(0.5f);
 }
 
-RewardsPreviewPanel::RewardsPreviewPanel(UISceneController& controller)
-    : Screen({.Back = true, .Terms = true}), _controller(controller) {
+RewardsPreviewPanel::RewardsPreviewPanel() : Screen({.Back = true, .Terms = true}) {
     Layer = theme::MenuLayer + 1;
     AddComponent<GamepadNavigationLeaf>().AlwaysSelectable = true;
-    OnTap([this] { Close(); });
     Add<Box>("Scrim", Fill(), theme::Scrim);
 
     Box& panel = AddPanel(*this, "Panel", At(Anchor::Center).Width(720), Column(16).Padded({48, 32, 48, 48}));
@@ -47,7 +46,15 @@ RewardsPreviewPanel::RewardsPreviewPanel(UISceneController& controller)
                                                        UiTerm("UI_reward_pathfinder"));
 }
 
+void RewardsPreviewPanel::Init(UISceneController& controller) {
+    if (_controller) return;
+    _controller = &controller;
+    OnTap([this] { Close(); });
+    SetActive(false);
+}
+
 void RewardsPreviewPanel::Show() {
+    if (!_controller) LogError("RewardsPreviewPanel not initialized ({})", Name);
     const PlayerProfile& profile = PlayerProfile::Current();
     const int score = profile.CalcTalentScore();
     _score->SetText(std::to_string(score));
@@ -59,7 +66,7 @@ void RewardsPreviewPanel::Show() {
 }
 
 void RewardsPreviewPanel::Close() {
-    if (IsActive()) _controller.PopScreen();
+    if (IsActive() && _controller) _controller->PopScreen();
 }
 
 GamepadNavigationNode* RewardsPreviewPanel::DefaultNavigationNode() {

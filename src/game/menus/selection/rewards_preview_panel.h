@@ -25,18 +25,23 @@ private:
     bool _active = false;
 };
 
-/// It lies over the screen that opens it; a click anywhere closes it. The opener shows it, then pushes it.
+/// It lies over the screen that opens it; a click anywhere closes it. The opener calls `Init` once, then shows it and
+/// pushes it.
 class RewardsPreviewPanel final : public Screen {
 public:
-    explicit RewardsPreviewPanel(UISceneController& controller);
+    RewardsPreviewPanel();
 
+    /// The controller whose top screen a click takes off. Later calls change nothing.
+    void Init(UISceneController& controller);
     void Show();
     /// Takes the panel off the controller, as a click on it does.
     void Close();
+    /// Nothing is pushed over it, as it offers neither the settings nor the profile.
+    void OnReturn() override {}
     GamepadNavigationNode* DefaultNavigationNode() override;
 
 private:
-    UISceneController& _controller;
+    UISceneController* _controller = nullptr;
     Label* _score;
     /// One for each talent point, then the pathfinder's.
     std::vector<RewardsPreviewPanelRow*> _rows;

@@ -58,6 +58,17 @@ TEST(Options, TakeEffectAtOnceAndAfterARestart) {
     Localization::SetLanguage(0);
 }
 
+// A choice from a list closes it; the focus comes back to the dropdown rather than staying on a hidden row.
+TEST(Options, AfterAChoiceFromAListTheFocusIsBackOnItsDropdown) {
+    MenusDriver driver({.Input = InputDevice::Gamepad});
+    OpenOptions(driver);
+    for (const char* option : {"BasicTextScale", "NumbersScale", "Language"}) {
+        Choose(driver, option, 1);
+        EXPECT_EQ(driver.Focused(), &driver.Get("Options/" + std::string(option)));
+    }
+    Localization::SetLanguage(0);
+}
+
 TEST(Options, AVolumeChangedJustBeforeTheScreenClosesIsKept) {
     MenusDriver driver({.Input = InputDevice::Gamepad});
     OpenOptions(driver);
@@ -108,6 +119,8 @@ TEST(Options, TheGraphicsColumnShowsWhileAGraphicsOptionIsOffered) {
 
 TEST(Options, TheWindowChangesAtOnceAndOpensTheSameNextTime) {
     MenusDriver driver;
+    // A size comes once for each refresh rate of the display, and is offered once.
+    driver.Window.DisplayModes = {{1920, 1080}, {1280, 720}, {1920, 1080}, {2560, 1440}, {1600, 900}, {1280, 720}};
     OpenOptions(driver);
     driver.Use("Options/Resolution");
     EXPECT_THAT(driver.VisibleText("Resolution/List"), testing::HasSubstr("2560x1440\n1920x1080\n1600x900\n1280x720"));

@@ -34,6 +34,8 @@ public:
     bool TextEntry = false;
     bool CloseRequested = false;
     std::string Clipboard;
+    /// The sizes of the display's modes, as a display lists them: a size once for each refresh rate it has.
+    std::vector<glm::ivec2> DisplayModes{{1280, 720}, {1600, 900}, {1920, 1080}, {2560, 1440}};
     /// What the engine asked of the last frame: 0 for the display's full rate, else the least seconds it should last.
     double ShortestFrame = 0;
 
@@ -53,9 +55,7 @@ public:
         Pixels = size;
         CurrentMode = mode == RefusedMode ? WindowMode::Windowed : mode;
     }
-    std::vector<glm::ivec2> Resolutions() const override {
-        return {{1280, 720}, {1600, 900}, {1920, 1080}, {2560, 1440}};
-    }
+    std::vector<glm::ivec2> Resolutions() const override { return DisplayModes; }
     void SetVSync(bool on) override { VSync = on; }
     void SetCursor(Cursor cursor) override { CursorShape = cursor; }
     void SetCursorVisible(bool visible) override { CursorVisible = visible; }

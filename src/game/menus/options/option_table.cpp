@@ -75,9 +75,11 @@ void ApplyAnimationSpeed() {
     if (BattleState::DisplayedState()) Time().Scale = LiveSettings().BattleTimeScale();
 }
 
+/// Each size once, though a display may list it for each of its refresh rates.
 std::vector<glm::ivec2> LargestFirst() {
     std::vector<glm::ivec2> sizes = Engine::Get().Window.Resolutions();
     std::ranges::sort(sizes, std::greater(), [](glm::ivec2 size) { return std::pair(size.x, size.y); });
+    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
     return sizes;
 }
 

@@ -88,6 +88,9 @@ void OptionsMenu::RefreshDropdowns() {
             option.Select(index);
             _refreshDue = _refreshDue || option.Current() != option.Values()[size_t(index)];
             SaveGameSystem::SavePlayerProfile();
+            // Every choice brings the gamepad's focus back to its dropdown, the graphics switches' and the text
+            // scales' too: a choice from a list closes that list, and the focus would be left on one of its rows,
+            // hidden, where no press reaches anything.
             _controller->TryMoveToNode(*dropdown);
         };
         entry.Dropdown->Close();

@@ -3,6 +3,7 @@
 /// The few battle facts that concern many views at once. They are raised while commands execute, so a listener hears
 /// of one before the visuals of the command that raised it.
 
+#include <algorithm>
 #include <concepts>
 #include <memory>
 #include <mutex>
@@ -20,6 +21,8 @@ struct OnPawnKilled {
 };
 struct OnPawnRenewed {};
 struct OnTurnEnd {};
+/// Declared for views that follow the mana, which nothing raises yet: mana is shown from the commands that change it.
+struct OnPlayerManaChange {};
 
 /// A listener for one type of event. It need not unsubscribe before it dies.
 template <class Event>
@@ -43,11 +46,21 @@ private:
 /// Typed publish and subscribe between the battle model and its views, which it holds weakly.
 class PresentationEventBus {
 public:
+    template <class Event>
+    using SubscriberList = std::vector<std::weak_ptr<ISubscriber<Event>*>>;
+
     /// Adds the subscriber for every event type that it listens to. Subscribing twice delivers twice.
     template <class Subscriber>
     void Subscribe(Subscriber& subscriber) {
         const std::scoped_lock lock(_mutex);
         std::apply([&](auto&... lists) { (Add(lists, subscriber), ...); }, _subscribers);
+    }
+
+    /// Adds the subscriber for one event type only: `Subscribe<OnTurnEnd>(view)`.
+    template <class Event>
+    void Subscribe(ISubscriber<Event>& subscriber) {
+        const std::scoped_lock lock(_mutex);
+        Add(List<Event>(), subscriber);
     }
 
     /// Takes back one subscription for every event type that the subscriber listens to.
@@ -57,29 +70,56 @@ public:
         std::apply([&](auto&... lists) { (Remove(lists, subscriber), ...); }, _subscribers);
     }
 
-    /// Handlers run on a copy of the list and outside the lock, so they may subscribe and unsubscribe.
+    /// Takes back one subscription for one event type only.
+    template <class Event>
+    void Unsubscribe(ISubscriber<Event>& subscriber) {
+        const std::scoped_lock lock(_mutex);
+        Remove(List<Event>(), subscriber);
+    }
+
+    /// The listeners of the event type, in the order they subscribed. It is a copy, taken under the lock: a list read
+    /// after the lock is released could be changed under the reader by a subscription from another thread.
+    template <class Event>
+    SubscriberList<Event> GetSubscriberList() {
+        const std::scoped_lock lock(_mutex);
+        return List<Event>();
+    }
+
+    /// Handlers run on a copy of the list and outside the lock, so they may subscribe and unsubscribe. The listeners
+    /// found gone on the way are taken off the list afterwards.
     template <class Event>
     void TriggerEvent(const Event& event) {
-        for (const auto& reference : LivingSubscribers<Event>()) {
+        SubscriberList<Event> gone;
+        for (const auto& reference : GetSubscriberList<Event>()) {
             if (const auto subscriber = reference.lock()) {
-                (*subscriber)->OnEvent(event);
+                InvokeSubscriberEvent(event, **subscriber);
+            } else {
+                gone.push_back(reference);
             }
         }
+        if (!gone.empty()) RemoveGone(gone);
+    }
+
+    template <class Event>
+    static void InvokeSubscriberEvent(const Event& event, ISubscriber<Event>& subscriber) {
+        subscriber.OnEvent(event);
     }
 
 private:
     template <class Event>
-    using List = std::vector<std::weak_ptr<ISubscriber<Event>*>>;
+    SubscriberList<Event>& List() {
+        return std::get<SubscriberList<Event>>(_subscribers);
+    }
 
     template <class Event, class Subscriber>
-    static void Add(List<Event>& list, Subscriber& subscriber) {
+    static void Add(SubscriberList<Event>& list, Subscriber& subscriber) {
         if constexpr (std::derived_from<Subscriber, ISubscriber<Event>>) {
             list.push_back(static_cast<ISubscriber<Event>&>(subscriber)._self);
         }
     }
 
     template <class Event, class Subscriber>
-    static void Remove(List<Event>& list, Subscriber& subscriber) {
+    static void Remove(SubscriberList<Event>& list, Subscriber& subscriber) {
         if constexpr (std::derived_from<Subscriber, ISubscriber<Event>>) {
             for (auto it = list.begin(); it != list.end(); ++it) {
                 if (it->lock() == static_cast<ISubscriber<Event>&>(subscriber)._self) {
@@ -91,14 +131,18 @@ private:
     }
 
     template <class Event>
-    List<Event> LivingSubscribers() {
+    void RemoveGone(const SubscriberList<Event>& gone) {
         const std::scoped_lock lock(_mutex);
-        auto& list = std::get<List<Event>>(_subscribers);
-        std::erase_if(list, [](const auto& reference) { return reference.expired(); });
-        return list;
+        // A dead reference can no longer be locked, so it is known by the listener it was made from.
+        const auto same = [](const auto& a, const auto& b) { return !a.owner_before(b) && !b.owner_before(a); };
+        std::erase_if(List<Event>(), [&](const auto& reference) {
+            return std::ranges::any_of(gone, [&](const auto& each) { return same(each, reference); });
+        });
     }
 
-    std::tuple<List<OnPawnKilled>, List<OnPawnRenewed>, List<OnTurnEnd>> _subscribers;
+    std::tuple<SubscriberList<OnPawnKilled>, SubscriberList<OnPawnRenewed>, SubscriberList<OnTurnEnd>,
+               SubscriberList<OnPlayerManaChange>>
+        _subscribers;
     std::mutex _mutex;
 };
 

@@ -245,5 +245,34 @@ TEST(EventBus, AHandlerMayUnsubscribeItselfAndDestroyAnotherListener) {
     EXPECT_EQ(last.Heard, 2);
 }
 
+TEST(EventBus, AListenerOfOneTypeHearsOnlyThatAndAGoneOneLeavesItsListWhenItsTypeIsNextRaised) {
+    EventBus bus;
+    PresentationEventBus& presentation = bus.Presentation();
+    struct ManaListener final : ISubscriber<OnPlayerManaChange> {
+        void OnEvent(const OnPlayerManaChange&) override { ++Heard; }
+        int Heard = 0;
+    } mana;
+    Listener both;
+    auto gone = std::make_unique<Listener>();
+    presentation.Subscribe(mana);
+    presentation.Subscribe<OnPawnRenewed>(both);
+    presentation.Subscribe(*gone);
+    gone.reset();
+
+    bus.TriggerEvent(OnPlayerManaChange{});
+    bus.TriggerEvent(OnTurnEnd{});
+    EXPECT_EQ(mana.Heard, 1);
+    EXPECT_EQ(both.Heard, 0) << "subscribed for the renewal only";
+    EXPECT_TRUE(presentation.GetSubscriberList<OnTurnEnd>().empty());
+    EXPECT_EQ(presentation.GetSubscriberList<OnPawnRenewed>().size(), 2u) << "not raised since the listener went";
+    bus.TriggerEvent(OnPawnRenewed{});
+    EXPECT_EQ(both.Heard, 10);
+    EXPECT_EQ(presentation.GetSubscriberList<OnPawnRenewed>().size(), 1u);
+
+    presentation.Unsubscribe<OnPawnRenewed>(both);
+    bus.TriggerEvent(OnPawnRenewed{});
+    EXPECT_EQ(both.Heard, 10);
+}
+
 } // namespace
 } // namespace veyrun

@@ -115,11 +115,15 @@ void ScriptManager::AddGlobalScriptTriggers(EnhancementId enhancement, CardTable
     AddGlobalScriptTriggers(enhancement->Triggers, enhancement, table);
 }
 
-void ScriptManager::RemoveGlobalScriptTriggers(ScriptSource source, CardTable& table) {
+void ScriptManager::RemoveGlobalScriptTriggers(const ScriptTriggers& triggers, ScriptSource source, CardTable& table) {
     if (!_globals) return;
     ScriptSet changed = *_globals;
-    changed.Remove(source);
+    changed.Remove(triggers, source);
     _globals = table.KeepObject(std::make_shared<const ScriptSet>(std::move(changed)));
+}
+
+void ScriptManager::RemoveGlobalScriptTriggers(EnviroRuleId rule, CardTable& table) {
+    RemoveGlobalScriptTriggers(rule->Triggers, rule, table);
 }
 
 // Runners and contexts
@@ -423,7 +427,7 @@ void ScriptManager::OnEmpower(BattleState& state, const Pawn& pawn, CommandConte
     Fire(Kind::Empower, pawn, ctx, cmd);
 }
 
-void ScriptManager::OnSing(BattleState& state, const Pawn& pawn, CommandContext& cmd) const {
+void ScriptManager::OnSing(const Pawn& pawn, BattleState& state, CommandContext& cmd) const {
     ScriptContext ctx = MakeCtx(state, pawn);
     Fire(Kind::OnSing, pawn, ctx, cmd);
 }
@@ -701,18 +705,18 @@ ScriptContext MakeSkillCtx(BattleState& state, HexCoords target, HexCoords hero)
 
 } // namespace
 
-void ScriptManager::OnFirstPlayerSkill(BattleState& state, HexCoords target, HexCoords hero,
+void ScriptManager::OnFirstPlayerSkill(HexCoords target, HexCoords hero, BattleState& state,
                                        CommandContext& cmd) const {
     ScriptContext ctx = MakeSkillCtx(state, target, hero);
     FireForAll(Kind::FirstPlayerSkillUsed, ctx, cmd);
 }
 
-void ScriptManager::OnPlayerSkill(BattleState& state, HexCoords target, HexCoords hero, CommandContext& cmd) const {
+void ScriptManager::OnPlayerSkill(HexCoords target, HexCoords hero, BattleState& state, CommandContext& cmd) const {
     ScriptContext ctx = MakeSkillCtx(state, target, hero);
     FireForAll(Kind::PlayerSkillUsed, ctx, cmd);
 }
 
-void ScriptManager::OnLastPlayerSkill(BattleState& state, HexCoords target, HexCoords hero, CommandContext& cmd) const {
+void ScriptManager::OnLastPlayerSkill(HexCoords target, HexCoords hero, BattleState& state, CommandContext& cmd) const {
     ScriptContext ctx = MakeSkillCtx(state, target, hero);
     FireForAll(Kind::LastPlayerSkillUsed, ctx, cmd);
 }

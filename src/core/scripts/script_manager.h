@@ -63,8 +63,10 @@ public:
     void AddGlobalScriptTriggers(const ScriptTriggers& triggers, ScriptSource source, CardTable& table);
     void AddGlobalScriptTriggers(EnviroRuleId rule, CardTable& table);
     void AddGlobalScriptTriggers(EnhancementId enhancement, CardTable& table);
-    /// Removes every script that was added under the source.
-    void RemoveGlobalScriptTriggers(ScriptSource source, CardTable& table);
+    /// Takes the source's scripts out of the lists that the triggers' kinds (and keywords and modifiers) choose.
+    /// Enhancements stay for the whole battle, so only a rule has an overload.
+    void RemoveGlobalScriptTriggers(const ScriptTriggers& triggers, ScriptSource source, CardTable& table);
+    void RemoveGlobalScriptTriggers(EnviroRuleId rule, CardTable& table);
 
     // Turns
 
@@ -108,7 +110,7 @@ public:
     int OnHealed(BattleState& state, const Pawn& pawn, int value, CommandContext& cmd) const;
     void OnOverhealed(BattleState& state, const Pawn& pawn, int value, CommandContext& cmd) const;
     void OnEmpower(BattleState& state, const Pawn& pawn, CommandContext& cmd) const;
-    void OnSing(BattleState& state, const Pawn& pawn, CommandContext& cmd) const;
+    void OnSing(const Pawn& pawn, BattleState& state, CommandContext& cmd) const;
     int OnGainedModifier(BattleState& state, const Pawn& pawn, Modifier::Kind kind, int value,
                          CommandContext& cmd) const;
     int OnLostModifier(BattleState& state, const Pawn& pawn, Modifier::Kind kind, int value, CommandContext& cmd) const;
@@ -152,9 +154,9 @@ public:
                            CommandContext& cmd) const;
     void OnSpellCast(BattleState& state, HexCoords coords, CardPtr card, const Player& owner,
                      CommandContext& cmd) const;
-    void OnFirstPlayerSkill(BattleState& state, HexCoords target, HexCoords hero, CommandContext& cmd) const;
-    void OnPlayerSkill(BattleState& state, HexCoords target, HexCoords hero, CommandContext& cmd) const;
-    void OnLastPlayerSkill(BattleState& state, HexCoords target, HexCoords hero, CommandContext& cmd) const;
+    void OnFirstPlayerSkill(HexCoords target, HexCoords hero, BattleState& state, CommandContext& cmd) const;
+    void OnPlayerSkill(HexCoords target, HexCoords hero, BattleState& state, CommandContext& cmd) const;
+    void OnLastPlayerSkill(HexCoords target, HexCoords hero, BattleState& state, CommandContext& cmd) const;
 
     // Shaped ground: these fire once for each stay on ground that `shape` has shaped, however the pawn came or went.
 

@@ -364,6 +364,18 @@ TEST(ScriptTriggers, ARuleTakesItsScriptsOutOfTheKeywordAndModifierListsAndLeave
     EXPECT_EQ(scene.Runs(), 2);
 }
 
+TEST(ScriptTriggers, ARemovalReachesOnlyTheListsThatItsTriggersChoose) {
+    TriggerScene scene;
+    const EnviroRuleId rule = scene.Db.AddRule("both", {{Kind::DamageTaken, Recorder}, {Kind::Death, Recorder}});
+    scene.State.GameStateManager.AddRule(rule);
+    const ScriptTriggers hurt = scene.Db.CompileTriggers({{Kind::DamageTaken, Recorder}});
+    scene.State.GameStateManager.ScriptManager.RemoveGlobalScriptTriggers(hurt, rule, scene.State.Cards());
+    Blow(scene);
+    EXPECT_EQ(scene.Runs(), 0);
+    scene.CastAtFoe("kill(target);");
+    EXPECT_EQ(scene.Runs(), 1) << "the rule's death script is in a list the removal did not name";
+}
+
 TEST(ScriptTriggers, AKeywordRunPutsSelfAndItsSideBackAndHandsOnTheValue) {
     TriggerScene scene;
     scene.AddKeyword(scene.Foe, {{Kind::DamageTaken, "set_hex_flag(self, custom_3); summon(dummy, coords(2,2), dir1);"

@@ -123,11 +123,11 @@ void HeroSkillCommand::Execute(BattleState& state, CommandContext& ctx) {
     }
     const auto used = std::ranges::count(player.CommanderSkillsUsed, true);
     if (used == 1) {
-        state.Scripts().OnFirstPlayerSkill(state, _coords, _heroPosition, ctx);
+        state.Scripts().OnFirstPlayerSkill(_coords, _heroPosition, state, ctx);
     } else if (used == Count(player.CommanderSkills)) {
-        state.Scripts().OnLastPlayerSkill(state, _coords, _heroPosition, ctx);
+        state.Scripts().OnLastPlayerSkill(_coords, _heroPosition, state, ctx);
     }
-    state.Scripts().OnPlayerSkill(state, _coords, _heroPosition, ctx);
+    state.Scripts().OnPlayerSkill(_coords, _heroPosition, state, ctx);
 }
 
 void HeroSkillCommand::BeginEffects(PresenterManagers& presenters) {

@@ -196,7 +196,7 @@ void SingCommand::Execute(BattleState& state, CommandContext& ctx) {
     if (_pawn.HasFlagAny(PawnFlags::SingCountsAsKill)) {
         KillPawnCommand::IncrementDeathCounter(state, *_pawn.Data, oldOwner, _pawn.IsHero);
     }
-    state.Scripts().OnSing(state, _pawn, ctx);
+    state.Scripts().OnSing(_pawn, state, ctx);
 }
 
 void SingCommand::BeginEffects(PresenterManagers& presenters) {

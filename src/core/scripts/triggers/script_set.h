@@ -28,16 +28,12 @@ public:
         }
     }
 
-    void Remove(ScriptSource source) {
-        const auto removeFrom = [&](Slots& slots) {
-            std::erase_if(slots, [&](const ScriptSlot& slot) { return slot.SourceId == source; });
-        };
-        std::ranges::for_each(_slots, removeFrom);
-        std::ranges::for_each(_onModifierGained, removeFrom);
-        std::ranges::for_each(_onModifierLost, removeFrom);
-        for (auto* keywords : {&_onKeywordAdded, &_onKeywordRemoved})
-            for (auto& [keyword, slots] : *keywords)
-                removeFrom(slots);
+    /// Each trigger's list loses every script of the source in it, whatever its script.
+    void Remove(const ScriptTriggers& triggers, ScriptSource source) {
+        for (const auto& entry : triggers.Slots) {
+            if (Slots* slots = ExistingListFor(entry.Trigger))
+                std::erase_if(*slots, [&](const ScriptSlot& slot) { return slot.SourceId == source; });
+        }
     }
 
     /// In the order they were added.
@@ -66,6 +62,24 @@ private:
         case Kind::NewStyleKeywordRemoved: return &FindOrAdd(_onKeywordRemoved, trigger.NewStyleKeyword);
         case Kind::GainedStacks: return ForModifier(_onModifierGained, trigger.Mod);
         case Kind::LostStacks: return ForModifier(_onModifierLost, trigger.Mod);
+        default: return &_slots[kind];
+        }
+    }
+
+    /// Chosen as `ListFor` chooses, but makes no list, and is silent on a trigger that has none.
+    Slots* ExistingListFor(const ScriptTrigger& trigger) {
+        const auto kind = static_cast<std::size_t>(trigger.Type);
+        const auto modifier = static_cast<std::size_t>(trigger.Mod);
+        const auto find = [](KeywordSlots& lists, KeywordId keyword) {
+            const auto found = std::ranges::find(lists, keyword, &KeywordSlots::value_type::first);
+            return found != lists.end() ? &found->second : nullptr;
+        };
+        if (kind >= _slots.size()) return nullptr;
+        switch (trigger.Type) {
+        case Kind::NewStyleKeywordAdded: return find(_onKeywordAdded, trigger.NewStyleKeyword);
+        case Kind::NewStyleKeywordRemoved: return find(_onKeywordRemoved, trigger.NewStyleKeyword);
+        case Kind::GainedStacks: return modifier < _onModifierGained.size() ? &_onModifierGained[modifier] : nullptr;
+        case Kind::LostStacks: return modifier < _onModifierLost.size() ? &_onModifierLost[modifier] : nullptr;
         default: return &_slots[kind];
         }
     }

@@ -60,12 +60,18 @@ HighlightsRenderer* HighlightsRenderer::Of(Node& node) {
 }
 
 void HighlightsRenderer::OnCreate() {
-    if (auto* camera = dynamic_cast<Camera*>(&Owner()))
+    if (auto* camera = dynamic_cast<Camera*>(&Owner())) {
+        // Every group of the list is announced, also an empty one: its subscribers may still draw into it.
+        camera->ListedOutlineGroups = [this] { return BeginPass(); };
         camera->BeforeOutlineGroup = [this](int group, SceneRenderer& renderer) { BeforeGroup(group, renderer); };
+    }
 }
 
 void HighlightsRenderer::OnDestroy() {
-    if (auto* camera = dynamic_cast<Camera*>(&Owner())) camera->BeforeOutlineGroup = nullptr;
+    if (auto* camera = dynamic_cast<Camera*>(&Owner())) {
+        camera->ListedOutlineGroups = nullptr;
+        camera->BeforeOutlineGroup = nullptr;
+    }
 }
 
 void HighlightsRenderer::Rebuild() {
@@ -76,8 +82,12 @@ void HighlightsRenderer::Rebuild() {
         if (effect) RegisterHighlight(*effect);
 }
 
-void HighlightsRenderer::BeforeGroup(int group, SceneRenderer& renderer) {
+int HighlightsRenderer::BeginPass() {
     if (std::exchange(LayersDirty, false)) Rebuild();
+    return int(Effects.size());
+}
+
+void HighlightsRenderer::BeforeGroup(int group, SceneRenderer& renderer) {
     if (group < 0 || size_t(group) >= Effects.size()) return;
     // Held, so that a subscriber may leave during the call.
     const std::shared_ptr<const Subscribers> subscribers = _onWillRenderHighlight.load();

@@ -62,6 +62,8 @@ private:
 
     void OnCreate() override;
     void OnDestroy() override;
+    /// The groups are rebuilt here when they are dirty, before the first is drawn. Returns how many there are.
+    int BeginPass();
     void BeforeGroup(int group, engine::SceneRenderer& renderer);
     void Rebuild();
 

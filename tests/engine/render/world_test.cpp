@@ -88,6 +88,22 @@ TEST_F(World, OutlinesAreDrawnGroupByGroupAndALaterGroupsCrossTheFiguresOfAnEarl
     }
 }
 
+TEST_F(World, TheListedGroupsAreAnnouncedWhetherOrNotAFigureIsInThem) {
+    std::vector<int> groups;
+    Eye.ListedOutlineGroups = [] { return 2; };
+    Eye.BeforeOutlineGroup = [&](int group, SceneRenderer&) { groups.push_back(group); };
+    auto& block = Root.Add<ModelNode>("Block", "test_block");
+    SeenAt({0, 1, -1});
+    EXPECT_EQ(groups, (std::vector<int>{0, 1})) << "nothing outlined";
+    block.Look.Outline = {Color::Hex(0x00ff00), 10};
+    block.Look.OutlineGroup = 3;
+    groups.clear();
+    SeenAt({0, 1, -1});
+    EXPECT_EQ(groups, (std::vector<int>{0, 1, 3}));
+    Eye.ListedOutlineGroups = nullptr;
+    Eye.BeforeOutlineGroup = nullptr;
+}
+
 TEST_F(World, WhatACommandBufferDrawsBeforeAGroupKeepsThatGroupsOutlinesOff) {
     // A block in front whose wide outline reaches over the one behind, where the point lies; a third block stands
     // hidden right behind that one.

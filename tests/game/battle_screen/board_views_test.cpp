@@ -227,7 +227,11 @@ TEST_F(BoardViews, TheFrontalArcIsThereAThirdOfTheWayIntoARiseAndGoneAQuarterInt
 TEST_F(BoardViews, ThePawnsOutlinesAreTheBattleCamerasSecondGroupAndTheirSubscribersHearOfEachGroup) {
     auto& renderer = *Scene().Stage.Camera.Get<HighlightsRenderer>();
     engine::SceneRenderer drawing;
-    const auto pass = [&](int group) { Scene().Stage.Camera.BeforeOutlineGroup(group, drawing); };
+    engine::Camera& camera = Scene().Stage.Camera;
+    const auto pass = [&](int group) {
+        camera.ListedOutlineGroups();
+        camera.BeforeOutlineGroup(group, drawing);
+    };
     pass(0);
     ASSERT_EQ(renderer.Effects.size(), 2u);
     EXPECT_TRUE(renderer.Effects[0].empty());
@@ -236,6 +240,12 @@ TEST_F(BoardViews, ThePawnsOutlinesAreTheBattleCamerasSecondGroupAndTheirSubscri
     const int subscriber = renderer.SubscribeOnWillRenderHighlight([&](engine::SceneRenderer&) { ++heard; });
     pass(0);
     pass(1);
+    EXPECT_EQ(heard, 2);
+    // A painted frame announces the empty first group as well as the pawns'.
+    heard = 0;
+    Game.Step();
+    engine::TestGraphics().ReadPixels(*camera.Picture());
+    EXPECT_EQ(heard, 2);
     renderer.UnsubscribeOnWillRenderHighlight(subscriber);
     pass(1);
     EXPECT_EQ(heard, 2);

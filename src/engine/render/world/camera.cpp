@@ -36,7 +36,8 @@ void Camera::DrawWorld(RenderDevice& device) {
     device.Clear(Premultiplied({Background}));
     _renderer.Begin(CurrentViewpoint());
     DrawTree(_renderer, _world, _world.Parent() ? _world.Parent()->WorldMatrix() : glm::mat4(1));
-    _renderer.Draw(device, lighting, Backdrop.get(), BeforeOutlineGroup);
+    const int listed = ListedOutlineGroups ? ListedOutlineGroups() : 0;
+    _renderer.Draw(device, lighting, Backdrop.get(), BeforeOutlineGroup, listed);
 }
 
 void Camera::BlurHighlights(RenderDevice& device) {

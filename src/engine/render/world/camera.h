@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "engine/render/world/scene_renderer.h"
@@ -26,6 +27,9 @@ public:
     bool Bloom = false;
     bool Fxaa = true;
     bool Fog = true;
+    /// Asked once before the outlines are drawn: groups 0 to the number it gives less one are each announced and
+    /// drawn, with or without figures in them; those that the figures are in beyond them are drawn too.
+    std::function<int()> ListedOutlineGroups;
     /// Told of each group of outlines just before it is drawn.
     SceneRenderer::OutlineGroupCallback BeforeOutlineGroup;
 

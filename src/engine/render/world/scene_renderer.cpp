@@ -149,7 +149,7 @@ void SceneRenderer::SetLighting(const Lighting& lighting) {
 }
 
 void SceneRenderer::Draw(RenderDevice& device, const Lighting& lighting, Texture* backdrop,
-                         const OutlineGroupCallback& beforeOutlines) {
+                         const OutlineGroupCallback& beforeOutlines, int listedGroups) {
     const glm::vec2 size = device.TargetSize();
     _viewProjection = _viewpoint.ViewProjection(size.x / size.y);
     SetLighting(lighting);
@@ -164,6 +164,8 @@ void SceneRenderer::Draw(RenderDevice& device, const Lighting& lighting, Texture
     Sprites(SpriteLayer::Decal).Flush(device, _viewProjection, DepthMode::Test);
     DrawPass(device, Pass::Figures);
     std::set<int> groups;
+    for (int group = 0; group < listedGroups; ++group)
+        groups.insert(group);
     for (const Instance& instance : _instances)
         if (TakesPart(instance, Pass::Outline)) groups.insert(instance.Look.OutlineGroup);
     for (const int group : groups) {

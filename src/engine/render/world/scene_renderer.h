@@ -86,8 +86,9 @@ public:
     /// Told of each group of outlines just before it is drawn, while the buffers it executes can keep them off.
     using OutlineGroupCallback = std::function<void(int group, SceneRenderer& renderer)>;
     /// Draws into the device's target, which has depth and was cleared. The backdrop covers it and may be null.
+    /// Groups 0 to `listedGroups` less one are announced and drawn even when no figure's outline is in them.
     void Draw(RenderDevice& device, const Lighting& lighting, Texture* backdrop,
-              const OutlineGroupCallback& beforeOutlines = {});
+              const OutlineGroupCallback& beforeOutlines = {}, int listedGroups = 0);
     /// Only from the callback before a group of outlines; the buffer's draws come before that group.
     void ExecuteCommandBuffer(const CommandBuffer& buffer);
 

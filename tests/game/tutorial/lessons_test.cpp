@@ -243,6 +243,16 @@ TEST_F(LessonsTest, ALessonFoundFinishedWhenItIsStartedAgainLeavesTheMapOpen) {
     EXPECT_FALSE(FindActive("Tutorial/ClickHandler"));
 }
 
+TEST_F(LessonsTest, AValueThatNamesNoPartLeavesTheRunningPartAsItIs) {
+    ResumeAt(2, MapLesson::Wisp, 0);
+    ASSERT_TRUE(FindActive("Tutorial/DeckStepBlocker"));
+    CurrentRun().ShowingTutorial = int(MapLesson::BeforeBoss);
+    Player.Run.Controller().ContinueRunBasedOnState();
+    Wait(0.5);
+    EXPECT_EQ(CurrentRun().ShowingTutorial, int(MapLesson::BeforeBoss));
+    EXPECT_TRUE(FindActive("Tutorial/DeckStepBlocker")) << "the part was ended";
+}
+
 TEST_F(LessonsTest, TheGuideAndHerTalismanJoinTheBattleThatIntroducesThem) {
     Player.BeginAt(3);
     Player.PlayUntil("company_1");

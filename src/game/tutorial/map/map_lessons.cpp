@@ -321,6 +321,17 @@ private:
 
 } // namespace
 
+bool NamesTutorialPart(MapLesson lesson) {
+    switch (lesson) {
+    case MapLesson::Road:
+    case MapLesson::Wisp:
+    case MapLesson::LevelUp:
+    case MapLesson::Fatigue:
+    case MapLesson::Release: return true;
+    default: return false;
+    }
+}
+
 std::unique_ptr<RoguelikeTutorialPart> MakeTutorialPart(MapLesson lesson, RoguelikeTutorial& tutorial) {
     switch (lesson) {
     case MapLesson::Road: return std::make_unique<RoguelikeTutorial1>(tutorial);

@@ -43,15 +43,16 @@ void RoguelikeTutorial::BlockAllButDeckButton(bool blocked) {
 
 void RoguelikeTutorial::ContinueTutorialFromState(RoguelikeMapController& /*controller*/) {
     const auto lesson = MapLesson(CurrentRun().ShowingTutorial);
-    // What the part before left up goes with it, also when the part now started turns out to be finished: its cover
-    // would otherwise take every click on the map, and no part would be left to lift it.
-    EndPart();
     if (lesson == MapLesson::Finished) {
         Run(FinishTutorialRun());
         return;
     }
+    // A value that names no part starts nothing and leaves a part that is still running as it is.
+    if (!NamesTutorialPart(lesson)) return;
+    // What the part before left up goes with it, also when the part now started turns out to be finished: its cover
+    // would otherwise take every click on the map, and no part would be left to lift it.
+    EndPart();
     _activePart = MakeTutorialPart(lesson, *this);
-    if (!_activePart) return;
     if (_activePart->Start(CurrentRun().TutorialPhase))
         EndPart();
     else

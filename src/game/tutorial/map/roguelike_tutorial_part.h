@@ -76,7 +76,9 @@ private:
     IFullScreenUI* _tutorialClosedScreen = nullptr;
 };
 
-/// Null for a value that names no lesson.
+/// Whether the map has a part for the value: the parts' boxes are made with them.
+bool NamesTutorialPart(MapLesson lesson);
+/// Null for a value that names no part.
 std::unique_ptr<RoguelikeTutorialPart> MakeTutorialPart(MapLesson lesson, RoguelikeTutorial& tutorial);
 
 } // namespace veyrun

@@ -2,6 +2,7 @@
 #include "core/save/player_profile.h"
 #include "engine/canvas/scroll_view.h"
 #include "game/run_screens/deck_builder/deck_builder_presenter.h"
+#include "game/run_screens/deck_builder/deck_builder_repair_confirm_panel.h"
 #include "game/run_screens/rewards/reward_choice_screen.h"
 #include "game/run_screens/roguelike_map_controller.h"
 #include "game/ui/font_settings.h"
@@ -325,6 +326,22 @@ TEST_P(DeckBuilderPad, TheOrbGridTurnsItsPagesTwoRowsAtATime) {
     Driver.FocusOn("Orbs/Orb4");
     // The top inset counts in the orbs' grid.
     EXPECT_FLOAT_EQ(grid.Offset(), 12 + 2 * row);
+}
+
+// The question keeps the mode it was last told of, and its buttons show their prompts by it; being told of no mode
+// changes nothing.
+TEST_P(DeckBuilderPad, TheReplacementQuestionKeepsItsControlsMode) {
+    GiveOrbs(2);
+    Player.Apply("Orbs/Orb0", "Cards/Card2");
+    Player.Apply("Orbs/Orb0", "Cards/Card2");
+    auto& panel = Driver.Get<DeckBuilderRepairConfirmPanel>("ReplaceOrb");
+    EXPECT_EQ(panel.ControlsMode(), ButtonMode::Gamepad);
+    panel.SetControlsMode(ButtonMode::None);
+    EXPECT_EQ(panel.ControlsMode(), ButtonMode::Gamepad);
+    EXPECT_EQ(Driver.Get<MirelButton>("ReplaceOrb/Yes").ControlsMode(), ButtonMode::Gamepad);
+    panel.SetControlsMode(ButtonMode::MouseAndKeyboard);
+    EXPECT_EQ(panel.ControlsMode(), ButtonMode::MouseAndKeyboard);
+    EXPECT_EQ(Driver.Get<MirelButton>("ReplaceOrb/No").ControlsMode(), ButtonMode::MouseAndKeyboard);
 }
 
 // Leaving the screen while it asks is a no: the old orb stays, and the gamepad's focus is back among the orbs.

@@ -33,6 +33,8 @@ void DeckBuilderRepairConfirmPanel::Show(RoguelikeMapController& controller, std
         _controller = &controller;
         _confirmButton.Init([this] { OnConfirm(); }).WithSound(ButtonKind::PopupButton).WithPrompt(ButtonType::Confirm);
         _cancelButton.Init([this] { OnDiscard(); }).WithSound(ButtonKind::PopupClose).WithPrompt(ButtonType::Cancel);
+        _confirmButton.SetControlsMode(_controlsMode);
+        _cancelButton.SetControlsMode(_controlsMode);
     }
     _onConfirm = std::move(onConfirm);
     _onDiscard = std::move(onDiscard);
@@ -43,6 +45,7 @@ void DeckBuilderRepairConfirmPanel::Show(RoguelikeMapController& controller, std
 
 void DeckBuilderRepairConfirmPanel::SetControlsMode(ButtonMode mode) {
     if (mode == ButtonMode::None) return;
+    _controlsMode = mode;
     _confirmButton.SetControlsMode(mode);
     _cancelButton.SetControlsMode(mode);
     if (mode == ButtonMode::Gamepad && IsOpen()) MoveFocusHere();

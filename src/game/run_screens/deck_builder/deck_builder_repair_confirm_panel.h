@@ -23,7 +23,9 @@ public:
     }
     bool IsOpen() const { return IsActiveInTree(); }
     GamepadNavigationLeaf& Node() const { return _leaf; }
+    /// Kept, and given to the buttons when they are first bound; being told of no mode changes nothing.
     void SetControlsMode(ButtonMode mode) override;
+    ButtonMode ControlsMode() const { return _controlsMode; }
     /// Cancel is read first, so a frame that presses both keeps the old orb.
     void UpdateGamepadInput(GamepadInputActions& input);
 
@@ -38,6 +40,7 @@ private:
     MirelButton& _confirmButton;
     GamepadNavigationLeaf& _leaf;
     RoguelikeMapController* _controller = nullptr;
+    ButtonMode _controlsMode = CurrentButtonMode();
     bool _initialized = false;
     std::function<void()> _onConfirm, _onDiscard;
 };

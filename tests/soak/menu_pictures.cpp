@@ -78,6 +78,8 @@ private:
             _driver.Use("Feedback/Close");
         }
         UseAndSave("OptionsButton", "options");
+        UseAndSave("Options/Language", "options_list");
+        _driver.Input == InputDevice::Gamepad ? _driver.Press(PadButton::East) : _driver.Press(Key::Escape);
         _driver.GoBack();
         _driver.GoBack();
         _driver.Controller().ShowRunPanel();

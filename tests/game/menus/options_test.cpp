@@ -4,6 +4,7 @@
 #include "core/save/player_profile.h"
 #include "game/app/window_settings.h"
 #include "game/menus/options/option_table.h"
+#include "game/ui/controls/settings_dropdown.h"
 #include "game/ui/font_manager.h"
 #include "game/ui/popups/yes_no_popup.h"
 #include "support/game/menus_driver.h"
@@ -88,6 +89,29 @@ TEST(Options, EscapeClosesAnOpenListFirst) {
     EXPECT_FALSE(driver.IsVisible("Language/List"));
     Choose(driver, "Mode", 2);
     EXPECT_EQ(driver.Window.Mode(), WindowMode::Borderless);
+}
+
+// While a list is open the other options take no pointer: a click anywhere but the list lands on the screen's
+// background, which closes the list and does nothing else.
+TEST(Options, AClickOutsideAnOpenListOnlyClosesIt) {
+    MenusDriver driver;
+    OpenOptions(driver);
+    const bool tooltips = PlayerProfile::Current().Settings.AutoShowTermsPanel;
+    const glm::vec2 beside = driver.Get("Options/Panel").CanvasRect().Min - glm::vec2(20);
+    for (const std::string aim : {"corner", "Options/Mode", "Options/TooltipDisplay", "Options/Columns"}) {
+        driver.Use("Options/Language");
+        ASSERT_TRUE(driver.IsVisible("Language/List"));
+        if (aim == "corner")
+            driver.Click(beside);
+        else
+            driver.Click(driver.Get(aim).CanvasRect().Max - glm::vec2(4));
+        driver.Wait(0.3);
+        EXPECT_FALSE(driver.IsVisible("Language/List")) << aim;
+        EXPECT_FALSE(driver.IsVisible("Mode/List")) << aim;
+        EXPECT_EQ(PlayerProfile::Current().Settings.AutoShowTermsPanel, tooltips) << aim;
+        EXPECT_EQ(driver.CurrentScreen(), "Options") << aim;
+        EXPECT_TRUE(driver.Get<SettingsDropdown>("Options/Mode").Interactable()) << aim;
+    }
 }
 
 TEST(Options, AfterAListWasOpenedTheFirstEscapeReturnsToItEvenWhenTheScreenIsOpenedAgain) {

@@ -164,7 +164,11 @@ TEST_P(EveryInputTest, ADropdownOpensScrollsAndChooses) {
     Use("Dropdown");
     driver.Wait(0.3);
     EXPECT_TRUE(driver.IsVisible("Option17"));
+    // Its screen closes it on a click elsewhere; the dropdown itself only closes from its own button.
     driver.Click(glm::vec2(10, 10));
+    EXPECT_TRUE(dropdown.IsOpen());
+    if (GetParam() == Device::Gamepad) return;
+    Use("Dropdown");
     EXPECT_FALSE(dropdown.IsOpen());
 }
 

@@ -11,6 +11,7 @@
 #include "game/ui/popups/yes_no_popup.h"
 #include "game/ui/ui_scene_controller.h"
 
+#include <algorithm>
 #include <array>
 
 namespace veyrun {
@@ -33,13 +34,14 @@ Widget& AddColumn(Widget& row, std::string name, std::string_view heading) {
 
 } // namespace
 
-OptionsMenu::OptionsMenu() : SharedScreen({.Back = true}) {
+OptionsMenu::OptionsMenu() : SharedScreen({.Back = true}), BackgroundCloseDropdownButton(Add("Background", Fill())) {
     AddComponent<AutoNavigation>();
     AddMenuBackdrop(*this);
 }
 
 void OptionsMenu::Init(UISceneController& controller) {
     _controller = &controller;
+    BackgroundCloseDropdownButton.OnTap([this] { CloseAllDropdowns(); });
     if (PlatformLayer::IsMobile()) {
         PlayerProfile::Current().Settings.TextSize = 1;
         SaveGameSystem::SavePlayerProfile();
@@ -47,6 +49,9 @@ void OptionsMenu::Init(UISceneController& controller) {
     ApplyFontSettings();
 
     Box& panel = AddPanel(*this, "Panel", At(Anchor::Center), Column(20).Padded({48, 32, 48, 48}));
+    // The background behind stops the pointer already; a click between the options goes through to it and closes
+    // an open list, as one beside the panel does.
+    panel.BlocksPointer = false;
     AddMenuTitle(panel, UiTerm("UI_options"));
     Widget& row = panel.Add("Columns", Row(40).Aligned(Align::Start));
     const std::array columns{&AddColumn(row, "Left", "UI_settings_game"),
@@ -71,6 +76,11 @@ void OptionsMenu::AddResetButton(Widget& column) {
     column.Add<MirelButton>("ResetProfile", UiTerm("UI_reset_profile"), theme::DangerButton)
         .Init([this, &confirm] { _controller->ShowYesNoPopup(confirm, ResetProfile); })
         .WithSound(ButtonKind::SettingsButton);
+}
+
+void OptionsMenu::OnReturn() {
+    CloseAllDropdowns();
+    Show(*_controller);
 }
 
 void OptionsMenu::Show(UISceneController&) {
@@ -117,6 +127,15 @@ void OptionsMenu::OnDropdownOpen(int idx) {
 void OptionsMenu::EnableAllDropdowns() {
     for (const Entry& entry : _dropdowns)
         entry.Dropdown->SetInteractive(true);
+}
+
+bool OptionsMenu::CloseAllDropdowns() {
+    EnableAllDropdowns();
+    // The one open list is still remembered, so that the next Escape brings the focus back to its dropdown.
+    const auto open = std::ranges::find_if(_dropdowns, [](const Entry& entry) { return entry.Dropdown->IsOpen(); });
+    if (open == _dropdowns.end()) return false;
+    open->Dropdown->Close();
+    return true;
 }
 
 void OptionsMenu::Update() {

@@ -14,13 +14,16 @@ class OptionsMenu final : public SharedScreen {
 public:
     OptionsMenu();
 
+    /// Fills the screen behind the options: a click on it closes an open list and goes no further.
+    Widget& BackgroundCloseDropdownButton;
+
     /// Builds the options that the platform does not hide.
     void Init(UISceneController& controller) override;
     void Show(UISceneController& controller) override;
     /// Has the dropdowns show what the profile holds now.
     void ReinitGraphicsOptions() { RefreshDropdowns(); }
 
-    void OnReturn() override { Show(*_controller); }
+    void OnReturn() override;
     bool HandleEscape() override;
     GamepadNavigationNode* DefaultNavigationNode() override;
     void Update() override;
@@ -35,6 +38,8 @@ private:
     void RefreshDropdowns();
     void OnDropdownOpen(int idx);
     void EnableAllDropdowns();
+    /// Returns whether a list was open.
+    bool CloseAllDropdowns();
     void AddResetButton(Widget& column);
 
     UISceneController* _controller = nullptr;

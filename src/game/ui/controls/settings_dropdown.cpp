@@ -151,10 +151,6 @@ void SettingsDropdown::Close() {
     InvokeCopy(_setup.OnClose);
 }
 
-void SettingsDropdown::Update() {
-    if (GetInput().Pointer.WasPressed(MouseButton::Left) && !IsHovered()) Close();
-}
-
 void SettingsDropdown::Draw(Painter& painter) {
     MirelButton::Draw(painter);
     const Color ink = Blend(Blend(theme::Gold, theme::BrightGold, HoverFade()), Look.DisabledInk, DisabledFade());

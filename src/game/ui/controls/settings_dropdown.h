@@ -59,7 +59,6 @@ public:
     void Close();
 
 protected:
-    void Update() override;
     void Draw(Painter& painter) override;
 
 private:

@@ -159,8 +159,7 @@ int GameStateManager::ComputeCounter(int idx) const {
     case LandshapeCount:
         if (counter.TargetPlayer == PlayerId::Neutral) return CounterValues[idx];
         return static_cast<int>(std::ranges::count(board.Shaped, counter.TargetPlayer));
-    case CountSpecialHexes:
-        return static_cast<int>(std::ranges::count(board.SpecialHexes, std::optional(SpecialHexId(counter.Arg1))));
+    case CountSpecialHexes: return board.CountSpecialHexes(SpecialHexId(counter.Arg1));
     case HealedToFull:
         return SumOver(_state->PawnsManager.PawnHandles,
                        [&](const Pawn& pawn) { return watched(pawn) && pawn.Health == pawn.EffectiveMaxHp(); });

@@ -186,6 +186,43 @@ TEST(BoardManagerTest, ABoardNothingHasFilledHasNoGroundOrShrineOfAnySide) {
     }
 }
 
+TEST(BoardManagerTest, EachHexFlagIsSetAndClearedOnItsOwnHexAlone) {
+    using enum HexFlags;
+    const HexCoords hex{3, 3}, beside{4, 3};
+    for (const HexFlags flag : {CantBeShaped, Custom1, Custom2, Custom3, Custom4, Custom5}) {
+        BoardManager board;
+        board.SetFlag(hex, flag | Custom5);
+        board.ClearFlag(hex, Custom5);
+        EXPECT_EQ(board.GetFlags(Board::CoordsToIdx(hex)), flag == Custom5 ? None : flag);
+        EXPECT_EQ(board.GetFlags(Board::CoordsToIdx(beside)), None);
+        board.SetFlag(hex, flag);
+        EXPECT_TRUE(board.HasFlag(hex, flag));
+        EXPECT_EQ(board.HasFlag(hex, flag | Custom1), flag == Custom1);
+        EXPECT_FALSE(board.HasFlag(beside, flag));
+        EXPECT_FALSE(board.HasFlag({-1, 3}, flag));
+    }
+}
+
+TEST(BoardManagerTest, ACellHoldsAnySpecialHexUpToTheLastThatContentMayHave) {
+    BoardManager board;
+    const SpecialHexId first(0), last(BoardManager::MaxSpecialHexes - 1);
+    ASSERT_TRUE(board.SetSpecialHex(0, first));
+    ASSERT_TRUE(board.SetSpecialHex(63, last));
+    ASSERT_TRUE(board.SetSpecialHex(30, last));
+    EXPECT_EQ(board.TryGetSpecialHex(0), first);
+    EXPECT_EQ(board.TryGetSpecialHex(Board::IdxToCoords(63)), last);
+    EXPECT_EQ(board.TryGetSpecialHex(1), std::nullopt);
+    EXPECT_EQ(board.CountSpecialHexes(last), 2);
+    EXPECT_EQ(board.CountSpecialHexes(SpecialHexId::Invalid()), 0);
+
+    const LogCapture log;
+    EXPECT_FALSE(board.SetSpecialHex(30, SpecialHexId(BoardManager::MaxSpecialHexes)));
+    EXPECT_EQ(board.TryGetSpecialHex(30), last);
+    EXPECT_THAT(log.Errors(), testing::SizeIs(1));
+    ASSERT_TRUE(board.SetSpecialHex(30, std::nullopt));
+    EXPECT_EQ(board.CountSpecialHexes(last), 1);
+}
+
 TEST_F(BoardTest, NewEnemiesFaceHumanPawnsAndAwayFromTheEdge) {
     const auto facing = [&](HexCoords hex) { return BoardManager::FindOptimalEnemyDirection(State, hex); };
     EXPECT_EQ(facing({3, 3}), Dir2);

@@ -48,7 +48,7 @@ TEST_F(Objectives, CountersAreReadOffTheBoard) {
                                                 }});
     SetObjectives({{Db.KillAll}}, {{survey, {}, {UnitReference(Db.Archer)}}});
     Shape(One, {{0, 3}, {0, 4}, {0, 5}});
-    State.BoardManager.SpecialHexes[3] = shrine;
+    State.BoardManager.SetSpecialHex(3, shrine);
     Place(Db.Archer, Two, {1, 3}).Keywords = {mark, mark};
     Place(Db.Soldier, Two, {2, 3}).Keywords = {mark};
     Place(Db.Soldier, One, {3, 3}).Health = 1;

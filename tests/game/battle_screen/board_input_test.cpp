@@ -124,7 +124,7 @@ TEST_F(PointerInput, AHexsTermsComeUpBesideItsBoxEachTimeThePointerComesToIt) {
         std::ranges::find_if(hexes, [](const SpecialHexData& hex) { return !hex.RelatedTerms.empty(); });
     ASSERT_NE(explained, hexes.end());
     const HexCoords hex = FreeHexBeside(Hero());
-    State().BoardManager.SpecialHexes[Board::CoordsToIdx(hex)] = SpecialHexId(int(explained - hexes.begin()));
+    State().BoardManager.SetSpecialHex(Board::CoordsToIdx(hex), SpecialHexId(int(explained - hexes.begin())));
     for (int visit = 0; visit < 2; ++visit) {
         Game.Hover(At(Hero().Coordinates));
         Game.Hover(At(hex));

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <ranges>
 
 namespace veyrun {
 namespace {
@@ -52,10 +53,12 @@ std::string Describe(const Player& player) {
 }
 
 std::string Describe(const BoardManager& board) {
+    const auto cells = std::views::iota(0, Board::MaxCells);
     return fmt::format(
         "exists {:x} walkable {:x} visible {:x} spawnable {:x} shaped {} embers {} flags {} special {}\n",
         board.Exists.Bits(), board.Walkable.Bits(), board.Visible.Bits(), board.AllowSpawn.Bits(), List(board.Shaped),
-        List(board.Embers), List(board.Flags), List(board.SpecialHexes, [](auto hex) { return hex ? hex->Idx : -1; }));
+        List(board.Embers), List(cells, [&](int idx) { return board.GetFlags(idx); }),
+        List(cells, [&](int idx) { return board.TryGetSpecialHex(idx).value_or(SpecialHexId::Invalid()).Idx; }));
 }
 
 std::string Describe(const PawnsManager& pawns) {

@@ -4,6 +4,9 @@
 #include "core/battle/battle_state.h"
 #include "core/util/arrays.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace veyrun {
 namespace {
 
@@ -23,6 +26,21 @@ void ScoreHexAhead(const BattleState& state, HexCoords hex, float& score) {
     if (ownerOn(hex) == PlayerId::Two) score += AlliedPawn;
     for (const HexCoords offset : DirectionOffsets)
         if (ownerOn(hex + offset) == PlayerId::One) score += HumanPawnBeyond;
+}
+
+constexpr std::uint32_t LowFlags = static_cast<std::uint32_t>(HexFlags::CantBeShaped);
+constexpr int CustomShift = 15;
+constexpr std::uint32_t CustomFlags = static_cast<std::uint32_t>(
+    HexFlags::Custom1 | HexFlags::Custom2 | HexFlags::Custom3 | HexFlags::Custom4 | HexFlags::Custom5);
+static_assert((CustomFlags >> CustomShift) == 0b111110, "the custom flags follow `CantBeShaped` in a cell's byte");
+
+std::uint8_t PackFlags(HexFlags flags) {
+    const auto bits = static_cast<std::uint32_t>(flags);
+    return static_cast<std::uint8_t>((bits & LowFlags) | ((bits & CustomFlags) >> CustomShift));
+}
+
+HexFlags UnpackFlags(std::uint8_t packed) {
+    return static_cast<HexFlags>((packed & LowFlags) | ((packed << CustomShift) & CustomFlags));
 }
 
 } // namespace
@@ -49,27 +67,47 @@ bool BoardManager::IsShapedFor(HexCoords coords, PlayerId player) const {
 }
 
 bool BoardManager::HasFlag(HexCoords coords, HexFlags flag) const {
-    return Board::CoordsValid(coords) && HasAll(Flags[Board::CoordsToIdx(coords)], flag);
+    return Board::CoordsValid(coords) && HasAll(GetFlags(Board::CoordsToIdx(coords)), flag);
 }
 
 void BoardManager::SetFlag(HexCoords coords, HexFlags flag) {
-    if (Board::CoordsValid(coords)) Flags[Board::CoordsToIdx(coords)] |= flag;
+    if (Board::CoordsValid(coords)) _flags[Board::CoordsToIdx(coords)] |= PackFlags(flag);
 }
 
 void BoardManager::ClearFlag(HexCoords coords, HexFlags flag) {
-    if (Board::CoordsValid(coords)) Flags[Board::CoordsToIdx(coords)] &= ~flag;
+    if (Board::CoordsValid(coords)) _flags[Board::CoordsToIdx(coords)] &= static_cast<std::uint8_t>(~PackFlags(flag));
+}
+
+HexFlags BoardManager::GetFlags(int idx) const {
+    return UnpackFlags(_flags[idx]);
 }
 
 std::optional<SpecialHexId> BoardManager::TryGetSpecialHex(HexCoords coords) const {
-    if (Board::CoordsValid(coords)) return SpecialHexes[Board::CoordsToIdx(coords)];
+    if (Board::CoordsValid(coords)) return TryGetSpecialHex(Board::CoordsToIdx(coords));
     LogError("Tried to get special hex from invalid coords ({}, {})", coords.x, coords.y);
     return std::nullopt;
 }
 
+bool BoardManager::SetSpecialHex(int idx, std::optional<SpecialHexId> hex) {
+    if (hex && (hex->Idx < 0 || hex->Idx >= MaxSpecialHexes)) {
+        LogError("A cell cannot hold special hex {}: a board has room for {}", hex->Idx, MaxSpecialHexes);
+        return false;
+    }
+    _specialHexes[idx] = hex ? static_cast<std::uint8_t>(hex->Idx + 1) : NoSpecialHex;
+    return true;
+}
+
+int BoardManager::CountSpecialHexes(SpecialHexId hex) const {
+    if (hex.Idx < 0 || hex.Idx >= MaxSpecialHexes) return 0;
+    return static_cast<int>(std::ranges::count(_specialHexes, static_cast<std::uint8_t>(hex.Idx + 1)));
+}
+
 std::optional<BoardManager::Totem> BoardManager::TryGetTotem(HexCoords coords) const {
     const int cell = Board::CoordsValid(coords) ? TotemInfluence[Board::CoordsToIdx(coords)] : NoTotem;
-    if (cell == NoTotem || !SpecialHexes[cell]) return std::nullopt;
-    return Totem{*SpecialHexes[cell], Board::IdxToCoords(cell)};
+    if (cell == NoTotem) return std::nullopt;
+    const std::optional<SpecialHexId> totem = TryGetSpecialHex(cell);
+    if (!totem) return std::nullopt;
+    return Totem{*totem, Board::IdxToCoords(cell)};
 }
 
 std::optional<SpawnerHandle> BoardManager::TryGetSpawner(HexCoords coords) const {

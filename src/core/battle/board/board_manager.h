@@ -36,7 +36,8 @@ struct SpawnerHandle {
 };
 
 /// The hexes of one battle and what lies on them, pawns aside. A new board has no hexes, and none of its cells is
-/// shaped or near a totem. Tests by coordinates answer false off the grid.
+/// shaped or near a totem. Tests by coordinates answer false off the grid. Every candidate of the enemy's search
+/// copies the board, so each cell keeps its values in as few bytes as they need.
 class BoardManager {
 public:
     using Direction = veyrun::Direction;
@@ -44,7 +45,9 @@ public:
     template <class T>
     using PerCell = std::array<T, Board::MaxCells>;
 
-    static constexpr std::int16_t NoTotem = -1;
+    static constexpr std::int8_t NoTotem = -1;
+    /// A cell holds its special hex as one byte, so the database may have this many.
+    static constexpr int MaxSpecialHexes = 255;
 
     struct Totem {
         SpecialHexId Id;
@@ -63,12 +66,10 @@ public:
     BitBoard SpecialHex;
     /// `Neutral` where no side has shaped the hex.
     PerCell<PlayerId> Shaped;
-    PerCell<HexFlags> Flags{};
     BlockVector<HexCoords, 8> Spawners;
     PerCell<int> Embers{};
     /// For a hex next to a totem, the totem's cell; else `NoTotem`.
-    PerCell<std::int16_t> TotemInfluence;
-    PerCell<std::optional<SpecialHexId>> SpecialHexes{};
+    PerCell<std::int8_t> TotemInfluence;
 
     bool FieldExists(int idx) const { return Exists[idx]; }
     bool FieldExists(HexCoords field) const { return Board::CoordsValid(field) && Exists[field]; }
@@ -87,9 +88,18 @@ public:
     bool HasFlag(HexCoords coords, HexFlags flag) const;
     void SetFlag(HexCoords coords, HexFlags flag);
     void ClearFlag(HexCoords coords, HexFlags flag);
+    HexFlags GetFlags(int idx) const;
 
-    std::optional<SpecialHexId> TryGetSpecialHex(int idx) const { return SpecialHexes[idx]; }
+    std::optional<SpecialHexId> TryGetSpecialHex(int idx) const {
+        if (_specialHexes[idx] == NoSpecialHex) return std::nullopt;
+        return SpecialHexId(_specialHexes[idx] - 1);
+    }
     std::optional<SpecialHexId> TryGetSpecialHex(HexCoords coords) const;
+    /// Places the special hex on the cell, or takes it away with `nullopt`; the other sets stay as they are. False,
+    /// with an error logged, for an id past `MaxSpecialHexes`, which content validation refuses.
+    bool SetSpecialHex(int idx, std::optional<SpecialHexId> hex);
+    /// The cells that hold this special hex.
+    int CountSpecialHexes(SpecialHexId hex) const;
     /// The totem next to a hex.
     std::optional<Totem> TryGetTotem(HexCoords coords) const;
 
@@ -102,6 +112,14 @@ public:
 
     /// Which way an enemy pawn placed on `target` should face: towards human pawns, away from walls and its allies.
     static Direction FindOptimalEnemyDirection(const BattleState& state, HexCoords target);
+
+private:
+    static constexpr std::uint8_t NoSpecialHex = 0;
+
+    /// The flags' bits, 1 and 1 << 16 up to 1 << 20, side by side from the lowest bit.
+    PerCell<std::uint8_t> _flags{};
+    /// One more than the special hex's position in the database's table; `NoSpecialHex` for none.
+    PerCell<std::uint8_t> _specialHexes{};
 };
 
 } // namespace veyrun

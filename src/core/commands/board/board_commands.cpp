@@ -16,7 +16,7 @@
 namespace veyrun {
 namespace {
 
-void SetTotemInfluenceAround(BoardManager& board, HexCoords coords, std::int16_t totemCell) {
+void SetTotemInfluenceAround(BoardManager& board, HexCoords coords, std::int8_t totemCell) {
     for (const HexCoords offset : DirectionOffsets) {
         if (Board::CoordsValid(coords + offset)) {
             board.TotemInfluence[Board::CoordsToIdx(coords + offset)] = totemCell;
@@ -75,13 +75,13 @@ void RemoveLandshapedCommand::BeginEffects(PresenterManagers& presenters) {
 
 void CreateSpecialHexCommand::Execute(BattleState& state, CommandContext& ctx) {
     BoardManager& board = state.BoardManager;
-    _canceled = !Board::CoordsValid(_coords) || board.TryGetSpecialHex(_coords);
+    _canceled = !Board::CoordsValid(_coords) || board.TryGetSpecialHex(_coords) ||
+                !board.SetSpecialHex(Board::CoordsToIdx(_coords), _obj);
     if (_canceled) {
         return;
     }
     const SpecialHexData& record = _obj.Get();
-    const std::uint8_t cell = Board::CoordsToIdx(_coords);
-    board.SpecialHexes[cell] = _obj;
+    const auto cell = static_cast<std::int8_t>(Board::CoordsToIdx(_coords));
     board.Exists.Set(_coords);
     board.SpecialHex.Set(_coords);
     if (record.Unwalkable) {
@@ -114,7 +114,7 @@ void RemoveSpecialHexCommand::Execute(BattleState& state, CommandContext& ctx) {
     }
     _removed = true;
     const SpecialHexData& record = id->Get();
-    board.SpecialHexes[Board::CoordsToIdx(_coords)].reset();
+    board.SetSpecialHex(Board::CoordsToIdx(_coords), std::nullopt);
     if (record.Type == SpecialHexType::Totem) {
         SetTotemInfluenceAround(board, _coords, BoardManager::NoTotem);
     }

@@ -2,6 +2,7 @@
 
 #include "base/strings.h"
 #include "core/battle/board/bit_board.h"
+#include "core/battle/board/board_manager.h"
 #include "core/battle/pawns/pawn_flags.h"
 #include "core/data/game_constants.h"
 #include "core/import/content/content_builder.h"
@@ -97,6 +98,9 @@ private:
                 "there may be at most {} counters", AchievementsData::MaxCounters);
         for (const Field& hex : _source.Records("hexes"))
             Require(hex.Id().starts_with("hex_"), hex, "the id must begin with hex_");
+        if (!_source.Records("hexes").empty())
+            Require(Count(_data.SpecialHexes.Data) <= BoardManager::MaxSpecialHexes, _source.Records("hexes").back(),
+                    "there may be at most {} special hexes", BoardManager::MaxSpecialHexes);
     }
 
     /// Loops that depend on the board are left to `RunawayGuard`.

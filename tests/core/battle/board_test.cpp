@@ -167,8 +167,9 @@ TEST_F(BoardTest, PatternsAroundAHexLeadWithItAndKeepToWalkableGroundInRingOrder
 }
 
 TEST_F(BoardTest, SpawnerHexesOnlyExistAndOnlyTheIndexTestWantsAShapedHexWalkable) {
-    const HexCoords spawner{3, 0};
-    BoardManager& board = State.BoardManager = BoardManager(Level->AllFields, std::array{HexCoords{6, 0}, spawner});
+    static constexpr std::array spawners{HexCoords{6, 0}, HexCoords{3, 0}};
+    const HexCoords spawner = spawners[1];
+    BoardManager& board = State.BoardManager = BoardManager(Level->AllFields, spawners);
     Shape(One, {spawner});
 
     EXPECT_TRUE(board.FieldExists(spawner));

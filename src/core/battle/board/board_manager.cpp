@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 namespace veyrun {
 namespace {
@@ -45,6 +46,9 @@ HexFlags UnpackFlags(std::uint8_t packed) {
 
 } // namespace
 
+// A copy of a battle takes its board over as one block.
+static_assert(std::is_trivially_copyable_v<BoardManager>);
+
 // Zeroed entries would read as the human side's ground and as a shrine's reach from cell 0 on a board that nothing
 // has filled yet, such as an empty battle state's.
 BoardManager::BoardManager() {
@@ -55,7 +59,7 @@ BoardManager::BoardManager() {
 BoardManager::BoardManager(std::span<const HexCoords> fields, std::span<const HexCoords> spawners) : BoardManager() {
     Exists = BitBoard(fields) | BitBoard(spawners);
     Walkable = Visible = AllowSpawn = BitBoard(fields) & ~BitBoard(spawners);
-    Spawners.assign(spawners.begin(), spawners.end());
+    Spawners = spawners;
 }
 
 PlayerId BoardManager::GetShape(HexCoords coords) const {

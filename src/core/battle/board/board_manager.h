@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/block_vector.h"
 #include "base/flags.h"
 #include "core/battle/board/bit_board.h"
 #include "core/battle/board/hex.h"
@@ -55,7 +54,8 @@ public:
     };
 
     BoardManager();
-    /// Spawner hexes exist, but nothing stands on, spawns on or sees through them.
+    /// Spawner hexes exist, but nothing stands on, spawns on or sees through them. They stay where they are for the
+    /// whole battle, so the board and its copies refer to the caller's list, which must outlive them all.
     BoardManager(std::span<const HexCoords> fields, std::span<const HexCoords> spawners);
 
     BitBoard Exists;
@@ -66,7 +66,7 @@ public:
     BitBoard SpecialHex;
     /// `Neutral` where no side has shaped the hex.
     PerCell<PlayerId> Shaped;
-    BlockVector<HexCoords, 8> Spawners;
+    std::span<const HexCoords> Spawners;
     PerCell<int> Embers{};
     /// For a hex next to a totem, the totem's cell; else `NoTotem`.
     PerCell<std::int8_t> TotemInfluence;

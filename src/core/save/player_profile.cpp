@@ -149,7 +149,7 @@ void PlayerProfile::VisitWorld(WorldId world, RoguelikeRunState& run) {
 }
 
 void PlayerProfile::LowerGraphicSettings() {
-    // A displayed battle follows at once: its stage and its views read these settings every frame.
+    // The caller switches them off in a displayed battle too.
     Settings.Bloom = Settings.IK = Settings.FXAA = Settings.GlobalFog = false;
     SaveGameSystem::SavePlayerProfile();
 }

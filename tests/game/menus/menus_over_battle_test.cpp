@@ -42,9 +42,19 @@ TEST_P(MenusOverBattle, OptionsReachTheBattleWhichWaitsAndThenGoesOn) {
     _driver.Use("Options/AnimationSpeed");
     EXPECT_FLOAT_EQ(Time().Scale, 1.5f);
     if (GetParam() == InputDevice::Touch) {
-        _driver.Use("Options/GlobalFog");
-        EXPECT_FALSE(camera.Fog);
-        EXPECT_TRUE(camera.Bloom);
+        // Each switch reaches its own effect at once; the battle then shows what it was told, not what the
+        // profile holds.
+        const std::tuple<const char*, bool, bool, bool> switches[] = {{"Options/GlobalFog", true, true, false},
+                                                                      {"Options/Bloom", false, true, false},
+                                                                      {"Options/FXAA", false, false, false},
+                                                                      {"Options/GlobalFog", false, false, true}};
+        for (const auto& [option, bloom, fxaa, fog] : switches) {
+            _driver.Use(option);
+            EXPECT_EQ(std::tuple(camera.Bloom, camera.Fxaa, camera.Fog), std::tuple(bloom, fxaa, fog)) << option;
+        }
+        PlayerProfile::Current().Settings.Bloom = true;
+        _driver.Step();
+        EXPECT_FALSE(camera.Bloom);
     }
     EXPECT_THAT(_driver.TextProblems(), testing::IsEmpty());
     _driver.GoBack();

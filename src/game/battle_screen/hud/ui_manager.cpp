@@ -5,6 +5,7 @@
 #include "core/commands/setup/battle_context.h"
 #include "core/platform/platform_layer.h"
 #include "core/run/rules/battle_outcome.h"
+#include "core/save/player_profile.h"
 #include "game/battle_screen/battle_scene_presenter.h"
 #include "game/battle_screen/hud/cards/battle_deck_preview.h"
 #include "game/battle_screen/hud/cards/card_history_presenter.h"
@@ -122,6 +123,22 @@ void UIManager::Initialize(BattleContext& context, BattleScenePresenter& scene) 
     Panels.Details = &CardDetails;
     AddSharedMenus(*this).Init(context.BattleDescriptor.Tutorial ? Mode::SkipTutorial : Mode::NoTutorial, *this);
     InitInternal();
+    const auto& settings = PlayerProfile::Current().Settings;
+    SetBloom(settings.Bloom);
+    SetFXAA(settings.FXAA);
+    SetGlobalFog(settings.GlobalFog);
+}
+
+void UIManager::SetBloom(bool on) {
+    if (_scene) _scene->Stage.SetBloom(on);
+}
+
+void UIManager::SetFXAA(bool on) {
+    if (_scene) _scene->Stage.SetFxaa(on);
+}
+
+void UIManager::SetGlobalFog(bool on) {
+    if (_scene) _scene->Stage.SetFog(on);
 }
 
 ActionsManager& UIManager::Actions() const {

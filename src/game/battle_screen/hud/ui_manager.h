@@ -72,6 +72,13 @@ public:
     /// That of the open battle scene, or null.
     static inline UIManager* Instance = nullptr;
 
+    // The battle's costly effects, switched by the options and by the lowering of graphics on a slow device.
+    void SetBloom(bool on);
+    /// Nothing in the battle switches with it: a speaker's figure reads the setting each time it is shown.
+    void SetIK(bool) {}
+    void SetFXAA(bool on);
+    void SetGlobalFog(bool on);
+
     /// While `arrow` shows below the objectives and points up at them, the boxes under them make way for it.
     void MakeRoomBelowObjectives(Handle<Widget> arrow) { _arrowBelowObjectives = std::move(arrow); }
 

@@ -1,7 +1,9 @@
 #include "game/menus/options/lower_graphics_settings.h"
 
+#include "core/battle/battle_state.h"
 #include "core/data/game_constants.h"
 #include "core/save/save_game_system.h"
+#include "game/battle_screen/hud/ui_manager.h"
 #include "game/menus/options/options_menu.h"
 #include "game/ui/popups/yes_no_popup.h"
 #include "game/ui/ui_scene_controller.h"
@@ -15,6 +17,16 @@ namespace {
 
 using Settings = PlayerProfile::SettingsStruct;
 constexpr std::array CostlyOptions{&Settings::Bloom, &Settings::IK, &Settings::FXAA, &Settings::GlobalFog};
+
+/// A displayed battle shows the profile's graphics settings at once.
+void ApplyToBattle() {
+    if (!BattleState::DisplayedState() || !UIManager::Instance) return;
+    const Settings& settings = PlayerProfile::Current().Settings;
+    UIManager::Instance->SetBloom(settings.Bloom);
+    UIManager::Instance->SetIK(settings.IK);
+    UIManager::Instance->SetFXAA(settings.FXAA);
+    UIManager::Instance->SetGlobalFog(settings.GlobalFog);
+}
 
 } // namespace
 
@@ -42,6 +54,7 @@ Task LowerGraphicsSettings::Measure() {
 
 void LowerGraphicsSettings::Lower(const Settings& before) {
     PlayerProfile::Current().LowerGraphicSettings();
+    ApplyToBattle();
     _optionsMenu.ReinitGraphicsOptions();
     _controller.ShowYesNoPopup(_popup, [this, before] {
         Settings& settings = PlayerProfile::Current().Settings;
@@ -49,6 +62,7 @@ void LowerGraphicsSettings::Lower(const Settings& before) {
             settings.*option = before.*option;
         settings.IgnoreLowerGraphicsSettings = true;
         SaveGameSystem::SavePlayerProfile();
+        ApplyToBattle();
         _optionsMenu.ReinitGraphicsOptions();
     });
 }

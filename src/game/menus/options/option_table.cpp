@@ -5,6 +5,7 @@
 #include "core/save/player_profile.h"
 #include "engine/engine.h"
 #include "game/app/window_settings.h"
+#include "game/battle_screen/hud/ui_manager.h"
 #include "game/ui/font_settings.h"
 
 #include <algorithm>
@@ -38,12 +39,18 @@ Option Listed(Heading heading, Values values, bool translated, std::function<int
             translated,      currentValue,   std::move(select)};
 }
 
-/// The first value stands for true. Stages read the graphics switches every frame, so there is nothing to apply.
-Option Switch(Heading heading, bool Settings::*field, Values values = {}) {
+using BattleSwitch = void (UIManager::*)(bool);
+
+/// The first value stands for true. A graphics switch also takes effect at once in a displayed battle.
+Option Switch(Heading heading, bool Settings::*field, Values values = {}, BattleSwitch battle = nullptr) {
     if (values.empty()) values = {heading.Title + "_on", heading.Title + "_off"};
     return Listed(
         heading, std::move(values), true, [field] { return LiveSettings().*field ? 0 : 1; },
-        [field](int index) { LiveSettings().*field = index == 0; });
+        [field, battle](int index) {
+            LiveSettings().*field = index == 0;
+            if (battle && BattleState::DisplayedState() && UIManager::Instance)
+                (UIManager::Instance->*battle)(LiveSettings().*field);
+        });
 }
 
 Option Stored(Heading heading, int Settings::*field, Values values, bool translated, void (*apply)()) {
@@ -134,10 +141,11 @@ std::span<const Option> AllOptions() {
         ScreenMode({E::FullscreenMode, Center, "Mode", "UI_settings_mode"}),
         Switch({E::Analytics, Right, "Analytics", "UI_settings_analytics"}, &Settings::Telemetry,
                {"UI_settings_analytics_allow", "UI_settings_analytics_disallow"}),
-        Switch({E::Bloom, Center, "Bloom", "UI_settings_bloom"}, &Settings::Bloom),
-        Switch({E::IK, Center, "IK", "UI_settings_ik"}, &Settings::IK),
-        Switch({E::FXAA, Center, "FXAA", "UI_settings_fxaa"}, &Settings::FXAA),
-        Switch({E::GlobalFog, Center, "GlobalFog", "UI_settings_global_fog"}, &Settings::GlobalFog),
+        Switch({E::Bloom, Center, "Bloom", "UI_settings_bloom"}, &Settings::Bloom, {}, &UIManager::SetBloom),
+        Switch({E::IK, Center, "IK", "UI_settings_ik"}, &Settings::IK, {}, &UIManager::SetIK),
+        Switch({E::FXAA, Center, "FXAA", "UI_settings_fxaa"}, &Settings::FXAA, {}, &UIManager::SetFXAA),
+        Switch({E::GlobalFog, Center, "GlobalFog", "UI_settings_global_fog"}, &Settings::GlobalFog, {},
+               &UIManager::SetGlobalFog),
         TextScale({E::BasicTextScale, Left, "BasicTextScale", "UI_settings_text_size"}, &Settings::BasicTextScale),
         TextScale({E::NumbersScale, Left, "NumbersScale", "UI_settings_numbers_size"}, &Settings::NumbersScale),
     };

@@ -53,10 +53,21 @@ void Stage::FitPicture() {
     if (Engine::Get().Device.IsSoftware() && area > MostSoftwarePixels) pixels *= std::sqrt(MostSoftwarePixels / area);
     Camera.SetPictureSize(glm::round(pixels));
 
+    const Effects effects = EffectsOn();
+    Camera.Bloom = effects.Bloom && _skin;
+    Camera.Fxaa = effects.Fxaa && !supersampled;
+    Camera.Fog = effects.Fog;
+}
+
+Stage::Effects Stage::EffectsOn() const {
+    if (_switched) return *_switched;
     const auto& settings = PlayerProfile::Current().Settings;
-    Camera.Bloom = settings.Bloom && _skin;
-    Camera.Fxaa = settings.FXAA && !supersampled;
-    Camera.Fog = settings.GlobalFog;
+    return {.Bloom = settings.Bloom, .Fxaa = settings.FXAA, .Fog = settings.GlobalFog};
+}
+
+Stage::Effects& Stage::SwitchedEffects() {
+    if (!_switched) _switched = EffectsOn();
+    return *_switched;
 }
 
 void Stage::Draw(Painter& painter) {

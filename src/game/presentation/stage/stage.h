@@ -23,6 +23,16 @@ public:
     /// Cuts the picture to a shape.
     engine::BoxShape Mask = engine::BoxShape::Rectangle;
 
+    /// The costly effects that a scene may switch off. A stage that its scene has never switched follows the
+    /// profile's graphics settings.
+    struct Effects {
+        bool Bloom = true, Fxaa = true, Fog = true;
+    };
+    void SetBloom(bool on) { SwitchedEffects().Bloom = on; }
+    void SetFxaa(bool on) { SwitchedEffects().Fxaa = on; }
+    void SetFog(bool on) { SwitchedEffects().Fog = on; }
+    Effects EffectsOn() const;
+
     /// Takes the backdrop, light and drifting particles of "world:<name>".
     void SetWorld(std::string_view address);
     /// Null until a world is set.
@@ -42,10 +52,12 @@ protected:
 
 private:
     void FitPicture();
+    Effects& SwitchedEffects();
 
     engine::Image& _foreground;
     engine::AssetHandle<BattleSkin> _skin;
     engine::Handle<engine::Node> _particles;
+    std::optional<Effects> _switched;
 };
 
 /// A living portrait: one model by itself on a transparent ground, seen like its still picture.

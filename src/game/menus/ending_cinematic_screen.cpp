@@ -314,8 +314,9 @@ void EndingCinematicScreen::OnEnable() {
 
 void EndingCinematicScreen::Update() {
     FadeTowards(_promptText.Opacity, _promptVisible);
-    if (!_isPlaying) return;
+    // The prompt keeps its own time until it is hidden, also once the ending is over and the summary stands above it.
     if (_promptVisible && (_currentVisibilityTime += Time().Delta) >= PromptVisibilityTime) HidePrompt();
+    if (!_isPlaying) return;
     if (GetInput().Pointer.WasPressed(MouseButton::Left) && !_stopSkipping) {
         if (_promptVisible) {
             HidePrompt();

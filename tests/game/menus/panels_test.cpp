@@ -518,6 +518,23 @@ TEST_F(Ending, SkippingTheTrueEndingFinishesItOnce) {
     ExpectOneSummary();
 }
 
+// The prompt's own time runs on after the ending is over, so a prompt called up at its very end does not stay over
+// the summary.
+TEST_F(Ending, APromptCalledUpOverTheLastBlackGoesAwayOverTheSummary) {
+    Begin(true);
+    _driver.Use("Ending/Choice2");
+    ASSERT_TRUE(_driver.WaitUntil([&] { return _driver.Get<VideoPlayer>("Ending/Outro").CurrentTime() >= 1; }));
+    _driver.Press(PadButton::South);
+    _driver.Press(PadButton::South);
+    _driver.Step();
+    _driver.Press(PadButton::South);
+    _driver.Step();
+    ASSERT_GT(_driver.Get<Widget>("Ending/SkipPrompt").Opacity, 0);
+    ASSERT_TRUE(_driver.WaitUntil([&] { return _driver.CurrentScreen() == "RunSummary"; }, 60));
+    _driver.Wait(3);
+    EXPECT_EQ(_driver.Get<Widget>("Ending/SkipPrompt").Opacity, 0);
+}
+
 TEST_F(Ending, TheEarnedChoiceKeepsItsWordsAndTheBlackLiftsOverTheSummary) {
     Begin(true);
     const std::string first = _driver.Get<Label>("Ending/Choice1/Caption").Text();

@@ -272,19 +272,20 @@ Task EndingCinematicScreen::PlayTrueEnding() {
 
 Task EndingCinematicScreen::PlayLine(LineTiming timing, double playStart) {
     const auto since = [&] { return float(Time().RealNow - playStart); };
-    const auto fade = [&](float from, float to) -> Task {
-        const double start = Time().RealNow;
-        for (;;) {
-            const float progress = float(Time().RealNow - start) / timing.FadeTime;
-            timing.Line->Opacity = std::lerp(from, to, glm::smoothstep(0.0f, 1.0f, progress));
-            if (progress >= 1) break;
-            co_await NextFrame();
-        }
-    };
     co_await Until([&] { return since() >= timing.AppearAt; });
-    co_await fade(0, 1);
+    co_await FadeLine(timing.Line, 0, 1, timing.FadeTime);
     co_await Until([&] { return since() >= timing.AppearAt + timing.StayFor; });
-    co_await fade(1, 0);
+    co_await FadeLine(timing.Line, 1, 0, timing.FadeTime);
+}
+
+Task EndingCinematicScreen::FadeLine(Widget* line, float from, float to, float seconds) {
+    const double start = Time().RealNow;
+    for (;;) {
+        const float progress = float(Time().RealNow - start) / seconds;
+        line->Opacity = std::lerp(from, to, glm::smoothstep(0.0f, 1.0f, progress));
+        if (progress >= 1) break;
+        co_await NextFrame();
+    }
 }
 
 void EndingCinematicScreen::EndVideo() {

@@ -51,6 +51,8 @@ private:
     void OnFinishedV3BadEnd();
     Task PlayTrueEnding();
     Task PlayLine(LineTiming timing, double playStart);
+    /// Eases the line from one opacity to another over `seconds` of real time.
+    Task FadeLine(Widget* line, float from, float to, float seconds);
     /// Shows what `player` plays in place of the film before.
     void Attach(VideoPlayer& player);
     void EndVideo();

@@ -149,7 +149,8 @@ void PlayerProfile::VisitWorld(WorldId world, RoguelikeRunState& run) {
 }
 
 void PlayerProfile::LowerGraphicSettings() {
-    // The caller switches them off in a displayed battle too.
+    // The profile knows no battle screen, so its one caller, the frame-rate watch, switches them off in a displayed
+    // battle too.
     Settings.Bloom = Settings.IK = Settings.FXAA = Settings.GlobalFog = false;
     SaveGameSystem::SavePlayerProfile();
 }

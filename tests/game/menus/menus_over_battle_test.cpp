@@ -109,5 +109,32 @@ TEST(ProfileReset, ClearingTheProfileLeavesNoBattleDisplayedWhoeverCallsIt) {
     EXPECT_FALSE(GameState::CurrentRun);
 }
 
+// A phone that runs a battle too slowly switches its costly effects off in the battle at once, and a player who takes
+// them back sees them there again.
+TEST(SlowPhone, LoweringTheGraphicsReachesTheDisplayedBattleBothWays) {
+    MenusDriver driver{{.Input = InputDevice::Touch}};
+    RunPlayer run{driver};
+    BattlePlayer battle{driver};
+    BecomeVeteran();
+    PlayerProfile::Current().CompletedTutorialMask = ~TutorialPrompt::None;
+    RunPlayer::Prepare();
+    run.Open();
+    run.Visit(MapNodeType::BattleStandard);
+    run.BeginBattle();
+    const auto& camera = battle.Scene().Stage.Camera;
+    ASSERT_TRUE(camera.Fog && camera.Fxaa);
+
+    driver.Clock.FrameSeconds = 0.1;
+    ASSERT_TRUE(driver.WaitUntil([&] { return driver.IsVisible("GraphicsLowered/Yes"); }, 30));
+    driver.Step();
+    EXPECT_EQ(std::tuple(camera.Bloom, camera.Fxaa, camera.Fog), std::tuple(false, false, false));
+
+    driver.Clock.FrameSeconds = 1.0 / 60;
+    driver.Use("GraphicsLowered/Yes");
+    driver.Step();
+    EXPECT_TRUE(PlayerProfile::Current().Settings.IgnoreLowerGraphicsSettings);
+    EXPECT_EQ(std::tuple(camera.Bloom, camera.Fxaa, camera.Fog), std::tuple(true, true, true));
+}
+
 } // namespace
 } // namespace veyrun

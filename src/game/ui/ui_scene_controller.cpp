@@ -112,8 +112,9 @@ void UISceneController::ShowShared(SharedScreen* screen, bool replacing) {
     if (screen != _currentScreen) PushScreen(*screen);
 }
 
-void UISceneController::ShowYesNoPopup(YesNoPopup& popup, std::function<void()> onYes, std::function<void()> onNo) {
-    popup.ShowInternal(std::move(onYes), std::move(onNo), CurrentButtonMode());
+void UISceneController::ShowYesNoPopup(YesNoPopup& popup, std::function<void()> onYes, std::function<void()> onNo,
+                                       std::optional<ButtonMode> mode) {
+    popup.ShowInternal(std::move(onYes), std::move(onNo), mode.value_or(CurrentButtonMode()));
     _activeYesNoPopup = popup;
 }
 

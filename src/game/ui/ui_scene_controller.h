@@ -41,7 +41,9 @@ public:
     void ShowAchievementPanel() { ShowPlayerProfile(); }
     void ReplaceToAchievementPanel() { ShowShared(Panels.Profile, true); }
     void ShowRunPanel() { ShowShared(Panels.Run, false); }
-    void ShowYesNoPopup(YesNoPopup& popup, std::function<void()> onYes, std::function<void()> onNo = {});
+    /// Shows the question in the current controls mode, or in `mode` where its caller names one.
+    void ShowYesNoPopup(YesNoPopup& popup, std::function<void()> onYes, std::function<void()> onNo = {},
+                        std::optional<ButtonMode> mode = {});
 
     void EnterGamepadMode(bool force);
     void EnterMouseMode(bool force);

@@ -124,10 +124,13 @@ TEST(SlowPhone, LoweringTheGraphicsReachesTheDisplayedBattleBothWays) {
     const auto& camera = battle.Scene().Stage.Camera;
     ASSERT_TRUE(camera.Fog && camera.Fxaa);
 
+    CurrentButtonMode() = ButtonMode::Gamepad;
     driver.Clock.FrameSeconds = 0.1;
     ASSERT_TRUE(driver.WaitUntil([&] { return driver.IsVisible("GraphicsLowered/Yes"); }, 30));
     driver.Step();
     EXPECT_EQ(std::tuple(camera.Bloom, camera.Fxaa, camera.Fog), std::tuple(false, false, false));
+    EXPECT_EQ(driver.Get<MirelButton>("GraphicsLowered/Yes").ControlsMode(), ButtonMode::MouseAndKeyboard)
+        << "the question about a slow phone is asked for a finger or a pointer";
 
     driver.Clock.FrameSeconds = 1.0 / 60;
     driver.Use("GraphicsLowered/Yes");

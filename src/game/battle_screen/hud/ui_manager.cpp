@@ -122,11 +122,11 @@ void UIManager::Initialize(BattleContext& context, BattleScenePresenter& scene) 
     using Mode = ReturnToMenuPanel::PauseMenuMode;
     Panels.Details = &CardDetails;
     AddSharedMenus(*this).Init(context.BattleDescriptor.Tutorial ? Mode::SkipTutorial : Mode::NoTutorial, *this);
-    InitInternal();
     const auto& settings = PlayerProfile::Current().Settings;
     SetBloom(settings.Bloom);
     SetFXAA(settings.FXAA);
     SetGlobalFog(settings.GlobalFog);
+    InitInternal();
 }
 
 void UIManager::SetBloom(bool on) {

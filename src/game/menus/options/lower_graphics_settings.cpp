@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <utility>
 
 namespace veyrun {
 namespace {
@@ -56,7 +57,7 @@ void LowerGraphicsSettings::Lower(const Settings& before) {
     PlayerProfile::Current().LowerGraphicSettings();
     ApplyToBattle();
     _optionsMenu.ReinitGraphicsOptions();
-    _controller.ShowYesNoPopup(_popup, [this, before] {
+    auto takeBack = [this, before] {
         Settings& settings = PlayerProfile::Current().Settings;
         for (const auto option : CostlyOptions)
             settings.*option = before.*option;
@@ -64,7 +65,9 @@ void LowerGraphicsSettings::Lower(const Settings& before) {
         SaveGameSystem::SavePlayerProfile();
         ApplyToBattle();
         _optionsMenu.ReinitGraphicsOptions();
-    });
+    };
+    // Only a phone measures its frames, so the question is for a finger, whatever controls were last used.
+    _controller.ShowYesNoPopup(_popup, std::move(takeBack), {}, ButtonMode::MouseAndKeyboard);
 }
 
 } // namespace veyrun

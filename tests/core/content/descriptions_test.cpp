@@ -188,6 +188,22 @@ TEST(Descriptions, KeywordsAtTheTurnOfARound) {
     });
 }
 
+// A stone, a nest or a knot is an object, and every healing text speaks of units: the object keeps its wounds.
+TEST(Descriptions, HealingPassesObjectsBy) {
+    Check({
+        {"add er_pollen, play sp_standing_stone 1:4, hurt 1:4 2", "end", "ally.health=6 hero.health=16"},
+        {"give ally kw_dewfall, play sp_standing_stone 1:4, hurt 1:4 2", "end", "hero.health=17"},
+        {"put hex_spring 2:4, put hex_spring 1:4, play sp_standing_stone 1:4, hurt 1:4 2", "end", "hero.health=17"},
+        {"play sp_standing_stone 1:4, hurt 1:4 2", "play sp_mend_circle 2:3",
+         "ally.health=8 ally.regen=2 hero.health=18 mana=3"},
+        {"give far kw_tending, foe ob_root_node 4:1 4, hurt 4:1 3, hit ally near, end", "end",
+         "mana=7 near.health=10 near.shield=1 weak.shield=1"},
+    });
+    ShippedBattle battle;
+    battle.Do("play sp_standing_stone 1:4, hurt 1:4 2");
+    EXPECT_THROW(battle.Do("play sp_mend 1:4"), std::invalid_argument);
+}
+
 TEST(Descriptions, KeywordsOfArrivalsMovesAndFarewells) {
     Check({
         {"", "play fc_sprig 3:4 1", "fc_sprig@3:4=1/3 mana=4 shaped=8"},

@@ -95,6 +95,8 @@ void ShippedBattle::DoStep(std::span<const std::string_view> words) {
                                            .Coords = target().Coords,
                                            .Facing = target().Direction,
                                            .IsHero = verb == "leader"});
+    } else if (verb == "hurt") {
+        Find(words[1]).Health -= std::stoi(std::string(words[2]));
     } else if (verb == "start") {
         RunStep([](BattleState& state, CommandContext& ctx) { state.Scripts().OnGameStart(state, ctx); });
     } else {

@@ -38,6 +38,7 @@ public:
     ///     add er_tide            a rule or an enhancement
     ///     put hex_mire 3:2       a special hex, or a delayed effect that is about to fire
     ///     foe wu_burr 3:2 4      an enemy unit; `leader` makes it the enemy hero
+    ///     hurt 1:4 2             damage that nothing sees: no trigger, no prediction
     ///     start                  the scripts of a battle's start
     ///
     /// A pawn is named as above or by its hex. Throws for a card that could not have been played so.

@@ -97,12 +97,14 @@ public:
         Snap("rift");
     }
 
-    /// The pointer resting on the count of cards still to draw.
+    /// The pointer resting on the count of cards still to draw, or a finger held there.
     void DrawPile() {
-        if (_driver.Input == InputDevice::Touch) return;
         Begin("lv_meadow", "world_crown");
         _player.KeepHand();
-        _driver.Hover("DeckButton/Badge");
+        if (_driver.Input == InputDevice::Touch)
+            _driver.TouchDown("DeckButton/Badge");
+        else
+            _driver.Hover("DeckButton/Badge");
         Snap("draw_pile", 2.5);
     }
 
@@ -314,10 +316,10 @@ const PictureSet Battle("battle", [](const PictureJob& job) {
                                                                 {"square", {InputDevice::Mouse, {1024, 768}}}};
     for (const auto& [device, options] : devices) {
         for (const auto& [scene, play] : scenes) {
-            // The other window shapes matter where the board is crowded.
+            // The other window shapes matter where the board is crowded, and where a popup must find room.
             const bool usual = device == "desktop" || device == "phone";
             if (!usual && !scene.starts_with("dense") && scene != "boss_details" && scene != "victory_hint" &&
-                scene != "hero_terms")
+                scene != "hero_terms" && scene != "draw_pile")
                 continue;
             if (fmt::format("{}_{}", scene, device).find(job.Filter) != std::string::npos)
                 (BattleShoot(job, device, options).*play)();

@@ -264,11 +264,8 @@ TEST_F(HudTest, RestingOnTheDrawPilesCountExplainsItBesideThePointer) {
     EXPECT_THAT(VisibleText(), HasSubstr("Look through your deck"));
     EXPECT_THAT(VisibleText(), Not(HasSubstr("Still to draw")));
     Wait(0.6);
-    EXPECT_THAT(VisibleText(UI().DeckPreviewButton), HasSubstr("Still to draw (the last comes first)"));
+    EXPECT_THAT(VisibleText(), HasSubstr("Still to draw (the last comes first)"));
     EXPECT_THAT(VisibleText(), Not(HasSubstr("Look through your deck"))) << "the tooltip makes way for the popup";
-    const Rect popup = Get("DeckButton/Badge/Popup").CanvasRect();
-    for (const char* control : {"EndTurn", "Undo"})
-        EXPECT_FALSE(popup.Overlaps(Get(control).CanvasRect())) << "the popup hides " << control;
     Hover("EndTurn");
     EXPECT_THAT(VisibleText(), Not(HasSubstr("Still to draw")));
 }
@@ -812,6 +809,50 @@ TEST(HudLayoutTest, OnAFullBoardNoBadgeCoversAnother) {
                             << bars[a]->Pawn.ToString() << " and " << bars[b]->Pawn.ToString() << " at "
                             << options.WindowSize.x << "x" << options.WindowSize.y;
             }
+        }
+    }
+}
+
+// Resting anywhere on the count, or a finger held there: what the player needs next is not under the popup.
+TEST(HudLayoutTest, TheDrawPilesPopupLeavesTheEndOfTheTurnAndTheHandsCostsInSight) {
+    for (const GameOptions& options :
+         {GameOptions{}, GameOptions{.WindowSize = {1280, 720}}, GameOptions{.WindowSize = {1024, 768}},
+          GameOptions{InputDevice::Touch, {2400, 1080}}}) {
+        GameDriver driver(options);
+        BattlePlayer::SilenceHints();
+        BattlePlayer player(driver);
+        player.Begin(DescribeBattle("lv_meadow"));
+        player.KeepHand();
+        // The count's badge is a hexagon: its middle, then its points.
+        const Rect badge = driver.Get("DeckButton/Badge").CanvasRect().Inset(3);
+        const glm::vec2 middle = badge.Center();
+        for (const glm::vec2 point : {middle, glm::vec2(badge.Min.x, middle.y), glm::vec2(badge.Max.x, middle.y),
+                                      glm::vec2(middle.x, badge.Min.y), glm::vec2(middle.x, badge.Max.y)}) {
+            SCOPED_TRACE(fmt::format("{}x{} at {}, {}", options.WindowSize.x, options.WindowSize.y, point.x, point.y));
+            if (driver.Input == InputDevice::Touch)
+                driver.TouchDown(point);
+            else
+                driver.Hover(point);
+            driver.Wait(2.1);
+            ASSERT_TRUE(driver.IsVisible("Popup"));
+            const Rect popup = driver.Get("Popup").CanvasRect();
+            EXPECT_FALSE(popup.Overlaps(driver.Get("EndTurn").CanvasRect()));
+            // Low on the count, the popup's corner may reach the tip of the undo button; the pointer leaves the count
+            // to reach it, and the popup goes then. A finger covers as much itself.
+            if (point == middle && driver.Input == InputDevice::Mouse) {
+                EXPECT_FALSE(popup.Overlaps(driver.Get("Undo").CanvasRect()));
+            }
+            int costs = 0;
+            player.UI().PlayerHand.ForEachNode([&](Node& node) {
+                if (auto* cost = dynamic_cast<Widget*>(&node); cost && cost->Name == "Cost" && cost->IsActiveInTree()) {
+                    ++costs;
+                    EXPECT_FALSE(popup.Overlaps(cost->CanvasRect())) << "the popup hides a cost";
+                }
+            });
+            EXPECT_GE(costs, 4);
+            // A lifted finger would open the deck: a finger is tried in the middle alone.
+            if (driver.Input == InputDevice::Touch) break;
+            driver.Hover(glm::vec2(960, 300));
         }
     }
 }

@@ -113,7 +113,7 @@ TEST_F(PopupsTest, ABoxIsLiftedAboveTheBottomEdgeSettlesBackAndIsNeverLowered) {
     }
 }
 
-TEST_F(PopupsTest, AHoverPopupOpensFromThePointerTowardsTheRoomAndAClickPutsItAway) {
+TEST_F(PopupsTest, AHoverPopupStandsOnTheCanvasWithACornerAtThePointerAndGoesWhenThePointerLeavesItsWidget) {
     Widget& area = screen.Add("Area", Fill());
     area.AddComponent<DrawCardPopupHandler>("UI_error_los").PopupDisplayDelay = 0.5f;
     // Where the pointer rests, and the corner of the popup that is there.
@@ -126,14 +126,20 @@ TEST_F(PopupsTest, AHoverPopupOpensFromThePointerTowardsTheRoomAndAClickPutsItAw
         driver.Wait(0.3);
         ASSERT_TRUE(driver.IsVisible("Popup"));
         EXPECT_EQ(driver.Get("Popup").CanvasRect().At(corner), pointer);
+        EXPECT_EQ(driver.Get("Popup").ParentWidget(), &screen);
         driver.Hover(glm::vec2(-10, -10));
+        EXPECT_FALSE(driver.FindActive("Popup"));
     }
+    // Onto the popup is off its widget.
     driver.Hover(glm::vec2(300, 600));
     driver.Wait(0.6);
-    driver.Click("Popup");
+    driver.Hover(driver.Get("Popup").CanvasCenter());
     EXPECT_FALSE(driver.FindActive("Popup"));
-    driver.Wait(1.0);
-    EXPECT_FALSE(driver.FindActive("Popup")) << "it comes again only with the pointer";
+
+    Widget& note = screen.Add("Note", At(Anchor::TopLeft).Sized(100));
+    note.AddComponent<CloseOnClick>();
+    driver.Click(note);
+    EXPECT_FALSE(note.IsActive());
 }
 
 } // namespace

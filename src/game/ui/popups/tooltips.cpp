@@ -52,11 +52,14 @@ Task PopupHandler::SpawnLater() {
     co_await Delay(PopupDisplayDelay);
     const std::string text = LocalizationHelper::GetUIDescription(LocalizationEntry);
     if (text.empty()) co_return;
-    // Under its owner rather than the canvas: the popup opens at the pointer, and a pointer that moves onto it must
-    // still count as on the owner, or the popup would go the moment it is reached, before it could be clicked away.
-    _currentPopup = Owner().Add<TooltipBox>("Popup");
+    Widget* canvas = Owner().Get<Widget>();
+    while (Widget* parent = canvas->ParentWidget())
+        canvas = parent;
+    if (_currentPopup) _currentPopup->Destroy();
+    _currentPopup = canvas->Add<TooltipBox>("Popup");
+    _currentPopup->Place.MaxSize.x = PopupWidth;
     _currentPopup->Interactive = true;
-    _currentPopup->AddComponent<RepositionPopup>(RoomEndsAt);
+    _currentPopup->AddComponent<RepositionPopup>();
     _currentPopup->AddComponent<CloseOnClick>();
     SetPopupText(*_currentPopup, text);
 }
@@ -70,10 +73,9 @@ void RepositionPopup::Start() {
     Widget& widget = *Owner().Get<Widget>();
     SetHidden(true);
     widget.Place.Pivot = Anchor::TopLeft;
-    widget.Follows = [&widget, roomEndsAt = _roomEndsAt, pointer = PointerOnCanvas()] {
+    widget.Follows = [&widget, pointer = PointerOnCanvas()] {
         const glm::vec2 size = widget.Size();
-        const float right = roomEndsAt ? roomEndsAt->CanvasRect().Max.x : CanvasSize().x;
-        return glm::vec2(pointer.x + size.x > right ? pointer.x - size.x : pointer.x,
+        return glm::vec2(pointer.x + size.x > CanvasSize().x ? pointer.x - size.x : pointer.x,
                          pointer.y - size.y < 0.0f ? pointer.y : pointer.y - size.y);
     };
 }

@@ -38,17 +38,18 @@ private:
     Handle<TooltipBox> _tooltip;
 };
 
-/// Shows an interface text beside the pointer after a delay in game time; nothing if the text is empty. A click on the
-/// popup puts it away until the pointer comes again.
+/// Shows an interface text beside the pointer after a delay in game time; nothing if the text is empty. The popup
+/// stands on the canvas, not in its widget, so it goes as soon as the pointer leaves the widget, onto the popup too; a
+/// tap on it puts it away.
 class PopupHandler : public Component {
 public:
-    explicit PopupHandler(std::string localizationEntry) : LocalizationEntry(std::move(localizationEntry)) {}
+    explicit PopupHandler(std::string localizationEntry, float popupWidth = 480.0f)
+        : LocalizationEntry(std::move(localizationEntry)), PopupWidth(popupWidth) {}
 
     std::string LocalizationEntry;
     float PopupDisplayDelay = 2.0f;
-    /// Where the popup's room ends on the right, when that is short of the canvas's edge: it then opens to the left
-    /// of the pointer rather than over what stands past this widget.
-    const Widget* RoomEndsAt = nullptr;
+    /// The popup's greatest width; its text wraps within it.
+    float PopupWidth;
 
     bool IsShowing() const { return _currentPopup && _currentPopup->IsActive(); }
 
@@ -70,21 +71,15 @@ public:
     using PopupHandler::PopupHandler;
 };
 
-/// Puts a corner of its widget where the pointer was when it started, opening up and to the right where there is room.
-/// It shows only once it has been placed.
+/// Puts a corner of its widget where the pointer was when it started, opening up and to the right, or to the left and
+/// below near the canvas's right and top edges. It shows only once it has been placed.
 class RepositionPopup : public Component {
 public:
-    /// Without a `roomEndsAt`, the popup has room up to the canvas's right edge.
-    explicit RepositionPopup(const Widget* roomEndsAt = nullptr) : _roomEndsAt(roomEndsAt) {}
-
     void SetHidden(bool hidden) { Owner().Get<Widget>()->Opacity = hidden ? 0.0f : 1.0f; }
 
 protected:
     void Start() override;
     void Update() override { SetHidden(false); }
-
-private:
-    const Widget* _roomEndsAt;
 };
 
 /// Lifts its widget, by its `Shift`, just far enough to keep its lowest point above the canvas's bottom edge, and lets

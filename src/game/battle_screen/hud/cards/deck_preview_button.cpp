@@ -9,6 +9,8 @@ namespace {
 
 /// How long the button takes to change its face.
 constexpr float FaceSeconds = 0.5f;
+/// The count's popup, as wide as the room between the count and the end-turn button.
+constexpr float PopupWidth = 160.0f;
 
 } // namespace
 
@@ -18,14 +20,13 @@ DeckPreviewButton::DeckPreviewButton()
       _countBadge(Add<Box>("Badge", At({0.5f, 0.02f}).Pivoted(Anchor::Center).Sized(38, 42),
                            theme::Badge(Color::Hex(0x3a5560)))),
       _cardCount(_countBadge.Add<Label>("Count", Fill(), theme::Number.Sized(22))),
-      // The button's tooltip says what a click does; resting on the count explains the number.
-      _countPopup(_countBadge.AddComponent<DrawCardPopupHandler>("UI_draw_pile")),
+      // The button's tooltip says what a click does; resting on the count explains the number. The popup opens up and
+      // to the right of the pointer: narrow, it stays clear of the end-turn button, which stands that far to the right
+      // at every window shape, and of the hand's costs to the left.
+      _countPopup(_countBadge.AddComponent<DrawCardPopupHandler>("UI_draw_pile", PopupWidth)),
       _tooltip(Add<TooltipBox>("Tooltip", At(Anchor::Top, {0, -32}).Pivoted(Anchor::Bottom))) {
     Place.Size = HexSize(100);
     WithPrompt(ButtonType::SecondaryConfirm);
-    // The undo and end-turn buttons stand just to the right: opening over them, the popup would hide the end of the
-    // turn and take the click meant for it, so it opens towards the hand instead.
-    _countPopup.RoomEndsAt = this;
     _discardIcon.Opacity = 0;
     _tooltip.SetActive(false);
     SetActive(false);

@@ -2,7 +2,6 @@
 
 #include "core/battle/battle_state.h"
 #include "core/battle/board/hex_patterns.h"
-#include "core/battle/target_filter.h"
 #include "core/data/game_constants.h"
 #include "core/util/arrays.h"
 
@@ -33,6 +32,25 @@ HexList WalkableNeighbours(const Pawn& pawn, const Directions& directions) {
             pawn.Battle().BoardManager.IsWalkable(hex))
             hexes.push_back(hex);
     return hexes;
+}
+
+/// Calls `visit` with each hex that the pawn sees along its lines of sight, and the pawn that answers for it.
+template <class Visit>
+void WalkSight(const Pawn& pawn, Visit visit) {
+    const BattleState& state = pawn.Battle();
+    const bool seeThrough = state.GetPlayer(pawn.Owner).HasFlagAll(PlayerFlags::LosSeeThrough);
+    for (const auto direction :
+         Watched(pawn, {pawn.Direction, RotateLeft(pawn.Direction), RotateRight(pawn.Direction)})) {
+        for (const HexCoords hex : Pattern::WalkExistingHexes(
+                 pawn.Coordinates, direction, Config::GameRules::LineOfSightRange, state.BoardManager)) {
+            if (!seeThrough && !state.BoardManager.Visible[hex]) break;
+            const Pawn* other = state.PawnsManager.TryGetPawn(hex);
+            visit(hex, other);
+            // A pawn of another side is a target itself, but hides what is behind it.
+            if (!seeThrough && other && (other->Owner != pawn.Owner || other->HasFlagAny(PawnFlags::BlocksAllLoS)))
+                break;
+        }
+    }
 }
 
 } // namespace
@@ -125,19 +143,8 @@ HexList Pawn::GetFieldsInRearArc() const {
 }
 
 HexList Pawn::GetVisibleTargetFieldsInLos() const {
-    const BattleState& state = Battle();
-    const bool seeThrough = state.GetPlayer(Owner).HasFlagAll(PlayerFlags::LosSeeThrough);
     HexList hexes;
-    for (const auto direction : Watched(*this, {Direction, RotateLeft(Direction), RotateRight(Direction)})) {
-        for (const HexCoords hex : Pattern::WalkExistingHexes(
-                 Coordinates, direction, Config::GameRules::LineOfSightRange, state.BoardManager)) {
-            if (!seeThrough && !state.BoardManager.Visible[hex]) break;
-            hexes.push_back(hex);
-            // A pawn of another side is a target itself, but hides what is behind it.
-            const Pawn* other = seeThrough ? nullptr : state.PawnsManager.TryGetPawn(hex);
-            if (other && (other->Owner != Owner || other->HasFlagAny(PawnFlags::BlocksAllLoS))) break;
-        }
-    }
+    WalkSight(*this, [&](HexCoords hex, const Pawn*) { hexes.push_back(hex); });
     return hexes;
 }
 
@@ -147,10 +154,17 @@ HexList Pawn::GetVisibleTargetFieldsInAttackRange() const {
 }
 
 HexList Pawn::GetAvailableTargets() const {
-    constexpr TargetFilter OtherSides{.Targets = TargetMask::Neutral | TargetMask::Enemy};
     HexList targets;
-    for (const HexCoords hex : GetVisibleTargetFieldsInAttackRange())
-        if (OtherSides.MatchPawn(hex, Owner, Battle().PawnsManager)) targets.push_back(hex);
+    // Each hex is looked up once: the sight walk has already found who stands there.
+    const auto keep = [&](HexCoords hex, const Pawn* other) {
+        if (other && other->Owner != Owner) targets.push_back(hex);
+    };
+    if (HasFlagAny(PawnFlags::BossMask)) return targets;
+    if (IsShooter())
+        WalkSight(*this, keep);
+    else
+        for (const HexCoords hex : GetFieldsInFrontalArc())
+            keep(hex, Battle().PawnsManager.TryGetPawn(hex));
     return targets;
 }
 

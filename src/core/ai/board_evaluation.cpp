@@ -13,9 +13,11 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <utility>
 
 namespace veyrun {
@@ -49,33 +51,54 @@ constexpr auto Around = [] {
     return rings;
 }();
 
-/// For a pawn that watches its rear flanks too or not, and for each facing and cell: the neighbours that it may
-/// strike, and the lines that a shooter there may look along.
-struct WatchTables {
-    using PerFacing = std::array<std::array<std::array<BitBoard, Board::MaxCells>, AllDirections.size()>, 2>;
-    PerFacing Arc{};
-    PerFacing Lines{};
+/// The ways that a pawn strikes or looks along, in the order in which its targets are listed: a vigilant pawn's rear
+/// sides first; then a shooter looks straight ahead before either side, where the arc of any other pawn starts left.
+struct Ways {
+    std::array<Direction, 5> Order{};
+    std::size_t Count = 0;
+
+    constexpr std::span<const Direction> All() const { return {Order.data(), Count}; }
 };
-constexpr WatchTables Watched = [] {
-    WatchTables tables;
-    for (const bool vigilant : {false, true})
-        for (const Direction facing : AllDirections)
-            for (int cell = 0; cell < Board::MaxCells; ++cell) {
+constexpr auto WaysOf = [] {
+    std::array<std::array<std::array<Ways, AllDirections.size()>, 2>, 2> table{};
+    for (const bool shooter : {false, true})
+        for (const bool vigilant : {false, true})
+            for (const Direction facing : AllDirections) {
+                Ways& ways = table[shooter][vigilant][static_cast<std::size_t>(facing)];
                 const Direction back = Opposite(facing);
-                const std::array<Direction, 5> all{facing, RotateLeft(facing), RotateRight(facing), RotateLeft(back),
-                                                   RotateRight(back)};
-                for (std::size_t way = 0; way < (vigilant ? 5u : 3u); ++way) {
-                    HexCoords hex = Board::IdxToCoords(cell);
-                    for (int step = 0; step < Config::GameRules::LineOfSightRange; ++step) {
-                        hex = hex + ToOffset(all[way]);
-                        if (!Board::CoordsValid(hex)) break;
-                        tables.Lines[vigilant][static_cast<std::size_t>(facing)][cell].Set(hex);
-                        if (step == 0) tables.Arc[vigilant][static_cast<std::size_t>(facing)][cell].Set(hex);
-                    }
+                if (vigilant) {
+                    ways.Order[ways.Count++] = RotateLeft(back);
+                    ways.Order[ways.Count++] = RotateRight(back);
                 }
+                for (const Direction way : shooter ? std::array{facing, RotateLeft(facing), RotateRight(facing)}
+                                                   : std::array{RotateLeft(facing), facing, RotateRight(facing)})
+                    ways.Order[ways.Count++] = way;
             }
-    return tables;
+    return table;
 }();
+
+/// For a shooter or not, vigilant or not, and for each facing and cell: every hex that its targets may be on.
+constexpr auto Watched = [] {
+    std::array<std::array<std::array<std::array<BitBoard, Board::MaxCells>, AllDirections.size()>, 2>, 2> table{};
+    for (const bool shooter : {false, true})
+        for (const bool vigilant : {false, true})
+            for (const Direction facing : AllDirections)
+                for (int cell = 0; cell < Board::MaxCells; ++cell)
+                    for (const Direction way : WaysOf[shooter][vigilant][static_cast<std::size_t>(facing)].All()) {
+                        HexCoords hex = Board::IdxToCoords(cell);
+                        for (int step = 0; step < (shooter ? Config::GameRules::LineOfSightRange : 1); ++step) {
+                            hex = hex + ToOffset(way);
+                            if (!Board::CoordsValid(hex)) break;
+                            table[shooter][vigilant][static_cast<std::size_t>(facing)][cell].Set(hex);
+                        }
+                    }
+    return table;
+}();
+
+/// A pawn's targets lie along at most five lines of sight.
+constexpr std::size_t MostTargets = 5 * Config::GameRules::LineOfSightRange;
+/// The targets of every pawn of a board, side by side.
+using TargetBuffer = boost::container::small_vector<HexCoords, 12 * MostTargets>;
 
 /// Each cell of the grid with the cells a step from it, which every pawn's exposure asks for six times. Counted by
 /// the hexes' own distance, not by the hexagon's: a pawn that a board puts past the hexagon is as near as any other.
@@ -89,14 +112,6 @@ constexpr auto OneStepOnGrid = [] {
     }
     return cells;
 }();
-
-/// What a pawn's available targets read of who stands where. Off the grid, or with no facing, anything may count.
-BitBoard TargetsSeenBy(const Pawn& pawn) {
-    if (!Board::CoordsValid(pawn.Coordinates) || !IsValid(pawn.Direction)) return Grid;
-    const auto& table = pawn.IsShooter() ? Watched.Lines : Watched.Arc;
-    return table[pawn.HasFlagAny(PawnFlags::Vigilant)][static_cast<std::size_t>(pawn.Direction)]
-                [Board::CoordsToIdx(pawn.Coordinates)];
-}
 
 /// Off the grid, what is near is not known, so all of it counts.
 BitBoard WithinOne(HexCoords hex) {
@@ -139,6 +154,10 @@ public:
     /// As `PawnsManager::GetPawn`: the first pawn on the hex that is not hidden.
     const Pawn* ShownAt(HexCoords hex) const { return _shownSet[hex] ? _shown[Board::CoordsToIdx(hex)] : nullptr; }
     BitBoard AnsweredBy(PlayerId side) const { return _answeredBy[static_cast<std::size_t>(side)]; }
+    /// The hexes on which a pawn of another side answers.
+    BitBoard AnsweredByOthersThan(PlayerId side) const {
+        return (_answeredBy[0] | _answeredBy[1] | _answeredBy[2]) & ~AnsweredBy(side);
+    }
     BitBoard Blocking() const { return _blocking; }
 
 private:
@@ -215,6 +234,20 @@ struct Onlooker {
 };
 using OnlookerList = boost::container::small_vector<Onlooker, 12>;
 
+/// The steps of a walk, and every hex whose being open to it, or being one that it may end on, could have made them
+/// any other.
+struct Walk {
+    int Steps = 0;
+    BitBoard Reads;
+};
+
+/// How open a pawn's flanks are and what enemies it faces, with what each reads besides the pawn itself: who stands
+/// next to it and where the enemies stand two hexes round, and the enemies in the wedge ahead of it.
+struct Facing {
+    float Exposure = 0, Ahead = 0;
+    BitBoard Near, Round, Wedge;
+};
+
 /// Where a pawn stands and what it is: what each of its kept terms reads of the pawn itself. Asked three times for
 /// each pawn of each board, so it compares as three words.
 class PawnPlace {
@@ -247,6 +280,9 @@ struct BoardChanges {
     /// For each side, the hexes on which it has an onlooker that came, left or changed; every hex when the side's
     /// pawns are not the same ones in the same order, which is the order in which their shares are added.
     std::array<BitBoard, PlayerCount> Onlookers{Grid, Grid, Grid};
+    /// The hexes that became open or closed to a walk around everyone, to one past the searching side, and the hexes
+    /// that its hunters came to or left.
+    BitBoard Open = Grid, Passing = Grid, Hunters = Grid;
 };
 
 /// Who stands where on a board, as the next board is compared with it.
@@ -258,6 +294,7 @@ struct Standing {
     BitBoard Blocking;
     std::array<BitBoard, PlayerCount> SideHexes;
     std::array<OnlookerList, PlayerCount> Onlookers;
+    BitBoard Open, Passing, Hunters;
 };
 
 /// The hexes on which the onlookers differ, or every hex when they are not the same pawns in the same order.
@@ -292,10 +329,10 @@ public:
     /// Room for every pawn, so that what `Recall` returns stays where it is during an evaluation.
     void Reserve(int pawnIds) {
         const auto size = static_cast<std::size_t>(pawnIds);
-        if (Targets.size() >= size) return;
-        Targets.resize(size);
-        Exposures.resize(size);
-        Ahead.resize(size);
+        if (Facings.size() >= size) return;
+        Facings.resize(size);
+        Approaches.resize(size);
+        Hunts.resize(size);
     }
 
     /// Where the next board is told before it starts; its onlookers are to be added.
@@ -322,6 +359,9 @@ public:
             changes.SideHexes[side] = now.SideHexes[side] ^ was.SideHexes[side];
             changes.Onlookers[side] = OnlookerChanges(was.Onlookers[side], now.Onlookers[side]);
         }
+        changes.Open = now.Open ^ was.Open;
+        changes.Passing = now.Passing ^ was.Passing;
+        changes.Hunters = now.Hunters ^ was.Hunters;
     }
 
     /// The value kept for the pawn, worked out again first unless the pawn stands as it did and none of the boards
@@ -330,7 +370,13 @@ public:
     const V& Recall(std::vector<Entry<V>>& entries, const Pawn& pawn, const PawnPlace& place, Touches touches,
                     Compute compute) {
         Entry<V>& entry = entries[static_cast<std::size_t>(pawn.Handle.Id)];
-        if (entry.Place != place || !HeldSince(entry.Board, touches)) {
+        const auto touched = [&](const BoardChanges& changes) {
+            if constexpr (std::is_invocable_v<Touches, const BoardChanges&, const V&>)
+                return touches(changes, entry.Value);
+            else
+                return touches(changes);
+        };
+        if (entry.Place != place || !HeldSince(entry.Board, touched)) {
             entry.Value = compute();
             entry.Place = place;
         }
@@ -338,9 +384,22 @@ public:
         return entry.Value;
     }
 
-    std::vector<Entry<HexList>> Targets;
-    std::vector<Entry<float>> Exposures;
-    std::vector<Entry<float>> Ahead;
+    /// Shows `visit` what each board since `board` changed; false when that is no longer remembered.
+    template <class Visit>
+    bool Since(std::uint32_t board, Visit visit) const {
+        if (board == 0 || board + Remembered <= _board) return false;
+        for (std::uint32_t later = board + 1; later <= _board; ++later)
+            visit(_changes[later % Remembered]);
+        return true;
+    }
+
+    /// Marks a kept value as checked on the board being scored.
+    void Checked(std::uint32_t& board) const { board = _board; }
+
+    std::vector<Entry<Facing>> Facings;
+    /// By the pawn that walks, and by the kill goal's pawn that is walked from.
+    std::vector<Entry<Walk>> Approaches;
+    std::vector<Entry<Walk>> Hunts;
     /// The worth of the shaped hexes, which change far less often than pawns move.
     std::optional<std::pair<decltype(BoardManager::Shaped), PlayerId>> ShapedKey;
     float Shaped = 0;
@@ -368,7 +427,8 @@ private:
 /// Who stands where, gathered once for all the terms of an evaluation.
 class Positions {
 public:
-    Positions(const BattleState& state, PawnTermMemo* memo)
+    /// `hunting` is the side whose pawns the kill goals are walked to.
+    Positions(const BattleState& state, PawnTermMemo* memo, PlayerId hunting)
         : _state(state), _memo(memo), _everyone(state.PawnsManager.Pawns()), _occupants(state, _everyone) {
         Standing* standing = _memo ? &_memo->Next() : nullptr;
         for (const PlayerId side : {PlayerId::One, PlayerId::Two, PlayerId::Neutral}) {
@@ -387,8 +447,15 @@ public:
             standing->AnsweredBy[idx] = _occupants.AnsweredBy(side);
             standing->SeeThrough[idx] = state.GetPlayer(side).HasFlagAll(PlayerFlags::LosSeeThrough);
         }
+        _open = state.BoardManager.Walkable & ~_occupied;
+        _passing = PassingPawnsOf(hunting);
+        for (const Pawn* pawn : PawnsOf(hunting))
+            if (!pawn->TempWasShooter()) _hunters.Set(pawn->Coordinates);
         if (!standing) return;
         _memo->Reserve(state.NextPawnId());
+        standing->Open = _open;
+        standing->Passing = _passing;
+        standing->Hunters = _hunters;
         standing->Exists = state.BoardManager.Exists;
         standing->Walkable = state.BoardManager.Walkable;
         standing->Visible = state.BoardManager.Visible;
@@ -403,30 +470,48 @@ public:
     BitBoard HexesOf(PlayerId side) const { return _sides[static_cast<std::size_t>(side)].Hexes; }
     BitBoard Occupied() const { return _occupied; }
     const Occupants& Answers() const { return _occupants; }
-    bool KeepsTerms() const { return _memo != nullptr; }
+    /// The walkable hexes that nobody stands on.
+    BitBoard Open() const { return _open; }
+    /// What `Pathfinding::Passable` gives for a walk that passes the hunting side's pawns.
+    BitBoard Passing() const { return _passing; }
+    /// The hexes from which the hunting side's pawns close in on a kill goal; shooters hunt from afar.
+    BitBoard Hunters() const { return _hunters; }
 
     /// How well a pawn faces: below zero for open flanks, a little above for the enemies ahead of it.
     float RotationPenalty(const Pawn& rotated) const {
         if (!_memo) return Exposure(rotated) + EnemiesAhead(rotated) / 100;
-        const PawnPlace place(rotated);
-        return RecallExposure(rotated, place) + RecallEnemiesAhead(rotated, place) / 100;
+        return RecallFacing(rotated);
     }
 
-    /// The pawn's own, or a view of what the memo keeps, which lasts as long as this does.
-    // `Pawn::GetAvailableTargets` reads the pawn, the board, and who answers for the hexes it may see: along the lines
-    // that it watches for a shooter, on the neighbours that it watches for any other pawn.
-    std::span<const HexCoords> AvailableTargets(const Pawn& pawn, HexList& own) const {
-        if (!_memo) {
-            own = pawn.GetAvailableTargets();
-            return {own.data(), own.size()};
+    /// Appends `Pawn::GetAvailableTargets` to `out`, read from who answers for each hex, which is looked at once.
+    void AvailableTargets(const Pawn& pawn, TargetBuffer& out) const {
+        if (!_memo || !Board::CoordsValid(pawn.Coordinates) || !IsValid(pawn.Direction)) {
+            const HexList own = pawn.GetAvailableTargets();
+            out.insert(out.end(), own.begin(), own.end());
+            return;
         }
-        const BitBoard seen = TargetsSeenBy(pawn);
-        const HexList& targets = _memo->Recall(
-            _memo->Targets, pawn, PawnPlace(pawn),
-            [&](const BoardChanges& changes) { return changes.Ground || changes.Standing.Compare(seen); },
-            [&] { return pawn.GetAvailableTargets(); });
-        assert(targets == pawn.GetAvailableTargets() && "the targets read something that their changes leave out");
-        return {targets.data(), targets.size()};
+        if (pawn.HasFlagAny(PawnFlags::BossMask)) return;
+        const bool shooter = pawn.IsShooter(), vigilant = pawn.HasFlagAny(PawnFlags::Vigilant);
+        const auto facing = static_cast<std::size_t>(pawn.Direction);
+        const BitBoard others = _occupants.AnsweredByOthersThan(pawn.Owner);
+        // Most pawns have nobody of another side within reach at all.
+        if (!Watched[shooter][vigilant][facing][Board::CoordsToIdx(pawn.Coordinates)].Compare(others)) return;
+        [[maybe_unused]] const std::size_t first = out.size();
+        const BoardManager& board = _state.BoardManager;
+        const bool seeThrough = shooter && _state.GetPlayer(pawn.Owner).HasFlagAll(PlayerFlags::LosSeeThrough);
+        for (const Direction way : WaysOf[shooter][vigilant][facing].All()) {
+            HexCoords hex = pawn.Coordinates;
+            for (int step = 0; step < (shooter ? Config::GameRules::LineOfSightRange : 1); ++step) {
+                hex = hex + ToOffset(way);
+                if (!Board::CoordsValid(hex) || !(shooter ? board.Exists : board.Walkable)[hex]) break;
+                if (shooter && !seeThrough && !board.Visible[hex]) break;
+                if (others[hex]) out.push_back(hex);
+                // A pawn of another side is a target itself, but hides what is behind it.
+                if (!seeThrough && (others[hex] || _occupants.Blocking()[hex])) break;
+            }
+        }
+        assert(std::ranges::equal(std::span(out.data(), out.size()).subspan(first), pawn.GetAvailableTargets()) &&
+               "the targets read otherwise than the pawn's own");
     }
 
 private:
@@ -435,32 +520,42 @@ private:
         BitBoard Hexes;
     };
 
-    // The exposure reads the pawn, the ground and who stands next to it, and the enemies two hexes round.
-    float RecallExposure(const Pawn& pawn, const PawnPlace& place) const {
-        // A boss's body answers for its parts, wherever they stand.
-        if (pawn.HasFlagAny(PawnFlags::BossBody)) return Exposure(pawn);
-        const BitBoard near = WithinOne(pawn.Coordinates), round = WithinTwo(pawn.Coordinates);
-        const auto enemy = static_cast<std::size_t>(GetEnemy(pawn.Owner));
-        const float exposure = _memo->Recall(
-            _memo->Exposures, pawn, place,
-            [&](const BoardChanges& changes) {
-                return changes.Ground || changes.Standing.Compare(near) || changes.SideHexes[enemy].Compare(round);
-            },
-            [&] { return Exposure(pawn); });
-        assert(exposure == Exposure(pawn) && "the exposure reads something that its changes leave out");
-        return exposure;
+    BitBoard PassingPawnsOf(PlayerId side) const {
+        BitBoard passable = _state.BoardManager.Walkable;
+        for (const Pawn* pawn : _everyone)
+            if (side == PlayerId::Invalid || (pawn->Owner != side && pawn->PossibleToMoveByOwner()))
+                passable.Clear(pawn->Coordinates);
+        assert(passable == Pathfinding::Passable(_state.BoardManager, _state.PawnsManager, side));
+        return passable;
     }
 
-    // The enemies ahead read the pawn's place and facing, and the enemies in the wedge in front of it.
-    float RecallEnemiesAhead(const Pawn& pawn, const PawnPlace& place) const {
-        const BitBoard ahead = SeenAhead(pawn.Coordinates, pawn.Direction);
+    // Both terms are kept in one entry, so that a pawn that nothing came near is checked once.
+    float RecallFacing(const Pawn& pawn) const {
+        PawnTermMemo::Entry<Facing>& entry = _memo->Facings[static_cast<std::size_t>(pawn.Handle.Id)];
+        Facing& kept = entry.Value;
+        const PawnPlace place(pawn);
         const auto enemy = static_cast<std::size_t>(GetEnemy(pawn.Owner));
-        const float value = _memo->Recall(
-            _memo->Ahead, pawn, place,
-            [&](const BoardChanges& changes) { return changes.Onlookers[enemy].Compare(ahead); },
-            [&] { return EnemiesAhead(pawn); });
-        assert(value == EnemiesAhead(pawn) && "the enemies ahead read something that their changes leave out");
-        return value;
+        const bool placed = entry.Place == place;
+        // A boss's body answers for its parts, wherever they stand.
+        bool exposureHeld = placed && !pawn.HasFlagAny(PawnFlags::BossBody), aheadHeld = placed;
+        if (placed && !_memo->Since(entry.Board, [&](const BoardChanges& changes) {
+                exposureHeld = exposureHeld && !changes.Ground && !changes.Standing.Compare(kept.Near) &&
+                               !changes.SideHexes[enemy].Compare(kept.Round);
+                aheadHeld = aheadHeld && !changes.Onlookers[enemy].Compare(kept.Wedge);
+            }))
+            exposureHeld = aheadHeld = false;
+        if (!placed || entry.Board == 0) {
+            kept.Near = WithinOne(pawn.Coordinates);
+            kept.Round = WithinTwo(pawn.Coordinates);
+            kept.Wedge = SeenAhead(pawn.Coordinates, pawn.Direction);
+            entry.Place = place;
+        }
+        if (!exposureHeld) kept.Exposure = Exposure(pawn);
+        if (!aheadHeld) kept.Ahead = EnemiesAhead(pawn);
+        _memo->Checked(entry.Board);
+        assert(kept.Exposure == Exposure(pawn) && "the exposure reads something that its changes leave out");
+        assert(kept.Ahead == EnemiesAhead(pawn) && "the enemies ahead read something that their changes leave out");
+        return kept.Exposure + kept.Ahead / 100;
     }
 
     /// What each neighbouring hex could do to the pawn; those at its back weigh more.
@@ -510,7 +605,7 @@ private:
     PawnList _everyone;
     Occupants _occupants;
     std::array<Side, PlayerCount> _sides;
-    BitBoard _occupied;
+    BitBoard _occupied, _open, _passing, _hunters;
 };
 
 /// What each pawn can do to others, and they to it, without moving.
@@ -528,19 +623,17 @@ public:
     /// the strongest, choose first.
     Threats(const BattleState& state, const Positions& positions, PlayerId side) : _entries(state.NextPawnId()) {
         boost::container::small_vector<Attacker, 12> attackers;
-        const PawnList& pawns = positions.Everyone();
-        // Targets that are not kept are each pawn's own, and must last until they are assigned.
-        boost::container::small_vector<HexList, 20> owned(positions.KeepsTerms() ? 0 : pawns.size());
-        HexList kept;
-        for (std::size_t i = 0; i < pawns.size(); ++i) {
-            if (pawns[i]->Owner == side && !pawns[i]->CanAttack()) continue;
-            const Attacker attacker{pawns[i], positions.AvailableTargets(*pawns[i], owned.empty() ? kept : owned[i]),
-                                    pawns[i]->EffectiveAttack()};
-            if (!attacker.Targets.empty())
+        TargetBuffer targets;
+        for (const Pawn* pawn : positions.Everyone()) {
+            if (pawn->Owner == side && !pawn->CanAttack()) continue;
+            const std::size_t first = targets.size();
+            positions.AvailableTargets(*pawn, targets);
+            const Attacker attacker{pawn, first, targets.size() - first, pawn->EffectiveAttack()};
+            if (attacker.Count > 0)
                 attackers.insert(std::ranges::upper_bound(attackers, attacker, ChoosesBefore), attacker);
         }
         for (const Attacker& attacker : attackers)
-            Assign(positions.Answers(), attacker);
+            Assign(positions.Answers(), attacker, std::span(targets.data() + attacker.First, attacker.Count));
     }
 
     const Entry& Of(const Pawn& pawn) const { return _entries[pawn.Handle.Id]; }
@@ -548,21 +641,22 @@ public:
 private:
     struct Attacker {
         const veyrun::Pawn* Pawn;
-        std::span<const HexCoords> Targets;
+        /// Where its targets lie among those of the board.
+        std::size_t First = 0, Count = 0;
         int Attack = 0;
     };
 
     static bool ChoosesBefore(const Attacker& a, const Attacker& b) {
-        if (a.Targets.size() != b.Targets.size()) return a.Targets.size() < b.Targets.size();
+        if (a.Count != b.Count) return a.Count < b.Count;
         return a.Attack > b.Attack;
     }
 
-    void Assign(const Occupants& occupants, const Attacker& attacker) {
+    void Assign(const Occupants& occupants, const Attacker& attacker, std::span<const HexCoords> targets) {
         const int attack = attacker.Attack;
         Entry& own = _entries[attacker.Pawn->Handle.Id];
         Entry* chosen = nullptr;
         int bestDamage = 0;
-        for (const HexCoords hex : attacker.Targets) {
+        for (const HexCoords hex : targets) {
             const Pawn* defender = occupants.ShownAt(hex);
             if (!defender) continue;
             Entry& target = _entries[defender->Handle.Id];
@@ -603,16 +697,18 @@ public:
         return WithNeighbours(reached & (passable | BitBoard(start))) | reached;
     }
 
-    /// The steps to the nearest of `targets`: what the field would give, without keeping the rings.
-    static int Nearest(BitBoard passable, HexCoords start, BitBoard targets) {
+    /// The steps to the nearest of `targets`: what the field would give, without keeping the rings. Each ring grows
+    /// from the open hexes of the one before, and the walk ends on the first that meets a target, so what it reads
+    /// lies within the last ring reached.
+    static Walk Nearest(BitBoard passable, HexCoords start, BitBoard targets) {
         BitBoard reached(start);
         for (int steps = 0; steps <= Pathfinding::MaxSteps; ++steps) {
-            if (reached.Compare(targets)) return steps;
+            if (reached.Compare(targets)) return {steps, reached};
             const BitBoard next = Grow(reached, passable, start);
             if (next == reached) break;
             reached = next;
         }
-        return Pathfinding::Unreachable;
+        return {Pathfinding::Unreachable, reached};
     }
 
     int To(HexCoords hex) const {
@@ -625,6 +721,26 @@ private:
     std::array<BitBoard, Pathfinding::MaxSteps + 1> _touched;
     int _steps = 0;
 };
+
+/// `Pathfinding::WalkDistance` from one hex. Its rings grow over the hexes that are open or targets, so what it reads
+/// lies within a step of the last ring reached.
+Walk Hunt(BitBoard passable, HexCoords start, BitBoard targets) {
+    const BitBoard allowed = passable | BitBoard(start) | targets;
+    BitBoard reached(start);
+    int steps = 0;
+    for (; steps <= Pathfinding::MaxSteps; ++steps) {
+        if (reached.Compare(targets)) break;
+        const BitBoard before = reached;
+        reached.Expand(allowed);
+        if (reached == before) {
+            steps = Pathfinding::MaxSteps + 1;
+            break;
+        }
+    }
+    BitBoard reads = reached;
+    reads.Expand(Grid);
+    return {steps > Pathfinding::MaxSteps ? Pathfinding::Unreachable : steps, reads};
+}
 
 /// The roots of the stack counts that occur, worked out once: a pawn's score takes six of them.
 const std::array<float, 64> Roots = [] {
@@ -642,10 +758,8 @@ float Root(int stacks) {
 class ScoreContext {
 public:
     ScoreContext(const BattleState& state, const AIWeights& weights, const TurnGoals& goals, PawnTermMemo* memo)
-        : _state(state), _weights(weights), _goals(goals), _memo(memo), _positions(state, memo),
-          _threats(state, _positions, goals.Side),
-          _passingAllies(PassingAllies(state, _positions.Everyone(), goals.Side)),
-          _hunters(Hunters(_positions.PawnsOf(goals.Side))) {}
+        : _state(state), _weights(weights), _goals(goals), _memo(memo), _positions(state, memo, goals.Side),
+          _threats(state, _positions, goals.Side) {}
 
     float Evaluate() const {
         const Player& player = _state.CurrentPlayer();
@@ -655,24 +769,6 @@ public:
     }
 
 private:
-    /// What `Pathfinding::Passable` gives for a walk that passes `side`'s pawns, from the pawns already gathered.
-    static BitBoard PassingAllies(const BattleState& state, const PawnList& everyone, PlayerId side) {
-        BitBoard passable = state.BoardManager.Walkable;
-        for (const Pawn* pawn : everyone)
-            if (side == PlayerId::Invalid || (pawn->Owner != side && pawn->PossibleToMoveByOwner()))
-                passable.Clear(pawn->Coordinates);
-        assert(passable == Pathfinding::Passable(state.BoardManager, state.PawnsManager, side));
-        return passable;
-    }
-
-    /// The hexes from which the searching side's pawns close in on a kill goal; shooters hunt from afar.
-    static BitBoard Hunters(const PawnList& side) {
-        BitBoard hexes;
-        for (const Pawn* pawn : side)
-            if (!pawn->TempWasShooter()) hexes.Set(pawn->Coordinates);
-        return hexes;
-    }
-
     float ScorePawns(const Player& player, Stance stance) const {
         float score = player.CombatValueScoreSink * _weights.CombatValueLayer +
                       player.PositioningScoreSink * _weights.PositioningLayer;
@@ -734,18 +830,22 @@ private:
     }
 
     float ScoreApproach(const Pawn& attacker) const {
-        const BitBoard aroundAll = _state.BoardManager.Walkable & ~_positions.Occupied();
+        const BitBoard aroundAll = _positions.Open();
         const PlayerId enemy = GetEnemy(attacker.Owner);
         float distance = 20;
-        if ((aroundAll & ~_passingAllies).IsEmpty()) {
+        if ((aroundAll & ~_positions.Passing()).IsEmpty()) {
             // Every hex open to a walk around everyone is open to one past allies too, so no enemy is nearer around
             // everyone; with a weight below 1 the walk past allies never decides, and the nearest enemy is the answer.
             static_assert(Config::AIDirectDistanceWeight <= 1);
-            const int steps = DistanceField::Nearest(aroundAll, attacker.Coordinates, _positions.HexesOf(enemy));
+            const auto walk = [&] {
+                return DistanceField::Nearest(aroundAll, attacker.Coordinates, _positions.HexesOf(enemy));
+            };
+            const int steps = _memo ? RecallWalk(_memo->Approaches, attacker, enemy, walk).Steps : walk().Steps;
+            assert(steps == walk().Steps && "the approach reads something that its changes leave out");
             distance = std::min(distance, static_cast<float>(steps));
         } else {
             const DistanceField around(aroundAll, attacker.Coordinates);
-            const DistanceField pastAllies(_passingAllies, attacker.Coordinates);
+            const DistanceField pastAllies(_positions.Passing(), attacker.Coordinates);
             for (const Pawn* foe : _positions.PawnsOf(enemy))
                 distance = std::min(distance, std::max(static_cast<float>(around.To(foe->Coordinates)),
                                                        Config::AIDirectDistanceWeight *
@@ -758,9 +858,12 @@ private:
 
     float ScoreLandshapedFields(PlayerId player) const {
         if (!_memo) return ScoreShapedHexes(player);
-        const std::pair key{_state.BoardManager.Shaped, player};
-        if (_memo->ShapedKey != key) {
-            _memo->ShapedKey = key;
+        const auto& shaped = _state.BoardManager.Shaped;
+        // Compared as bytes: a cell at a time, the comparison cost more than the sum that it spares.
+        static_assert(std::has_unique_object_representations_v<std::remove_cvref_t<decltype(shaped)>>);
+        if (!_memo->ShapedKey || _memo->ShapedKey->second != player ||
+            std::memcmp(_memo->ShapedKey->first.data(), shaped.data(), sizeof shaped) != 0) {
+            _memo->ShapedKey = {shaped, player};
             _memo->Shaped = ScoreShapedHexes(player);
         }
         assert(_memo->Shaped == ScoreShapedHexes(player));
@@ -801,8 +904,12 @@ private:
             // This is the walk of `Distance().FromPawn(*pawn, _goals.Side).ToClosestNonShooter(_goals.Side)`, whose
             // blockers are those that the hunters' side ignores, read from the two sets this board already holds:
             // made afresh for each goal of each board scored, they cost an enemy turn a ninth more work.
-            const int distance =
-                std::max(1, Pathfinding::WalkDistance(_passingAllies, BitBoard(pawn->Coordinates), _hunters));
+            const auto walk = [&] { return Hunt(_positions.Passing(), pawn->Coordinates, _positions.Hunters()); };
+            const int steps = _memo ? RecallHunt(*pawn, walk).Steps : walk().Steps;
+            assert(steps == Pathfinding::WalkDistance(_positions.Passing(), BitBoard(pawn->Coordinates),
+                                                      _positions.Hunters()) &&
+                   "the hunt reads something that its changes leave out");
+            const int distance = std::max(1, steps);
             assert(distance ==
                        std::max(1, _state.Distance().FromPawn(*pawn, _goals.Side).ToClosestNonShooter(_goals.Side)) &&
                    "the kept sets walk otherwise than the battle's own distances");
@@ -813,14 +920,36 @@ private:
         return score;
     }
 
+    // A walk around everyone to the nearest enemy reads where nobody stands and where the enemies stand.
+    template <class Compute>
+    Walk RecallWalk(std::vector<PawnTermMemo::Entry<Walk>>& entries, const Pawn& walker, PlayerId enemy,
+                    Compute compute) const {
+        const auto side = static_cast<std::size_t>(enemy);
+        return _memo->Recall(
+            entries, walker, PawnPlace(walker),
+            [&](const BoardChanges& changes, const Walk& kept) {
+                return changes.Open.Compare(kept.Reads) || changes.SideHexes[side].Compare(kept.Reads);
+            },
+            compute);
+    }
+
+    // The hunt of a goal reads the hexes open to the hunting side, and where its hunters stand.
+    template <class Compute>
+    Walk RecallHunt(const Pawn& goal, Compute compute) const {
+        return _memo->Recall(
+            _memo->Hunts, goal, PawnPlace(goal),
+            [&](const BoardChanges& changes, const Walk& kept) {
+                return changes.Passing.Compare(kept.Reads) || changes.Hunters.Compare(kept.Reads);
+            },
+            compute);
+    }
+
     const BattleState& _state;
     const AIWeights& _weights;
     const TurnGoals& _goals;
     PawnTermMemo* _memo;
     Positions _positions;
     Threats _threats;
-    BitBoard _passingAllies;
-    BitBoard _hunters;
 };
 
 } // namespace
@@ -867,7 +996,7 @@ float BoardEvaluator::operator()(const BattleState& state) const {
 }
 
 float EvaluateRunAway(const BattleState& state, const NeutralAiRunAway& params) {
-    const Positions positions(state, nullptr);
+    const Positions positions(state, nullptr, PlayerId::Neutral);
     const PawnList& everyone = positions.Everyone();
     float score = 0;
     for (const Pawn* runner : positions.PawnsOf(PlayerId::Neutral)) {

@@ -274,6 +274,52 @@ TEST_F(EnemyAI, KeptTermsFollowTheEnemiesAheadAndTheBoardsThatAPawnWasPassedOver
     }
 }
 
+// A melee pawn's walk to its nearest enemy, and each kill goal's hunt, are kept while nothing opens or closes within
+// what the walk reached: they follow a pawn that steps into the way or leaves it, ground that gives out, an enemy that
+// is rooted (which opens its hex to the hunt without moving) and a hunter that turns shooter. Each change moves the
+// score, so a walk that was kept where it should not be shows.
+TEST_F(EnemyAI, KeptWalksFollowWhatOpensOrClosesWithinTheirReach) {
+    // The middle row is the only way across.
+    for (int x = 1; x <= 5; ++x)
+        for (const int y : {2, 4})
+            State.BoardManager.Walkable.Clear(HexCoords{x, y});
+    Place(Db.Soldier, Two, {0, 3}, Dir3);
+    Pawn& hunter = Place(Db.Soldier, Two, {0, 5}, Dir2);
+    Pawn& goal = Place(Db.Soldier, One, {6, 3}, Dir6);
+    Pawn& guard = Place(Db.Soldier, One, {4, 3}, Dir6);
+    Pawn& stray = Place(Db.Dummy, PlayerId::Neutral, {3, 0});
+    const BoardEvaluator evaluate(Config.Enemy.Params, TurnGoals::Create(State, Config.Enemy));
+    float before = evaluate(State);
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a pawn steps into the way",
+         [&] {
+             stray.Move({2, 3}, Dir1);
+         }},
+        {"it steps out again",
+         [&] {
+             stray.Move({3, 0}, Dir1);
+         }},
+        {"an enemy in the way is rooted", [&] { guard.SetFlag(PawnFlags::Immobile); }},
+        {"a hunter turns shooter", [&] { hunter.SetFlag(PawnFlags::Shooter | PawnFlags::TempWasShooter); }},
+        {"the goal steps nearer",
+         [&] {
+             goal.Move({5, 3}, Dir6);
+         }},
+        {"the ground on the way gives out",
+         [&] {
+             State.BoardManager.Walkable.Clear(HexCoords{2, 3});
+         }},
+    };
+    for (const auto& [change, apply] : changes) {
+        apply();
+        const float fresh = EvaluateBoard(State, Config.Enemy.Params, TurnGoals::Create(State, Config.Enemy));
+        EXPECT_NE(fresh, before) << change;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(evaluate(State)), std::bit_cast<std::uint32_t>(fresh)) << change;
+        before = fresh;
+    }
+}
+
 TEST_F(EnemyAI, ADuelScoresAsTheSumOfItsTerms) {
     Place(Db.Soldier, Two, {3, 3}, Dir3).Health = 2;
     Place(Db.Soldier, One, {4, 3}, Dir3).ModifierStacks.Shield = 4;

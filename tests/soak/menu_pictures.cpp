@@ -33,6 +33,12 @@ public:
         Save("selection_lesson");
         _driver.Use("Lesson");
         Save("selection_newcomer");
+        // The mode's switch halfway through its turn, then turned over.
+        _driver.Use("ModeSwitch");
+        _driver.Wait(0.3);
+        _job.Save(_driver, fmt::format("{}_selection_newcomer_turning", _prefix));
+        Save("selection_newcomer_relaxed");
+        _driver.Use("ModeSwitch");
 
         BecomeVeteran();
         RunPlayer::Prepare();

@@ -10,6 +10,7 @@
 #include "core/save/player_profile.h"
 #include "core/save/save_game_system.h"
 #include "game/menus/selection/character_widgets.h"
+#include "game/menus/selection/chill_mode_button.h"
 #include "game/menus/shared_menus.h"
 #include "support/base/log_capture.h"
 #include "support/game/menus_driver.h"
@@ -198,6 +199,37 @@ TEST(DifficultyTree, InRelaxedModeTheMasteriesFadeAwayAfterTheTreeIsShown) {
     driver.Wait(1);
     EXPECT_EQ(masteries.Opacity, 0);
     EXPECT_FALSE(masteries.Interactive);
+}
+
+// Before the first chapter there is nothing but the mode to choose, and its switch is one button.
+TEST(DifficultyTree, WithNothingElseToChooseTheModeIsOneButtonThatTurnsOverToTheChosenMode) {
+    MenusDriver driver({.Input = InputDevice::Gamepad});
+    ShowSelection(driver);
+    while (driver.FindActive("Lesson"))
+        driver.Press(PadButton::South);
+    const DifficultyInfo& chosen = PlayerProfile::Current().DifficultySettings;
+    ASSERT_FALSE(chosen.RelaxedMode);
+    EXPECT_FALSE(driver.IsVisible("Selection/Tree/Journey") || driver.IsVisible("Selection/Tree/Relaxed"));
+    auto& button = driver.Get<ChillModeButton>("Selection/Tree/ModeSwitch");
+    EXPECT_EQ(driver.Focused(), &button);
+    const Color journeyGlass = button.Look.Rest.Fill.From;
+
+    for (const bool relaxed : {true, false}) {
+        SCOPED_TRACE(relaxed);
+        driver.Press(PadButton::South);
+        EXPECT_EQ(chosen.RelaxedMode, relaxed);
+        EXPECT_EQ(button.Look.Rest.Fill.From == journeyGlass, !relaxed);
+        driver.Wait(0.35);
+        // Halfway over, neither face shows.
+        EXPECT_GT(button.Angle, 45);
+        EXPECT_LT(button.Angle, 135);
+        EXPECT_LT(button.ChillTextOpacity() + button.JourneyTextOpacity(), 0.5f);
+        driver.Wait(0.6);
+        EXPECT_EQ(button.Angle, relaxed ? 180 : 0);
+        EXPECT_EQ(button.ChillTextOpacity(), relaxed ? 1 : 0);
+        EXPECT_EQ(button.JourneyTextOpacity(), relaxed ? 0 : 1);
+        EXPECT_THAT(driver.VisibleText(button), HasSubstr(relaxed ? "Relaxed" : "Journey"));
+    }
 }
 
 // A stop at a refuge has no name but is no fault; a map whose node points past its lists is one, said in its own words.

@@ -6,6 +6,7 @@
 #include "core/save/save_game_system.h"
 #include "engine/canvas/painter.h"
 #include "game/menus/menu_widgets.h"
+#include "game/menus/selection/chill_mode_button.h"
 #include "game/menus/shared_menus.h"
 #include "game/ui/controls/mirel_toggle.h"
 
@@ -67,17 +68,25 @@ DifficultyTree::DifficultyTree()
     : Box(theme::Panel, Column(12).Padded({32, 24})), _tooltip(Add<MenuTooltip>("Tooltip")) {
     Place = Width(680);
     BlocksPointer = true;
-    Widget& modes = Add("Modes", Grid(2, glm::vec2(Auto), {16, 0}));
-    modes.AddComponent<MirelToggleGroup>(MirelToggleGroup::Kind::AlwaysOne);
-    _journeyModeButton = &AddMode(modes, false);
-    _chillModeButton = &AddMode(modes, true);
+    _modes = &Add("Modes", Grid(2, glm::vec2(Auto), {16, 0}));
+    _modes->AddComponent<MirelToggleGroup>(MirelToggleGroup::Kind::AlwaysOne);
+    _journeyModeButton = &AddMode(*_modes, false);
+    _chillModeButton = &AddMode(*_modes, true);
 
     _modeRoot = &Add("Mode", Column(24).Padded({24, 32}));
     const auto light = [](Painter& painter, const Rect& area) {
         painter.DrawGlow(Rect::Around(area.Center(), glm::vec2(area.Height() * 1.4f)), theme::Gold.WithAlpha(0.25f));
     };
-    _modeEmblem = &_modeRoot->Add<Drawing>("Light", Height(360), light)
-                       .Add<Image>("Emblem", At(Anchor::Center).Sized(240), ModeIcon(false), theme::GoldFrame);
+    _chillModeSwitch =
+        &_modeRoot->Add<Drawing>("Light", Height(360), light).Add<ChillModeButton>("ModeSwitch", At(Anchor::Center));
+    _chillModeSwitch->Init(
+        [this] {
+            Change([](PlayerProfile& profile) {
+                profile.DifficultySettings.RelaxedMode = !profile.DifficultySettings.RelaxedMode;
+            });
+        },
+        [this] { ExplainMode(*_chillModeSwitch, PlayerProfile::Current().DifficultySettings.RelaxedMode); },
+        [this] { _tooltip.HideFor(*_chillModeSwitch); });
     AddDivider(*_modeRoot, true);
     _modeText = &_modeRoot->Add<Label>("ModeText", Height(204), theme::Text.Sized(30).Centered().AtTop());
 
@@ -119,14 +128,16 @@ MirelToggle& DifficultyTree::AddMode(Widget& row, bool relaxed) {
     const auto choose = [this, relaxed](int) {
         Change([relaxed](PlayerProfile& profile) { profile.DifficultySettings.RelaxedMode = relaxed; });
     };
-    const auto explain = [this, relaxed, &toggle](int) {
-        _tooltip.Show(toggle, relaxed ? UiDescription("UI_mode_modifier_chill") + "\n" +
-                                            UiDescription("UI_mode_modifier_chill_3")
-                                      : UiDescription("UI_mode_modifier_journey"));
-    };
+    const auto explain = [this, relaxed, &toggle](int) { ExplainMode(toggle, relaxed); };
     return toggle.Init(0, false, {.OnClick = choose, .OnMouseEnter = explain, .OnMouseExit = [this, &toggle](int) {
                                       _tooltip.HideFor(toggle);
                                   }});
+}
+
+void DifficultyTree::ExplainMode(Widget& control, bool relaxed) {
+    _tooltip.Show(control,
+                  relaxed ? UiDescription("UI_mode_modifier_chill") + "\n" + UiDescription("UI_mode_modifier_chill_3")
+                          : UiDescription("UI_mode_modifier_journey"));
 }
 
 Label& DifficultyTree::AddHeading(Widget& section, std::string_view title, std::string tooltip) {
@@ -173,6 +184,7 @@ void DifficultyTree::AddMastery(Widget& tier, const DifficultyData& mod) {
 
 void DifficultyTree::Display(bool visualOnly) {
     _visualOnly = visualOnly;
+    _modes->SetActive(true);
     _modeRoot->SetActive(false);
     _talentsRoot->SetActive(true);
     _masteriesRoot->SetActive(true);
@@ -183,6 +195,7 @@ void DifficultyTree::Display(bool visualOnly) {
 }
 
 GamepadNavigationNode* DifficultyTree::DefaultNavigationNode() const {
+    if (_modeRoot->IsActive()) return &_chillModeSwitch->Leaf();
     return &(PlayerProfile::Current().DifficultySettings.RelaxedMode ? _chillModeButton : _journeyModeButton)->Leaf();
 }
 
@@ -191,9 +204,11 @@ void DifficultyTree::DisplayTalentsOnly() {
     _masteriesRoot->SetActive(false);
 }
 
+// With nothing else to choose, the switch takes its one-button form, which turns over to the chosen mode.
 void DifficultyTree::DisplayChillButtonOnly() {
     DisplayTalentsOnly();
     _talentsRoot->SetActive(false);
+    _modes->SetActive(false);
     _modeRoot->SetActive(true);
 }
 
@@ -216,7 +231,7 @@ void DifficultyTree::Refresh() {
         node.Show(true, IsAvailable(profile, mod.Id), chosen.HasDifficultyMod(mod.Id));
         node.ForceUnselectable = chosen.RelaxedMode;
     }
-    _modeEmblem->SetSource(ModeIcon(chosen.RelaxedMode));
+    _chillModeSwitch->Recolour();
     _modeText->SetTerm(UiTerm(chosen.RelaxedMode ? "UI_mode_modifier_chill" : "UI_mode_modifier_journey"));
     _talentsCounter->SetText(fmt::format("{} / {}", chosen.GetTalentCount(), profile.MaxTalentPoints()));
     _difficultyCounter->SetText(fmt::format("{} / {}", chosen.GetDifficultyModCount(), Points(profile)));
@@ -245,6 +260,7 @@ void DifficultyTree::ShowTransition(float state) {
     const auto quarter = [state](size_t index) { return std::clamp((1 - state) * 4 - float(index), 0.0f, 1.0f); };
     _masteriesRoot->Interactive = !PlayerProfile::Current().DifficultySettings.RelaxedMode;
     _masteriesRoot->Opacity = quarter(0);
+    _chillModeSwitch->SetTransition(state);
     for (size_t i = 0; i < _tiers.size(); ++i)
         _tiers[i].Nodes->Opacity = quarter(i + 1);
 }

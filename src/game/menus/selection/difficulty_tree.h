@@ -11,6 +11,7 @@
 
 namespace veyrun {
 
+class ChillModeButton;
 class DifficultyTreeNode;
 class MenuTooltip;
 class MirelToggle;
@@ -26,7 +27,8 @@ public:
     void DisplayTalentsOnly();
     void DisplayChillButtonOnly();
 
-    /// The switch of the chosen mode, which every way of displaying the tree shows.
+    /// The switch of the chosen mode, which every way of displaying the tree shows: in one button when the tree shows
+    /// nothing else.
     GamepadNavigationNode* DefaultNavigationNode() const;
 
     /// The row above the talents, where the host may add a button.
@@ -47,12 +49,15 @@ private:
     void Refresh();
     void ShowTransition(float state);
 
+    void ExplainMode(Widget& control, bool relaxed);
+
     MenuTooltip& _tooltip;
+    Widget* _modes;
     MirelToggle* _journeyModeButton;
     MirelToggle* _chillModeButton;
-    /// Says what the chosen mode is, while there is nothing else to choose.
+    /// The switch in one button, with what the chosen mode is, while there is nothing else to choose.
     Widget* _modeRoot;
-    Image* _modeEmblem;
+    ChillModeButton* _chillModeSwitch;
     Label* _modeText;
     Widget* _talentsRoot;
     Widget* _masteriesRoot;

@@ -66,7 +66,7 @@ TEST(Descriptions, SpellsThatTakeMoreThanOneStep) {
         {"", "play sp_slow_fuse 4:2, end, end, end", "far.health=5 mana=7 near.health=5 weak.at=gone"},
         {"", "play sp_vanish 3:3, end, end, end", "mana=7 near.exposed=2"},
         {"", "play sp_thorn_cage 3:3, end, end, end, end", "mana=7"},
-        // The ally's healing reaches the cage too, and must not keep it whole.
+        // The cage is an object: the ally's healing passes it by, and it crumbles as it would.
         {"give ally kw_mossbed", "play sp_thorn_cage 3:3, end, end, end, end", "ally.health=9 mana=7"},
         {"", "play sp_about_face_blunder 3:3 3", "mana=4 near.exposed=1 near.facing=3 weak.health=1"},
         {"move hero 3:4 2", "play sp_chain_spark 4:3", "far.health=9 mana=3 near.health=9 weak.at=gone"},

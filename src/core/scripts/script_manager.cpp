@@ -29,6 +29,12 @@ bool Watches(const Pawn& pawn, Kind kind) {
     return pawn.WatchedTriggers.Has(static_cast<std::size_t>(kind));
 }
 
+/// Whether a global script of the kind or one of the pawn's keywords waits for it. Asked a dozen times a blow, so it
+/// stays in line.
+inline bool Heard(const ScriptManager::ScriptSet* globals, Kind kind, const Pawn& pawn) {
+    return Watches(pawn, kind) || (globals && !(*globals)[kind].empty());
+}
+
 void RecordHighlight(PredictionData& prediction, const ScriptSource& source) {
     if (const auto* rule = std::get_if<EnviroRuleId>(&source)) {
         prediction.TriggeredEnviroRules.push_back(*rule);
@@ -227,7 +233,7 @@ std::span<const ScriptManager::ScriptSlot> ScriptManager::Globals(Kind kind) con
 }
 
 bool ScriptManager::Listens(Kind kind, const Pawn& pawn) const {
-    return Watches(pawn, kind) || !Globals(kind).empty();
+    return Heard(_globals, kind, pawn);
 }
 
 bool ScriptManager::ListensForStacks(Kind kind, Modifier::Kind modifier, const Pawn& pawn) const {
@@ -252,6 +258,14 @@ void ScriptManager::FireForAll(Kind kind, ScriptContext& ctx, CommandContext& cm
 
 int ScriptManager::RunDamageScripts(ScriptContext& ctx, const Pawn& self, Kind kind, CommandContext& cmd) const {
     return Fire(kind, self, ctx, cmd);
+}
+
+int ScriptManager::FireDamage(BattleState& state, const DamageInstance& damage, const Pawn& self, Kind kind,
+                              CommandContext& cmd) const {
+    // A blow announces a dozen kinds, and most pawns and rules wait for none of them.
+    if (!Heard(_globals, kind, self)) return damage.Value;
+    ScriptContext ctx = MakeDamageCtx(state, self, damage);
+    return RunDamageScripts(ctx, self, kind, cmd);
 }
 
 // Turns
@@ -290,10 +304,18 @@ void ScriptManager::OnEnviroRuleAdded(BattleState& state, EnviroRuleId rule, Com
 int ScriptManager::OnAttack(BattleState& state, const DamageInstance& damage, bool isOrder, CommandContext& cmd) const {
     const Pawn& attacker = *damage.Attacker;
     const Pawn& defender = *damage.Pawn;
+    // A blow announces up to seven kinds, and few rules or keywords wait for any of them; where none does, no
+    // script can change the blow.
+    const auto heard = [&](Kind kind, const Pawn& pawn) { return Heard(_globals, kind, pawn); };
+    if (!heard(Kind::BeforeAttack, attacker) && !heard(Kind::BeforeAttacked, defender) &&
+        !(isOrder && heard(Kind::AttackOrder, attacker)) && !heard(Kind::Attack, attacker) &&
+        !heard(Kind::Attacked, defender) && !heard(Kind::Shoot, attacker) && !Watches(attacker, Kind::AnyAction))
+        return damage.Value;
+
     ScriptContext ctx = MakeDamageCtx(state, attacker, damage);
     const auto fireAs = [&](Kind kind, const Pawn& pawn) {
         ctx.SelfCoords() = pawn.Coordinates;
-        Fire(kind, pawn, ctx, cmd);
+        if (heard(kind, pawn)) Fire(kind, pawn, ctx, cmd);
     };
 
     fireAs(Kind::BeforeAttack, attacker);
@@ -307,43 +329,39 @@ int ScriptManager::OnAttack(BattleState& state, const DamageInstance& damage, bo
         fireAs(Kind::Attacked, defender);
     }
     // After a blow that lands, global scripts still find `self` on the defender here.
-    if (Distance(attacker.Coordinates, defender.Coordinates) > 1) Fire(Kind::Shoot, attacker, ctx, cmd);
+    if (Distance(attacker.Coordinates, defender.Coordinates) > 1 && heard(Kind::Shoot, attacker))
+        Fire(Kind::Shoot, attacker, ctx, cmd);
     RunKeywordScripts(attacker, Kind::AnyAction, ctx, cmd);
     return ctx.Value;
 }
 
 int ScriptManager::OnBeforeDamageDone(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
-    ScriptContext ctx = MakeDamageCtx(state, *damage.Attacker, damage);
-    return RunDamageScripts(ctx, *damage.Attacker, Kind::BeforeDamageDone, cmd);
+    return FireDamage(state, damage, *damage.Attacker, Kind::BeforeDamageDone, cmd);
 }
 
 int ScriptManager::OnDamageDone(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
-    ScriptContext ctx = MakeDamageCtx(state, *damage.Attacker, damage);
-    return RunDamageScripts(ctx, *damage.Attacker, Kind::DamageDone, cmd);
+    return FireDamage(state, damage, *damage.Attacker, Kind::DamageDone, cmd);
 }
 
 int ScriptManager::OnAfterDamageDone(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
-    ScriptContext ctx = MakeDamageCtx(state, *damage.Attacker, damage);
-    return RunDamageScripts(ctx, *damage.Attacker, Kind::AfterDamageDone, cmd);
+    return FireDamage(state, damage, *damage.Attacker, Kind::AfterDamageDone, cmd);
 }
 
 int ScriptManager::OnBeforeDamageTaken(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
-    ScriptContext ctx = MakeDamageCtx(state, *damage.Pawn, damage);
-    return RunDamageScripts(ctx, *damage.Pawn, Kind::BeforeDamageTaken, cmd);
+    return FireDamage(state, damage, *damage.Pawn, Kind::BeforeDamageTaken, cmd);
 }
 
 int ScriptManager::OnDamageTaken(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
-    ScriptContext ctx = MakeDamageCtx(state, *damage.Pawn, damage);
-    return RunDamageScripts(ctx, *damage.Pawn, Kind::DamageTaken, cmd);
+    return FireDamage(state, damage, *damage.Pawn, Kind::DamageTaken, cmd);
 }
 
 int ScriptManager::OnAfterDamageTaken(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
-    ScriptContext ctx = MakeDamageCtx(state, *damage.Pawn, damage);
-    return RunDamageScripts(ctx, *damage.Pawn, Kind::AfterDamageTaken, cmd);
+    return FireDamage(state, damage, *damage.Pawn, Kind::AfterDamageTaken, cmd);
 }
 
 void ScriptManager::OnOutsmart(BattleState& state, const Pawn& attacker, const Pawn& defender, int damage,
                                CommandContext& cmd) const {
+    if (!Watches(attacker, Kind::Outsmart)) return;
     ScriptContext ctx = MakeCtx(state, attacker);
     ctx.SourceCoords() = attacker.Coordinates;
     ctx.TargetCoords() = defender.Coordinates;
@@ -353,6 +371,7 @@ void ScriptManager::OnOutsmart(BattleState& state, const Pawn& attacker, const P
 
 void ScriptManager::OnNotOutsmart(BattleState& state, const Pawn& attacker, const Pawn& defender, int damage,
                                   CommandContext& cmd) const {
+    if (!Watches(attacker, Kind::NotOutsmart)) return;
     ScriptContext ctx = MakeCtx(state, attacker);
     ctx.SourceCoords() = attacker.Coordinates;
     ctx.TargetCoords() = defender.Coordinates;
@@ -444,6 +463,7 @@ int ScriptManager::FireStacks(ScriptContext& ctx, Kind kind, const Pawn& pawn, M
 
 int ScriptManager::OnGainedModifier(BattleState& state, const Pawn& pawn, Modifier::Kind kind, int value,
                                     CommandContext& cmd) const {
+    if (!ListensForStacks(Kind::GainedStacks, kind, pawn)) return value;
     ScriptContext ctx = MakeCtx(state, pawn);
     ctx.Value = value;
     return FireStacks(ctx, Kind::GainedStacks, pawn, kind, cmd);
@@ -451,6 +471,7 @@ int ScriptManager::OnGainedModifier(BattleState& state, const Pawn& pawn, Modifi
 
 int ScriptManager::OnLostModifier(BattleState& state, const Pawn& pawn, Modifier::Kind kind, int value,
                                   CommandContext& cmd) const {
+    if (!ListensForStacks(Kind::LostStacks, kind, pawn)) return value;
     ScriptContext ctx = MakeCtx(state, pawn);
     ctx.Value = value;
     return FireStacks(ctx, Kind::LostStacks, pawn, kind, cmd);
@@ -458,6 +479,7 @@ int ScriptManager::OnLostModifier(BattleState& state, const Pawn& pawn, Modifier
 
 void ScriptManager::OnLostAllModifier(BattleState& state, const Pawn& pawn, Modifier::Kind kind, int oldValue,
                                       CommandContext& cmd) const {
+    if (!ListensForStacks(Kind::LostAllStacks, kind, pawn)) return;
     ScriptContext ctx = MakeCtx(state, pawn);
     ctx.Value = oldValue;
     FireStacks(ctx, Kind::LostAllStacks, pawn, kind, cmd);

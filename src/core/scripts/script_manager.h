@@ -76,8 +76,8 @@ public:
     void OnEnviroRuleAdded(BattleState& state, EnviroRuleId rule, CommandContext& cmd) const;
 
     /// Whether an event of the kind can run any script for the pawn: a global script of the kind, or a script of one
-    /// of its keywords. Where none can, a hook hands back what it was given and changes nothing, so a caller that
-    /// fires many kinds for every blow may pass it over.
+    /// of its keywords. Where none can, a hook hands back what it was given and changes nothing; the hooks of damage,
+    /// of attacks and of stacks, which every blow fires by the dozen, ask it first.
     bool Listens(Kind kind, const Pawn& pawn) const;
     /// The same for the kinds that watch a modifier's stacks, whose global scripts are kept by modifier.
     bool ListensForStacks(Kind kind, Modifier::Kind modifier, const Pawn& pawn) const;
@@ -208,6 +208,9 @@ private:
     /// `shape` has lost the hex; a pawn standing there leaves its ground.
     void FireShapeLost(BattleState& state, HexCoords coords, PlayerId shape, Kind kind, CommandContext& cmd) const;
     int FireStacks(ScriptContext& ctx, Kind kind, const Pawn& pawn, Modifier::Kind modifier, CommandContext& cmd) const;
+    /// The damage hooks' scripts of the kind for `self`, in a context made only where one of them may run.
+    int FireDamage(BattleState& state, const DamageInstance& damage, const Pawn& self, Kind kind,
+                   CommandContext& cmd) const;
 
     /// Null until the first script is added.
     const ScriptSet* _globals = nullptr;

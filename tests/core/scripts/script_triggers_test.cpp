@@ -139,6 +139,7 @@ TEST(ScriptTriggers, Combat) {
         {Kind::Attacked, Foe, Blow, "3,3 3,4 3,3 2"},
         {Kind::Shoot, Hero, Shot, "3,1 3,5 3,5 2"},
         {Kind::Shoot, Rule, Blow, ""},
+        {Kind::Shoot, Rule, Shot, "3,1 3,5 3,1 2"},
         {Kind::AnyAction, Ally, Blow, "3,3 3,4 3,4 2"},
         {Kind::BeforeDamageDone, Ally, Blow, "3,3 3,4 3,4 2"},
         {Kind::DamageDone, Rule, Blow, "3,3 3,4 3,4 2"},

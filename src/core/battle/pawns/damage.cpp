@@ -9,12 +9,6 @@
 #include <algorithm>
 
 namespace veyrun {
-namespace {
-
-/// Each blow announces a dozen kinds of event, and few pawns or rules wait for any of them.
-using DamageTrigger = ScriptTrigger::Kind;
-
-} // namespace
 
 DamageInstance::DamageInstance(veyrun::Pawn* pawn, int damage, PlayerId source, SpellEffectId spellEffect,
                                DamageFlags flags)
@@ -41,10 +35,8 @@ CommandPtr DamageInstance::GetSpellCommand(int value) const {
 bool DamageSystem::ApplyBeforeDamage(BattleState& state, CommandContext& ctx, DamageInstance& damage) {
     if (!damage.Pawn->IsAlive()) return false;
     const ScriptManager& scripts = state.Scripts();
-    if (damage.Attacker && scripts.Listens(DamageTrigger::BeforeDamageDone, *damage.Attacker))
-        damage.Value = scripts.OnBeforeDamageDone(state, damage, ctx);
-    if (scripts.Listens(DamageTrigger::BeforeDamageTaken, *damage.Pawn))
-        damage.Value = scripts.OnBeforeDamageTaken(state, damage, ctx);
+    if (damage.Attacker) damage.Value = scripts.OnBeforeDamageDone(state, damage, ctx);
+    damage.Value = scripts.OnBeforeDamageTaken(state, damage, ctx);
     return true;
 }
 
@@ -64,9 +56,8 @@ bool DamageSystem::EvaluateDamage(BattleState& state, CommandContext& ctx, Damag
     if (counterattack && previousDamage.Value <= 0) damage.SetFlag(DamageFlags::TriggerOutsmart);
 
     const ScriptManager& scripts = state.Scripts();
-    if (damage.Attacker && scripts.Listens(DamageTrigger::DamageDone, *damage.Attacker))
-        damage.Value = scripts.OnDamageDone(state, damage, ctx);
-    if (scripts.Listens(DamageTrigger::DamageTaken, target)) damage.Value = scripts.OnDamageTaken(state, damage, ctx);
+    if (damage.Attacker) damage.Value = scripts.OnDamageDone(state, damage, ctx);
+    damage.Value = scripts.OnDamageTaken(state, damage, ctx);
     return true;
 }
 
@@ -92,19 +83,16 @@ void DamageSystem::AfterDamageDone(BattleState& state, CommandContext& ctx, cons
     Pawn& target = *damage.Pawn;
     Pawn* attacker = damage.Attacker;
     const ScriptManager& scripts = state.Scripts();
-    if (attacker && scripts.Listens(DamageTrigger::AfterDamageDone, *attacker))
-        scripts.OnAfterDamageDone(state, damage, ctx);
-    if (scripts.Listens(DamageTrigger::AfterDamageTaken, target)) scripts.OnAfterDamageTaken(state, damage, ctx);
+    if (attacker) scripts.OnAfterDamageDone(state, damage, ctx);
+    scripts.OnAfterDamageTaken(state, damage, ctx);
 
     if (damage.HasFlag(DamageFlags::ApplyFatigue))
         ctx.ScheduleImmediately<AddModifierCommand>(target, Modifier::Kind::Fatigue, 1, attacker);
     // Both triggers run the attacker's own keyword scripts, so a hit without an attacker has none to fire.
     if (attacker && damage.HasFlag(DamageFlags::TriggerOutsmart)) {
-        if (scripts.Listens(DamageTrigger::Outsmart, *attacker))
-            scripts.OnOutsmart(state, *attacker, target, damage.Value, ctx);
+        scripts.OnOutsmart(state, *attacker, target, damage.Value, ctx);
     } else if (attacker && damage.HasFlag(DamageFlags::Attack)) {
-        if (scripts.Listens(DamageTrigger::NotOutsmart, *attacker))
-            scripts.OnNotOutsmart(state, *attacker, target, damage.Value, ctx);
+        scripts.OnNotOutsmart(state, *attacker, target, damage.Value, ctx);
     }
     if (damage.HasFlag(DamageFlags::ApplySpellEffect))
         ctx.Schedule<CastSpellCommand>(damage.SpellEffect, damage.Source,

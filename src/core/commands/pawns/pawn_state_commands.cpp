@@ -14,9 +14,6 @@ namespace veyrun {
 namespace {
 
 using Kind = Modifier::Kind;
-/// Stacks come and go with every blow and seldom does a script wait for them, so the hooks are passed over where none
-/// can: they would hand back the count that they were given.
-using StacksTrigger = ScriptTrigger::Kind;
 
 /// The prediction log, for the modifiers that predictions show.
 PredictionData* PredictionFor(BattleState& state, Kind mod) {
@@ -117,8 +114,7 @@ void SetModifierCommand::RunImmediate(BattleState& state, CommandContext& ctx, K
     }
     pawn.ModifierStacks.Set(mod, value);
     if (value == 0) {
-        if (state.Scripts().ListensForStacks(StacksTrigger::LostAllStacks, mod, pawn))
-            state.Scripts().OnLostAllModifier(state, pawn, mod, old, ctx);
+        state.Scripts().OnLostAllModifier(state, pawn, mod, old, ctx);
     }
     if (mod == Kind::Fatigue) {
         OnFatigueChanged(state, ctx, pawn, value - old, parentCommand, source);
@@ -128,9 +124,7 @@ void SetModifierCommand::RunImmediate(BattleState& state, CommandContext& ctx, K
 
 void AddModifierCommand::Execute(BattleState& state, CommandContext& ctx) {
     const ScriptManager& scripts = state.Scripts();
-    const int gained = scripts.ListensForStacks(StacksTrigger::GainedStacks, _mod, _pawn)
-                           ? scripts.OnGainedModifier(state, _pawn, _mod, _stacks, ctx)
-                           : _stacks;
+    const int gained = scripts.OnGainedModifier(state, _pawn, _mod, _stacks, ctx);
     _resultStacks = _pawn.GetModifierStacks(_mod) + gained;
     if (gained == 0) {
         return;
@@ -149,9 +143,7 @@ void AddModifierCommand::Execute(BattleState& state, CommandContext& ctx) {
 
 void RemoveModifierCommand::Execute(BattleState& state, CommandContext& ctx) {
     const ScriptManager& scripts = state.Scripts();
-    const int lost = scripts.ListensForStacks(StacksTrigger::LostStacks, _mod, _pawn)
-                         ? scripts.OnLostModifier(state, _pawn, _mod, _stacks, ctx)
-                         : _stacks;
+    const int lost = scripts.OnLostModifier(state, _pawn, _mod, _stacks, ctx);
     const int before = _pawn.GetModifierStacks(_mod);
     _resultStacks = std::max(before - lost, 0);
     RunImmediate(state, ctx, _mod, _resultStacks, _pawn, *this, nullptr);

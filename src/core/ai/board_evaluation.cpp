@@ -1,5 +1,7 @@
 #include "core/ai/board_evaluation.h"
 
+#include "core/ai/board_tables.h"
+#include "core/ai/kept_terms.h"
 #include "core/battle/battle_state.h"
 #include "core/battle/board/pathfinding.h"
 #include "core/commands/combat/attack_command.h"
@@ -21,106 +23,13 @@
 #include <utility>
 
 namespace veyrun {
+namespace scoring {
 namespace {
 
 using PawnList = PawnsManager::PawnList;
 
 /// Indexes the `PerSide` weights.
 enum Stance : std::size_t { Friends, Foes };
-
-constexpr BitBoard WithNeighbours(BitBoard hexes) {
-    hexes.Expand(BitBoard::Valid);
-    return hexes;
-}
-
-/// Every cell of the grid. A level's hexes keep to the playable hexagon, but its spawners, its neutral units and the
-/// special hexes that scripts make may stand outside it, and a pawn there reads them, so what a kept term is keyed by
-/// reaches over the whole grid.
-constexpr BitBoard Grid(~uint64_t{0});
-
-/// Each cell of the grid with its neighbours, and with those within two steps.
-constexpr auto Around = [] {
-    std::array<std::array<BitBoard, Board::MaxCells>, 2> rings{};
-    for (int cell = 0; cell < Board::MaxCells; ++cell) {
-        BitBoard ring(uint64_t{1} << cell);
-        for (auto& within : rings) {
-            ring.Expand(Grid);
-            within[cell] = ring;
-        }
-    }
-    return rings;
-}();
-
-/// The ways that a pawn strikes or looks along, in the order in which its targets are listed: a vigilant pawn's rear
-/// sides first; then a shooter looks straight ahead before either side, where the arc of any other pawn starts left.
-struct Ways {
-    std::array<Direction, 5> Order{};
-    std::size_t Count = 0;
-
-    constexpr std::span<const Direction> All() const { return {Order.data(), Count}; }
-};
-constexpr auto WaysOf = [] {
-    std::array<std::array<std::array<Ways, AllDirections.size()>, 2>, 2> table{};
-    for (const bool shooter : {false, true})
-        for (const bool vigilant : {false, true})
-            for (const Direction facing : AllDirections) {
-                Ways& ways = table[shooter][vigilant][static_cast<std::size_t>(facing)];
-                const Direction back = Opposite(facing);
-                if (vigilant) {
-                    ways.Order[ways.Count++] = RotateLeft(back);
-                    ways.Order[ways.Count++] = RotateRight(back);
-                }
-                for (const Direction way : shooter ? std::array{facing, RotateLeft(facing), RotateRight(facing)}
-                                                   : std::array{RotateLeft(facing), facing, RotateRight(facing)})
-                    ways.Order[ways.Count++] = way;
-            }
-    return table;
-}();
-
-/// For a shooter or not, vigilant or not, and for each facing and cell: every hex that its targets may be on.
-constexpr auto Watched = [] {
-    std::array<std::array<std::array<std::array<BitBoard, Board::MaxCells>, AllDirections.size()>, 2>, 2> table{};
-    for (const bool shooter : {false, true})
-        for (const bool vigilant : {false, true})
-            for (const Direction facing : AllDirections)
-                for (int cell = 0; cell < Board::MaxCells; ++cell)
-                    for (const Direction way : WaysOf[shooter][vigilant][static_cast<std::size_t>(facing)].All()) {
-                        HexCoords hex = Board::IdxToCoords(cell);
-                        for (int step = 0; step < (shooter ? Config::GameRules::LineOfSightRange : 1); ++step) {
-                            hex = hex + ToOffset(way);
-                            if (!Board::CoordsValid(hex)) break;
-                            table[shooter][vigilant][static_cast<std::size_t>(facing)][cell].Set(hex);
-                        }
-                    }
-    return table;
-}();
-
-/// A pawn's targets lie along at most five lines of sight.
-constexpr std::size_t MostTargets = 5 * Config::GameRules::LineOfSightRange;
-/// The targets of every pawn of a board, side by side.
-using TargetBuffer = boost::container::small_vector<HexCoords, 12 * MostTargets>;
-
-/// Each cell of the grid with the cells a step from it, which every pawn's exposure asks for six times. Counted by
-/// the hexes' own distance, not by the hexagon's: a pawn that a board puts past the hexagon is as near as any other.
-constexpr auto OneStepOnGrid = [] {
-    std::array<BitBoard, Board::MaxCells> cells{};
-    for (int cell = 0; cell < Board::MaxCells; ++cell) {
-        const HexCoords from = Board::IdxToCoords(cell);
-        cells[cell].Set(from);
-        for (const HexCoords offset : DirectionOffsets)
-            if (Board::CoordsValid(from + offset)) cells[cell].Set(from + offset);
-    }
-    return cells;
-}();
-
-/// Off the grid, what is near is not known, so all of it counts.
-BitBoard WithinOne(HexCoords hex) {
-    return Board::CoordsValid(hex) ? Around[0][Board::CoordsToIdx(hex)] : Grid;
-}
-
-BitBoard WithinTwo(HexCoords hex) {
-    return Board::CoordsValid(hex) ? Around[1][Board::CoordsToIdx(hex)] : Grid;
-}
 
 /// Which pawn answers for each hex when a rule asks who stands there: an attachment's parent, a boss's body.
 class Occupants {
@@ -168,260 +77,6 @@ private:
     std::array<const Pawn*, Board::MaxCells> _shown;
     std::array<BitBoard, PlayerCount> _answeredBy;
     BitBoard _blocking;
-};
-
-/// For each facing and cell of the grid, the neighbours from which a blow is struck back, for an ordinary pawn and
-/// for a vigilant one.
-constexpr auto Answered = [] {
-    std::array<std::array<std::array<BitBoard, Board::MaxCells>, AllDirections.size()>, 2> cells{};
-    for (const bool vigilant : {false, true})
-        for (const Direction facing : AllDirections)
-            for (int cell = 0; cell < Board::MaxCells; ++cell)
-                for (const Direction from : AllDirections)
-                    if (Pawn::AnswersBlowFrom(facing, vigilant, from))
-                        cells[vigilant][static_cast<std::size_t>(facing)][cell].Set(Board::IdxToCoords(cell) +
-                                                                                    ToOffset(from));
-    return cells;
-}();
-
-/// `AttackCommand::IsBackstab`, read from a table for an ordinary pawn on the grid facing one of the six ways.
-bool IsBackstab(const Pawn& defender, HexCoords from) {
-    if (defender.HasFlagAny(PawnFlags::BossBody) || !IsValid(defender.Direction) ||
-        !Board::CoordsValid(defender.Coordinates) || !Board::CoordsValid(from))
-        return AttackCommand::IsBackstab(defender, from);
-    const bool backstab =
-        !Answered[defender.HasFlagAny(PawnFlags::Vigilant)][static_cast<std::size_t>(defender.Direction)]
-                 [Board::CoordsToIdx(defender.Coordinates)][from];
-    assert(backstab == AttackCommand::IsBackstab(defender, from));
-    return backstab;
-}
-
-/// For each facing and cell, the cells in the wedge in front of it, and with them those that the facing points at
-/// most nearly, where a hero counts: the cells whose pawns can count as enemies ahead.
-struct FacingTables {
-    using PerFacing = std::array<std::array<BitBoard, Board::MaxCells>, AllDirections.size()>;
-    PerFacing Wedge{};
-    PerFacing Ahead{};
-};
-const FacingTables Facings = [] {
-    FacingTables tables;
-    for (const Direction facing : AllDirections)
-        for (int from = 0; from < Board::MaxCells; ++from)
-            for (int to = 0; to < Board::MaxCells; ++to) {
-                const HexCoords source = Board::IdxToCoords(from), dest = Board::IdxToCoords(to);
-                const auto idx = static_cast<std::size_t>(facing);
-                if (MatchDirection(source, dest, facing).first) tables.Wedge[idx][from].Set(dest);
-                if (tables.Wedge[idx][from][dest] || GetEDirectionBetweenCoordinates(source, dest) == facing)
-                    tables.Ahead[idx][from].Set(dest);
-            }
-    return tables;
-}();
-
-BitBoard SeenAhead(HexCoords hex, Direction facing) {
-    return Board::CoordsValid(hex) && IsValid(facing)
-               ? Facings.Ahead[static_cast<std::size_t>(facing)][Board::CoordsToIdx(hex)]
-               : Grid;
-}
-
-/// A pawn as the enemies ahead of another read it.
-struct Onlooker {
-    int Id = 0;
-    HexCoords Hex;
-    int Attack = 0;
-    bool IsHero = false;
-
-    bool operator==(const Onlooker&) const = default;
-};
-using OnlookerList = boost::container::small_vector<Onlooker, 12>;
-
-/// The steps of a walk, and every hex whose being open to it, or being one that it may end on, could have made them
-/// any other.
-struct Walk {
-    int Steps = 0;
-    BitBoard Reads;
-};
-
-/// How open a pawn's flanks are and what enemies it faces, with what each reads besides the pawn itself: who stands
-/// next to it and where the enemies stand two hexes round, and the enemies in the wedge ahead of it.
-struct Facing {
-    float Exposure = 0, Ahead = 0;
-    BitBoard Near, Round, Wedge;
-};
-
-/// Where a pawn stands and what it is: what each of its kept terms reads of the pawn itself. Asked three times for
-/// each pawn of each board, so it compares as three words.
-class PawnPlace {
-public:
-    PawnPlace() = default;
-    explicit PawnPlace(const Pawn& pawn)
-        : _hex(std::bit_cast<std::uint64_t>(pawn.Coordinates)),
-          _facing(static_cast<std::uint32_t>(pawn.Direction) | std::uint64_t{static_cast<std::uint8_t>(pawn.Owner)}
-                                                                   << 32),
-          _flags(static_cast<std::uint64_t>(pawn.Flags)) {}
-
-    bool operator==(const PawnPlace& other) const {
-        return ((_hex ^ other._hex) | (_facing ^ other._facing) | (_flags ^ other._flags)) == 0;
-    }
-
-private:
-    std::uint64_t _hex = ~std::uint64_t{0};
-    std::uint64_t _facing = 0;
-    std::uint64_t _flags = 0;
-};
-
-/// What a board of the search has changed against the one scored before it.
-struct BoardChanges {
-    /// Which hexes exist, are ground or let sight through, or whether a side sees through everything.
-    bool Ground = true;
-    /// The hexes on which who stands, who answers for them or whether they block all sight changed.
-    BitBoard Standing = Grid;
-    /// For each side, the hexes that its pawns came to or left.
-    std::array<BitBoard, PlayerCount> SideHexes{Grid, Grid, Grid};
-    /// For each side, the hexes on which it has an onlooker that came, left or changed; every hex when the side's
-    /// pawns are not the same ones in the same order, which is the order in which their shares are added.
-    std::array<BitBoard, PlayerCount> Onlookers{Grid, Grid, Grid};
-    /// The hexes that became open or closed to a walk around everyone, to one past the searching side, and the hexes
-    /// that its hunters came to or left.
-    BitBoard Open = Grid, Passing = Grid, Hunters = Grid;
-};
-
-/// Who stands where on a board, as the next board is compared with it.
-struct Standing {
-    BitBoard Exists, Walkable, Visible;
-    std::array<bool, PlayerCount> SeeThrough{};
-    BitBoard Occupied;
-    std::array<BitBoard, PlayerCount> AnsweredBy;
-    BitBoard Blocking;
-    std::array<BitBoard, PlayerCount> SideHexes;
-    std::array<OnlookerList, PlayerCount> Onlookers;
-    BitBoard Open, Passing, Hunters;
-};
-
-/// The hexes on which the onlookers differ, or every hex when they are not the same pawns in the same order.
-BitBoard OnlookerChanges(const OnlookerList& before, const OnlookerList& now) {
-    if (before.size() != now.size()) return Grid;
-    BitBoard changed;
-    for (std::size_t i = 0; i < now.size(); ++i) {
-        if (before[i].Id != now[i].Id) return Grid;
-        if (before[i] == now[i]) continue;
-        // A share read off the grid has no cell to mark.
-        if (!Board::CoordsValid(before[i].Hex) || !Board::CoordsValid(now[i].Hex)) return Grid;
-        changed.Set(before[i].Hex);
-        changed.Set(now[i].Hex);
-    }
-    return changed;
-}
-
-/// The parts of a pawn's score that read only its own place and facing and what stands near it, kept from one
-/// board to the next. A candidate changes one pawn or two, so the others find theirs again: a kept part holds while
-/// the pawn stands as it did when the part was worked out, a few boards back at most, and none of the boards since
-/// changed anything that the part reads. Not for use by two threads at once.
-class PawnTermMemo {
-public:
-    template <class V>
-    struct Entry {
-        /// The board on which it was last worked out or found to hold, and where the pawn stood then.
-        std::uint32_t Board = 0;
-        PawnPlace Place;
-        V Value{};
-    };
-
-    /// Room for every pawn, so that what `Recall` returns stays where it is during an evaluation.
-    void Reserve(int pawnIds) {
-        const auto size = static_cast<std::size_t>(pawnIds);
-        if (Facings.size() >= size) return;
-        Facings.resize(size);
-        Approaches.resize(size);
-        Hunts.resize(size);
-    }
-
-    /// Where the next board is told before it starts; its onlookers are to be added.
-    Standing& Next() {
-        Standing& next = _standing[_board % 2];
-        for (OnlookerList& onlookers : next.Onlookers)
-            onlookers.clear();
-        return next;
-    }
-
-    /// Starts the next board, as `Next` tells it, and works out what it changed against the last.
-    void Begin() {
-        ++_board;
-        BoardChanges& changes = _changes[_board % Remembered];
-        changes = {};
-        if (_board <= 2) return;
-        const Standing& now = _standing[(_board - 1) % 2];
-        const Standing& was = _standing[_board % 2];
-        changes.Ground = now.Exists != was.Exists || now.Walkable != was.Walkable || now.Visible != was.Visible ||
-                         now.SeeThrough != was.SeeThrough;
-        changes.Standing = (now.Occupied ^ was.Occupied) | (now.Blocking ^ was.Blocking);
-        for (std::size_t side = 0; side < PlayerCount; ++side) {
-            changes.Standing.Set(now.AnsweredBy[side] ^ was.AnsweredBy[side]);
-            changes.SideHexes[side] = now.SideHexes[side] ^ was.SideHexes[side];
-            changes.Onlookers[side] = OnlookerChanges(was.Onlookers[side], now.Onlookers[side]);
-        }
-        changes.Open = now.Open ^ was.Open;
-        changes.Passing = now.Passing ^ was.Passing;
-        changes.Hunters = now.Hunters ^ was.Hunters;
-    }
-
-    /// The value kept for the pawn, worked out again first unless the pawn stands as it did and none of the boards
-    /// since changed anything that `touches` tells the value reads.
-    template <class V, class Touches, class Compute>
-    const V& Recall(std::vector<Entry<V>>& entries, const Pawn& pawn, const PawnPlace& place, Touches touches,
-                    Compute compute) {
-        Entry<V>& entry = entries[static_cast<std::size_t>(pawn.Handle.Id)];
-        const auto touched = [&](const BoardChanges& changes) {
-            if constexpr (std::is_invocable_v<Touches, const BoardChanges&, const V&>)
-                return touches(changes, entry.Value);
-            else
-                return touches(changes);
-        };
-        if (entry.Place != place || !HeldSince(entry.Board, touched)) {
-            entry.Value = compute();
-            entry.Place = place;
-        }
-        entry.Board = _board;
-        return entry.Value;
-    }
-
-    /// Shows `visit` what each board since `board` changed; false when that is no longer remembered.
-    template <class Visit>
-    bool Since(std::uint32_t board, Visit visit) const {
-        if (board == 0 || board + Remembered <= _board) return false;
-        for (std::uint32_t later = board + 1; later <= _board; ++later)
-            visit(_changes[later % Remembered]);
-        return true;
-    }
-
-    /// Marks a kept value as checked on the board being scored.
-    void Checked(std::uint32_t& board) const { board = _board; }
-
-    std::vector<Entry<Facing>> Facings;
-    /// By the pawn that walks, and by the kill goal's pawn that is walked from.
-    std::vector<Entry<Walk>> Approaches;
-    std::vector<Entry<Walk>> Hunts;
-    /// The worth of the shaped hexes, which change far less often than pawns move.
-    std::optional<std::pair<decltype(BoardManager::Shaped), PlayerId>> ShapedKey;
-    float Shaped = 0;
-
-private:
-    /// How many boards back a kept value may have been worked out.
-    static constexpr std::uint32_t Remembered = 8;
-
-    template <class Touches>
-    bool HeldSince(std::uint32_t board, Touches touches) const {
-        if (board + 1 == _board) return !touches(_changes[_board % Remembered]);
-        if (board == 0 || board + Remembered <= _board) return false;
-        for (std::uint32_t later = board + 1; later <= _board; ++later)
-            if (touches(_changes[later % Remembered])) return false;
-        return true;
-    }
-
-    /// Counts the boards from 2; the first changes everything.
-    std::uint32_t _board = 1;
-    /// The board being scored and the one before, by turns.
-    std::array<Standing, 2> _standing;
-    std::array<BoardChanges, Remembered> _changes;
 };
 
 /// Who stands where, gathered once for all the terms of an evaluation.
@@ -742,19 +397,6 @@ Walk Hunt(BitBoard passable, HexCoords start, BitBoard targets) {
     return {steps > Pathfinding::MaxSteps ? Pathfinding::Unreachable : steps, reads};
 }
 
-/// The roots of the stack counts that occur, worked out once: a pawn's score takes six of them.
-const std::array<float, 64> Roots = [] {
-    std::array<float, 64> table{};
-    for (std::size_t i = 0; i < table.size(); ++i)
-        table[i] = std::sqrt(static_cast<float>(i));
-    return table;
-}();
-
-float Root(int stacks) {
-    return stacks >= 0 && std::cmp_less(stacks, Roots.size()) ? Roots[static_cast<std::size_t>(stacks)]
-                                                              : std::sqrt(static_cast<float>(stacks));
-}
-
 class ScoreContext {
 public:
     ScoreContext(const BattleState& state, const AIWeights& weights, const TurnGoals& goals, PawnTermMemo* memo)
@@ -953,6 +595,7 @@ private:
 };
 
 } // namespace
+} // namespace scoring
 
 TurnGoals TurnGoals::Create(const BattleState& state, const SerializedAIParams& params) {
     TurnGoals goals{.Side = state.CurrentPlayerId()};
@@ -980,10 +623,10 @@ TurnGoals TurnGoals::Create(const BattleState& state, const SerializedAIParams& 
 float EvaluateBoard(const BattleState& state, const AIWeights& weights, const TurnGoals& goals) {
     if (state.GameFinished)
         return state.GameWonByPlayer1 == (state.CurrentPlayerId() == PlayerId::One) ? WinningScore : -WinningScore;
-    return ScoreContext(state, weights, goals, nullptr).Evaluate();
+    return scoring::ScoreContext(state, weights, goals, nullptr).Evaluate();
 }
 
-struct BoardEvaluator::Memo : PawnTermMemo {};
+struct BoardEvaluator::Memo : scoring::PawnTermMemo {};
 
 BoardEvaluator::BoardEvaluator(const AIWeights& weights, TurnGoals goals)
     : _weights(weights), _goals(std::move(goals)), _memo(std::make_unique<Memo>()) {}
@@ -992,12 +635,12 @@ BoardEvaluator::~BoardEvaluator() = default;
 
 float BoardEvaluator::operator()(const BattleState& state) const {
     if (state.GameFinished) return EvaluateBoard(state, _weights, _goals);
-    return ScoreContext(state, _weights, _goals, _memo.get()).Evaluate();
+    return scoring::ScoreContext(state, _weights, _goals, _memo.get()).Evaluate();
 }
 
 float EvaluateRunAway(const BattleState& state, const NeutralAiRunAway& params) {
-    const Positions positions(state, nullptr, PlayerId::Neutral);
-    const PawnList& everyone = positions.Everyone();
+    const scoring::Positions positions(state, nullptr, PlayerId::Neutral);
+    const scoring::PawnList& everyone = positions.Everyone();
     float score = 0;
     for (const Pawn* runner : positions.PawnsOf(PlayerId::Neutral)) {
         std::optional<float> closestEnemy;
@@ -1009,7 +652,7 @@ float EvaluateRunAway(const BattleState& state, const NeutralAiRunAway& params) 
             closestEnemy = std::min(distance, closestEnemy.value_or(distance));
         }
         score += closestEnemy.value_or(0) * params.ClosestEnemyDistanceScore;
-        score += positions.RotationPenalty(*runner) * params.Params.RotationGradient[Friends];
+        score += positions.RotationPenalty(*runner) * params.Params.RotationGradient[scoring::Friends];
     }
     return score;
 }

@@ -1,0 +1,222 @@
+#pragma once
+
+#include "core/ai/board_tables.h"
+#include "core/battle/board/board_manager.h"
+#include "core/battle/sides.h"
+
+#include <boost/container/small_vector.hpp>
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+/// What the search keeps of a pawn's score from one board to the next, and what each board changed against the one
+/// before, against which a kept part is checked.
+namespace veyrun::scoring {
+
+/// A pawn as the enemies ahead of another read it.
+struct Onlooker {
+    int Id = 0;
+    HexCoords Hex;
+    int Attack = 0;
+    bool IsHero = false;
+
+    bool operator==(const Onlooker&) const = default;
+};
+using OnlookerList = boost::container::small_vector<Onlooker, 12>;
+
+/// The steps of a walk, and every hex whose being open to it, or being one that it may end on, could have made them
+/// any other.
+struct Walk {
+    int Steps = 0;
+    BitBoard Reads;
+};
+
+/// How open a pawn's flanks are and what enemies it faces, with what each reads besides the pawn itself: who stands
+/// next to it and where the enemies stand two hexes round, and the enemies in the wedge ahead of it.
+struct Facing {
+    float Exposure = 0, Ahead = 0;
+    BitBoard Near, Round, Wedge;
+};
+
+/// Where a pawn stands and what it is: what each of its kept terms reads of the pawn itself. Asked three times for
+/// each pawn of each board, so it compares as three words.
+class PawnPlace {
+public:
+    PawnPlace() = default;
+    explicit PawnPlace(const Pawn& pawn)
+        : _hex(std::bit_cast<std::uint64_t>(pawn.Coordinates)),
+          _facing(static_cast<std::uint32_t>(pawn.Direction) | std::uint64_t{static_cast<std::uint8_t>(pawn.Owner)}
+                                                                   << 32),
+          _flags(static_cast<std::uint64_t>(pawn.Flags)) {}
+
+    bool operator==(const PawnPlace& other) const {
+        return ((_hex ^ other._hex) | (_facing ^ other._facing) | (_flags ^ other._flags)) == 0;
+    }
+
+private:
+    std::uint64_t _hex = ~std::uint64_t{0};
+    std::uint64_t _facing = 0;
+    std::uint64_t _flags = 0;
+};
+
+/// What a board of the search has changed against the one scored before it.
+struct BoardChanges {
+    /// Which hexes exist, are ground or let sight through, or whether a side sees through everything.
+    bool Ground = true;
+    /// The hexes on which who stands, who answers for them or whether they block all sight changed.
+    BitBoard Standing = Grid;
+    /// For each side, the hexes that its pawns came to or left.
+    std::array<BitBoard, PlayerCount> SideHexes{Grid, Grid, Grid};
+    /// For each side, the hexes on which it has an onlooker that came, left or changed; every hex when the side's
+    /// pawns are not the same ones in the same order, which is the order in which their shares are added.
+    std::array<BitBoard, PlayerCount> Onlookers{Grid, Grid, Grid};
+    /// The hexes that became open or closed to a walk around everyone, to one past the searching side, and the hexes
+    /// that its hunters came to or left.
+    BitBoard Open = Grid, Passing = Grid, Hunters = Grid;
+};
+
+/// Who stands where on a board, as the next board is compared with it.
+struct Standing {
+    BitBoard Exists, Walkable, Visible;
+    std::array<bool, PlayerCount> SeeThrough{};
+    BitBoard Occupied;
+    std::array<BitBoard, PlayerCount> AnsweredBy;
+    BitBoard Blocking;
+    std::array<BitBoard, PlayerCount> SideHexes;
+    std::array<OnlookerList, PlayerCount> Onlookers;
+    BitBoard Open, Passing, Hunters;
+};
+
+/// The hexes on which the onlookers differ, or every hex when they are not the same pawns in the same order.
+inline BitBoard OnlookerChanges(const OnlookerList& before, const OnlookerList& now) {
+    if (before.size() != now.size()) return Grid;
+    BitBoard changed;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (before[i].Id != now[i].Id) return Grid;
+        if (before[i] == now[i]) continue;
+        // A share read off the grid has no cell to mark.
+        if (!Board::CoordsValid(before[i].Hex) || !Board::CoordsValid(now[i].Hex)) return Grid;
+        changed.Set(before[i].Hex);
+        changed.Set(now[i].Hex);
+    }
+    return changed;
+}
+
+/// The parts of a pawn's score that read only its own place and facing and what stands near it, kept from one
+/// board to the next. A candidate changes one pawn or two, so the others find theirs again: a kept part holds while
+/// the pawn stands as it did when the part was worked out, a few boards back at most, and none of the boards since
+/// changed anything that the part reads. Not for use by two threads at once.
+class PawnTermMemo {
+public:
+    template <class V>
+    struct Entry {
+        /// The board on which it was last worked out or found to hold, and where the pawn stood then.
+        std::uint32_t Board = 0;
+        PawnPlace Place;
+        V Value{};
+    };
+
+    /// Room for every pawn, so that what `Recall` returns stays where it is during an evaluation.
+    void Reserve(int pawnIds) {
+        const auto size = static_cast<std::size_t>(pawnIds);
+        if (Facings.size() >= size) return;
+        Facings.resize(size);
+        Approaches.resize(size);
+        Hunts.resize(size);
+    }
+
+    /// Where the next board is told before it starts; its onlookers are to be added.
+    Standing& Next() {
+        Standing& next = _standing[_board % 2];
+        for (OnlookerList& onlookers : next.Onlookers)
+            onlookers.clear();
+        return next;
+    }
+
+    /// Starts the next board, as `Next` tells it, and works out what it changed against the last.
+    void Begin() {
+        ++_board;
+        BoardChanges& changes = _changes[_board % Remembered];
+        changes = {};
+        if (_board <= 2) return;
+        const Standing& now = _standing[(_board - 1) % 2];
+        const Standing& was = _standing[_board % 2];
+        changes.Ground = now.Exists != was.Exists || now.Walkable != was.Walkable || now.Visible != was.Visible ||
+                         now.SeeThrough != was.SeeThrough;
+        changes.Standing = (now.Occupied ^ was.Occupied) | (now.Blocking ^ was.Blocking);
+        for (std::size_t side = 0; side < PlayerCount; ++side) {
+            changes.Standing.Set(now.AnsweredBy[side] ^ was.AnsweredBy[side]);
+            changes.SideHexes[side] = now.SideHexes[side] ^ was.SideHexes[side];
+            changes.Onlookers[side] = OnlookerChanges(was.Onlookers[side], now.Onlookers[side]);
+        }
+        changes.Open = now.Open ^ was.Open;
+        changes.Passing = now.Passing ^ was.Passing;
+        changes.Hunters = now.Hunters ^ was.Hunters;
+    }
+
+    /// The value kept for the pawn, worked out again first unless the pawn stands as it did and none of the boards
+    /// since changed anything that `touches` tells the value reads.
+    template <class V, class Touches, class Compute>
+    const V& Recall(std::vector<Entry<V>>& entries, const Pawn& pawn, const PawnPlace& place, Touches touches,
+                    Compute compute) {
+        Entry<V>& entry = entries[static_cast<std::size_t>(pawn.Handle.Id)];
+        const auto touched = [&](const BoardChanges& changes) {
+            if constexpr (std::is_invocable_v<Touches, const BoardChanges&, const V&>)
+                return touches(changes, entry.Value);
+            else
+                return touches(changes);
+        };
+        if (entry.Place != place || !HeldSince(entry.Board, touched)) {
+            entry.Value = compute();
+            entry.Place = place;
+        }
+        entry.Board = _board;
+        return entry.Value;
+    }
+
+    /// Shows `visit` what each board since `board` changed; false when that is no longer remembered.
+    template <class Visit>
+    bool Since(std::uint32_t board, Visit visit) const {
+        if (board == 0 || board + Remembered <= _board) return false;
+        for (std::uint32_t later = board + 1; later <= _board; ++later)
+            visit(_changes[later % Remembered]);
+        return true;
+    }
+
+    /// Marks a kept value as checked on the board being scored.
+    void Checked(std::uint32_t& board) const { board = _board; }
+
+    std::vector<Entry<Facing>> Facings;
+    /// By the pawn that walks, and by the kill goal's pawn that is walked from.
+    std::vector<Entry<Walk>> Approaches;
+    std::vector<Entry<Walk>> Hunts;
+    /// The worth of the shaped hexes, which change far less often than pawns move.
+    std::optional<std::pair<decltype(BoardManager::Shaped), PlayerId>> ShapedKey;
+    float Shaped = 0;
+
+private:
+    /// How many boards back a kept value may have been worked out.
+    static constexpr std::uint32_t Remembered = 8;
+
+    template <class Touches>
+    bool HeldSince(std::uint32_t board, Touches touches) const {
+        if (board + 1 == _board) return !touches(_changes[_board % Remembered]);
+        if (board == 0 || board + Remembered <= _board) return false;
+        for (std::uint32_t later = board + 1; later <= _board; ++later)
+            if (touches(_changes[later % Remembered])) return false;
+        return true;
+    }
+
+    /// Counts the boards from 2; the first changes everything.
+    std::uint32_t _board = 1;
+    /// The board being scored and the one before, by turns.
+    std::array<Standing, 2> _standing;
+    std::array<BoardChanges, Remembered> _changes;
+};
+
+} // namespace veyrun::scoring

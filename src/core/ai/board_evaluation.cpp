@@ -523,6 +523,8 @@ private:
     }
 
     float ScoreHand(const Player& player) const {
+        // With no worth for a card's cost, as the shipped weights have it, each share is a zero and so is their sum.
+        if (_weights.CardCostToCombatValueMultiplier == 0 && std::isfinite(_weights.CombatValueLayer)) return 0;
         float score = 0;
         for (const CardPtr& card : player.Hand())
             if (card)

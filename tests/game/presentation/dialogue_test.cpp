@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/save/player_profile.h"
 #include "engine/animation/animator.h"
 #include "game/presentation/dialogue/dialogue_presenter.h"
 #include "game/presentation/stage/stage.h"
@@ -67,6 +68,23 @@ TEST_F(Dialogue, TheFirstLineWaitsForAClickAndTheRestFollowByThemselves) {
     EXPECT_EQ(Game.Engine.Audio.State("Mood"), "Upset");
     EXPECT_FALSE(Game.IsVisible("RightSlot"));
     EXPECT_EQ(Game.Engine.Canvas.WidgetAt(Anywhere), nullptr);
+}
+
+// Each line shows its portrait anew, so a change of the setting reaches the speaker's next line.
+TEST_F(Dialogue, APortraitMovesWhenTheIKSettingIsOnAsItIsShown) {
+    DialoguePresenter& presenter = AddPresenter(false);
+    bool& ik = PlayerProfile::Current().Settings.IK;
+    const auto moves = [&] {
+        return Game.Get<FigureView>("RightSlot/Portrait/Figure").Figure()->Get<engine::Animator>() != nullptr;
+    };
+    presenter.ShowSequence({"monologue", {}, {{"a_lady_ha"}, {"b_lady_sa"}, {"c_lady_ne"}}}, {}, false);
+    Game.Step();
+    EXPECT_TRUE(moves());
+    ik = false;
+    Game.Click(Anywhere);
+    EXPECT_FALSE(moves());
+    ik = true;
+    EXPECT_TRUE(Game.WaitUntil(moves, 5.0));
 }
 
 TEST_F(Dialogue, ASkippableSequenceTakesOneStepForEachClickOrButton) {

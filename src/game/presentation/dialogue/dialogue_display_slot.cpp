@@ -46,17 +46,14 @@ void AvatarSocket::Display(std::string_view portrait, ActorMood mood) {
         _current.clear();
         return _view.Clear();
     }
-    const bool moves = PlayerProfile::Current().Settings.IK;
-    if (portrait != _current || !moves) {
-        _current = portrait;
-        ModelNode& figure = _view.Show(portrait);
-        Style.Fill = Gradient::Radial(Lerp(theme::Ink, figure.Model->Accent, 0.6f), theme::Ink);
-        if (moves) figure.AddComponent<Animator>(MoodGraph());
-    }
-    if (auto* animator = _view.Figure()->Get<Animator>())
-        animator->SetInteger("mood", int(mood));
+    // Each line shows its portrait anew, and reads the setting then: a change of it reaches the next line.
+    _current = portrait;
+    ModelNode& figure = _view.Show(portrait);
+    Style.Fill = Gradient::Radial(Lerp(theme::Ink, figure.Model->Accent, 0.6f), theme::Ink);
+    if (PlayerProfile::Current().Settings.IK)
+        figure.AddComponent<Animator>(MoodGraph()).SetInteger("mood", int(mood));
     else
-        _view.Figure()->Strike(MoodStates[int(mood)], 0.5f);
+        figure.Strike(MoodStates[int(mood)], 0.5f);
 }
 
 void AvatarSocket::SaveDefaultAvatar() {

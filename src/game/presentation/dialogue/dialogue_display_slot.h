@@ -14,7 +14,8 @@ class AvatarSocket : public Box {
 public:
     AvatarSocket();
 
-    /// `portrait` is a model's address, or empty for none. It holds still unless the player's IK setting is on.
+    /// `portrait` is a model's address, or empty for none. It is shown anew, and holds still unless the player's IK
+    /// setting is on at that moment.
     void Display(std::string_view portrait, ActorMood mood);
     /// Makes the present portrait the one to come back to, unless there is one already.
     void SaveDefaultAvatar();

@@ -33,8 +33,10 @@ ActionFunction FindAction(ActionType type) {
 
 void RunActionBlock(ScriptRun& run, int blockIdx) {
     const ScriptActionBlock& block = run.Script.ActionBlocks[static_cast<std::size_t>(blockIdx)];
-    auto& mapEffects = run.State.MapEffects;
-    mapEffects.insert(mapEffects.end(), block.RoguelikeCommands.begin(), block.RoguelikeCommands.end());
+    if (!block.RoguelikeCommands.empty()) {
+        auto& mapEffects = run.State.MapEffects;
+        mapEffects.insert(mapEffects.end(), block.RoguelikeCommands.begin(), block.RoguelikeCommands.end());
+    }
 
     for (const ScriptAction& action : block.Actions) {
         if (action.Type == ActionType::RunConditional) {

@@ -417,11 +417,9 @@ bool SelectorResolver::HoldsUnit(HexCoords hex) const {
 
 } // namespace
 
-ResolvedSelector ResolveSelector(const HexSelector& selector, const ScriptValueDefinitions& tables,
-                                 const ScriptValueSet& values, const ScriptContext& ctx) {
-    ResolvedSelector result;
+void ResolveSelector(const HexSelector& selector, const ScriptValueDefinitions& tables, const ScriptValueSet& values,
+                     const ScriptContext& ctx, ResolvedSelector& result) {
     SelectorResolver(selector, tables, values, ctx, result).Resolve();
-    return result;
 }
 
 } // namespace veyrun

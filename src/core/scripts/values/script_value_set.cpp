@@ -41,7 +41,8 @@ ScriptValueSet ScriptValueDefinitions::Evaluate(const ScriptContext& ctx) const 
         if (ReadsInt(selector.Type)) {
             computeIntsBelow(static_cast<std::size_t>(selector.IntValue) + 1);
         }
-        values.Selectors.push_back(ResolveSelector(selector, *this, values, ctx));
+        ResolvedSelector& resolved = values.Selectors.emplace_back();
+        ResolveSelector(selector, *this, values, ctx, resolved);
     }
     computeIntsBelow(IntValues.size());
     return values;

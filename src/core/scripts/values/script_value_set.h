@@ -40,9 +40,10 @@ struct ScriptValueSet {
     int Int(int index) const { return Ints[static_cast<std::size_t>(index)]; }
 };
 
-/// Resolves one selector. `values` holds the selectors before it and the integers it refers to.
-ResolvedSelector ResolveSelector(const HexSelector& selector, const ScriptValueDefinitions& tables,
-                                 const ScriptValueSet& values, const ScriptContext& ctx);
+/// Resolves one selector into `result`, which starts empty. `values` holds the selectors before it and the integers it
+/// refers to; `result` may be its next slot, so that the hexes are written where they stay.
+void ResolveSelector(const HexSelector& selector, const ScriptValueDefinitions& tables, const ScriptValueSet& values,
+                     const ScriptContext& ctx, ResolvedSelector& result);
 
 /// Computes one integer. `values` holds the selectors and integers it refers to.
 int EvaluateInt(const IntValueDefinition& definition, const ScriptValueSet& values, const ScriptContext& ctx);

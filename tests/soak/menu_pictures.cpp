@@ -8,6 +8,7 @@
 #include "game/menus/selection/character_selection_screen.h"
 #include "game/menus/unlock_panels.h"
 #include "pictures.h"
+#include "support/game/battle_player.h"
 #include "support/game/menus_driver.h"
 #include "support/game/run_player.h"
 
@@ -156,10 +157,52 @@ const PictureSet Menus("menus", [](const PictureJob& job) {
     const std::pair<std::string, GameOptions> screens[] = {
         {"desktop", {}},
         {"phone", {.Input = InputDevice::Touch, .WindowSize = {2400, 1080}}},
+        {"small", {.WindowSize = {1280, 720}}},
         {"square", {.WindowSize = {1024, 768}}},
     };
     for (const auto& [name, options] : screens)
         if (job.Filter.empty() || job.Filter == name) MenuTour(job, "menus_" + name, options).Take();
+});
+
+/// The options over a run's first battle, and the battle after its glow, smooth edges and fog are switched off
+/// there; only a phone offers those switches.
+const PictureSet OverBattle("over_battle", [](const PictureJob& job) {
+    const std::pair<std::string, GameOptions> screens[] = {
+        {"desktop", {}},
+        {"phone", {.Input = InputDevice::Touch, .WindowSize = {2400, 1080}}},
+        {"small", {.WindowSize = {1280, 720}}},
+    };
+    for (const auto& [name, options] : screens) {
+        if (!job.Filter.empty() && job.Filter != name) continue;
+        MenusDriver driver(options);
+        RunPlayer run(driver);
+        BattlePlayer battle(driver);
+        const auto save = [&](std::string_view picture) {
+            driver.Wait(0.6);
+            job.Save(driver, fmt::format("over_battle_{}_{}", name, picture));
+            for (const std::string& problem : driver.TextProblems())
+                LogError("over_battle {} {}: {}", name, picture, problem);
+        };
+        BecomeVeteran();
+        PlayerProfile::Current().CompletedTutorialMask = ~TutorialPrompt::None;
+        RunPlayer::Prepare();
+        run.Open();
+        run.Visit(MapNodeType::BattleStandard);
+        run.BeginBattle();
+        battle.Settle();
+        battle.Mulligan();
+        save("battle");
+        driver.Use("SettingsButton", PadButton::Start);
+        driver.Use("OptionsButton");
+        save("options");
+        if (options.Input == InputDevice::Touch)
+            for (const char* option : {"Options/Bloom", "Options/FXAA", "Options/GlobalFog"})
+                driver.Use(option);
+        save("options_switched");
+        driver.GoBack();
+        driver.GoBack();
+        save("battle_after");
+    }
 });
 
 /// What the player is told about damaged saves and failing writes, over the title.

@@ -108,6 +108,24 @@ public:
         Save("prepare_boss_details");
     }
 
+    /// The question before an orb replaces another; Escape over it pauses the run, and the old orb stays.
+    void ShowReplaceOrb() {
+        Inventory& deck = RunPlayer::Prepare().Inventory;
+        const UpgradeOrbId orb = SpecificReferences::Load().TutorialOrb;
+        deck.Orbs = {{orb, 1, 0}, {orb, 0, 1}};
+        const auto unit = std::ranges::find_if(deck.AvailableCards, [](CardId card) { return !card.IsSpell(); });
+        const std::string card = fmt::format("Cards/Card{}", unit - deck.AvailableCards.begin());
+        _player.Open();
+        _player.OpenDeckBuilder();
+        _player.Apply("Orbs/Orb0", card);
+        _player.Apply("Orbs/Orb0", card);
+        Save("replace_orb");
+        _driver.Press(Key::Escape);
+        Save("replace_orb_paused");
+        _player.GoBack();
+        Save("replace_orb_after");
+    }
+
 private:
     void ShowDeckBuilder() {
         CurrentRun().Inventory.ExhaustedStart -= 1;
@@ -167,11 +185,13 @@ private:
 const PictureSet RunScreens("run", [](const PictureJob& job) {
     const std::pair<const char*, GameOptions> devices[] = {{"desktop", {}},
                                                            {"phone", {InputDevice::Touch, {2400, 1080}}},
+                                                           {"small", {InputDevice::Mouse, {1280, 720}}},
                                                            {"gamepad", {InputDevice::Gamepad, {1024, 768}}}};
     for (const auto& [name, options] : devices)
         if (job.Filter.empty() || job.Filter == name) {
             RunTour(job, fmt::format("run_{}_", name), options).Take();
             RunTour(job, fmt::format("run_{}_", name), options).ShowBoss();
+            RunTour(job, fmt::format("run_{}_", name), options).ShowReplaceOrb();
         }
 });
 

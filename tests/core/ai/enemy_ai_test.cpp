@@ -283,8 +283,9 @@ TEST_F(EnemyAI, KeptWalksFollowWhatOpensOrClosesWithinTheirReach) {
     for (int x = 1; x <= 5; ++x)
         for (const int y : {2, 4})
             State.BoardManager.Walkable.Clear(HexCoords{x, y});
-    Place(Db.Soldier, Two, {0, 3}, Dir3);
-    Pawn& hunter = Place(Db.Soldier, Two, {0, 5}, Dir2);
+    // The nearest hunter, so that its turning shooter lengthens the hunt.
+    Pawn& hunter = Place(Db.Soldier, Two, {0, 3}, Dir3);
+    Place(Db.Soldier, Two, {0, 5}, Dir2);
     Pawn& goal = Place(Db.Soldier, One, {6, 3}, Dir6);
     Pawn& guard = Place(Db.Soldier, One, {4, 3}, Dir6);
     Pawn& stray = Place(Db.Dummy, PlayerId::Neutral, {3, 0});

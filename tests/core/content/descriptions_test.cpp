@@ -188,7 +188,7 @@ TEST(Descriptions, KeywordsAtTheTurnOfARound) {
     });
 }
 
-// A stone, a nest or a knot is an object, and every healing text speaks of units: the object keeps its wounds.
+// A stone, a nest or a knot is an object, no unit: healing passes it by and it keeps its wounds.
 TEST(Descriptions, HealingPassesObjectsBy) {
     Check({
         {"add er_pollen, play sp_standing_stone 1:4, hurt 1:4 2", "end", "ally.health=6 hero.health=16"},

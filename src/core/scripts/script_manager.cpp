@@ -500,6 +500,14 @@ void ScriptManager::OnKeywordRemoved(BattleState& state, const Pawn& pawn, Keywo
 
 // Movement
 
+void ScriptManager::FireMove(Kind kind, BattleState& state, const Pawn& pawn, HexCoords from, HexCoords to,
+                             CommandContext& cmd) const {
+    // Every candidate move of the enemy's search announces several kinds, and few rules or keywords wait for them.
+    if (!Heard(_globals, kind, pawn)) return;
+    ScriptContext ctx = MakeMoveCtx(state, pawn, from, to);
+    Fire(kind, pawn, ctx, cmd);
+}
+
 void ScriptManager::OnAnyMove(BattleState& state, Pawn& pawn, CommandContext& cmd, HexCoords from, HexCoords to) const {
     ScriptContext ctx = MakeMoveCtx(state, pawn, from, to);
     Fire(Kind::AnyMove, pawn, ctx, cmd);
@@ -518,29 +526,26 @@ void ScriptManager::OnAnyMove(BattleState& state, Pawn& pawn, CommandContext& cm
 
 void ScriptManager::OnBeforeCommandedMove(BattleState& state, const Pawn& pawn, CommandContext& cmd, HexCoords from,
                                           HexCoords to) const {
-    ScriptContext ctx = MakeMoveCtx(state, pawn, from, to);
-    Fire(Kind::BeforeCommandedMove, pawn, ctx, cmd);
+    FireMove(Kind::BeforeCommandedMove, state, pawn, from, to, cmd);
 }
 
 void ScriptManager::OnCommandedMove(BattleState& state, const Pawn& pawn, CommandContext& cmd, HexCoords from,
                                     HexCoords to) const {
-    ScriptContext ctx = MakeMoveCtx(state, pawn, from, to);
-    Fire(Kind::CommandedMove, pawn, ctx, cmd);
+    FireMove(Kind::CommandedMove, state, pawn, from, to, cmd);
 }
 
 void ScriptManager::OnForcedMove(BattleState& state, const Pawn& pawn, CommandContext& cmd, HexCoords from,
                                  HexCoords to) const {
-    ScriptContext ctx = MakeMoveCtx(state, pawn, from, to);
-    Fire(Kind::ForcedMove, pawn, ctx, cmd);
+    FireMove(Kind::ForcedMove, state, pawn, from, to, cmd);
 }
 
 void ScriptManager::OnPush(BattleState& state, const Pawn& pawn, CommandContext& cmd, HexCoords from,
                            HexCoords to) const {
-    ScriptContext ctx = MakeMoveCtx(state, pawn, from, to);
-    Fire(Kind::Pushed, pawn, ctx, cmd);
+    FireMove(Kind::Pushed, state, pawn, from, to, cmd);
 }
 
 void ScriptManager::OnAfterCommandedMove(BattleState& state, const Pawn& pawn, CommandContext& cmd) const {
+    if (!Heard(_globals, Kind::AfterCommandedMove, pawn)) return;
     ScriptContext ctx = MakeCtx(state, pawn);
     Fire(Kind::AfterCommandedMove, pawn, ctx, cmd);
 }

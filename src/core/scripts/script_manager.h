@@ -208,6 +208,9 @@ private:
     /// `shape` has lost the hex; a pawn standing there leaves its ground.
     void FireShapeLost(BattleState& state, HexCoords coords, PlayerId shape, Kind kind, CommandContext& cmd) const;
     int FireStacks(ScriptContext& ctx, Kind kind, const Pawn& pawn, Modifier::Kind modifier, CommandContext& cmd) const;
+    /// A move hook's scripts of the kind, in a context made only where one of them may run.
+    void FireMove(Kind kind, BattleState& state, const Pawn& pawn, HexCoords from, HexCoords to,
+                  CommandContext& cmd) const;
     /// The damage hooks' scripts of the kind for `self`, in a context made only where one of them may run.
     int FireDamage(BattleState& state, const DamageInstance& damage, const Pawn& self, Kind kind,
                    CommandContext& cmd) const;

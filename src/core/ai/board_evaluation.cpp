@@ -216,11 +216,12 @@ private:
     /// What each neighbouring hex could do to the pawn; those at its back weigh more.
     float Exposure(const Pawn& pawn) const {
         const PlayerId enemy = GetEnemy(pawn.Owner);
+        const std::optional<BitBoard> answered = AnsweredFrom(pawn);
         float exposure = 0;
         for (const HexCoords offset : DirectionOffsets) {
             const HexCoords hex = pawn.Coordinates + offset;
             if (!_state.BoardManager.IsWalkable(hex)) continue;
-            const bool back = IsBackstab(pawn, hex);
+            const bool back = IsBackstab(pawn, hex, answered);
             const Pawn* neighbour = _occupied[hex] ? _occupants.At(hex) : nullptr;
             const int enemiesNear = neighbour ? 0 : (OneStepOnGrid[Board::CoordsToIdx(hex)] & HexesOf(enemy)).Count();
             if (neighbour && neighbour->Owner == enemy)

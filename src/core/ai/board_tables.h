@@ -11,6 +11,7 @@
 #include <array>
 #include <cassert>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -126,16 +127,26 @@ inline constexpr auto Answered = [] {
     return cells;
 }();
 
-/// `AttackCommand::IsBackstab`, read from a table for an ordinary pawn on the grid facing one of the six ways.
-inline bool IsBackstab(const Pawn& defender, HexCoords from) {
+/// The neighbours from which a blow at an ordinary pawn on the grid, facing one of the six ways, is struck back; a
+/// boss's body answers from its proxy too, which no table tells.
+inline std::optional<BitBoard> AnsweredFrom(const Pawn& defender) {
     if (defender.HasFlagAny(PawnFlags::BossBody) || !IsValid(defender.Direction) ||
-        !Board::CoordsValid(defender.Coordinates) || !Board::CoordsValid(from))
-        return AttackCommand::IsBackstab(defender, from);
+        !Board::CoordsValid(defender.Coordinates))
+        return std::nullopt;
+    return Answered[defender.HasFlagAny(PawnFlags::Vigilant)][static_cast<std::size_t>(defender.Direction)]
+                   [Board::CoordsToIdx(defender.Coordinates)];
+}
+
+/// `AttackCommand::IsBackstab`, read from a table where one tells.
+inline bool IsBackstab(const Pawn& defender, HexCoords from, std::optional<BitBoard> answered) {
     const bool backstab =
-        !Answered[defender.HasFlagAny(PawnFlags::Vigilant)][static_cast<std::size_t>(defender.Direction)]
-                 [Board::CoordsToIdx(defender.Coordinates)][from];
+        answered && Board::CoordsValid(from) ? !(*answered)[from] : AttackCommand::IsBackstab(defender, from);
     assert(backstab == AttackCommand::IsBackstab(defender, from));
     return backstab;
+}
+
+inline bool IsBackstab(const Pawn& defender, HexCoords from) {
+    return IsBackstab(defender, from, AnsweredFrom(defender));
 }
 
 /// For each facing and cell, the cells in the wedge in front of it, and with them those that the facing points at

@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -24,9 +25,12 @@ struct Onlooker {
     HexCoords Hex;
     int Attack = 0;
     bool IsHero = false;
+    /// Filled, so that a list of them compares as bytes.
+    std::array<std::uint8_t, 3> Unused{};
 
     bool operator==(const Onlooker&) const = default;
 };
+static_assert(std::has_unique_object_representations_v<Onlooker>);
 using OnlookerList = boost::container::small_vector<Onlooker, 12>;
 
 /// The steps of a walk, and every hex whose being open to it, or being one that it may end on, could have made them
@@ -95,6 +99,8 @@ struct Standing {
 /// The hexes on which the onlookers differ, or every hex when they are not the same pawns in the same order.
 inline BitBoard OnlookerChanges(const OnlookerList& before, const OnlookerList& now) {
     if (before.size() != now.size()) return Grid;
+    // Most boards leave a side's pawns as they were.
+    if (std::memcmp(before.data(), now.data(), now.size() * sizeof(Onlooker)) == 0) return {};
     BitBoard changed;
     for (std::size_t i = 0; i < now.size(); ++i) {
         if (before[i].Id != now[i].Id) return Grid;

@@ -149,21 +149,17 @@ public:
         const bool shooter = pawn.IsShooter(), vigilant = pawn.HasFlagAny(PawnFlags::Vigilant);
         const auto facing = static_cast<std::size_t>(pawn.Direction);
         const BitBoard others = _occupants.AnsweredByOthersThan(pawn.Owner);
+        const BitBoard watched = Watched[shooter][vigilant][facing][Board::CoordsToIdx(pawn.Coordinates)];
         // Most pawns have nobody of another side within reach at all.
-        if (!Watched[shooter][vigilant][facing][Board::CoordsToIdx(pawn.Coordinates)].Compare(others)) return;
+        if (!watched.Compare(others)) return;
         [[maybe_unused]] const std::size_t first = out.size();
-        const BoardManager& board = _state.BoardManager;
-        const bool seeThrough = shooter && _state.GetPlayer(pawn.Owner).HasFlagAll(PlayerFlags::LosSeeThrough);
-        for (const Direction way : WaysOf[shooter][vigilant][facing].All()) {
-            HexCoords hex = pawn.Coordinates;
-            for (int step = 0; step < (shooter ? Config::GameRules::LineOfSightRange : 1); ++step) {
-                hex = hex + ToOffset(way);
-                if (!Board::CoordsValid(hex) || !(shooter ? board.Exists : board.Walkable)[hex]) break;
-                if (shooter && !seeThrough && !board.Visible[hex]) break;
-                if (others[hex]) out.push_back(hex);
-                // A pawn of another side is a target itself, but hides what is behind it.
-                if (!seeThrough && (others[hex] || _occupants.Blocking()[hex])) break;
-            }
+        const std::span<const Direction> ways = WaysOf[shooter][vigilant][facing].All();
+        if (shooter) {
+            SightTargets(pawn, ways, others, out);
+        } else {
+            const BitBoard struck = watched & others & _state.BoardManager.Walkable;
+            for (const Direction way : ways)
+                if (const HexCoords hex = pawn.Coordinates + ToOffset(way); struck[hex]) out.push_back(hex);
         }
         assert(std::ranges::equal(std::span(out.data(), out.size()).subspan(first), pawn.GetAvailableTargets()) &&
                "the targets read otherwise than the pawn's own");
@@ -174,6 +170,22 @@ private:
         PawnList Pawns;
         BitBoard Hexes;
     };
+
+    /// A shooter's targets along its lines of sight, as `Pawn::GetAvailableTargets` finds them.
+    void SightTargets(const Pawn& shooter, std::span<const Direction> ways, BitBoard others, TargetBuffer& out) const {
+        const BoardManager& board = _state.BoardManager;
+        const bool seeThrough = _state.GetPlayer(shooter.Owner).HasFlagAll(PlayerFlags::LosSeeThrough);
+        for (const Direction way : ways) {
+            HexCoords hex = shooter.Coordinates;
+            for (int step = 0; step < Config::GameRules::LineOfSightRange; ++step) {
+                hex = hex + ToOffset(way);
+                if (!Board::CoordsValid(hex) || !board.Exists[hex] || (!seeThrough && !board.Visible[hex])) break;
+                if (others[hex]) out.push_back(hex);
+                // A pawn of another side is a target itself, but hides what is behind it.
+                if (!seeThrough && (others[hex] || _occupants.Blocking()[hex])) break;
+            }
+        }
+    }
 
     BitBoard PassingPawnsOf(PlayerId side) const {
         BitBoard passable = _state.BoardManager.Walkable;

@@ -129,6 +129,15 @@ private:
         controller.PushScreen(guide);
         _driver.Wait(1);
         Save("guide_unlock");
+        // The terms of the guide's card, and the panel as it comes back from the pause menu.
+        if (_driver.Input == InputDevice::Mouse) {
+            _driver.Hover("GuideUnlock/Card");
+            _driver.Wait(1.5);
+            Save("guide_unlock_terms");
+        }
+        UseAndSave("SettingsButton", "guide_unlock_pause");
+        _driver.GoBack();
+        Save("guide_unlock_return");
 
         auto& hero = _driver.AddScreen<VuzoUnlockPanel>("HeroUnlock", SpecificReferences::Load().Heroes.Vuzo);
         hero.Show({}, controller);

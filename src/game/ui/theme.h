@@ -71,9 +71,10 @@ inline constexpr TextStyle Number{.Font = Font::Numbers,
 
 inline constexpr Gradient GoldFrame{Color::Hex(0xf6e2a6), Color::Hex(0xa9772f)};
 
+/// Opaque: panels open over other panels and their words, which would show through any glass.
 inline constexpr BoxStyle Panel{.Shape = BoxShape::CutCorners,
                                 .Corner = 16,
-                                .Fill = {RaisedSlate.WithAlpha(0.97f), Ink.WithAlpha(0.97f)},
+                                .Fill = {RaisedSlate, Ink},
                                 .Frame = {Gold.WithAlpha(0.7f), Gold.WithAlpha(0.4f)},
                                 .FrameWidth = 1.4f,
                                 .Shadow = Shade,

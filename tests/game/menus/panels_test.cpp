@@ -303,6 +303,35 @@ TEST(GuideUnlockPanel, ComingBackShowsTheGuideAgainWithoutItsJingle) {
     EXPECT_EQ(completions, 1);
 }
 
+// The terms of the guide's card open over the talisman beside it: none of the talisman's words show through them.
+TEST(GuideUnlockPanel, TheTermsOfOneGiftHideTheOtherBeneathThem) {
+    MenusDriver driver;
+    driver.OpenMainMenu();
+    auto& panel = driver.AddScreen<GuideUnlockPanel>("GuideUnlock");
+    panel.Show(SpecificReferences::Load().Guides.Raiku, {});
+    driver.Controller().PushScreen(panel);
+    driver.Hover("GuideUnlock/Card");
+    driver.Wait(1.5);
+    const auto& terms = driver.Get<Widget>("GuideUnlock/Card/Terms/Content");
+    auto& talisman = driver.Get<CardDetailsPresenter>("GuideUnlock/Talisman");
+    ASSERT_TRUE(terms.IsActiveInTree());
+    ASSERT_TRUE(terms.CanvasRect().Overlaps(talisman.Panel.CanvasRect()));
+    const engine::Bitmap over = driver.Picture();
+    talisman.Opacity = 0;
+    driver.Step();
+    const engine::Bitmap alone = driver.Picture();
+
+    // Inside the frame and its smoothed edge, the terms look the same whatever lies under them.
+    const float scale = float(over.Size.x) / CanvasSize().x;
+    const Rect inside = terms.CanvasRect().Inset(12);
+    int showing = 0;
+    for (int y = int(inside.Min.y * scale); y < int(inside.Max.y * scale); ++y)
+        for (int x = int(inside.Min.x * scale); x < int(inside.Max.x * scale); ++x)
+            for (int channel = 0; channel < 3; ++channel)
+                showing += std::abs(over.At(x, y)[channel] - alone.At(x, y)[channel]) > 1;
+    EXPECT_EQ(showing, 0);
+}
+
 TEST(GuideUnlockPanel, TheGuideIsGladAndTheHeroIdles) {
     MenusDriver driver;
     driver.OpenMainMenu();

@@ -53,6 +53,19 @@ TEST_F(TurnFlow, UndoTakesBackAMoveTogetherWithTheSamePawnsAttack) {
     EXPECT_FALSE(GameManager::Instance.ExecutingUndo);
 }
 
+TEST_F(TurnFlow, AnUndoTearsTheViewsDownThenBuildsAndRefreshesThemFromTheOldState) {
+    Show(Act().Move(Ally, {4, 3}));
+    Screen.Calls.clear();
+    Scene.Undo();
+    // The effects come back only over the new pawn views, and the skills, bars and objectives are read from the state
+    // taken back, never from the one left.
+    EXPECT_THAT(
+        Screen.Only({"RemoveAllPresentersImmediate", "ClearAllVFX", "RecreateAllPresenters", "UpdateSpawners",
+                     "RecreateVFXAfterUndo", "UpdateSkillState", "UpdateAllSnapshots", "UpdateGameConditionPanel"}),
+        ElementsAre("RemoveAllPresentersImmediate", "ClearAllVFX", "RecreateAllPresenters", "UpdateSpawners",
+                    "RecreateVFXAfterUndo", "UpdateSkillState", "UpdateAllSnapshots", "UpdateGameConditionPanel"));
+}
+
 TEST_F(TurnFlow, UndoTakesBackOnlyTheLastPawnsActionAndNothingOfAnEarlierTurn) {
     const CardPtr card = GiveCard(One, Db.Soldier);
     Show(Act().Move(Ally, {4, 3}));

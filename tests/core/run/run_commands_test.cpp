@@ -38,6 +38,16 @@ TEST_F(RunCommandsTest, ABatchWaitsForItsBattleAndResumesWithTheSameDraws) {
     EXPECT_EQ(Run().BattleToPrepare->Seed, seed);
 }
 
+TEST_F(RunCommandsTest, ABattleThatARefugeStartsEarnsNoBattleRewardsAndTheRefugesCommandsGoOn) {
+    StandOn(MapNodeType::Refuge);
+    Do("start_battle(skirmish); add_exp(7);");
+    ASSERT_TRUE(Run().BattleToPrepare);
+    Win();
+    EXPECT_TRUE(Run().RewardsQueue.empty());
+    EXPECT_EQ(Run().UnclaimedExp, 7);
+    EXPECT_EQ(ChooseNextScreen(Run()).Screen, RunScreen::Map);
+}
+
 TEST_F(RunCommandsTest, CommandsBehindRewardsWaitForThemWhetherTheGameRestartsOrAsksAgain) {
     using Step = std::tuple<RunScreen, size_t, int>;
     const auto play = [this](bool restarts) {

@@ -81,6 +81,16 @@ TEST_P(RunScreens, EachStepOfTheMapAppearsWhenItsSliceOfTheRevealHasPassed) {
     Driver.Wait(Config::MapRevealAnimationDuration);
     EXPECT_FALSE(Player.Controller().Map.IsRevealing());
     EXPECT_TRUE(Driver.IsVisible("Legend"));
+
+    // A reveal watched to its end explains what it has shown, in the prologue too.
+    Run.SetFlag(RoguelikeRunFlag::TutorialRun);
+    Run.Map.CurrentChapterAnimationShown = false;
+    Player.Controller().ContinueRunBasedOnState();
+    while (Player.Controller().ShowingTitleCard())
+        Driver.Step();
+    Driver.Wait(Config::MapRevealAnimationDuration + slice);
+    EXPECT_FALSE(Player.Controller().Map.IsRevealing());
+    EXPECT_TRUE(Driver.IsVisible("Legend"));
 }
 
 // When any node of the next step may be entered, the lines still follow where the player stands, not the display

@@ -577,6 +577,33 @@ TEST(RunScene, TheStatusPanelsEnhancementsGoRowByRowAndLeaveOnlyToTheRight) {
     EXPECT_EQ(driver.Focused(), screen->Owner().GetInParents<Widget>()) << "the end of a row goes back to the map";
 }
 
+TEST(RunScene, TheNodesOpenToTheGamepadMakeOneRowThatPassesOverTheShutOnesBetween) {
+    GameDriver driver{{.Input = InputDevice::Gamepad}};
+    RunPlayer player{driver};
+    RoguelikeMap& map = RunPlayer::Prepare().Map;
+    RoguelikeMap::Chapter& chapter = map.CurrentChapter;
+    int step = 1;
+    while (Count(chapter.NodesOfStep(step)) < 3)
+        ASSERT_LT(++step, chapter.TotalSteps);
+    // The node left leads only to the first and the last node of the next step, with a shut one between them.
+    const int here = chapter.NodesOfStep(step - 1).front();
+    const std::vector<int> next = chapter.NodesOfStep(step);
+    std::erase_if(chapter.Edges, [here](const RoguelikeMap::Edge& edge) { return edge.From == here; });
+    chapter.Edges.push_back({here, next.front()});
+    chapter.Edges.push_back({here, next.back()});
+    map.CurrentChapterAnimationShown = true;
+    map.CurrentNodeIdx = here;
+    chapter.CompletedNodes.Add(here);
+    player.Open();
+
+    const auto node = [&](int idx) { return &driver.Get(fmt::format("Graph/Node{}", idx)); };
+    ASSERT_EQ(driver.Focused(), node(next.front()));
+    driver.Press(PadButton::DpadRight);
+    EXPECT_EQ(driver.Focused(), node(next.back()));
+    driver.Press(PadButton::DpadLeft);
+    EXPECT_EQ(driver.Focused(), node(next.front()));
+}
+
 TEST(PrepareScreen, ObjectivesLoseOnlyATrailingProgress) {
     const std::pair<const char*, const char*> cases[] = {{"Win (0/3).", "Win."},
                                                          {"Win (0/3)", "Win"},

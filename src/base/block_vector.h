@@ -1,35 +1,255 @@
 #pragma once
 
-/// A small vector of plain values that copies its elements as one block of bytes: for the lists that a copy of a
-/// battle takes over, which a copy element by element slowed down.
+/// A small vector of plain values with room for `InlineCount` of them inside itself, for the lists that a copy of a
+/// battle takes over: while they fit, a copy moves that room as one block of fixed size, with no call and no loop, and
+/// only a list that has grown past it copies its elements from a block of its own.
 
-#include <boost/container/small_vector.hpp>
-
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <new>
+#include <stdexcept>
 #include <type_traits>
 
 namespace veyrun {
 
 template <class T, std::size_t InlineCount>
-class BlockVector : public boost::container::small_vector<T, InlineCount> {
-    static_assert(std::is_trivially_copyable_v<T>);
-    using Base = boost::container::small_vector<T, InlineCount>;
+class BlockVector {
+    static_assert(std::is_trivially_copyable_v<T> && InlineCount > 0);
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
 
 public:
-    using Base::Base;
+    using value_type = T;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using reference = T&;
+    using const_reference = const T&;
+    using pointer = T*;
+    using const_pointer = const T*;
+    using iterator = T*;
+    using const_iterator = const T*;
+
     BlockVector() = default;
-    // From plain pointers the elements are moved as bytes, where the vector's own iterators take them one by one.
-    BlockVector(const BlockVector& other) : Base() {
-        if (!other.empty()) this->assign(other.data(), other.data() + other.size());
+    explicit BlockVector(size_type count, const T& value = T()) { assign(count, value); }
+    BlockVector(std::initializer_list<T> items) { assign(items.begin(), items.end()); }
+    template <std::input_iterator It>
+    BlockVector(It first, It last) {
+        assign(first, last);
     }
-    BlockVector(BlockVector&&) = default;
-    ~BlockVector() = default;
+    BlockVector(const BlockVector& other) { CopyFrom(other); }
+    BlockVector(BlockVector&& other) noexcept { TakeFrom(other); }
+    ~BlockVector() { Free(); }
 
     BlockVector& operator=(const BlockVector& other) {
-        if (this != &other) this->assign(other.data(), other.data() + other.size());
+        if (this != &other) {
+            if (OnHeap()) {
+                assign(other.begin(), other.end());
+            } else {
+                CopyFrom(other);
+            }
+        }
         return *this;
     }
-    BlockVector& operator=(BlockVector&&) = default;
+    BlockVector& operator=(BlockVector&& other) noexcept {
+        if (this != &other) {
+            Free();
+            TakeFrom(other);
+        }
+        return *this;
+    }
+    BlockVector& operator=(std::initializer_list<T> items) {
+        assign(items.begin(), items.end());
+        return *this;
+    }
+
+    T* data() { return _data; }
+    const T* data() const { return _data; }
+    size_type size() const { return _size; }
+    bool empty() const { return _size == 0; }
+    size_type capacity() const { return _capacity; }
+
+    T* begin() { return data(); }
+    T* end() { return data() + _size; }
+    const T* begin() const { return data(); }
+    const T* end() const { return data() + _size; }
+    const T* cbegin() const { return begin(); }
+    const T* cend() const { return end(); }
+    std::reverse_iterator<T*> rbegin() { return std::reverse_iterator(end()); }
+    std::reverse_iterator<T*> rend() { return std::reverse_iterator(begin()); }
+    std::reverse_iterator<const T*> rbegin() const { return std::reverse_iterator(end()); }
+    std::reverse_iterator<const T*> rend() const { return std::reverse_iterator(begin()); }
+
+    T& operator[](size_type index) { return data()[index]; }
+    const T& operator[](size_type index) const { return data()[index]; }
+    T& at(size_type index) { return index < _size ? data()[index] : OutOfRange(); }
+    const T& at(size_type index) const { return index < _size ? data()[index] : OutOfRange(); }
+    T& front() { return data()[0]; }
+    const T& front() const { return data()[0]; }
+    T& back() { return data()[_size - 1]; }
+    const T& back() const { return data()[_size - 1]; }
+
+    void reserve(size_type count) {
+        if (count > capacity()) Grow(count);
+    }
+    void clear() { _size = 0; }
+
+    void push_back(const T& item) {
+        const T copy = item; // `item` may lie in this list's own room, which growing moves
+        if (_size == capacity()) Grow(_size + 1);
+        data()[_size++] = copy;
+    }
+    template <class... Args>
+    T& emplace_back(Args&&... args) {
+        push_back(T(std::forward<Args>(args)...));
+        return back();
+    }
+    void pop_back() { --_size; }
+
+    void resize(size_type count, const T& value = T()) {
+        const T copy = value;
+        reserve(count);
+        std::fill(data() + std::min<size_type>(count, _size), data() + count, copy);
+        _size = static_cast<std::uint32_t>(count);
+    }
+
+    void assign(size_type count, const T& value) {
+        const T copy = value;
+        clear();
+        resize(count, copy);
+    }
+    template <std::input_iterator It>
+    void assign(It first, It last) {
+        clear();
+        insert(end(), first, last);
+    }
+    void assign(std::initializer_list<T> items) { assign(items.begin(), items.end()); }
+
+    T* insert(const T* position, const T& item) { return insert(position, size_type(1), item); }
+    T* insert(const T* position, size_type count, const T& item) {
+        const T copy = item;
+        T* at = OpenGap(position - begin(), count);
+        std::fill_n(at, count, copy);
+        return at;
+    }
+    template <std::input_iterator It>
+    T* insert(const T* position, It first, It last) {
+        const difference_type offset = position - begin();
+        if constexpr (std::is_pointer_v<It>) {
+            // Elements of this very list are read out before any of its room moves.
+            if (Holds(first)) {
+                const BlockVector items(first, last);
+                return insert(begin() + offset, items.begin(), items.end());
+            }
+        }
+        if constexpr (std::forward_iterator<It>) {
+            T* at = OpenGap(offset, static_cast<size_type>(std::distance(first, last)));
+            std::copy(first, last, at);
+            return at;
+        } else {
+            for (difference_type at = offset; first != last; ++first, ++at)
+                insert(begin() + at, *first);
+            return begin() + offset;
+        }
+    }
+    T* insert(const T* position, std::initializer_list<T> items) {
+        return insert(position, items.begin(), items.end());
+    }
+    template <class... Args>
+    T* emplace(const T* position, Args&&... args) {
+        return insert(position, T(std::forward<Args>(args)...));
+    }
+
+    T* erase(const T* position) { return erase(position, position + 1); }
+    T* erase(const T* first, const T* last) {
+        T* at = begin() + (first - begin());
+        std::copy(last, static_cast<const T*>(end()), at);
+        _size -= static_cast<std::uint32_t>(last - first);
+        return at;
+    }
+
+    friend bool operator==(const BlockVector& lhs, const BlockVector& rhs) {
+        return std::equal(lhs.begin(), lhs.end(), rhs.begin(), rhs.end());
+    }
+
+private:
+    [[noreturn]] static T& OutOfRange() { throw std::out_of_range("BlockVector::at"); }
+
+    bool Holds(const T* item) const {
+        const std::less<const T*> before;
+        return !before(item, data()) && before(item, data() + capacity());
+    }
+
+    bool OnHeap() const { return _data != Inline(); }
+    T* Inline() { return std::launder(reinterpret_cast<T*>(_inline)); }
+    const T* Inline() const { return std::launder(reinterpret_cast<const T*>(_inline)); }
+
+    void CopyFrom(const BlockVector& other) {
+        _size = other._size;
+        if (!other.OnHeap()) {
+            // A small room is copied whole, as a block of fixed size, which takes no call; a large one only as far as
+            // it is used, so that a copy reads no more of its source than it needs.
+            if constexpr (sizeof(_inline) <= WholeRoomBytes) {
+                std::memcpy(_inline, other._inline, sizeof(_inline));
+            } else {
+                std::memcpy(_inline, other._inline, other._size * sizeof(T));
+            }
+            return;
+        }
+        _data = Allocate(other._size);
+        _capacity = static_cast<std::uint32_t>(other._size);
+        std::memcpy(_data, other._data, other._size * sizeof(T));
+    }
+
+    void TakeFrom(BlockVector& other) {
+        _size = other._size;
+        if (other.OnHeap()) {
+            _data = other._data;
+            _capacity = other._capacity;
+            other._data = other.Inline();
+            other._capacity = InlineCount;
+        } else {
+            std::memcpy(_inline, other._inline, sizeof(_inline));
+        }
+        other._size = 0;
+    }
+
+    void Free() {
+        if (OnHeap()) ::operator delete(_data);
+        _data = Inline();
+        _capacity = InlineCount;
+    }
+
+    static T* Allocate(size_type count) { return static_cast<T*>(::operator new(count * sizeof(T))); }
+
+    void Grow(size_type least) {
+        const size_type count = std::max(least, capacity() + capacity() / 2);
+        T* grown = Allocate(count);
+        if (_size > 0) std::memcpy(grown, data(), _size * sizeof(T));
+        Free();
+        _data = grown;
+        _capacity = static_cast<std::uint32_t>(count);
+    }
+
+    /// Moves the elements from `offset` on `count` places up and answers the gap.
+    T* OpenGap(difference_type offset, size_type count) {
+        if (_size + count > capacity()) Grow(_size + count);
+        T* at = data() + offset;
+        std::memmove(at + count, at, (_size - static_cast<size_type>(offset)) * sizeof(T));
+        _size += static_cast<std::uint32_t>(count);
+        return at;
+    }
+
+    static constexpr std::size_t WholeRoomBytes = 128;
+
+    /// The room inside, or a block of its own once the list has outgrown it.
+    T* _data = Inline();
+    std::uint32_t _size = 0;
+    std::uint32_t _capacity = InlineCount;
+    alignas(T) std::byte _inline[InlineCount * sizeof(T)];
 };
 
 } // namespace veyrun

@@ -1,3 +1,4 @@
+#include "base/block_vector.h"
 #include "base/color.h"
 #include "base/curve.h"
 #include "base/files.h"
@@ -13,6 +14,7 @@
 
 #include <climits>
 #include <csignal>
+#include <stdexcept>
 #include <sys/resource.h>
 #include <thread>
 
@@ -112,6 +114,35 @@ TEST(InlineList, InsertsAndErasesInPlaceAndRefusesBeyondItsRoom) {
     EXPECT_THAT(list, testing::ElementsAre(1, 4, 5));
     EXPECT_EQ(list, (InlineList<int, 5>{1, 4, 5}));
     EXPECT_NE(list, (InlineList<int, 5>{1, 4}));
+}
+
+TEST(BlockVector, CopiesAreIndependentInsideItsRoomAndPastIt) {
+    BlockVector<int, 3> small{1, 2};
+    BlockVector<int, 3> grown{1, 2, 3};
+    // Its own elements, inserted into itself, are read before the room moves or grows.
+    grown.insert(grown.begin() + 1, grown.begin(), grown.end());
+    EXPECT_THAT(grown, testing::ElementsAre(1, 1, 2, 3, 2, 3));
+    grown.push_back(grown.front());
+    EXPECT_THAT(grown, testing::ElementsAre(1, 1, 2, 3, 2, 3, 1));
+
+    for (const BlockVector<int, 3>* source : {&small, &grown}) {
+        BlockVector<int, 3> copy = *source;
+        copy.front() = 9;
+        EXPECT_EQ(source->front(), 1);
+        EXPECT_EQ(copy.size(), source->size());
+        BlockVector<int, 3> moved = std::move(copy);
+        EXPECT_EQ(moved.front(), 9);
+    }
+
+    BlockVector<int, 3> target = grown;
+    target = small;
+    EXPECT_EQ(target, small);
+    target = grown;
+    target.erase(target.begin(), target.begin() + 4);
+    EXPECT_THAT(target, testing::ElementsAre(2, 3, 1));
+    target.resize(5, 7);
+    EXPECT_THAT(target, testing::ElementsAre(2, 3, 1, 7, 7));
+    EXPECT_THROW(static_cast<void>(target.at(5)), std::out_of_range);
 }
 
 TEST(Log, LinesFromAnyThreadReachSubscribersAndTheFile) {

@@ -47,8 +47,9 @@ bool Player::WasSkillUsed(SkillId skill) const {
 
 void Player::Rebind(BattleState& state) {
     HeroHandle.Rebind(state);
+    // The list holds only handles of pawns that were added, none null.
     for (PawnHandle& pawn : Pawns)
-        pawn.Rebind(state);
+        pawn.DB = &state;
 }
 
 MatchFactions::MatchFactions(Faction owner, const BattleState& state)

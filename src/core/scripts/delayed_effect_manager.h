@@ -4,7 +4,7 @@
 #include "core/battle/sides.h"
 #include "core/data/ids.h"
 
-#include <boost/container/small_vector.hpp>
+#include "base/block_vector.h"
 
 namespace veyrun {
 
@@ -24,7 +24,7 @@ struct DelayedEffectInstance {
 /// The delayed effects lying on the board, at most one to a hex.
 struct DelayedEffectManager {
     /// In placement order.
-    boost::container::small_vector<DelayedEffectInstance, 8> Effects;
+    BlockVector<DelayedEffectInstance, 8> Effects;
 
     /// Counts down at the start of player `Two`'s turn only, and fires what runs out, last placed first.
     void OnStartTurn(PlayerId player, CommandContext& ctx);

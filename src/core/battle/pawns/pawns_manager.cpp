@@ -96,8 +96,9 @@ HexCoords PawnsManager::FindEntombedPawnCoords(const Pawn& entombed) const {
 }
 
 void PawnsManager::Rebind(BattleState& state) {
+    // Every listed handle resolves, so none is null.
     for (PawnHandle& pawn : PawnHandles)
-        pawn.Rebind(state);
+        pawn.DB = &state;
     for (PhaseIn& entry : PhaseInQueue)
         entry.Pawn.Rebind(state);
     for (EntombedUnit& unit : EntombedPawns) {

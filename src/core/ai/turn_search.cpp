@@ -118,9 +118,9 @@ MoveList AIPlayer::ChooseStep() const {
 }
 
 float AIPlayer::ScoreAfter(const BattleState& state, const AIMove& move) const {
-    BattleState copy(state);
-    move.Execute(copy);
-    return Evaluate(copy);
+    const BattleState::ScratchCopy copy(state);
+    move.Execute(*copy);
+    return Evaluate(*copy);
 }
 
 /// The best plan that starts with a move; empty unless it beats `scoreToBeat`.
@@ -128,16 +128,16 @@ AIPlayer::Plan AIPlayer::ExploreMoveAttackCombos(const MoveList& moves, float sc
     Plan best{scoreToBeat};
     for (const AIMove& move : moves) {
         if (_stop.stop_requested()) break;
-        BattleState copy(_state);
-        move.Execute(copy);
-        best.Consider(move, {Evaluate(copy)});
+        const BattleState::ScratchCopy copy(_state);
+        move.Execute(*copy);
+        best.Consider(move, {Evaluate(*copy)});
 
-        const Pawn* moved = copy.FindPawn(move.Arg1);
+        const Pawn* moved = copy->FindPawn(move.Arg1);
         if (!moved) continue;
         // Of the six ways to arrive on a hex, only the one that keeps the facing is tried with further moves.
         const bool keepsFacing = move.Target().Direction == _state.FindPawn(move.Arg1)->Direction;
-        best.Consider(move, keepsFacing ? ExploreAttackOrMoveAttack(copy, *moved, best.Score, 1)
-                                        : ExploreAttacks(copy, *moved, best.Score));
+        best.Consider(move, keepsFacing ? ExploreAttackOrMoveAttack(*copy, *moved, best.Score, 1)
+                                        : ExploreAttacks(*copy, *moved, best.Score));
     }
     return best;
 }
@@ -149,11 +149,11 @@ AIPlayer::Plan AIPlayer::ExploreAttackOrMoveAttack(BattleState& state, const Paw
     MoveGeneration::GenerateMovesForPawn(state, pawn, moves);
     for (const AIMove& move : moves) {
         if (_stop.stop_requested()) break;
-        BattleState copy(state);
-        move.Execute(copy);
-        best.Consider(move, {Evaluate(copy)});
-        if (const Pawn* moved = copy.FindPawn(move.Arg1); moved && maxDepth > 0)
-            best.Consider(move, ExploreAttackOrMoveAttack(copy, *moved, scoreToBeat, maxDepth - 1));
+        const BattleState::ScratchCopy copy(state);
+        move.Execute(*copy);
+        best.Consider(move, {Evaluate(*copy)});
+        if (const Pawn* moved = copy->FindPawn(move.Arg1); moved && maxDepth > 0)
+            best.Consider(move, ExploreAttackOrMoveAttack(*copy, *moved, scoreToBeat, maxDepth - 1));
     }
     return best;
 }
@@ -198,9 +198,9 @@ void NeutralPlayer::ChooseMoves(BattleState& state, const NeutralAiRunAway& para
 void NeutralPlayer::EvaluateMoves(const BattleState& state, const NeutralAiRunAway& params, const MoveList& moves,
                                   MoveType type, AIMoveSelection::MoveChoices& results, const std::stop_token& stop) {
     for (int idx = 0; idx < Count(moves) && !stop.stop_requested(); ++idx) {
-        BattleState copy(state);
-        moves[static_cast<std::size_t>(idx)].Execute(copy);
-        results.push_back({type, idx, EvaluateRunAway(copy, params)});
+        const BattleState::ScratchCopy copy(state);
+        moves[static_cast<std::size_t>(idx)].Execute(*copy);
+        results.push_back({type, idx, EvaluateRunAway(*copy, params)});
     }
 }
 

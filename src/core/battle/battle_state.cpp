@@ -30,17 +30,21 @@ int NextStateId() {
 // The sanitizers watch every state's memory only when each one has its own.
 constexpr std::size_t MostKeptStates = 0;
 #else
-/// As many as a thread holds copies at once: previews and undo points, or the start of the enemy's search.
+/// As many as a thread holds copies at once: previews and undo points, or the copies along the enemy's search.
 constexpr std::size_t MostKeptStates = 8;
 #endif
 
-/// The memory of the shared copies that a thread dropped, for its next ones: a preview follows the pointer each frame.
-class KeptStates {
+/// States may still be dropped while the program ends, after this thread's own stores are gone.
+constinit thread_local bool keptStatesGone = false;
+
+/// The memory of the counts of the shared copies that a thread dropped, for its next ones: a preview follows the
+/// pointer each frame.
+class KeptBlocks {
 public:
-    KeptStates() = default;
-    KeptStates(const KeptStates&) = delete;
-    KeptStates& operator=(const KeptStates&) = delete;
-    ~KeptStates();
+    KeptBlocks() = default;
+    KeptBlocks(const KeptBlocks&) = delete;
+    KeptBlocks& operator=(const KeptBlocks&) = delete;
+    ~KeptBlocks();
 
     void* Take(std::size_t size) {
         if (_count == 0 || size != _size) return ::operator new(size);
@@ -59,40 +63,81 @@ private:
     std::size_t _size = 0;
 };
 
-/// States may still be dropped while the program ends, after this thread's own store is gone.
-constinit thread_local bool keptStatesGone = false;
-thread_local KeptStates keptStates;
+thread_local KeptBlocks keptBlocks;
 
-KeptStates::~KeptStates() {
+KeptBlocks::~KeptBlocks() {
     keptStatesGone = true;
     while (_count > 0)
         ::operator delete(_blocks[--_count], _size);
 }
 
 template <class T>
-class KeptStateAllocator {
+class KeptBlockAllocator {
 public:
     using value_type = T;
 
-    KeptStateAllocator() = default;
+    KeptBlockAllocator() = default;
     template <class U>
-    KeptStateAllocator(const KeptStateAllocator<U>& /*other*/) {}
+    KeptBlockAllocator(const KeptBlockAllocator<U>& /*other*/) {}
 
     T* allocate(std::size_t count) {
         const std::size_t size = count * sizeof(T);
-        return static_cast<T*>(keptStatesGone ? ::operator new(size) : keptStates.Take(size));
+        return static_cast<T*>(keptStatesGone ? ::operator new(size) : keptBlocks.Take(size));
     }
 
     void deallocate(T* memory, std::size_t count) noexcept {
         const std::size_t size = count * sizeof(T);
         if (keptStatesGone) return ::operator delete(memory, size);
-        keptStates.Drop(memory, size);
+        keptBlocks.Drop(memory, size);
     }
 
-    friend bool operator==(KeptStateAllocator, KeptStateAllocator) { return true; }
+    friend bool operator==(KeptBlockAllocator, KeptBlockAllocator) { return true; }
 };
 
 } // namespace
+
+/// The states that a thread's copies left when they were dropped, emptied, for its next copies to write over.
+class BattleState::KeptStates {
+public:
+    KeptStates() = default;
+    KeptStates(const KeptStates&) = delete;
+    KeptStates& operator=(const KeptStates&) = delete;
+    ~KeptStates() {
+        keptStatesGone = true;
+        while (_count > 0)
+            delete _states[--_count];
+    }
+
+    static BattleState* Take() {
+        KeptStates& kept = Kept();
+        if (keptStatesGone || kept._count == 0) return new BattleState(ToBeCopied{});
+        return kept._states[--kept._count];
+    }
+
+    /// For a shared copy to drop its state here.
+    struct Keeper {
+        void operator()(BattleState* state) const noexcept { Keep(state); }
+    };
+
+    static void Keep(BattleState* state) noexcept {
+        state->Release();
+        KeptStates& kept = Kept();
+        if (keptStatesGone || kept._count == MostKeptStates) {
+            delete state;
+            return;
+        }
+        kept._states[kept._count++] = state;
+    }
+
+private:
+    static KeptStates& Kept() {
+        static thread_local KeptStates kept;
+        return kept;
+    }
+
+    std::array<BattleState*, MostKeptStates> _states{};
+    std::size_t _count = 0;
+};
 
 BattleState::BattleState()
     : BattleStateId(NextStateId()), GameStateManager(*this), _cards(std::make_shared<CardTable>()),
@@ -100,21 +145,63 @@ BattleState::BattleState()
     CardHistory = CardHistoryList(*_cards);
 }
 
-BattleState::BattleState(const BattleState& other)
-    : std::enable_shared_from_this<BattleState>(), BattleStateId(NextStateId()), BoardManager(other.BoardManager),
-      PawnsManager(other.PawnsManager), GameStateManager(other.GameStateManager),
-      DelayedEffectManager(other.DelayedEffectManager), TurnCounter(other.TurnCounter),
-      GameFinished(other.GameFinished), GameWonByPlayer1(other.GameWonByPlayer1), Rand(other.Rand),
-      Descriptor(other.Descriptor), LevelData(other.LevelData), EnemyDeck(other.EnemyDeck),
-      CardHistory(other.CardHistory), AchievementCounters(other.AchievementCounters),
-      SpawnerRoundsExecuted(other.SpawnerRoundsExecuted), MapEffects(other.MapEffects),
-      PersistentEffects(other.PersistentEffects), BossSingTriggered(other.BossSingTriggered), Unseen(other.Unseen),
-      _cards(other._cards), _bossContext(other._bossContext), _pawnCount(other._pawnCount),
-      _pawnsById(other._pawnsById) {
+BattleState::BattleState(ToBeCopied) : BattleStateId(NoStateId), GameStateManager(*this) {}
+
+BattleState::BattleState(const BattleState& other) : BattleState(ToBeCopied{}) {
+    CopyFrom(other);
+}
+
+void BattleState::CopyFrom(const BattleState& other) {
+    BattleStateId = NextStateId();
+    BoardManager = other.BoardManager;
+    PawnsManager = other.PawnsManager;
+    GameStateManager = other.GameStateManager;
+    DelayedEffectManager = other.DelayedEffectManager;
+    TurnCounter = other.TurnCounter;
+    GameFinished = other.GameFinished;
+    GameWonByPlayer1 = other.GameWonByPlayer1;
+    Rand = other.Rand;
+    Descriptor = other.Descriptor;
+    LevelData = other.LevelData;
+    EnemyDeck = other.EnemyDeck;
+    CardHistory = other.CardHistory;
+    AchievementCounters = other.AchievementCounters;
+    SpawnerRoundsExecuted = other.SpawnerRoundsExecuted;
+    MapEffects = other.MapEffects;
+    PersistentEffects = other.PersistentEffects;
+    BossSingTriggered = other.BossSingTriggered;
+    Unseen = other.Unseen;
+    _cards = other._cards;
+    _bossContext = other._bossContext;
+    _pawnCount = other._pawnCount;
+    _pawnsById = other._pawnsById;
+
     PawnsManager.Rebind(*this);
     GameStateManager.Rebind(*this);
     if (_bossContext) _bossContext->Rebind(*this);
     TakeOverPawns();
+}
+
+void BattleState::Release() {
+    // A copy starts with a queue and an event bus of its own, and nothing in them.
+    std::destroy_at(&CommandQueue);
+    std::construct_at(&CommandQueue);
+    EventBus.Clear();
+    PredictionLog.reset();
+    AIScoreTracker = {};
+    _cards.reset();
+    _bossContext.reset();
+    _addedPawns.clear();
+}
+
+BattleState::ScratchCopy::ScratchCopy(const BattleState& source) : _state(KeptStates::Take()) {
+    std::unique_ptr<BattleState, KeptStates::Keeper> state(_state);
+    state->CopyFrom(source);
+    state.release();
+}
+
+BattleState::ScratchCopy::~ScratchCopy() {
+    KeptStates::Keep(_state);
 }
 
 BattleState::~BattleState() = default;
@@ -123,7 +210,7 @@ BattleState::~BattleState() = default;
 static_assert(std::is_trivially_copyable_v<Pawn>);
 
 void BattleState::TakeOverPawns() {
-    if (_pawnCount > PawnRoomInside) {
+    if (_pawnCount > _room.size()) {
         _morePawnRoom = std::make_unique_for_overwrite<PawnRoom[]>(_pawnCount);
         _room = {_morePawnRoom.get(), _pawnCount};
     }
@@ -149,7 +236,9 @@ void BattleState::TakeOverPawns() {
 }
 
 std::shared_ptr<BattleState> BattleState::Copy() const {
-    return std::allocate_shared<BattleState>(KeptStateAllocator<BattleState>(), *this);
+    std::unique_ptr<BattleState, KeptStates::Keeper> copy(KeptStates::Take());
+    copy->CopyFrom(*this);
+    return {copy.release(), KeptStates::Keeper(), KeptBlockAllocator<BattleState>()};
 }
 
 std::shared_ptr<BattleState> BattleState::CopyForPrediction() const {

@@ -60,6 +60,23 @@ public:
         int CardPlayedScore = 0;
     };
 
+    /// A copy for this thread to play on and drop, such as those that the enemy's search weighs each move on. It is
+    /// written over a state that the thread kept from such a copy, or from `Copy`, once dropped, so that neither the
+    /// copy nor its release builds or tears down a state.
+    class ScratchCopy {
+    public:
+        explicit ScratchCopy(const BattleState& source);
+        ScratchCopy(const ScratchCopy&) = delete;
+        ScratchCopy& operator=(const ScratchCopy&) = delete;
+        ~ScratchCopy();
+
+        BattleState& operator*() const { return *_state; }
+        BattleState* operator->() const { return _state; }
+
+    private:
+        BattleState* _state;
+    };
+
     /// An empty state, for battle set-up to fill.
     BattleState();
     /// A deep copy with an id, a queue and an event bus of its own, and without prediction log or AI score.
@@ -67,6 +84,7 @@ public:
     BattleState& operator=(const BattleState&) = delete;
     ~BattleState();
 
+    /// Written over a state that this thread kept, as `ScratchCopy` is.
     std::shared_ptr<BattleState> Copy() const;
     /// A copy that records what happens to it in `PredictionLog`.
     std::shared_ptr<BattleState> CopyForPrediction() const;
@@ -80,7 +98,8 @@ public:
 
     static inline MoveLog DEBUG_MoveLog;
 
-    const int BattleStateId;
+    /// Never copied: a state written over by a copy takes a new one.
+    int BattleStateId;
 
     // Carried by a copy.
     veyrun::BoardManager BoardManager;
@@ -184,6 +203,15 @@ public:
     std::string DEBUG_LogToString() const;
 
 private:
+    class KeptStates;
+    struct ToBeCopied {};
+    /// A state with nothing in it yet, for `CopyFrom` to fill.
+    explicit BattleState(ToBeCopied);
+    /// Makes this state a copy of `other`, whatever it held before, as the copy constructor would.
+    void CopyFrom(const BattleState& other);
+    /// Lets go of what this state refers to beyond itself and of what a copy starts without, so that it can be kept
+    /// for a later copy to write over.
+    void Release();
     /// Replaces each pawn of `_pawnsById`, still that of the source state, by a copy.
     void TakeOverPawns();
 

@@ -124,6 +124,44 @@ TEST_F(BattleStateTest, ACopyTakesOverEveryPawnHoweverManyAndWhereverTheyLie) {
     EXPECT_EQ(State.FindPawn(20)->Health, 20);
 }
 
+TEST_F(BattleStateTest, ACopyWrittenOverADroppedOneKeepsNothingOfIt) {
+    PlaceHero(One, {0, 3});
+    const auto lean = State.Copy();
+    const std::string leanBefore = DescribeState(*lean);
+
+    // A copy with more of everything than `lean`, and with what a copy starts without, dropped before the next.
+    Pawn& body = Place(Db.Dummy, Two, {3, 3});
+    State.CreateBossContextIfMissing().RegisterBossPart(State, body, 0);
+    for (int i = 0; i < 40; ++i)
+        State.AddPawn(Pawn(Two));
+    int richId = 0;
+    {
+        const auto rich = State.CopyForPrediction();
+        rich->AIScoreTracker.CardPlayedScore = 3;
+        rich->CommandQueue.ResolveBuffsAtTheEnd = true;
+        rich->CommandQueue.Push(Step([](BattleState& state, CommandContext&) { state.GameFinished = true; }));
+        richId = rich->BattleStateId;
+    }
+
+    for (int round = 0; round < 2; ++round) {
+        const BattleState::ScratchCopy copy(*lean);
+        EXPECT_NE(copy->BattleStateId, richId);
+        EXPECT_NE(copy->BattleStateId, lean->BattleStateId);
+        EXPECT_FALSE(copy->HasBoss());
+        EXPECT_EQ(copy->PredictionLog, nullptr);
+        EXPECT_EQ(copy->AIScoreTracker.CardPlayedScore, 0);
+        EXPECT_FALSE(copy->CommandQueue.ResolveBuffsAtTheEnd);
+        EXPECT_THAT(copy->CommandQueue.Execute(*copy), testing::IsEmpty());
+        EXPECT_EQ(copy->NextPawnId(), lean->NextPawnId());
+        EXPECT_EQ(copy->FindPawn(3), nullptr);
+        EXPECT_EQ(copy->HumanPlayer().Hero()->Handle.DB, &*copy);
+        EXPECT_EQ(DescribeState(*copy), leanBefore);
+        // What this one does is gone from the next one written over it.
+        copy->Actions().EndTurn();
+    }
+    EXPECT_EQ(DescribeState(*lean), leanBefore);
+}
+
 TEST_F(BattleStateTest, CopiesShareTheirCardsAndACardMadeOnOneOutlivesIt) {
     GiveDeck(One, {Db.Soldier, Db.Archer});
     const CardPtr held = State.HumanPlayer().Deck.Draw().Card;

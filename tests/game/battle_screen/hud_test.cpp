@@ -186,6 +186,17 @@ TEST_F(HudTest, ACardThatCannotBePaidForCanOnlyBeDiscardedAndOnlyOneATurn) {
     EXPECT_TRUE(UI().Actions().InDefaultState());
 }
 
+TEST_F(HudTest, ACardThatWouldMoveARootedHeroSaysSoOverTheBoardRatherThanAskingForMana) {
+    Start();
+    PlayerHandSlot& tunnel = Battle.Give("sp_root_tunnel");
+    Human().Mana = 9;
+    Human().Hero()->SetFlag(PawnFlags::Immobile);
+    Step();
+    Drag(tunnel, HeroPoint());
+    EXPECT_EQ(Prompt(), ErrorPromptKind::HeroCantMove);
+    EXPECT_TRUE(tunnel.HoldsCard());
+}
+
 TEST_F(HudTest, UndoBringsBackThePlayedCard) {
     Start();
     EXPECT_FALSE(UI().UndoButton.Interactable());

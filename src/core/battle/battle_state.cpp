@@ -109,8 +109,9 @@ public:
     }
 
     static BattleState* Take() {
+        // Once this thread's store is gone, it must not be reached again.
+        if (keptStatesGone || Kept()._count == 0) return new BattleState(ToBeCopied{});
         KeptStates& kept = Kept();
-        if (keptStatesGone || kept._count == 0) return new BattleState(ToBeCopied{});
         return kept._states[--kept._count];
     }
 
@@ -121,11 +122,11 @@ public:
 
     static void Keep(BattleState* state) noexcept {
         state->Release();
-        KeptStates& kept = Kept();
-        if (keptStatesGone || kept._count == MostKeptStates) {
+        if (keptStatesGone || Kept()._count == MostKeptStates) {
             delete state;
             return;
         }
+        KeptStates& kept = Kept();
         kept._states[kept._count++] = state;
     }
 

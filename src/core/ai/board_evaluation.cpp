@@ -15,6 +15,7 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -171,18 +172,29 @@ private:
         BitBoard Hexes;
     };
 
-    /// A shooter's targets along its lines of sight, as `Pawn::GetAvailableTargets` finds them.
+    /// A shooter's targets along its lines of sight, as `Pawn::GetAvailableTargets` finds them. A line ends short of
+    /// the first hex that does not exist or hides what stands on it, and just past the first that holds a pawn of
+    /// another side or one that blocks all sight; every pawn of another side on what it passes is a target.
     void SightTargets(const Pawn& shooter, std::span<const Direction> ways, BitBoard others, TargetBuffer& out) const {
         const BoardManager& board = _state.BoardManager;
         const bool seeThrough = _state.GetPlayer(shooter.Owner).HasFlagAll(PlayerFlags::LosSeeThrough);
+        const std::uint64_t shown = (seeThrough ? board.Exists : board.Exists & board.Visible).Bits();
+        const std::uint64_t halts = seeThrough ? 0 : (others | _occupants.Blocking()).Bits();
+        const std::size_t cell = Board::CoordsToIdx(shooter.Coordinates);
         for (const Direction way : ways) {
-            HexCoords hex = shooter.Coordinates;
-            for (int step = 0; step < Config::GameRules::LineOfSightRange; ++step) {
-                hex = hex + ToOffset(way);
-                if (!Board::CoordsValid(hex) || !board.Exists[hex] || (!seeThrough && !board.Visible[hex])) break;
-                if (others[hex]) out.push_back(hex);
-                // A pawn of another side is a target itself, but hides what is behind it.
-                if (!seeThrough && (others[hex] || _occupants.Blocking()[hex])) break;
+            const bool up = CountsUp(way);
+            const std::uint64_t line = Rays[static_cast<std::size_t>(way)][cell].Bits();
+            const std::uint64_t hidden = line & ~shown, ends = hidden | (line & halts);
+            std::uint64_t passed = line;
+            if (ends != 0) {
+                const std::uint64_t first = up ? ends & (~ends + 1) : std::bit_floor(ends);
+                const std::uint64_t nearer = up ? first - 1 : ~(first - 1) & ~first;
+                passed &= nearer | (hidden & first ? 0 : first);
+            }
+            for (std::uint64_t hits = passed & others.Bits(); hits != 0;) {
+                const int target = up ? std::countr_zero(hits) : 63 - std::countl_zero(hits);
+                out.push_back(Board::IdxToCoords(target));
+                hits &= ~(std::uint64_t{1} << target);
             }
         }
     }

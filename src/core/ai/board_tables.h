@@ -86,6 +86,28 @@ inline constexpr auto Watched = [] {
     return table;
 }();
 
+/// For each way and cell, the hexes of the grid that a line of sight along that way passes.
+inline constexpr auto Rays = [] {
+    std::array<std::array<BitBoard, Board::MaxCells>, AllDirections.size()> rays{};
+    for (const Direction way : AllDirections)
+        for (int cell = 0; cell < Board::MaxCells; ++cell) {
+            HexCoords hex = Board::IdxToCoords(cell);
+            for (int step = 0; step < Config::GameRules::LineOfSightRange; ++step) {
+                hex = hex + ToOffset(way);
+                if (!Board::CoordsValid(hex)) break;
+                rays[static_cast<std::size_t>(way)][cell].Set(hex);
+            }
+        }
+    return rays;
+}();
+
+/// A step along a way adds the same to a cell's index wherever it is taken, so the hexes of a line of sight, nearest
+/// first, come in rising or in falling order of their cells.
+constexpr bool CountsUp(Direction way) {
+    const HexCoords step = ToOffset(way);
+    return step.x + step.y * Board::MaxSize > 0;
+}
+
 /// A pawn's targets lie along at most five lines of sight.
 inline constexpr std::size_t MostTargets = 5 * Config::GameRules::LineOfSightRange;
 /// The targets of every pawn of a board, side by side.

@@ -234,6 +234,27 @@ TEST_F(EnemyAI, AShootersKeptTargetsFollowTheEndOfItsSight) {
     keptMatchesFresh("stepped out again");
 }
 
+// A shooter's sight ends short of a hex that hides what is on it, and past the first pawn of another side or one that
+// blocks all sight, unless its side sees through everything; lines that run towards lower cells and towards higher
+// ones alike.
+TEST_F(EnemyAI, AShootersTargetsEndWhereItsSightEndsAlongEveryWay) {
+    Pawn& archer = Place(Db.Archer, Two, {3, 3}, Dir1);
+    for (const HexCoords hex : {HexCoords{3, 1}, HexCoords{3, 0}, HexCoords{5, 1}, HexCoords{5, 3}, HexCoords{3, 5},
+                                HexCoords{3, 6}, HexCoords{1, 5}, HexCoords{1, 3}, HexCoords{0, 3}})
+        Place(Db.Soldier, One, hex);
+    Place(Db.Dummy, Two, {4, 2}).SetFlag(PawnFlags::BlocksAllLoS);
+    State.BoardManager.Visible.Clear(HexCoords{4, 3});
+    const BoardEvaluator evaluate(Config.Enemy.Params, TurnGoals::Create(State, Config.Enemy));
+    for (const bool seeThrough : {false, true})
+        for (const Direction facing : AllDirections) {
+            State.GetPlayer(Two).SetFlag(PlayerFlags::LosSeeThrough, seeThrough);
+            archer.Direction = facing;
+            const float fresh = EvaluateBoard(State, Config.Enemy.Params, TurnGoals::Create(State, Config.Enemy));
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(evaluate(State)), std::bit_cast<std::uint32_t>(fresh))
+                << "facing " << static_cast<int>(facing) << (seeThrough ? ", seeing through" : "");
+        }
+}
+
 // What a pawn faces and could strike is kept from one board to the next: it follows the enemies that come into the
 // wedge ahead of it or change there, and what changed while the pawn could not strike and was passed over.
 TEST_F(EnemyAI, KeptTermsFollowTheEnemiesAheadAndTheBoardsThatAPawnWasPassedOver) {

@@ -34,7 +34,9 @@ TEST_F(PopupsTest, EveryRefusalHasATextThatFitsOnTheScreen) {
 
 TEST_F(PopupsTest, NearTheRightEdgeARefusalMovesLeftByItsMargin) {
     prompt.RightScreenMargin = 300;
-    for (const auto& [pointer, left] : {std::pair{1900.0f, 1620.0f}, std::pair{1000.0f, 1020.0f}}) {
+    // Shifted by the whole margin, not stopped at it: from 1700 the prompt would otherwise stand at 1620.
+    for (const auto& [pointer, left] :
+         {std::pair{1900.0f, 1620.0f}, std::pair{1700.0f, 1420.0f}, std::pair{1000.0f, 1020.0f}}) {
         driver.Hover(glm::vec2(pointer, 500));
         prompt.Hide();
         prompt.Show(NotEnoughMana);

@@ -12,9 +12,10 @@
 namespace veyrun {
 
 /// Starts each executed command's visuals and moves on once it reports them complete. Lists handed over meanwhile wait
-/// their turn, also those that a presentation step dispatches. It has no awaitable forms of `Dispatch`: the game runs
-/// on one frame loop without coroutines, so whoever waits for a list asks `IsIdle` once a frame. It takes its
-/// presenters when it is made, with the scene that owns both.
+/// their turn, also those that a presentation step dispatches. It has no awaitable forms of `Dispatch`: waiting is the
+/// engine's (a coroutine owned by a node), and the rules' layer, this one, never includes the engine, so whoever waits
+/// for a list, the computer's turn among them, asks `IsIdle` once a frame. It takes its presenters when it is made,
+/// with the scene that owns both, instead of in a later `Init`.
 class CommandDisplayDispatcher {
 public:
     explicit CommandDisplayDispatcher(PresenterManagers& presenters) : _presenters(presenters) {}

@@ -86,7 +86,8 @@ private:
 };
 
 /// What is wrong with the variants that can be drawn, a line for each fault, with the variant that has it.
-std::string FindFaults(const LevelData& level, const StaticData& data) {
+/// With `heroOffBoard` false, a hero placed on no hex of the board is not counted as a fault.
+std::string FindFaults(const LevelData& level, const StaticData& data, bool heroOffBoard = true) {
     std::string faults;
     const BitBoard board(level.Layout);
     for (const int v : level.VariantWeights.Values) {
@@ -95,7 +96,7 @@ std::string FindFaults(const LevelData& level, const StaticData& data) {
         drawn.Variants = {variant};
         drawn.VariantWeights = {FullWeight};
         std::string found;
-        if (!board[variant.PlayerHeroPosition]) Fail(found, "the hero is not on the board");
+        if (heroOffBoard && !board[variant.PlayerHeroPosition]) Fail(found, "the hero is not on the board");
         if (BitBoard(variant.EnemyHero.Position.Fields).Compare(~board))
             Fail(found, "the enemy hero is not on the board");
         const int first = level.VariantWeights.Values.front();
@@ -208,13 +209,13 @@ std::string LevelEditorManager::Fingerprint() const {
     return text + fmt::format("\n{} {} {}", SilentFog, Level.SideObjective, Level.MainObjective);
 }
 
-// The battle is refused, where a designer might expect it to start, when it could not be played: a hero off the
-// board, or a unit that cannot stand anywhere, would stop it at its start. A hero that is no unit is only logged, as
-// the test deck then has a stand-in.
+// A level whose hero was never placed is still tested: the hero finds no hex and the battle is lost at its start,
+// which shows the designer what is missing. A level that the game would refuse from any mod is not: the battle's
+// set-up takes those checks for granted. A hero that is no unit is only logged, as the test deck then has a stand-in.
 std::shared_ptr<BattleContext> LevelEditorManager::PrepareTestBattle() {
     StaticData data = StaticData::Load();
     LevelData level = ToLevelData(std::string(TestLevelId), data.Spawners, _curVar);
-    if (const std::string faults = FindFaults(level, data); !faults.empty()) {
+    if (const std::string faults = FindFaults(level, data, false); !faults.empty()) {
         LogError("The level cannot be played yet: {}", faults);
         return nullptr;
     }

@@ -1,4 +1,5 @@
 #include "base/files.h"
+#include "core/battle/battle_state.h"
 #include "core/commands/setup/battle_context.h"
 #include "core/data/game_data_loader.h"
 #include "core/data/localization.h"
@@ -261,12 +262,18 @@ TEST_F(EditorTest, TestPlayUsesTheShownVariantAndItsSpawnerPlan) {
                                    "\nlvl_sp_config_v1_seq0,,,,,,,,,1:#1(2)" + std::string(78, ',') + "\n");
 }
 
-TEST_F(EditorTest, ALevelThatCannotBePlayedIsNotTested) {
+TEST_F(EditorTest, ALevelWhoseHeroWasNeverPlacedIsStillTestedAndLost) {
     Stroke(ToolKind::Hex, {{3, 3}});
+    Stroke(Unit("wu_tusker"), {{3, 1}});
     const LogCapture log;
-    EXPECT_FALSE(Editor.PrepareTestBattle());
-    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("variant 1: the hero is not on the board")));
-    EXPECT_EQ(&PlayerProfile::Current(), &PlayerProfile::Real());
+    const auto context = Editor.PrepareTestBattle();
+    ASSERT_TRUE(context);
+    EXPECT_NE(&PlayerProfile::Current(), &PlayerProfile::Real());
+    const BotBattleReport played = PlayBotBattle(context);
+    EXPECT_THAT(played.Faults, IsEmpty());
+    ASSERT_TRUE(played.State);
+    EXPECT_TRUE(played.State->GameFinished && !played.State->GameWonByPlayer1) << "lost at once, with no hero";
+    EXPECT_THAT(log.Errors(), testing::Contains(HasSubstr("Could not fit fh_lady")));
 }
 
 TEST_F(EditorTest, WhatWasTypedIsSavedUnderALowerCaseIdAndComesBack) {

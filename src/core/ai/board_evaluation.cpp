@@ -35,11 +35,14 @@ enum Stance : std::size_t { Friends, Foes };
 /// Which pawn answers for each hex when a rule asks who stands there: an attachment's parent, a boss's body.
 class Occupants {
 public:
-    /// `everyone` in the order of the pawn list, so that the first pawn met on a hex is the first listed there.
-    Occupants(const BattleState& state, const PawnList& everyone) {
+    /// `everyone` in the order of the pawn list, so that the first pawn met on a hex is the first listed there;
+    /// `passing` is the side whose walks pass its own pawns and those that their owners cannot move.
+    Occupants(const BattleState& state, const PawnList& everyone, PlayerId passing) {
         for (const Pawn* pawn : everyone) {
             const BitBoard hex(pawn->Coordinates);
             if (hex.IsEmpty()) continue;
+            if (passing == PlayerId::Invalid || (pawn->Owner != passing && pawn->PossibleToMoveByOwner()))
+                _blockers.Set(hex);
             const std::uint8_t cell = Board::CoordsToIdx(pawn->Coordinates);
             if (!_shownSet.Compare(hex) && !pawn->HasFlagAny(PawnFlags::Hidden)) {
                 _shownSet.Set(hex);
@@ -57,6 +60,9 @@ public:
             _answeredBy[static_cast<std::size_t>(answer->Owner)].Set(hex);
             if (answer->HasFlagAny(PawnFlags::BlocksAllLoS)) _blocking.Set(hex);
         }
+        const BitBoard anyone = _answeredBy[0] | _answeredBy[1] | _answeredBy[2];
+        for (std::size_t side = 0; side < PlayerCount; ++side)
+            _others[side] = anyone & ~_answeredBy[side];
     }
 
     /// As `PawnsManager::TryGetPawn`; only the hexes that some pawn stands on can answer.
@@ -65,10 +71,10 @@ public:
     const Pawn* ShownAt(HexCoords hex) const { return _shownSet[hex] ? _shown[Board::CoordsToIdx(hex)] : nullptr; }
     BitBoard AnsweredBy(PlayerId side) const { return _answeredBy[static_cast<std::size_t>(side)]; }
     /// The hexes on which a pawn of another side answers.
-    BitBoard AnsweredByOthersThan(PlayerId side) const {
-        return (_answeredBy[0] | _answeredBy[1] | _answeredBy[2]) & ~AnsweredBy(side);
-    }
+    BitBoard AnsweredByOthersThan(PlayerId side) const { return _others[static_cast<std::size_t>(side)]; }
     BitBoard Blocking() const { return _blocking; }
+    /// The hexes of the pawns that block a walk past the side given.
+    BitBoard Blockers() const { return _blockers; }
 
 private:
     // Only the cells in `_asked` and `_shownSet` are written, and only they are read.
@@ -77,7 +83,9 @@ private:
     std::array<const Pawn*, Board::MaxCells> _pawns;
     std::array<const Pawn*, Board::MaxCells> _shown;
     std::array<BitBoard, PlayerCount> _answeredBy;
+    std::array<BitBoard, PlayerCount> _others;
     BitBoard _blocking;
+    BitBoard _blockers;
 };
 
 /// Who stands where, gathered once for all the terms of an evaluation.
@@ -85,7 +93,7 @@ class Positions {
 public:
     /// `hunting` is the side whose pawns the kill goals are walked to.
     Positions(const BattleState& state, PawnTermMemo* memo, PlayerId hunting)
-        : _state(state), _memo(memo), _everyone(state.PawnsManager.Pawns()), _occupants(state, _everyone) {
+        : _state(state), _memo(memo), _everyone(state.PawnsManager.Pawns()), _occupants(state, _everyone, hunting) {
         Standing* standing = _memo ? &_memo->Next() : nullptr;
         for (const PlayerId side : {PlayerId::One, PlayerId::Two, PlayerId::Neutral}) {
             const auto idx = static_cast<std::size_t>(side);
@@ -94,6 +102,7 @@ public:
                 Pawn* pawn = state.FindPawn(handle.Id);
                 entry.Pawns.push_back(pawn);
                 entry.Hexes.Set(pawn->Coordinates);
+                if (side == hunting && !pawn->TempWasShooter()) _hunters.Set(pawn->Coordinates);
                 if (standing)
                     standing->Onlookers[idx].push_back({handle.Id, pawn->Coordinates, pawn->Attack, pawn->IsHero});
             }
@@ -104,9 +113,8 @@ public:
             standing->SeeThrough[idx] = state.GetPlayer(side).HasFlagAll(PlayerFlags::LosSeeThrough);
         }
         _open = state.BoardManager.Walkable & ~_occupied;
-        _passing = PassingPawnsOf(hunting);
-        for (const Pawn* pawn : PawnsOf(hunting))
-            if (!pawn->TempWasShooter()) _hunters.Set(pawn->Coordinates);
+        _passing = state.BoardManager.Walkable & ~_occupants.Blockers();
+        assert(_passing == Pathfinding::Passable(state.BoardManager, state.PawnsManager, hunting));
         if (!standing) return;
         _memo->Reserve(state.NextPawnId());
         standing->Open = _open;
@@ -197,15 +205,6 @@ private:
                 hits &= ~(std::uint64_t{1} << target);
             }
         }
-    }
-
-    BitBoard PassingPawnsOf(PlayerId side) const {
-        BitBoard passable = _state.BoardManager.Walkable;
-        for (const Pawn* pawn : _everyone)
-            if (side == PlayerId::Invalid || (pawn->Owner != side && pawn->PossibleToMoveByOwner()))
-                passable.Clear(pawn->Coordinates);
-        assert(passable == Pathfinding::Passable(_state.BoardManager, _state.PawnsManager, side));
-        return passable;
     }
 
     // Both terms are kept in one entry, so that a pawn that nothing came near is checked once.
@@ -490,9 +489,14 @@ private:
     /// A shooter is content as long as one step brings an enemy into range.
     float ScoreRange(const Pawn& shooter) const {
         constexpr int Far = 5;
+        // Only whether the nearest enemy is within range and a step decides, so the first one that is settles it.
+        constexpr int Content = Config::GameRules::LineOfSightRange + 1;
+        static_assert(Content < Far);
         int distance = Far;
-        for (const Pawn* enemy : _positions.PawnsOf(GetEnemy(shooter.Owner)))
+        for (const Pawn* enemy : _positions.PawnsOf(GetEnemy(shooter.Owner))) {
             distance = std::min(distance, Distance(shooter.Coordinates, enemy->Coordinates));
+            if (distance <= Content) break;
+        }
         return distance - 1 <= Config::GameRules::LineOfSightRange ? 1 : static_cast<float>(distance - 1) / Far;
     }
 

@@ -255,6 +255,37 @@ TEST_F(EnemyAI, AShootersTargetsEndWhereItsSightEndsAlongEveryWay) {
         }
 }
 
+// A shooter is content with an enemy that one step brings into range, the nearest one deciding wherever it is listed,
+// and a little less so with none so near, or none at all.
+TEST_F(EnemyAI, AShooterIsContentWithTheNearestEnemyWithinRangeAndAStep) {
+    Pawn& archer = Place(Db.Archer, Two, {3, 0}, Dir4);
+    archer.SetFlag(PawnFlags::TempWasShooter);
+    const auto rangeTerm = [&] {
+        Config.Enemy.Params.DistanceGradient = 0;
+        const float without = Score();
+        Config.Enemy.Params.DistanceGradient = 1;
+        return (Score() - without) / Config.Enemy.Params.PositioningLayer;
+    };
+    EXPECT_NEAR(rangeTerm(), 0.8f, 1e-4f) << "no enemy";
+    Pawn& first = Place(Db.Dummy, One, {3, 6});
+    Pawn& second = Place(Db.Dummy, One, {2, 6});
+    const struct {
+        const char* Enemies;
+        HexCoords First, Second;
+        float Term;
+    } cases[] = {
+        {"four hexes away", {3, 4}, {2, 6}, 1},
+        {"five hexes away", {3, 5}, {2, 6}, 0.8f},
+        {"a far one listed before a near one", {3, 6}, {3, 3}, 1},
+        {"a near one listed before a far one", {3, 3}, {3, 6}, 1},
+    };
+    for (const auto& [enemies, firstHex, secondHex, term] : cases) {
+        first.Move(firstHex, Dir1);
+        second.Move(secondHex, Dir1);
+        EXPECT_NEAR(rangeTerm(), term, 1e-4f) << enemies;
+    }
+}
+
 // What a pawn faces and could strike is kept from one board to the next: it follows the enemies that come into the
 // wedge ahead of it or change there, and what changed while the pawn could not strike and was passed over.
 TEST_F(EnemyAI, KeptTermsFollowTheEnemiesAheadAndTheBoardsThatAPawnWasPassedOver) {

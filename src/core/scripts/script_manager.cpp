@@ -54,7 +54,14 @@ void RunOwn(const ScriptTriggers& triggers, Kind kind, ScriptContext& ctx, Comma
 }
 
 void RunKeywordsOfAll(Kind kind, ScriptContext& ctx, CommandContext& cmd, const Pawn* except = nullptr) {
-    // Most pawns wait for none of the kinds that every move and death announces, so they are passed over here.
+    // Most pawns wait for none of the kinds that every move and death announces, so they are passed over here, and
+    // all of them at once where no keyword of the battle ever waited for the kind.
+    if (!ctx.State.Scripts().KeywordsMayWaitFor(kind)) {
+        assert(std::ranges::none_of(ctx.State.PawnsManager.PawnHandles,
+                                    [&](PawnHandle handle) { return Watches(*handle.Get(), kind); }) &&
+               "a pawn waits for a kind that no keyword of the battle was given for");
+        return;
+    }
     for (const PawnHandle handle : ctx.State.PawnsManager.PawnHandles) {
         const Pawn* pawn = handle.Get();
         if (pawn != except && Watches(*pawn, kind)) ScriptManager::RunKeywordScripts(*pawn, kind, ctx, cmd);

@@ -81,6 +81,10 @@ public:
     bool Listens(Kind kind, const Pawn& pawn) const;
     /// The same for the kinds that watch a modifier's stacks, whose global scripts are kept by modifier.
     bool ListensForStacks(Kind kind, Modifier::Kind modifier, const Pawn& pawn) const;
+    /// A keyword given to a pawn of this battle: the events that every pawn hears are passed over where no keyword
+    /// that was ever given waits for their kind.
+    void AddKeywordKinds(const TriggerKinds& kinds) { _keywordKinds |= kinds; }
+    bool KeywordsMayWaitFor(Kind kind) const { return _keywordKinds.Has(static_cast<std::size_t>(kind)); }
 
     // Combat. `OnAttack` and the three `Done` hooks need a damage that has an attacker.
 
@@ -217,6 +221,9 @@ private:
 
     /// Null until the first script is added.
     const ScriptSet* _globals = nullptr;
+    /// Never narrower than what the pawns' keywords wait for, so that it may only let an event pass over pawns that
+    /// would not have heard it.
+    TriggerKinds _keywordKinds;
 };
 
 } // namespace veyrun

@@ -51,6 +51,7 @@ void AddKeywordCommand::Execute(BattleState& state, CommandContext& ctx) {
         _targetPawn.InfluenceMask |= influence.Type;
     }
     _targetPawn.WatchedTriggers |= _keyword->Triggers.Slots.Kinds();
+    state.Scripts().AddKeywordKinds(_keyword->Triggers.Slots.Kinds());
     state.Scripts().OnKeywordAdded(state, _targetPawn, _keyword, ctx);
 }
 

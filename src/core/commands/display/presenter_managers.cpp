@@ -2,6 +2,7 @@
 
 #include "base/strings.h"
 #include "core/battle/battle_state.h"
+#include "core/commands/flow/game_manager.h"
 
 namespace veyrun {
 
@@ -16,6 +17,10 @@ BattleState& PresenterManagers::State() const {
 
 PresentationEventBus& PresenterManagers::EventBus() const {
     return State().EventBus.Presentation();
+}
+
+GameManager& PresenterManagers::Game() const {
+    return GameManager::Instance;
 }
 
 void PresenterManagers::PlaySound(std::string_view event) const {

@@ -10,10 +10,11 @@
 namespace veyrun {
 
 class CommandDisplayDispatcher;
+class GameManager;
 class PresentationEventBus;
 
 /// The presenters of one battle scene. They live exactly as long as the scene, so the references taken when it is built
-/// are the ones that a look-up at each call would find; the game manager is reached as `GameManager::Instance`.
+/// are the ones that a look-up at each call would find.
 struct BattlePresenters {
     IHudPresenter& UI;
     IHandPresenter& Hand;
@@ -36,6 +37,8 @@ struct PresenterManagers : BattlePresenters {
     /// The displayed state as it is now, which is ahead of what is being shown.
     BattleState& State() const;
     PresentationEventBus& EventBus() const;
+    /// The battle's undo and its requests, read at the call.
+    GameManager& Game() const;
 
     // Records leave out a sound or an effect by giving a blank name.
     void PlaySound(std::string_view event) const;

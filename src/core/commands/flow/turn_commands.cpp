@@ -65,7 +65,7 @@ void ShowTurnControls(PresenterManagers& presenters, bool interactable) {
     presenters.UI.SetButtonsInteractable(interactable, /*isMulligan=*/false);
     presenters.Actions.ReleaseMulliganBlock();
     presenters.Pawns.EnableHighlightsAfterMulligan();
-    GameManager::Instance.ClearUndo();
+    presenters.Game().ClearUndo();
 }
 
 /// The rotation remembers its last two cards, the latest first, in the enemy's otherwise unused draw order.

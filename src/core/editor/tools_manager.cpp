@@ -180,9 +180,10 @@ void ToolsManager::ApplyEditedUnitTool(int toolId, const UnitSlots& slots, Playe
 }
 
 void ToolsManager::DuplicateCurrent() {
-    // A whole kind of unit or special hex is never copied, only one placement of it; "Not implemented" is the
-    // editor's standing answer to the request, not a mark of work to come.
-    if (dynamic_cast<RootTool*>(_current)) return LogError("Not implemented");
+    // A whole kind of unit or special hex is never copied, only one placement of it. The refusal says so as a rule of
+    // the editor: worded as work still to come, it sent level makers looking for a copy that will not exist.
+    if (dynamic_cast<RootTool*>(_current))
+        return LogError("A whole unit or special-hex tool is not duplicated: duplicate one of its placements");
     if (!_current || _current->SelfParent()) return;
     PlacedTool& copy = AddPlacedTool(dynamic_cast<RootTool&>(*_current->Parent));
     _editor.AddToPlacement(_editor.CurrentVariant(), copy, _current->Range().value_or(BitBoard()));

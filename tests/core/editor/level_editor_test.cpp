@@ -114,7 +114,7 @@ TEST_F(EditorTest, EachStrokeOfAUnitToolMakesOnePlacement) {
     const LogCapture log;
     Tools.SelectTool(tusker);
     Tools.DuplicateCurrent();
-    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("Not implemented"))) << "a whole kind is never copied";
+    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("is not duplicated"))) << "a whole kind is never copied";
     EXPECT_EQ(Converted().Variants[0].NeutralUnits.size(), 2u);
     EXPECT_EQ(Tools.CurrentTool(), tusker);
 }

@@ -52,7 +52,7 @@ TEST_F(ScriptParser, NamesTheFaultFirst) {
         {"damage(target, spellpower(1));", "Wrong token, expected Float"},
         {"let t = self; let t = target;", "The name t is already defined"},
         {"kill(self); let self = target;", "The name self is already defined"},
-        {"kill_no_farewell(target);", "kill_no_farewell is not implemented"},
+        {"kill_no_farewell(target);", "kill_no_farewell is reserved and no action"},
         {"kill(everyone);", "Unknown pawn selector everyone"},
         {"damage(target, lots);", "lots is not a valid value descriptor"},
         {"push(target, dir7);", "dir7 is not a valid direction"},

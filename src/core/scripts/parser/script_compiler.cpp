@@ -143,9 +143,10 @@ void ScriptCompiler::ParseStatement(ScriptActionBlock& block) {
         return;
     }
     // The word is reserved: a kill without its farewell scripts has no action behind it, and a script that asks for
-    // one is refused rather than read as a plain kill. The message is the language's standing answer to the word.
+    // one is refused rather than read as a plain kill.
     if (word == "kill_no_farewell") {
-        EmitError("kill_no_farewell is not implemented");
+        // Worded as a rule of the language: a message of work still to come would send authors waiting for it.
+        EmitError("kill_no_farewell is reserved and no action: use kill, which runs the farewell scripts");
     } else if (const auto* form = Find(ScriptWords::Actions(), word)) {
         block.Actions.push_back(ParseAction(*form));
     } else if (auto command = RoguelikeScriptParser(_ids, _error).TryParse(_tokens)) {

@@ -38,10 +38,10 @@ public:
         if (_clearUndo) {
             GameManager::Instance.ClearUndo();
         }
-        presenters.Stats.ResolveBuffs();
-        presenters.UI.UpdateGameConditionPanel(_objectives);
-        presenters.VFX.RecalculateDefenderConnections();
-        presenters.UI.UpdateSkillState();
+        presenters.Stats().ResolveBuffs();
+        presenters.UI().UpdateGameConditionPanel(_objectives);
+        presenters.VFX().RecalculateDefenderConnections();
+        presenters.UI().UpdateSkillState();
         AchievementSystem::CheckBattleEndActionAchievements(presenters.State());
     }
 

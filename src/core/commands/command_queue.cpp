@@ -75,7 +75,7 @@ bool VisuallyDelayedCommandWrapper::EffectsCompleted(PresenterManagers& presente
 void VisuallyDelayedCommandWrapper::StartWhenDue(PresenterManagers& presenters) {
     // Without waiting, the group is polled once, before what it awaits can finish: the wrapped visuals, a death for
     // one, would then never start and the opening board would keep a dead pawn's figure.
-    const bool isDue = _waitOn.EffectsCompleted(presenters) || presenters.CmdDispatch.DontWait();
+    const bool isDue = _waitOn.EffectsCompleted(presenters) || presenters.CmdDispatch().DontWait();
     if (isDue && !_startedWrapped) {
         _startedWrapped = true;
         _wrapped->BeginEffects(presenters);

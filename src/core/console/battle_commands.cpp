@@ -240,7 +240,8 @@ std::string SetGameSpeed(IConsoleHost& host, Args) {
     constexpr int Fastest = 2;
     PlayerProfile::SettingsStruct& settings = PlayerProfile::Current().Settings;
     settings.AnimationSpeed = Fastest;
-    if (BattlePlayback* playback = host.Playback()) playback->Presenters.Clock.SetTimeScale(settings.BattleTimeScale());
+    if (BattlePlayback* playback = host.Playback())
+        playback->Presenters.Clock().SetTimeScale(settings.BattleTimeScale());
     return "weeeeeeeee";
 }
 

@@ -134,7 +134,7 @@ CommandList PlayCard(CardKind kind, ActionReader& reader, BattleState& state) {
 
 void Discard(ActionReader& reader, const PresenterManagers& presenters) {
     BattleStateActions::DiscardCard(reader.ReadDiscard());
-    presenters.Hand.Show(presenters.State().HumanPlayer());
+    presenters.Hand().Show(presenters.State().HumanPlayer());
 }
 
 CommandList UseSkill(ActionReader& reader, BattleState& state) {

@@ -18,7 +18,7 @@ public:
         ctx.ScheduleImmediately<RunEffectScriptCommand>(_effect->Effect, PlayerId::Two, _coords);
     }
 
-    void BeginEffects(PresenterManagers& presenters) override { presenters.Board.DestroyDelayedEffect(_coords); }
+    void BeginEffects(PresenterManagers& presenters) override { presenters.Board().DestroyDelayedEffect(_coords); }
 
 private:
     HexCoords _coords;
@@ -32,7 +32,7 @@ public:
     UpdateDelayedEffectVisuals(HexCoords coords, int roundsLeft) : _coords(coords), _roundsLeft(roundsLeft) {}
 
     void BeginEffects(PresenterManagers& presenters) override {
-        presenters.Board.UpdateDelayedEffect(_coords, _roundsLeft);
+        presenters.Board().UpdateDelayedEffect(_coords, _roundsLeft);
     }
 
 private:

@@ -52,10 +52,7 @@ BattleScenePresenter::BattleScenePresenter(BattleContext& context, BattleResourc
     VFX.Init(resources);
     Stage.Layer = StageLayer;
     PawnStats.Layer = OverlayLayer;
-    const BattlePresenters presenters{UI,    UI.PlayerHand, UI.EnemyPanel, UI.CardHistory, UI.Dialogue, Board,
-                                      Pawns, PawnStats,     VFX,           Actions,        Camera,      _sound,
-                                      *this};
-    _playback = std::make_unique<BattlePlayback>(presenters, *_computer);
+    _playback = std::make_unique<BattlePlayback>(_services, *_computer);
     openScene = *this;
 }
 
@@ -85,6 +82,62 @@ float BattleScenePresenter::RealTime() const {
 
 void BattleScenePresenter::SetTimeScale(float scale) {
     engine::Time().Scale = scale;
+}
+
+IHudPresenter& BattleScenePresenter::Services::UI() {
+    return _scene.UI;
+}
+
+IHandPresenter& BattleScenePresenter::Services::Hand() {
+    return _scene.UI.PlayerHand;
+}
+
+IEnemyPanelPresenter& BattleScenePresenter::Services::EnemyPanel() {
+    return _scene.UI.EnemyPanel;
+}
+
+ICardHistoryPresenter& BattleScenePresenter::Services::CardHistory() {
+    return _scene.UI.CardHistory;
+}
+
+IDialoguePresenter& BattleScenePresenter::Services::Dialogue() {
+    return _scene.UI.Dialogue;
+}
+
+IBoardPresenter& BattleScenePresenter::Services::Board() {
+    return _scene.Board;
+}
+
+IPawnsPresenter& BattleScenePresenter::Services::Pawns() {
+    return _scene.Pawns;
+}
+
+IPawnStatsPresenter& BattleScenePresenter::Services::Stats() {
+    return _scene.PawnStats;
+}
+
+IEffectsPresenter& BattleScenePresenter::Services::VFX() {
+    return _scene.VFX;
+}
+
+IBoardInput& BattleScenePresenter::Services::Actions() {
+    return _scene.Actions;
+}
+
+ICameraPresenter& BattleScenePresenter::Services::Camera() {
+    return _scene.Camera;
+}
+
+ISoundPresenter& BattleScenePresenter::Services::Sound() {
+    return _scene._sound;
+}
+
+IBattleClock& BattleScenePresenter::Services::Clock() {
+    return _scene;
+}
+
+CommandDisplayDispatcher& BattleScenePresenter::Services::CmdDispatch() {
+    return _scene.Dispatcher();
 }
 
 BattlePlayback& OpenBattleScene(Node& scene, BattleContext& context, BattleResourceManager& resources) {

@@ -51,6 +51,30 @@ public:
     glm::vec2 HexToCanvas(HexCoords coords) const;
 
 private:
+    /// What the scene offers to the steps that show the battle, each view read from the scene at the call.
+    class Services final : public IBattleScene {
+    public:
+        explicit Services(BattleScenePresenter& scene) : _scene(scene) {}
+
+        IHudPresenter& UI() override;
+        IHandPresenter& Hand() override;
+        IEnemyPanelPresenter& EnemyPanel() override;
+        ICardHistoryPresenter& CardHistory() override;
+        IDialoguePresenter& Dialogue() override;
+        IBoardPresenter& Board() override;
+        IPawnsPresenter& Pawns() override;
+        IPawnStatsPresenter& Stats() override;
+        IEffectsPresenter& VFX() override;
+        IBoardInput& Actions() override;
+        ICameraPresenter& Camera() override;
+        ISoundPresenter& Sound() override;
+        IBattleClock& Clock() override;
+        CommandDisplayDispatcher& CmdDispatch() override;
+
+    private:
+        BattleScenePresenter& _scene;
+    };
+
     void Update() override;
 
     float Time() const override;
@@ -58,6 +82,7 @@ private:
     void SetTimeScale(float scale) override;
 
     SoundPresenter _sound;
+    Services _services{*this};
     std::unique_ptr<IComputerPlayer> _computer;
     std::unique_ptr<BattlePlayback> _playback;
 };

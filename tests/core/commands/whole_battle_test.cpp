@@ -80,7 +80,7 @@ TEST_F(WholeBattle, OpensWithItsBoardInPlaceAndAMulligan) {
     battle.Mulligan({true, false, true, false});
     for (int slot = 0; slot < 4; ++slot)
         EXPECT_EQ(human.Hand()[slot]->IdxInDeck == dealt[slot]->IdxInDeck, slot % 2 == 1);
-    EXPECT_FALSE(battle.Playback.Presenters.Actions.InMulligan());
+    EXPECT_FALSE(battle.Playback.Presenters.Actions().InMulligan());
 }
 
 TEST_F(WholeBattle, AUnitThatDiesWhileTheBoardIsSetUpLeavesNoView) {

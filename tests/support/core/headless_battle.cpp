@@ -31,15 +31,14 @@ std::optional<CommandList> ScriptedComputerPlayer::TryExecuteNextMove(BattleStat
     return state.Actions().EndTurn();
 }
 
-HeadlessScene::HeadlessScene(IComputerPlayer* computer)
-    : Playback(Screen.Presenters(), computer ? *computer : Computer) {}
+HeadlessScene::HeadlessScene(IComputerPlayer* computer) : Playback(*this, computer ? *computer : Computer) {}
 
 void HeadlessScene::Adopt(std::shared_ptr<BattleState> state) {
     BattleState::SetDisplayedState(std::move(state));
     GameManager::Instance = {};
     Playback.Dispatcher.SetDontWait(false);
-    Playback.Presenters.Pawns.RemoveAllPresentersImmediate();
-    Playback.Presenters.Pawns.RecreateAllPresenters();
+    Playback.Presenters.Pawns().RemoveAllPresentersImmediate();
+    Playback.Presenters.Pawns().RecreateAllPresenters();
     Screen.Calls.clear();
 }
 

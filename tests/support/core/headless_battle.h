@@ -40,7 +40,7 @@ private:
 };
 
 /// A battle scene over whatever state is displayed. Unless it is given another, its computer player is `Computer`.
-class HeadlessScene {
+class HeadlessScene : private IBattleScene {
 public:
     explicit HeadlessScene(IComputerPlayer* computer = nullptr);
 
@@ -62,6 +62,22 @@ public:
     RecordingPresenters Screen;
     ScriptedComputerPlayer Computer;
     BattlePlayback Playback;
+
+private:
+    IHudPresenter& UI() override { return Screen.Views().UI; }
+    IHandPresenter& Hand() override { return Screen.Views().Hand; }
+    IEnemyPanelPresenter& EnemyPanel() override { return Screen.Views().EnemyPanel; }
+    ICardHistoryPresenter& CardHistory() override { return Screen.Views().CardHistory; }
+    IDialoguePresenter& Dialogue() override { return Screen.Views().Dialogue; }
+    IBoardPresenter& Board() override { return Screen.Views().Board; }
+    IPawnsPresenter& Pawns() override { return Screen.Views().Pawns; }
+    IPawnStatsPresenter& Stats() override { return Screen.Views().Stats; }
+    IEffectsPresenter& VFX() override { return Screen.Views().VFX; }
+    IBoardInput& Actions() override { return Screen.Views().Actions; }
+    ICameraPresenter& Camera() override { return Screen.Views().Camera; }
+    ISoundPresenter& Sound() override { return Screen.Views().Sound; }
+    IBattleClock& Clock() override { return Screen.Views().Clock; }
+    CommandDisplayDispatcher& CmdDispatch() override { return Playback.Dispatcher; }
 };
 
 /// A whole battle, begun on construction and settled up to the human's first decision:

@@ -359,26 +359,26 @@ private:
     Hud _hud;
 
 public:
-    const BattlePresenters Bundle{.UI = _hud,
-                                  .Hand = _cards,
-                                  .EnemyPanel = _cards,
-                                  .CardHistory = _cards,
-                                  .Dialogue = _hud,
-                                  .Board = _board,
-                                  .Pawns = Pawns,
-                                  .Stats = _board,
-                                  .VFX = _board,
-                                  .Actions = _hud,
-                                  .Camera = _board,
-                                  .Sound = _hud,
-                                  .Clock = _hud};
+    const RecordedViews Bundle{.UI = _hud,
+                               .Hand = _cards,
+                               .EnemyPanel = _cards,
+                               .CardHistory = _cards,
+                               .Dialogue = _hud,
+                               .Board = _board,
+                               .Pawns = Pawns,
+                               .Stats = _board,
+                               .VFX = _board,
+                               .Actions = _hud,
+                               .Camera = _board,
+                               .Sound = _hud,
+                               .Clock = _hud};
 };
 
 RecordingPresenters::RecordingPresenters() : _screen(std::make_unique<Screen>(*this)) {}
 
 RecordingPresenters::~RecordingPresenters() = default;
 
-const BattlePresenters& RecordingPresenters::Presenters() const {
+const RecordedViews& RecordingPresenters::Views() const {
     return _screen->Bundle;
 }
 

@@ -11,6 +11,23 @@
 
 namespace veyrun {
 
+/// The views of a screen without a screen, each of the kind that a battle scene offers.
+struct RecordedViews {
+    IHudPresenter& UI;
+    IHandPresenter& Hand;
+    IEnemyPanelPresenter& EnemyPanel;
+    ICardHistoryPresenter& CardHistory;
+    IDialoguePresenter& Dialogue;
+    IBoardPresenter& Board;
+    IPawnsPresenter& Pawns;
+    IPawnStatsPresenter& Stats;
+    IEffectsPresenter& VFX;
+    IBoardInput& Actions;
+    ICameraPresenter& Camera;
+    ISoundPresenter& Sound;
+    IBattleClock& Clock;
+};
+
 /// A battle screen without a screen. Its animations finish at once; it notes what it was asked to show, and keeps
 /// track of the pawns' views as a real screen would.
 class RecordingPresenters {
@@ -20,7 +37,7 @@ public:
     RecordingPresenters();
     ~RecordingPresenters();
 
-    const BattlePresenters& Presenters() const;
+    const RecordedViews& Views() const;
 
     /// How many noted calls begin with `prefix`.
     int Count(std::string_view prefix) const;

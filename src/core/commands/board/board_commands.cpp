@@ -44,11 +44,11 @@ void CreateLandshapedFieldCommand::Execute(BattleState& state, CommandContext& c
 
 void CreateLandshapedFieldCommand::BeginEffects(PresenterManagers& presenters) {
     if (_removedLandshaped) {
-        presenters.Board.RemoveLandshapedFieldPresenter(_coords);
+        presenters.Board().RemoveLandshapedFieldPresenter(_coords);
     }
     // Shaping for the neutral side leaves the hex unshaped.
     if (!_canceled && _player != PlayerId::Neutral) {
-        presenters.Board.CreateLandshapedFieldPresenter(_coords, presenters.State().GetPlayer(_player).Faction);
+        presenters.Board().CreateLandshapedFieldPresenter(_coords, presenters.State().GetPlayer(_player).Faction);
     }
 }
 
@@ -69,7 +69,7 @@ void RemoveLandshapedCommand::Execute(BattleState& state, CommandContext& ctx) {
 
 void RemoveLandshapedCommand::BeginEffects(PresenterManagers& presenters) {
     if (_removed) {
-        presenters.Board.RemoveLandshapedFieldPresenter(_coords);
+        presenters.Board().RemoveLandshapedFieldPresenter(_coords);
     }
 }
 
@@ -101,8 +101,8 @@ void CreateSpecialHexCommand::Execute(BattleState& state, CommandContext& ctx) {
 
 void CreateSpecialHexCommand::BeginEffects(PresenterManagers& presenters) {
     if (!_canceled) {
-        presenters.Board.CreateSpecialHex(_obj, _coords);
-        presenters.Board.UpdateSpawners();
+        presenters.Board().CreateSpecialHex(_obj, _coords);
+        presenters.Board().UpdateSpawners();
     }
 }
 
@@ -128,7 +128,7 @@ void RemoveSpecialHexCommand::Execute(BattleState& state, CommandContext& ctx) {
 
 void RemoveSpecialHexCommand::BeginEffects(PresenterManagers& presenters) {
     if (_removed) {
-        presenters.Board.RemoveSpecialHex(_coords);
+        presenters.Board().RemoveSpecialHex(_coords);
     }
 }
 
@@ -149,7 +149,7 @@ void CreateEmberCommand::Execute(BattleState& state, CommandContext& ctx) {
 
 void CreateEmberCommand::BeginEffects(PresenterManagers& presenters) {
     if (Board::CoordsValid(_coords)) {
-        presenters.Board.SetEmberCount(Board::CoordsToIdx(_coords), _newValue);
+        presenters.Board().SetEmberCount(Board::CoordsToIdx(_coords), _newValue);
     }
 }
 
@@ -159,7 +159,7 @@ void UpdateEmberCommand::Execute(BattleState& state, CommandContext& /*ctx*/) {
 }
 
 void UpdateEmberCommand::BeginEffects(PresenterManagers& presenters) {
-    presenters.Board.SetEmberCount(_hexIdx, _count);
+    presenters.Board().SetEmberCount(_hexIdx, _count);
 }
 
 void SpawnDelayedEffectCommand::Execute(BattleState& state, CommandContext& /*ctx*/) {
@@ -175,9 +175,9 @@ void SpawnDelayedEffectCommand::Execute(BattleState& state, CommandContext& /*ct
 void SpawnDelayedEffectCommand::BeginEffects(PresenterManagers& presenters) {
     // A refused effect's marker would replace the countdown of the effect that stays on the hex.
     if (_placed) {
-        presenters.Board.CreateDelayedEffect(_coords, _id, _delay);
+        presenters.Board().CreateDelayedEffect(_coords, _id, _delay);
         presenters.PlayEffect(_id->OnSpawnVFX, _coords, Direction::Dir1);
-        presenters.UI.ShowTutorialBubble(_coords, TutorialPrompt::DelayedEffect, false);
+        presenters.UI().ShowTutorialBubble(_coords, TutorialPrompt::DelayedEffect, false);
     }
 }
 
@@ -191,7 +191,7 @@ void RemoveDelayedEffectCommand::Execute(BattleState& state, CommandContext& /*c
 }
 
 void RemoveDelayedEffectCommand::BeginEffects(PresenterManagers& presenters) {
-    presenters.Board.DestroyDelayedEffect(_coords);
+    presenters.Board().DestroyDelayedEffect(_coords);
 }
 
 void AddEnviroRuleCommand::Execute(BattleState& state, CommandContext& ctx) {

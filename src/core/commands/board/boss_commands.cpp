@@ -24,7 +24,7 @@ constexpr float FlyoverSeconds = 1.0f;
 
 template <class... Args>
 void PlayOnBoss(PresenterManagers& presenters, void (IBossPresenter::*animation)(Args...), Args... args) {
-    if (IBossPresenter* boss = presenters.Pawns.BossPresenter()) {
+    if (IBossPresenter* boss = presenters.Pawns().BossPresenter()) {
         (boss->*animation)(args...);
     }
 }
@@ -76,8 +76,8 @@ void CreateBossVisCommand::Execute(BattleState& state, CommandContext& /*ctx*/) 
 
 void CreateBossVisCommand::BeginEffects(PresenterManagers& presenters) {
     if (_position) {
-        presenters.Pawns.SpawnBossPresenter(*_position);
-        presenters.EnemyPanel.InitializeSkills(EnemyDeck{});
+        presenters.Pawns().SpawnBossPresenter(*_position);
+        presenters.EnemyPanel().InitializeSkills(EnemyDeck{});
     }
 }
 
@@ -133,7 +133,7 @@ void StartBossPhase2Command::Execute(BattleState& state, CommandContext& ctx) {
 
 void StartBossPhase2Command::BeginEffects(PresenterManagers& presenters) {
     _timer.Start(presenters);
-    presenters.EnemyPanel.InitializeSkills(_enemyDeck);
+    presenters.EnemyPanel().InitializeSkills(_enemyDeck);
     PlayOnBoss(presenters, &IBossPresenter::StartPhase2);
 }
 
@@ -185,7 +185,7 @@ void SwampBossHuntCommand::BeginEffects(PresenterManagers& presenters) {
         return;
     }
     presenters.PlayEffect(_vfx->Address, _initialCoords);
-    if (IPawnPresenter* view = presenters.Pawns.TryGetPawnPresenter(_boss)) {
+    if (IPawnPresenter* view = presenters.Pawns().TryGetPawnPresenter(_boss)) {
         view->PlayPhaseOut();
     } else {
         LogError("The boss has no pawn presenter");
@@ -197,7 +197,7 @@ bool SwampBossHuntCommand::EffectsCompleted(PresenterManagers& presenters) {
     if (_canceled) {
         return true;
     }
-    const IPawnPresenter* view = presenters.Pawns.TryGetPawnPresenter(_boss);
+    const IPawnPresenter* view = presenters.Pawns().TryGetPawnPresenter(_boss);
     switch (_currentPhase) {
     case Phase::PhasingOut:
         if (!view || view->IsPhasedOut()) {
@@ -206,8 +206,8 @@ bool SwampBossHuntCommand::EffectsCompleted(PresenterManagers& presenters) {
         break;
     case Phase::Delay1:
         if (_phaseTimer.HasPassed(presenters, HuntPauseSeconds)) {
-            presenters.Pawns.HidePresenter(_boss);
-            presenters.VFX.ShowBossFlyover(true);
+            presenters.Pawns().HidePresenter(_boss);
+            presenters.VFX().ShowBossFlyover(true);
             Enter(Phase::FlyOver, presenters);
         }
         break;
@@ -219,8 +219,8 @@ bool SwampBossHuntCommand::EffectsCompleted(PresenterManagers& presenters) {
         break;
     case Phase::Delay2:
         if (_phaseTimer.HasPassed(presenters, HuntPauseSeconds)) {
-            presenters.Pawns.PhaseIn(_boss, _hex, _dir);
-            presenters.VFX.ShowBossFlyover(false);
+            presenters.Pawns().PhaseIn(_boss, _hex, _dir);
+            presenters.VFX().ShowBossFlyover(false);
             Enter(Phase::PhasingIn, presenters);
         }
         break;

@@ -31,8 +31,8 @@ void CountCardPlayed(BattleState& state, const Card& card) {
 
 void ShowCardPlayed(PresenterManagers& presenters, const CardPtr& card) {
     presenters.PlaySound(CardPlaySound);
-    presenters.Hand.OnCardPlayed(card);
-    presenters.CardHistory.Push(card);
+    presenters.Hand().OnCardPlayed(card);
+    presenters.CardHistory().Push(card);
 }
 
 } // namespace
@@ -164,7 +164,7 @@ void CreateCardCommand::Execute(BattleState& state, CommandContext& /*ctx*/) {
 
 void CreateCardCommand::BeginEffects(PresenterManagers& presenters) {
     if (_player.PlayerId == PlayerId::One && _handIdx != BattleDeck::NoSlot) {
-        presenters.Hand.ShowCard(_handIdx, _card, false);
+        presenters.Hand().ShowCard(_handIdx, _card, false);
     }
 }
 

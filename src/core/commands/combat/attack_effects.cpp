@@ -32,12 +32,12 @@ void SwingVisuals::Begin(PresenterManagers& presenters) {
     _timer.Start(presenters);
     _particlePending = !_striker.HasFlagAny(PawnFlags::NoAttackVFX);
     if (_striker.EffectiveAttack() >= Config::ShakeOnAttackAtk) {
-        presenters.Camera.Shake();
+        presenters.Camera().Shake();
     }
 }
 
 bool SwingVisuals::Update(PresenterManagers& presenters) {
-    IPawnPresenter* view = _particlePending ? presenters.Pawns.TryGetPawnPresenter(_striker) : nullptr;
+    IPawnPresenter* view = _particlePending ? presenters.Pawns().TryGetPawnPresenter(_striker) : nullptr;
     if (view && _timer.HasPassed(presenters, view->AttackParticleStartTime(_isCounterattack))) {
         _particlePending = false;
         view->PlayAttackParticle(_target, _value >= Config::HeavyAttackParticle);
@@ -55,10 +55,10 @@ AttackEffectsCommand::AttackEffectsCommand(const Pawn& attacker, const Pawn& def
 void AttackEffectsCommand::BeginEffects(PresenterManagers& presenters) {
     presenters.PlaySound(_attacker.Data->OnAttackSfx);
     if (_counterattack) {
-        PlayBossHit(presenters.Pawns, _defender, true);
+        PlayBossHit(presenters.Pawns(), _defender, true);
         presenters.PlaySound(_defender.Data->OnAttackSfx);
     }
-    if (IPawnPresenter* view = presenters.Pawns.TryGetPawnPresenter(_attacker)) {
+    if (IPawnPresenter* view = presenters.Pawns().TryGetPawnPresenter(_attacker)) {
         view->PlayAttack(_counterattack, _counterattack ? Callback() : HitReactions(presenters));
     }
     _swing.Begin(presenters);
@@ -73,7 +73,7 @@ bool AttackEffectsCommand::EffectsCompleted(PresenterManagers& presenters) {
 
 Callback AttackEffectsCommand::HitReactions(PresenterManagers& presenters) const {
     // The attacker's view holds the callback, and with its state the pawns named here; this command may be gone.
-    IPawnsPresenter& pawns = presenters.Pawns;
+    IPawnsPresenter& pawns = presenters.Pawns();
     const Pawn& defender = _defender;
     if (_backstab) {
         return [&pawns, &defender] { PlayOnView(pawns, defender, &IPawnPresenter::PlayBackstab); };
@@ -88,7 +88,7 @@ Callback AttackEffectsCommand::HitReactions(PresenterManagers& presenters) const
 }
 
 void CounterAttackCommand::BeginEffects(PresenterManagers& presenters) {
-    if (IPawnPresenter* view = presenters.Pawns.TryGetPawnPresenter(_defender)) {
+    if (IPawnPresenter* view = presenters.Pawns().TryGetPawnPresenter(_defender)) {
         view->PlayAttack(true, {});
     }
     _swing.Begin(presenters);

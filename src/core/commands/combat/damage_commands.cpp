@@ -76,9 +76,9 @@ void ApplyDamageCommand::BeginEffects(PresenterManagers& presenters) {
         return;
     }
     const Pawn& target = *_damage.Pawn;
-    presenters.Sound.OnCombatStart();
+    presenters.Sound().OnCombatStart();
     if (target.Owner == PlayerId::One && target.GetHealthPercentage() < CloseFightHealth) {
-        presenters.Sound.OnCloseToVictoryOrDefeat();
+        presenters.Sound().OnCloseToVictoryOrDefeat();
     }
     presenters.PlaySound(target.Data->OnHitSfx);
     _timer.Start(presenters);
@@ -119,7 +119,7 @@ void ApplyDamageBatchCommand::BeginEffects(PresenterManagers& presenters) {
     if (_damageBatch.empty()) {
         return;
     }
-    presenters.Sound.OnCombatStart();
+    presenters.Sound().OnCombatStart();
     for (const DamageInstance& hit : _damageBatch) {
         presenters.PlaySound(hit.Pawn->Data->OnHitSfx);
     }
@@ -214,7 +214,7 @@ void KillPawnCommand::BeginEffects(PresenterManagers& presenters) {
     if (_canceled) {
         return;
     }
-    if (presenters.Pawns.TryGetPawnPresenter(_pawn)) {
+    if (presenters.Pawns().TryGetPawnPresenter(_pawn)) {
         presenters.PlaySound("Play_vfx_deathpuff");
         presenters.PlaySound("Play_Pawn_destroy");
         presenters.PlaySound(_pawn.Data->OnDeathSfx);
@@ -224,14 +224,14 @@ void KillPawnCommand::BeginEffects(PresenterManagers& presenters) {
         const Direction direction = _damage.OriginField
                                         ? GetEDirectionBetweenCoordinates(_pawn.Coordinates, *_damage.OriginField)
                                         : Direction::None;
-        presenters.VFX.SpawnPawnDeathPrefab(_pawn.Coordinates, direction,
-                                            presenters.State().GetPlayer(_pawn.Owner).Faction);
+        presenters.VFX().SpawnPawnDeathPrefab(_pawn.Coordinates, direction,
+                                              presenters.State().GetPlayer(_pawn.Owner).Faction);
     }
-    presenters.Pawns.RemovePawnPresenter(_pawn);
+    presenters.Pawns().RemovePawnPresenter(_pawn);
     for (const Pawn* attachment : _attachments) {
-        presenters.Pawns.RemovePawnPresenter(*attachment);
+        presenters.Pawns().RemovePawnPresenter(*attachment);
     }
-    presenters.Board.UpdateSpawners();
+    presenters.Board().UpdateSpawners();
 }
 
 void KillPawnAtCoordsCommand::Execute(BattleState& state, CommandContext& ctx) {

@@ -9,11 +9,11 @@
 namespace veyrun {
 
 void DelayCommand::BeginEffects(PresenterManagers& presenters) {
-    _startTime = presenters.Clock.Time();
+    _startTime = presenters.Clock().Time();
 }
 
 bool DelayCommand::EffectsCompleted(PresenterManagers& presenters) {
-    return presenters.Clock.Time() - _startTime >= _durationSeconds;
+    return presenters.Clock().Time() - _startTime >= _durationSeconds;
 }
 
 void ShowVFXCommand::BeginEffects(PresenterManagers& presenters) {
@@ -25,51 +25,51 @@ void ShowVFXDirCommand::BeginEffects(PresenterManagers& presenters) {
 }
 
 void ShowCardCommand::BeginEffects(PresenterManagers& presenters) {
-    presenters.Hand.ShowCard(_handIdx, _card, _unstable);
+    presenters.Hand().ShowCard(_handIdx, _card, _unstable);
     if (_unstable && !presenters.State().Descriptor->Tutorial) {
-        presenters.UI.ShowTutorialBubbleAtHandSlot(_handIdx, TutorialPrompt::UnstableCard);
+        presenters.UI().ShowTutorialBubbleAtHandSlot(_handIdx, TutorialPrompt::UnstableCard);
     }
 }
 
 void RefreshUnstableStatesCommand::BeginEffects(PresenterManagers& presenters) {
-    presenters.Hand.RefreshUnstableStates(_deck);
+    presenters.Hand().RefreshUnstableStates(_deck);
 }
 
 void HidePawnPresenterCommand::BeginEffects(PresenterManagers& presenters) {
-    if (IPawnPresenter* view = presenters.Pawns.TryGetPawnPresenter(_pawn)) {
+    if (IPawnPresenter* view = presenters.Pawns().TryGetPawnPresenter(_pawn)) {
         view->Deactivate();
     }
-    presenters.Stats.HideStats(_pawn);
+    presenters.Stats().HideStats(_pawn);
 }
 
 void HideEnemyPanelCommand::BeginEffects(PresenterManagers& presenters) {
-    presenters.EnemyPanel.Hide();
+    presenters.EnemyPanel().Hide();
 }
 
 void SetCommandQueueDontWait::BeginEffects(PresenterManagers& presenters) {
-    presenters.CmdDispatch.SetDontWait(_value);
+    presenters.CmdDispatch().SetDontWait(_value);
 }
 
 void EnableGamepadInputCommand::BeginEffects(PresenterManagers& presenters) {
-    presenters.UI.EnableNavigation();
-    presenters.UI.UnlockGamepadInputUpdate();
+    presenters.UI().EnableNavigation();
+    presenters.UI().UnlockGamepadInputUpdate();
 }
 
 void PrepareEndTurnPresenterCommand::BeginEffects(PresenterManagers& presenters) {
-    presenters.UI.InitTurnEndButton(_presenter);
+    presenters.UI().InitTurnEndButton(_presenter);
 }
 
 void ResolveBuffDisplaysCommand::BeginEffects(PresenterManagers& presenters) {
-    presenters.Stats.ResolveBuffs();
-    presenters.Pawns.ResolveBuffs();
+    presenters.Stats().ResolveBuffs();
+    presenters.Pawns().ResolveBuffs();
 }
 
 void StartDialogueCommand::BeginEffects(PresenterManagers& presenters) {
-    presenters.Dialogue.StartById(_id);
+    presenters.Dialogue().StartById(_id);
 }
 
 void ShowTutorialCommand::BeginEffects(PresenterManagers& presenters) {
-    presenters.UI.ShowTutorialBubble({}, _prompt, false);
+    presenters.UI().ShowTutorialBubble({}, _prompt, false);
 }
 
 void UnlockAchievementCommand::BeginEffects(PresenterManagers& /*presenters*/) {
@@ -81,7 +81,7 @@ void UpdatePawnStatusDisplayCommand::Execute(BattleState& /*state*/, CommandCont
 }
 
 void UpdatePawnStatusDisplayCommand::BeginEffects(PresenterManagers& presenters) {
-    presenters.Stats.UpdateSnapshot(_pawn, _snapshot);
+    presenters.Stats().UpdateSnapshot(_pawn, _snapshot);
 }
 
 } // namespace veyrun

@@ -25,18 +25,18 @@ GameManager& PresenterManagers::Game() const {
 
 void PresenterManagers::PlaySound(std::string_view event) const {
     if (!IsBlank(event)) {
-        Sound.PostEvent(event);
+        Sound().PostEvent(event);
     }
 }
 
 void PresenterManagers::PlayEffect(std::string_view effect, HexCoords coords, Direction direction) const {
     if (!IsBlank(effect)) {
-        VFX.SpawnEffect(effect, coords, direction);
+        VFX().SpawnEffect(effect, coords, direction);
     }
 }
 
 EffectsHandle PresenterManagers::LaunchProjectile(std::string_view projectile, HexCoords from, HexCoords to) const {
-    return {IsBlank(projectile) ? nullptr : VFX.SpawnProjectile(projectile, from, to)};
+    return {IsBlank(projectile) ? nullptr : VFX().SpawnProjectile(projectile, from, to)};
 }
 
 EffectsHandle CommandUtils::StartEffects(HexCoords from, HexCoords to, std::string_view projectileData,
@@ -49,7 +49,7 @@ EffectsHandle CommandUtils::StartEffects(HexCoords from, HexCoords to, std::stri
 
 void PresenterManagers::ShowEnvironmentalRules() const {
     const BattleState& state = State();
-    UI.ShowEnvironmentalRulePanel(state.GameStateManager.EnvironmentalRules, MatchFactions::Human(state));
+    UI().ShowEnvironmentalRulePanel(state.GameStateManager.EnvironmentalRules, MatchFactions::Human(state));
 }
 
 } // namespace veyrun

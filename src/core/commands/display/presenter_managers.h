@@ -13,26 +13,27 @@ class CommandDisplayDispatcher;
 class GameManager;
 class PresentationEventBus;
 
-/// The presenters of one battle scene. They live exactly as long as the scene, so the references taken when it is built
-/// are the ones that a look-up at each call would find.
-struct BattlePresenters {
-    IHudPresenter& UI;
-    IHandPresenter& Hand;
-    IEnemyPanelPresenter& EnemyPanel;
-    ICardHistoryPresenter& CardHistory;
-    IDialoguePresenter& Dialogue;
-    IBoardPresenter& Board;
-    IPawnsPresenter& Pawns;
-    IPawnStatsPresenter& Stats;
-    IEffectsPresenter& VFX;
-    IBoardInput& Actions;
-    ICameraPresenter& Camera;
-    ISoundPresenter& Sound;
-    IBattleClock& Clock;
-};
+/// The handle over the battle scene's views that every presentation step receives. Each accessor asks the scene, or
+/// the battle's published state, at the moment of the call; the handle itself is one pointer, cheap to copy.
+class PresenterManagers {
+public:
+    PresenterManagers() = default;
+    explicit PresenterManagers(IBattleScene& scene) : _scene(&scene) {}
 
-struct PresenterManagers : BattlePresenters {
-    CommandDisplayDispatcher& CmdDispatch;
+    IHudPresenter& UI() const { return _scene->UI(); }
+    IHandPresenter& Hand() const { return _scene->Hand(); }
+    IEnemyPanelPresenter& EnemyPanel() const { return _scene->EnemyPanel(); }
+    ICardHistoryPresenter& CardHistory() const { return _scene->CardHistory(); }
+    IDialoguePresenter& Dialogue() const { return _scene->Dialogue(); }
+    IBoardPresenter& Board() const { return _scene->Board(); }
+    IPawnsPresenter& Pawns() const { return _scene->Pawns(); }
+    IPawnStatsPresenter& Stats() const { return _scene->Stats(); }
+    IEffectsPresenter& VFX() const { return _scene->VFX(); }
+    IBoardInput& Actions() const { return _scene->Actions(); }
+    ICameraPresenter& Camera() const { return _scene->Camera(); }
+    ISoundPresenter& Sound() const { return _scene->Sound(); }
+    IBattleClock& Clock() const { return _scene->Clock(); }
+    CommandDisplayDispatcher& CmdDispatch() const { return _scene->CmdDispatch(); }
 
     /// The displayed state as it is now, which is ahead of what is being shown.
     BattleState& State() const;
@@ -47,6 +48,9 @@ struct PresenterManagers : BattlePresenters {
 
     /// Shows the displayed state's rules as the human side reads them.
     void ShowEnvironmentalRules() const;
+
+private:
+    IBattleScene* _scene = nullptr;
 };
 
 /// How card plays and hero skills launch what they show.

@@ -26,6 +26,7 @@ namespace veyrun {
 
 class BattleDeck;
 class BattleState;
+class CommandDisplayDispatcher;
 class EndTurnPresentationLogic;
 class IProjectile;
 class Pawn;
@@ -332,6 +333,29 @@ public:
     virtual float Time() const = 0;
     virtual float RealTime() const = 0;
     virtual void SetTimeScale(float scale) = 0;
+};
+
+/// What the battle scene offers to the steps that show its battle. A view is asked for each time it is needed, so that
+/// a step never holds on to one that the scene has put another in place of.
+class IBattleScene {
+public:
+    virtual IHudPresenter& UI() = 0;
+    virtual IHandPresenter& Hand() = 0;
+    virtual IEnemyPanelPresenter& EnemyPanel() = 0;
+    virtual ICardHistoryPresenter& CardHistory() = 0;
+    virtual IDialoguePresenter& Dialogue() = 0;
+    virtual IBoardPresenter& Board() = 0;
+    virtual IPawnsPresenter& Pawns() = 0;
+    virtual IPawnStatsPresenter& Stats() = 0;
+    virtual IEffectsPresenter& VFX() = 0;
+    virtual IBoardInput& Actions() = 0;
+    virtual ICameraPresenter& Camera() = 0;
+    virtual ISoundPresenter& Sound() = 0;
+    virtual IBattleClock& Clock() = 0;
+    virtual CommandDisplayDispatcher& CmdDispatch() = 0;
+
+protected:
+    ~IBattleScene() = default;
 };
 
 } // namespace veyrun

@@ -7,11 +7,11 @@
 namespace veyrun {
 
 void VisualTimer::Start(const PresenterManagers& presenters) {
-    _startTime = presenters.Clock.Time();
+    _startTime = presenters.Clock().Time();
 }
 
 bool VisualTimer::HasPassed(const PresenterManagers& presenters, float seconds) const {
-    return !_startTime || presenters.Clock.Time() - *_startTime > seconds;
+    return !_startTime || presenters.Clock().Time() - *_startTime > seconds;
 }
 
 std::function<void()> PendingVisuals::Add() {

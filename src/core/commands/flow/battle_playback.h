@@ -8,11 +8,11 @@
 
 namespace veyrun {
 
-/// Owned by the battle scene, so that the display and the computer's turn end with it. The presenters and the computer
+/// Owned by the battle scene, so that the display and the computer's turn end with it. The scene and the computer
 /// player must outlive it.
 struct BattlePlayback {
-    BattlePlayback(const BattlePresenters& presenters, IComputerPlayer& computer)
-        : Presenters{presenters, Dispatcher}, Dispatcher(Presenters), EndTurnLogic(Presenters, computer) {}
+    BattlePlayback(IBattleScene& scene, IComputerPlayer& computer)
+        : Presenters(scene), Dispatcher(Presenters), EndTurnLogic(Presenters, computer) {}
 
     /// To be called once per frame.
     void Update();

@@ -34,17 +34,17 @@ public:
     explicit ShowVictoryScreenCommand(BattleRewards rewards) : _rewards(rewards) {}
 
     void BeginEffects(PresenterManagers& presenters) override {
-        presenters.CmdDispatch.StopDispatch();
+        presenters.CmdDispatch().StopDispatch();
         const BattleState& state = presenters.State();
         // The dialogue outlasts this command.
         const auto showScreen = [&presenters, rewards = _rewards,
                                  counters =
                                      std::vector(state.AchievementCounters.begin(), state.AchievementCounters.end())] {
-            presenters.UI.ShowVictoryScreen(rewards, counters);
-            SetEndMusic(presenters.Sound, "Victory");
+            presenters.UI().ShowVictoryScreen(rewards, counters);
+            SetEndMusic(presenters.Sound(), "Victory");
         };
         if (const DialogueSetup::Sequence* sequence = VictorySequence(state.LevelData->Dialogue)) {
-            presenters.Dialogue.ShowSequence(*sequence, showScreen, /*skippableOnAny=*/true);
+            presenters.Dialogue().ShowSequence(*sequence, showScreen, /*skippableOnAny=*/true);
         } else {
             showScreen();
         }
@@ -62,13 +62,13 @@ private:
 };
 
 void ShowDefeatScreen(PresenterManagers& presenters) {
-    presenters.UI.ShowDefeatScreen();
-    SetEndMusic(presenters.Sound, "Defeat");
+    presenters.UI().ShowDefeatScreen();
+    SetEndMusic(presenters.Sound(), "Defeat");
 }
 
 void TurnToStone(PresenterManagers& presenters, PlayerId side) {
-    presenters.Pawns.StonificateOut(side);
-    presenters.Stats.HideForPlayer(side);
+    presenters.Pawns().StonificateOut(side);
+    presenters.Stats().HideForPlayer(side);
 }
 
 } // namespace
@@ -90,13 +90,13 @@ void EndGameCommand::Execute(BattleState& state, CommandContext& ctx) {
 }
 
 void EndGameCommand::BeginEffects(PresenterManagers& presenters) {
-    _startTime = presenters.Clock.Time();
-    presenters.UI.PrepareEndScreen();
-    presenters.Board.ClearHighlights();
-    presenters.Pawns.ClearHighlights();
+    _startTime = presenters.Clock().Time();
+    presenters.UI().PrepareEndScreen();
+    presenters.Board().ClearHighlights();
+    presenters.Pawns().ClearHighlights();
     if (_victory) {
         TurnToStone(presenters, PlayerId::Two);
-        presenters.Board.StonificateSpawners();
+        presenters.Board().StonificateSpawners();
     } else {
         TurnToStone(presenters, PlayerId::Neutral);
         TurnToStone(presenters, PlayerId::One);
@@ -104,10 +104,10 @@ void EndGameCommand::BeginEffects(PresenterManagers& presenters) {
 }
 
 bool EndGameCommand::EffectsCompleted(PresenterManagers& presenters) {
-    if (presenters.Clock.Time() - _startTime < Config::VictoryScreenDelay) {
+    if (presenters.Clock().Time() - _startTime < Config::VictoryScreenDelay) {
         return false;
     }
-    presenters.Clock.SetTimeScale(1);
+    presenters.Clock().SetTimeScale(1);
     return true;
 }
 
@@ -120,7 +120,7 @@ void CompleteRunCommand::BeginEffects(PresenterManagers& presenters) {
     const std::shared_ptr<RoguelikeRunState> run = GameState::CurrentRun;
     const bool isTrueEnding =
         _bossSingTriggered && run && std::popcount(static_cast<unsigned>(run->BossesSangToMask)) == BossesToSingTo;
-    presenters.UI.ShowEndingCinematic(_isVuzo, isTrueEnding, _isPathfinder);
+    presenters.UI().ShowEndingCinematic(_isVuzo, isTrueEnding, _isPathfinder);
     if (isTrueEnding) {
         PlayerProfile::Current().CompleteAchievement(SpecificReferences::Load().Achievement.TrueEnding);
     }

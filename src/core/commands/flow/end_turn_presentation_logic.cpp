@@ -15,10 +15,10 @@ void EndTurnPresentationLogic::EndTurn() {
     if (IsRunning() || !state) {
         return;
     }
-    _presenters.UI.DisableButtons();
+    _presenters.UI().DisableButtons();
     _state = state;
     _stage = Stage::ChooseSide;
-    _presenters.CmdDispatch.Dispatch(state->Actions().EndTurn());
+    _presenters.CmdDispatch().Dispatch(state->Actions().EndTurn());
 }
 
 void EndTurnPresentationLogic::Update() {
@@ -26,7 +26,7 @@ void EndTurnPresentationLogic::Update() {
         const std::shared_ptr<BattleState> state = _state.lock();
         if (!state || !state->IsDisplayed()) {
             Abandon();
-        } else if (!_presenters.CmdDispatch.IsIdle() || !Advance(*state)) {
+        } else if (!_presenters.CmdDispatch().IsIdle() || !Advance(*state)) {
             return;
         }
     }
@@ -39,14 +39,14 @@ bool EndTurnPresentationLogic::Advance(BattleState& state) {
             _stage = Stage::Idle;
         } else {
             _computer.BeginTurn(state);
-            _jobStartTime = _presenters.Clock.RealTime();
+            _jobStartTime = _presenters.Clock().RealTime();
             _stage = Stage::PlayMoves;
         }
         return true;
     case Stage::PlayMoves: return PlayNextMove(state);
     case Stage::FinishSide:
         _stage = Stage::SideShown;
-        _presenters.CmdDispatch.ExecuteAndDispatch(state);
+        _presenters.CmdDispatch().ExecuteAndDispatch(state);
         return true;
     case Stage::SideShown: _stage = state.GameFinished ? Stage::Idle : Stage::ChooseSide; return true;
     case Stage::Idle: break;
@@ -65,12 +65,12 @@ bool EndTurnPresentationLogic::PlayNextMove(BattleState& state) {
         const std::shared_ptr<BattleState> discarded = state.Copy();
         if (_computer.TryExecuteNextMove(*discarded)) return true;
     } else if (std::optional<CommandList> executed = _computer.TryExecuteNextMove(state)) {
-        _presenters.CmdDispatch.Dispatch(std::move(*executed));
+        _presenters.CmdDispatch().Dispatch(std::move(*executed));
         return true;
     }
     if (const std::optional<std::string> error = _computer.TakeError()) {
         GiveUpTurn(state, *error);
-    } else if (_presenters.Clock.RealTime() - _jobStartTime > Config::AITimeoutSeconds) {
+    } else if (_presenters.Clock().RealTime() - _jobStartTime > Config::AITimeoutSeconds) {
         GiveUpTurn(state, "AI Time out");
     } else {
         return false;
@@ -83,7 +83,7 @@ void EndTurnPresentationLogic::GiveUpTurn(BattleState& state, std::string_view r
     _computer.Stop();
     _stage = Stage::FinishSide;
     // A decided battle takes no further turn: it would start the human's next turn behind the end screen.
-    if (!state.GameFinished) _presenters.CmdDispatch.Dispatch(state.Actions().EndTurn());
+    if (!state.GameFinished) _presenters.CmdDispatch().Dispatch(state.Actions().EndTurn());
 }
 
 void EndTurnPresentationLogic::Abandon() {

@@ -18,12 +18,12 @@ constexpr std::size_t RecentHistoryCards = 5;
 class DestroyPresentersBeforeRecreateCommand final : public IGameCommand {
 public:
     void BeginEffects(PresenterManagers& presenters) override {
-        presenters.Pawns.RemoveAllPresentersImmediate();
-        presenters.VFX.ClearAllVFX();
+        presenters.Pawns().RemoveAllPresentersImmediate();
+        presenters.VFX().ClearAllVFX();
     }
 
     bool EffectsCompleted(PresenterManagers& presenters) override {
-        return presenters.Pawns.RemovedPresentersAreGone();
+        return presenters.Pawns().RemovedPresentersAreGone();
     }
 };
 
@@ -45,11 +45,11 @@ class RecreatePresentersFromGameStateCommand final : public IGameCommand {
 public:
     void BeginEffects(PresenterManagers& presenters) override {
         const BattleState& state = presenters.State();
-        presenters.Board.RemoveAllPresenters();
-        presenters.Board.RecreatePresenters();
-        presenters.Pawns.RecreateAllPresenters();
-        presenters.Hand.Show(state.CurrentPlayer());
-        RefillCardHistory(presenters.CardHistory, state);
+        presenters.Board().RemoveAllPresenters();
+        presenters.Board().RecreatePresenters();
+        presenters.Pawns().RecreateAllPresenters();
+        presenters.Hand().Show(state.CurrentPlayer());
+        RefillCardHistory(presenters.CardHistory(), state);
     }
 
 private:
@@ -66,19 +66,19 @@ private:
 class RecreateVFX final : public IGameCommand {
 public:
     void BeginEffects(PresenterManagers& presenters) override {
-        presenters.Board.UpdateSpawners();
-        presenters.VFX.RecreateVFXAfterUndo();
+        presenters.Board().UpdateSpawners();
+        presenters.VFX().RecreateVFXAfterUndo();
     }
 };
 
 class UpdateSkillButtons final : public IGameCommand {
 public:
-    void BeginEffects(PresenterManagers& presenters) override { presenters.UI.UpdateSkillState(); }
+    void BeginEffects(PresenterManagers& presenters) override { presenters.UI().UpdateSkillState(); }
 };
 
 class UpdateAllSnapshotsCommand final : public IGameCommand {
 public:
-    void BeginEffects(PresenterManagers& presenters) override { presenters.Stats.UpdateAllSnapshots(); }
+    void BeginEffects(PresenterManagers& presenters) override { presenters.Stats().UpdateAllSnapshots(); }
 };
 
 /// Gives the new views a few frames to settle.
@@ -86,7 +86,7 @@ class FinishUndoCommand final : public IGameCommand {
 public:
     void BeginEffects(PresenterManagers& presenters) override {
         GameManager::Instance.ExecutingUndo = false;
-        presenters.UI.UpdateGameConditionPanel(ObjectivesSnapshot::Of(presenters.State()));
+        presenters.UI().UpdateGameConditionPanel(ObjectivesSnapshot::Of(presenters.State()));
         presenters.ShowEnvironmentalRules();
     }
 
@@ -124,8 +124,8 @@ void GameManager::RequestUndo(CommandDisplayDispatcher& cmdDispatch) {
     ExecutingUndo = true;
     BattleState& state = *BattleState::DisplayedState();
     state.CommandQueue.Push(VisualStep([this](PresenterManagers& presenters) {
-        presenters.UI.PrepareUndo();
-        UndoMove(presenters.CmdDispatch);
+        presenters.UI().PrepareUndo();
+        UndoMove(presenters.CmdDispatch());
     }));
     cmdDispatch.ExecuteAndDispatch(state);
 }

@@ -20,8 +20,8 @@ class RunCameraAnimationCommand final : public IGameCommand {
 public:
     static constexpr bool ShownOnly = true;
 
-    void BeginEffects(PresenterManagers& presenters) override { presenters.Camera.StartAnimation(); }
-    bool EffectsCompleted(PresenterManagers& presenters) override { return presenters.Camera.AnimationCompleted(); }
+    void BeginEffects(PresenterManagers& presenters) override { presenters.Camera().StartAnimation(); }
+    bool EffectsCompleted(PresenterManagers& presenters) override { return presenters.Camera().AnimationCompleted(); }
 };
 
 /// The HUD's panels, the hand and the enemy panel, from the displayed state as it is when the opening reaches them.
@@ -31,13 +31,13 @@ public:
 
     void BeginEffects(PresenterManagers& presenters) override {
         const BattleState& state = presenters.State();
-        IHudPresenter& hud = presenters.UI;
+        IHudPresenter& hud = presenters.UI();
         hud.ShowUIButtons();
         presenters.ShowEnvironmentalRules();
         hud.ShowPassives(state.GameStateManager.ActiveEnhancements, MatchFactions::Human(state));
         hud.ShowGameConditionPanel(ObjectivesSnapshot::Of(state));
-        presenters.Hand.Show(state.HumanPlayer());
-        presenters.EnemyPanel.InitializeSkills(state.LevelData->EnemyDeck);
+        presenters.Hand().Show(state.HumanPlayer());
+        presenters.EnemyPanel().InitializeSkills(state.LevelData->EnemyDeck);
         hud.InitSkillButtons();
 
         const bool isTutorial = state.Descriptor->Tutorial != nullptr;
@@ -45,7 +45,7 @@ public:
         if (!isTutorial) {
             hud.ShowTutorialBubbleAtDeckButton(TutorialPrompt::DeckButton);
         }
-        presenters.Dialogue.OnStartLevel();
+        presenters.Dialogue().OnStartLevel();
     }
 };
 
@@ -53,7 +53,7 @@ public:
 class UpdateEnemiesLeftCounter final : public IGameCommand {
 public:
     void Execute(BattleState& state, CommandContext& /*ctx*/) override { state.GameStateManager.UpdateObjectives(); }
-    void BeginEffects(PresenterManagers& presenters) override { presenters.UI.UpdateObjectives(); }
+    void BeginEffects(PresenterManagers& presenters) override { presenters.UI().UpdateObjectives(); }
 };
 
 } // namespace
@@ -77,17 +77,17 @@ void StartMatchCommand::Execute(BattleState& state, CommandContext& ctx) {
 void StartMatchCommand::BeginEffects(PresenterManagers& presenters) {
     const BattleState& state = presenters.State();
     const InitLevelData& level = *state.LevelData;
-    presenters.UI.InitManaIndicator(state.HumanPlayer().ManaSlots, state.HumanPlayer().MaxManaSlots);
+    presenters.UI().InitManaIndicator(state.HumanPlayer().ManaSlots, state.HumanPlayer().MaxManaSlots);
     if (level.Id.starts_with(EntombingBossLevelPrefix)) {
-        presenters.UI.ShowTutorialBubble({}, TutorialPrompt::EntombBoss, false);
+        presenters.UI().ShowTutorialBubble({}, TutorialPrompt::EntombBoss, false);
     }
-    presenters.EnemyPanel.Show();
-    presenters.UI.SetTurnPortraits(state.Descriptor->Inventory.HeroCard);
+    presenters.EnemyPanel().Show();
+    presenters.UI().SetTurnPortraits(state.Descriptor->Inventory.HeroCard);
     if (level.Dialogue) {
-        presenters.Dialogue.Init(*level.Dialogue);
+        presenters.Dialogue().Init(*level.Dialogue);
     }
     if (level.Tutorial) {
-        presenters.UI.InitTutorial();
+        presenters.UI().InitTutorial();
     }
     Telemetry::MarkBattleStart();
 }

@@ -48,23 +48,23 @@ PlayerId NextPlayer(const BattleState& state) {
 }
 
 void ShowMulligan(PresenterManagers& presenters, int maxMulligan) {
-    presenters.UI.HideTurnEndManaUndo();
-    presenters.UI.SetButtonsInteractable(false, /*isMulligan=*/true);
+    presenters.UI().HideTurnEndManaUndo();
+    presenters.UI().SetButtonsInteractable(false, /*isMulligan=*/true);
     const auto confirm = [&presenters](MulliganSelection selected) {
-        presenters.CmdDispatch.Dispatch(presenters.State().Actions().Mulligan(selected));
+        presenters.CmdDispatch().Dispatch(presenters.State().Actions().Mulligan(selected));
     };
-    presenters.Hand.StartMulligan(confirm, maxMulligan);
-    presenters.Actions.BlockForMulligan();
+    presenters.Hand().StartMulligan(confirm, maxMulligan);
+    presenters.Actions().BlockForMulligan();
     // The rest of the opening still plays behind the hand; a click on the shown Keep button must not be lost to it.
     // The board stays closed to actions until the mulligan ends, and its choice is queued after the opening.
-    presenters.UI.EnableNavigation();
+    presenters.UI().EnableNavigation();
 }
 
 void ShowTurnControls(PresenterManagers& presenters, bool interactable) {
-    presenters.UI.ShowTurnEndManaUndo();
-    presenters.UI.SetButtonsInteractable(interactable, /*isMulligan=*/false);
-    presenters.Actions.ReleaseMulliganBlock();
-    presenters.Pawns.EnableHighlightsAfterMulligan();
+    presenters.UI().ShowTurnEndManaUndo();
+    presenters.UI().SetButtonsInteractable(interactable, /*isMulligan=*/false);
+    presenters.Actions().ReleaseMulliganBlock();
+    presenters.Pawns().EnableHighlightsAfterMulligan();
     presenters.Game().ClearUndo();
 }
 
@@ -149,16 +149,16 @@ void StartTurnCommand::BeginEffects(PresenterManagers& presenters) {
         ShowMulligan(presenters, _maxMulligan);
     } else {
         ShowTurnControls(presenters,
-                         GameManager::CurrentPlayerIsHuman() && !presenters.Actions.TurnEndBlockedByTutorial());
+                         GameManager::CurrentPlayerIsHuman() && !presenters.Actions().TurnEndBlockedByTutorial());
     }
     if (_playerId == PlayerId::One) {
         presenters.PlaySound("Play_Battle_turnstart");
     }
-    presenters.UI.ShowTurnIndicator(_playerId);
-    presenters.Actions.SetAllowActions(_playerId == PlayerId::One);
-    presenters.UI.UpdateSkillState();
-    presenters.Board.UpdateSpawners();
-    presenters.Board.UpdateSpawnerPrediction();
+    presenters.UI().ShowTurnIndicator(_playerId);
+    presenters.Actions().SetAllowActions(_playerId == PlayerId::One);
+    presenters.UI().UpdateSkillState();
+    presenters.Board().UpdateSpawners();
+    presenters.Board().UpdateSpawnerPrediction();
 }
 
 void EndTurnCommand::Execute(BattleState& state, CommandContext& ctx) {
@@ -179,8 +179,8 @@ void EndTurnCommand::Execute(BattleState& state, CommandContext& ctx) {
 }
 
 void EndTurnCommand::BeginEffects(PresenterManagers& presenters) {
-    presenters.Actions.SetAllowActions(false);
-    presenters.UI.UpdateSkillState();
+    presenters.Actions().SetAllowActions(false);
+    presenters.UI().UpdateSkillState();
 }
 
 void MulliganCommand::Execute(BattleState& state, CommandContext& /*ctx*/) {
@@ -188,7 +188,7 @@ void MulliganCommand::Execute(BattleState& state, CommandContext& /*ctx*/) {
 }
 
 void MulliganCommand::BeginEffects(PresenterManagers& presenters) {
-    presenters.Hand.EndMulligan(_player.Deck, _selected);
+    presenters.Hand().EndMulligan(_player.Deck, _selected);
     ShowTurnControls(presenters, true);
 }
 
@@ -218,7 +218,7 @@ void DrawEnemyCardCommand::Execute(BattleState& state, CommandContext& /*ctx*/) 
 }
 
 void DrawEnemyCardCommand::BeginEffects(PresenterManagers& presenters) {
-    presenters.EnemyPanel.SetCurrentSkill(_cardDrawn);
+    presenters.EnemyPanel().SetCurrentSkill(_cardDrawn);
 }
 
 void TriggerSpawnersCommand::Execute(BattleState& state, CommandContext& ctx) {
@@ -251,9 +251,9 @@ void TriggerSpawnersCommand::Execute(BattleState& state, CommandContext& ctx) {
 }
 
 void TriggerSpawnersCommand::BeginEffects(PresenterManagers& presenters) {
-    presenters.Board.TriggerAllSpawnerAnims();
+    presenters.Board().TriggerAllSpawnerAnims();
     if (_spawnedFog) {
-        presenters.Board.StonificateSpawners();
+        presenters.Board().StonificateSpawners();
     }
     for (const HexCoords spawner : _triggeredSpawners) {
         presenters.PlayEffect(StaticData::Load().Sprites.SpawnerSpawnVFX, spawner);

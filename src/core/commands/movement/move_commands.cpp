@@ -79,7 +79,7 @@ void MovePawnCommand::FireTriggers(BattleState& state, CommandContext& ctx) {
 }
 
 void MovePawnCommand::BeginEffects(PresenterManagers& presenters) {
-    IPawnPresenter* view = presenters.Pawns.TryGetPawnPresenter(_pawn);
+    IPawnPresenter* view = presenters.Pawns().TryGetPawnPresenter(_pawn);
     if (_visuals == Visuals::Done || !view) {
         return;
     }
@@ -89,21 +89,21 @@ void MovePawnCommand::BeginEffects(PresenterManagers& presenters) {
         const bool isComputerEnemy = _pawn.Owner == PlayerId::Two && !GameManager::DEBUG_AI_DISABLED;
         view->OnPawnAnimateMove(_from, _fromDirection, _coords, isComputerEnemy ? _pawn.Direction : _direction,
                                 _animation.Add());
-    } else if (_pawn.Data->HasLongJumpAnimation && !presenters.CmdDispatch.DontWait()) {
+    } else if (_pawn.Data->HasLongJumpAnimation && !presenters.CmdDispatch().DontWait()) {
         // The phase-in starts from a later poll, which the no-wait mode may never make: the view would stay away.
         view->PlayPhaseOut();
         _visuals = Visuals::PhasingOut;
     } else {
         Reappear(*view, _coords, _direction, _animation.Add());
     }
-    presenters.Board.UpdateSpawners();
+    presenters.Board().UpdateSpawners();
 }
 
 bool MovePawnCommand::EffectsCompleted(PresenterManagers& presenters) {
     if (_visuals == Visuals::Done) {
         return true;
     }
-    IPawnPresenter* view = presenters.Pawns.TryGetPawnPresenter(_pawn);
+    IPawnPresenter* view = presenters.Pawns().TryGetPawnPresenter(_pawn);
     if (!view) {
         LogError("Missing presenter for pawn {} while trying to push it", _pawn.ToString());
         _visuals = Visuals::Done;
@@ -137,8 +137,8 @@ void SwapPawnsCommand::Execute(BattleState& state, CommandContext& ctx) {
 }
 
 void SwapPawnsCommand::BeginEffects(PresenterManagers& presenters) {
-    IPawnPresenter* view1 = presenters.Pawns.TryGetPawnPresenter(_pawn1);
-    IPawnPresenter* view2 = presenters.Pawns.TryGetPawnPresenter(_pawn2);
+    IPawnPresenter* view1 = presenters.Pawns().TryGetPawnPresenter(_pawn1);
+    IPawnPresenter* view2 = presenters.Pawns().TryGetPawnPresenter(_pawn2);
     if (_canceled || !view1 || !view2) {
         return;
     }
@@ -147,12 +147,12 @@ void SwapPawnsCommand::BeginEffects(PresenterManagers& presenters) {
     if (view2 != view1) {
         Reappear(*view2, _coords1, _direction1, _animations.Add());
     }
-    presenters.Board.UpdateSpawners();
+    presenters.Board().UpdateSpawners();
 }
 
 bool SwapPawnsCommand::EffectsCompleted(PresenterManagers& presenters) {
-    return _animations.Completed() || !presenters.Pawns.TryGetPawnPresenter(_pawn1) ||
-           !presenters.Pawns.TryGetPawnPresenter(_pawn2);
+    return _animations.Completed() || !presenters.Pawns().TryGetPawnPresenter(_pawn1) ||
+           !presenters.Pawns().TryGetPawnPresenter(_pawn2);
 }
 
 } // namespace veyrun

@@ -45,7 +45,7 @@ void PhaseOutCommand::BeginEffects(PresenterManagers& presenters) {
     if (_nothingToShow) {
         return;
     }
-    IPawnPresenter* view = presenters.Pawns.TryGetPawnPresenter(_pawn);
+    IPawnPresenter* view = presenters.Pawns().TryGetPawnPresenter(_pawn);
     if (!view) {
         LogError("Failed to find presenter for phased out pawn {}", _pawn.ToString());
         _nothingToShow = true;
@@ -56,13 +56,13 @@ void PhaseOutCommand::BeginEffects(PresenterManagers& presenters) {
 }
 
 bool PhaseOutCommand::EffectsCompleted(PresenterManagers& presenters) {
-    const IPawnPresenter* view = _nothingToShow ? nullptr : presenters.Pawns.TryGetPawnPresenter(_pawn);
+    const IPawnPresenter* view = _nothingToShow ? nullptr : presenters.Pawns().TryGetPawnPresenter(_pawn);
     if (!view) {
         return true;
     }
     // The no-wait mode polls a command at most once, so the view is hidden then or it would stay on the board.
-    if (view->IsPhasedOut() || presenters.CmdDispatch.DontWait()) {
-        presenters.Pawns.HidePresenter(_pawn);
+    if (view->IsPhasedOut() || presenters.CmdDispatch().DontWait()) {
+        presenters.Pawns().HidePresenter(_pawn);
         _nothingToShow = true;
     }
     return _nothingToShow;
@@ -99,7 +99,7 @@ public:
 
     void BeginEffects(PresenterManagers& presenters) override {
         if (_landedOn) {
-            presenters.Pawns.PhaseIn(_pawn, _landedOn->Coords, _landedOn->Direction);
+            presenters.Pawns().PhaseIn(_pawn, _landedOn->Coords, _landedOn->Direction);
             presenters.PlaySound(_pawn.Data->OnPhaseInSfx);
         }
     }
@@ -161,7 +161,7 @@ void EntombCommand::Execute(BattleState& state, CommandContext& ctx) {
 
 void EntombCommand::BeginEffects(PresenterManagers& presenters) {
     if (!_canceled) {
-        presenters.Pawns.HidePresenter(_pawn);
+        presenters.Pawns().HidePresenter(_pawn);
     }
 }
 
@@ -201,7 +201,7 @@ void SingCommand::Execute(BattleState& state, CommandContext& ctx) {
 
 void SingCommand::BeginEffects(PresenterManagers& presenters) {
     if (!_canceled) {
-        presenters.Pawns.ReplaceFactionObjects(_pawn, Faction::Neutral);
+        presenters.Pawns().ReplaceFactionObjects(_pawn, Faction::Neutral);
     }
 }
 

@@ -112,7 +112,7 @@ void PushPawnCommand::BeginEffects(PresenterManagers& presenters) {
     if (_prevented) {
         return;
     }
-    IPawnPresenter* view = presenters.Pawns.TryGetPawnPresenter(_pawn);
+    IPawnPresenter* view = presenters.Pawns().TryGetPawnPresenter(_pawn);
     if (!view) {
         LogError("Tried to push pawn with no presenter");
         return;
@@ -125,12 +125,12 @@ void PushPawnCommand::BeginEffects(PresenterManagers& presenters) {
         view->AnimatePush(_targetCoords, _animation.Add());
     }
     presenters.PlaySound(_collision ? "Play_Pawn_collide" : "Play_Pawn_pushback");
-    presenters.UI.ShowTutorialBubble(_targetCoords, TutorialPrompt::Push, false);
-    presenters.Board.UpdateSpawners();
+    presenters.UI().ShowTutorialBubble(_targetCoords, TutorialPrompt::Push, false);
+    presenters.Board().UpdateSpawners();
 }
 
 bool PushPawnCommand::EffectsCompleted(PresenterManagers& presenters) {
-    return _animation.Completed() || !presenters.Pawns.TryGetPawnPresenter(_pawn);
+    return _animation.Completed() || !presenters.Pawns().TryGetPawnPresenter(_pawn);
 }
 
 void PushPawnUntilBlockedCommand::Execute(BattleState& state, CommandContext& ctx) {
@@ -184,13 +184,13 @@ void BatchPushUntilCollideCommand::Execute(BattleState& /*state*/, CommandContex
 }
 
 void PushPawnUpCommand::BeginEffects(PresenterManagers& presenters) {
-    if (IPawnPresenter* view = presenters.Pawns.TryGetPawnPresenter(_pawn)) {
+    if (IPawnPresenter* view = presenters.Pawns().TryGetPawnPresenter(_pawn)) {
         view->AnimatePushUp({}, _animation.Add());
     }
 }
 
 bool PushPawnUpCommand::EffectsCompleted(PresenterManagers& presenters) {
-    return _animation.Completed() || !presenters.Pawns.TryGetPawnPresenter(_pawn);
+    return _animation.Completed() || !presenters.Pawns().TryGetPawnPresenter(_pawn);
 }
 
 } // namespace veyrun

@@ -60,10 +60,10 @@ void AddKeywordCommand::BeginEffects(PresenterManagers& presenters) {
         return;
     }
     if (!_keyword->AuraPersistent.empty()) {
-        presenters.VFX.BeginAura(_keyword->AuraPersistent, _targetPawn);
+        presenters.VFX().BeginAura(_keyword->AuraPersistent, _targetPawn);
     }
     if (!_keyword->StatusIcon.empty()) {
-        presenters.Stats.ShowAddKeyword(_targetPawn, _keyword);
+        presenters.Stats().ShowAddKeyword(_targetPawn, _keyword);
     }
 }
 
@@ -86,10 +86,10 @@ void RemoveKeywordCommand::BeginEffects(PresenterManagers& presenters) {
         return;
     }
     if (!_keyword->AuraPersistent.empty()) {
-        presenters.VFX.EndAura(_keyword->AuraPersistent, _targetPawn);
+        presenters.VFX().EndAura(_keyword->AuraPersistent, _targetPawn);
     }
     if (!_keyword->StatusIcon.empty()) {
-        presenters.Stats.ShowRemoveKeyword(_targetPawn, _keyword);
+        presenters.Stats().ShowRemoveKeyword(_targetPawn, _keyword);
     }
 }
 
@@ -99,7 +99,7 @@ void SetModifierCommand::Execute(BattleState& state, CommandContext& ctx) {
 
 void SetModifierCommand::BeginEffects(PresenterManagers& presenters) {
     // Every other kind is shown by the refresh of the stat bar that follows.
-    if (IPawnPresenter* view = _mod == Kind::Embers ? presenters.Pawns.TryGetPawnPresenter(_pawn) : nullptr) {
+    if (IPawnPresenter* view = _mod == Kind::Embers ? presenters.Pawns().TryGetPawnPresenter(_pawn) : nullptr) {
         view->UpdateEmberCount(_resultStacks);
     }
 }
@@ -199,7 +199,7 @@ void ModifyStatsCommand::Execute(BattleState& /*state*/, CommandContext& ctx) {
 void ModifyStatsCommand::BeginEffects(PresenterManagers& presenters) {
     if (_status) {
         _timer.Start(presenters);
-        presenters.Stats.ShowStatChange(_pawn, _atk, _hp, _buffId, *_status);
+        presenters.Stats().ShowStatChange(_pawn, _atk, _hp, _buffId, *_status);
     }
 }
 
@@ -248,11 +248,11 @@ void AddPermanentStatModCommand::BeginEffects(PresenterManagers& presenters) {
         return;
     }
     if (_atk > 0 || _hp > 0) {
-        presenters.Stats.ShowPermanentBuff(*_pawn, _atk, _hp, _effectId, *_status);
+        presenters.Stats().ShowPermanentBuff(*_pawn, _atk, _hp, _effectId, *_status);
     } else if (_cost < 0) {
-        presenters.Stats.ShowPermanentCostReduction(*_pawn, _cost, _effectId, *_status);
+        presenters.Stats().ShowPermanentCostReduction(*_pawn, _cost, _effectId, *_status);
     } else {
-        presenters.Stats.ShowPermanentDebuff(*_pawn, _atk, _hp, _effectId, *_status);
+        presenters.Stats().ShowPermanentDebuff(*_pawn, _atk, _hp, _effectId, *_status);
     }
 }
 

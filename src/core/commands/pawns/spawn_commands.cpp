@@ -27,9 +27,9 @@ void ShakeGroundAround(PresenterManagers& presenters, HexCoords coords) {
     const HexList free = AdjacentPattern(presenters.State()).GetPatternFields(coords, Direction::None, 0, true);
     // The landing hex leads the pattern; only the free ground around it shakes.
     for (const HexCoords neighbour : free | std::views::drop(1)) {
-        presenters.Board.PlayShakeAnimation(neighbour);
+        presenters.Board().PlayShakeAnimation(neighbour);
     }
-    presenters.Camera.Shake();
+    presenters.Camera().Shake();
 }
 
 } // namespace
@@ -103,17 +103,17 @@ void SpawnPawnCommand::BeginEffects(PresenterManagers& presenters) {
     if (!_createdPawn) {
         return;
     }
-    presenters.Pawns.CreatePawnPresenter(*_createdPawn, _request.Coords, presenters.Actions.InMulligan());
+    presenters.Pawns().CreatePawnPresenter(*_createdPawn, _request.Coords, presenters.Actions().InMulligan());
     _timer.Start(presenters);
     if (_createdPawn->Health >= Config::ShakeOnSpawnHP) {
         ShakeGroundAround(presenters, _request.Coords);
     }
-    presenters.Board.UpdateSpawners();
+    presenters.Board().UpdateSpawners();
 
     // The new stat bar has buffs to settle once the list being played is over.
     BattleState& state = presenters.State();
     state.CommandQueue.ResolveBuffsAtTheEnd = true;
-    presenters.CmdDispatch.ExecuteAndDispatch(state);
+    presenters.CmdDispatch().ExecuteAndDispatch(state);
     presenters.PlaySound(_request.Unit->OnSummonSfx);
 }
 

@@ -36,6 +36,7 @@ HeadlessScene::HeadlessScene(IComputerPlayer* computer) : Playback(*this, comput
 void HeadlessScene::Adopt(std::shared_ptr<BattleState> state) {
     BattleState::SetDisplayedState(std::move(state));
     GameManager::Instance = {};
+    Playback.Dispatcher.Init(Playback.Scene);
     Playback.Dispatcher.SetDontWait(false);
     Playback.Presenters.Pawns().RemoveAllPresentersImmediate();
     Playback.Presenters.Pawns().RecreateAllPresenters();

@@ -2,6 +2,7 @@
 
 /// Plays what has happened to the displayed state, in order, at the pace of the animations.
 
+#include "core/commands/display/presenter_managers.h"
 #include "core/commands/game_command.h"
 
 #include <cstddef>
@@ -12,13 +13,11 @@
 namespace veyrun {
 
 /// Starts each executed command's visuals and moves on once it reports them complete. Lists handed over meanwhile wait
-/// their turn, also those that a presentation step dispatches. It has no awaitable forms of `Dispatch`: waiting is the
-/// engine's (a coroutine owned by a node), and the rules' layer, this one, never includes the engine, so whoever waits
-/// for a list, the computer's turn among them, asks `IsIdle` once a frame. It takes its presenters when it is made,
-/// with the scene that owns both, instead of in a later `Init`.
+/// their turn, also those that a presentation step dispatches.
 class CommandDisplayDispatcher {
 public:
-    explicit CommandDisplayDispatcher(PresenterManagers& presenters) : _presenters(presenters) {}
+    /// Takes the scene whose views every presentation step is handed; before the first list is dispatched.
+    void Init(IBattleScene& scene) { _presenters = PresenterManagers(scene); }
 
     /// Takes a list executed on the displayed state, and keeps that state alive until the list has been played.
     void Dispatch(CommandList commands);
@@ -53,7 +52,7 @@ private:
 
     IGameCommand* TakeNextCommand();
 
-    PresenterManagers& _presenters;
+    PresenterManagers _presenters;
     ExecutedList _active;
     std::vector<Level> _levels;
     std::deque<ExecutedList> _awaitingQueues;

@@ -12,7 +12,7 @@ namespace veyrun {
 /// player must outlive it.
 struct BattlePlayback {
     BattlePlayback(IBattleScene& scene, IComputerPlayer& computer)
-        : Presenters(scene), Dispatcher(Presenters), EndTurnLogic(Presenters, computer) {}
+        : Scene(scene), Presenters(scene), EndTurnLogic(Presenters, computer) {}
 
     /// To be called once per frame.
     void Update();
@@ -20,6 +20,8 @@ struct BattlePlayback {
     /// Nothing is being shown and the computer is not playing.
     bool IsIdle() const { return Dispatcher.IsIdle() && !EndTurnLogic.IsRunning(); }
 
+    /// The battle scene whose views the battle is shown on.
+    IBattleScene& Scene;
     PresenterManagers Presenters;
     CommandDisplayDispatcher Dispatcher;
     EndTurnPresentationLogic EndTurnLogic;

@@ -117,6 +117,7 @@ void BattleContext::CreateState(std::function<void()> onStarted) {
 }
 
 void BattleContext::StartMatch(BattlePlayback& playback) {
+    playback.Dispatcher.Init(playback.Scene);
     playback.Presenters.Clock().SetTimeScale(PlayerProfile::Current().Settings.BattleTimeScale());
     if (InitLevelData->Tutorial) {
         _host->TutorialPrepareScene(*InitLevelData->Tutorial);

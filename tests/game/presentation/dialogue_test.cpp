@@ -121,19 +121,24 @@ TEST_F(Dialogue, OnTheMapTheHeroSitsLeftAndTheStickReplays) {
     EXPECT_FALSE(presenter.ReplayButton.Interactable());
 }
 
-TEST_F(Dialogue, AfterASequenceTheGamepadPromptStaysOnlyToOfferTheReplay) {
-    // In a battle nothing is left to continue; on the map the prompt goes on to offer the replay.
+TEST_F(Dialogue, TheGamepadPromptStaysFromTheFirstSequenceOn) {
+    // In a battle it goes on asking to continue; on the map it offers the replay once the words are told.
+    const std::string continueText = "UI/UI_continue_dialogue", replayText = "UI/UI_replay_dialogue";
     for (const bool worldMap : {false, true}) {
         DialoguePresenter& presenter = AddPresenter(worldMap);
         presenter.SetControlsMode(ButtonMode::Gamepad);
+        Game.Step();
+        EXPECT_FALSE(Game.IsVisible("GamepadInfo")) << worldMap;
         worldMap ? presenter.ShowDialogueStart("talk") : presenter.ShowSequence(Talk, {}, false);
         Game.Wait(1);
-        EXPECT_TRUE(Game.IsVisible("GamepadInfo")) << worldMap;
+        EXPECT_EQ(Game.VisibleText("GamepadInfo"), continueText) << worldMap;
         presenter.Close();
         Game.Wait(1);
-        EXPECT_EQ(Game.IsVisible("GamepadInfo"), worldMap);
+        EXPECT_EQ(Game.VisibleText("GamepadInfo"), worldMap ? replayText : continueText);
         presenter.SetControlsMode(ButtonMode::MouseAndKeyboard);
         EXPECT_FALSE(Game.IsVisible("GamepadInfo")) << worldMap;
+        presenter.SetControlsMode(ButtonMode::Gamepad);
+        EXPECT_TRUE(Game.IsVisible("GamepadInfo")) << worldMap;
         presenter.Destroy();
         Game.Step();
     }

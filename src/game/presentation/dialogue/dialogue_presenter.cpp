@@ -54,12 +54,13 @@ DialoguePresenter::DialoguePresenter(bool worldMap)
     });
     BlocksPointer = false;
     ReplayButton.SetActive(false);
-    RefreshPrompt();
+    _gamepadInfo.SetActive(false);
 }
 
 void DialoguePresenter::OnStartLevel() {
     for (const DialogueSetup::Sequence& sequence : _dialogues.Sequences)
         if (sequence.TriggerOn == DialogueSetup::TriggerKind::StartLevel) ShowSequence(sequence, {}, false);
+    _gamepadInfo.AsContinue();
 }
 
 void DialoguePresenter::StartById(std::string_view id) {
@@ -77,6 +78,9 @@ void DialoguePresenter::StartById(std::string_view id) {
 
 void DialoguePresenter::ShowSequence(const DialogueSetup::Sequence& sequence, Callback onComplete,
                                      bool skippableOnAny) {
+    _showingDialogue = true;
+    _gamepadInfo.AsContinue();
+    _gamepadInfo.SetActive(_mode == ButtonMode::Gamepad);
     _sequence = sequence;
     _onComplete = std::move(onComplete);
     _skippableOnAny = skippableOnAny;
@@ -86,12 +90,13 @@ void DialoguePresenter::ShowSequence(const DialogueSetup::Sequence& sequence, Ca
     BlocksPointer = !_clicksThrough || skippableOnAny;
     if (_activeSlot) _activeSlot->Clear();
     NextLine(true);
-    RefreshPrompt();
 }
 
 void DialoguePresenter::ShowDialogueStart(std::string id) {
+    // The screen that shows words is shown again for the next battle: a level without words of its own must not
+    // offer to replay those of the last one.
     ReplayButton.SetActive(!id.empty());
-    if (id.empty()) return RefreshPrompt();
+    if (id.empty()) return;
     ReplayButton.Show([this, id] { ShowDialogue(id); });
     ShowDialogue(id);
 }
@@ -101,7 +106,12 @@ void DialoguePresenter::ShowDialogue(std::string_view id) {
     if (!sequence) return;
     ReplayButton.SetInteractive(false);
     ShowSequence(
-        *sequence, [this] { ReplayButton.SetInteractive(true); }, false);
+        *sequence,
+        [this] {
+            ReplayButton.SetInteractive(true);
+            _gamepadInfo.AsReply();
+        },
+        false);
 }
 
 void DialoguePresenter::NextLine(bool waitOnClick) {
@@ -127,7 +137,6 @@ void DialoguePresenter::FinishSequence() {
         slot->Hide();
     BlocksPointer = false;
     _state = State::Inactive;
-    RefreshPrompt();
     if (const Callback onComplete = std::exchange(_onComplete, {})) onComplete();
 }
 
@@ -156,16 +165,11 @@ void DialoguePresenter::UpdateInput(GamepadInputActions& input) {
     if (button && button->ConsumePress()) NextStep();
 }
 
+// From the first sequence on the prompt stays up in gamepad mode: after a sequence it still asks to continue, or
+// on the map, once the words have been told, offers to replay them.
 void DialoguePresenter::SetControlsMode(ButtonMode mode) {
     _mode = mode;
-    RefreshPrompt();
-}
-
-// Once a sequence is over the prompt offers the replay, where there is one; with nothing left to continue or
-// replay it goes, rather than ask for a press that would do nothing.
-void DialoguePresenter::RefreshPrompt() {
-    Displaying() ? _gamepadInfo.AsContinue() : _gamepadInfo.AsReply();
-    _gamepadInfo.SetActive(_mode == ButtonMode::Gamepad && (Displaying() || ReplayButton.IsActive()));
+    _gamepadInfo.SetActive(_mode == ButtonMode::Gamepad && _showingDialogue);
 }
 
 } // namespace veyrun

@@ -62,7 +62,6 @@ private:
 
     void NextLine(bool waitOnClick);
     void FinishSequence();
-    void RefreshPrompt();
 
     const bool _worldMap;
     GamepadInfo& _gamepadInfo;
@@ -74,6 +73,8 @@ private:
     DialogueDisplaySlot* _activeSlot = nullptr;
     size_t _nextLine = 0;
     double _lastLineFinish = 0;
+    /// Set by the first sequence shown, and never cleared.
+    bool _showingDialogue = false;
     bool _skippableOnAny = false;
     bool _clicksThrough = false;
 };

@@ -53,6 +53,11 @@ public:
         RunPlayer::Prepare();
         _driver.OpenMainMenu();
         _driver.Use("Title/Continue");
+        // The loading screen halfway through its least time, over a run scene that is loaded and not yet shown.
+        if (_driver.WaitUntil([this] { return _driver.Game().ScenesManager.InTransition(); })) {
+            _driver.Wait(CustomSceneManager::MinimumLoadTime / 2);
+            _job.Save(_driver, fmt::format("{}_loading", _prefix));
+        }
         _driver.WaitForScene(SceneName::RoguelikeMap);
         UseAndSave("SettingsButton", "pause_in_run");
     }

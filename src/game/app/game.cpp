@@ -145,21 +145,24 @@ void Game::PS5GameIntentActivityStarted() {
 
 void Game::MoveToIntro() {
     if (GameIntentActivityStart) return PS5GameIntentActivityStarted();
-    ScenesManager.ChangeScene(SceneName::Intro, OpenIntro);
+    ScenesManager.ChangeScene(SceneName::Intro, LoadIntro);
 }
 
 void Game::ReturnToMainMenu() {
-    ScenesManager.ChangeScene(SceneName::MainMenu, [](Node& scene) {
+    const auto load = [](Node& scene) {
         EndTestPlay();
-        OpenMainMenu(scene);
+        LoadMainMenu(scene);
+    };
+    ScenesManager.ChangeScene(SceneName::MainMenu, load, [](Node& scene) {
+        ShowMainMenu(scene);
         SFXManager::PostEvent("Play_Menu");
     });
 }
 
 void Game::MoveToRunScene(RunSceneEntry entry, std::function<void()> then) {
-    ScenesManager.ChangeScene(SceneName::RoguelikeMap, [entry, then = std::move(then)](Node& scene) {
+    ScenesManager.ChangeScene(SceneName::RoguelikeMap, LoadRunScene, [entry, then = std::move(then)](Node& scene) {
         SFXManager::PostEvent("Play_Worldmap");
-        OpenRunScene(scene, entry);
+        StartRunScene(scene, entry);
         if (then) then();
     });
 }
@@ -194,11 +197,11 @@ void Game::ReturnToLevelEditor(std::string_view levelId) {
     // The level that a test battle was played on is still the one in the editor, with its tools and names; loading
     // it back would lose both.
     const bool back = levelId == LevelEditor::LevelEditorManager::TestLevelId;
-    ScenesManager.ChangeScene(SceneName::LevelEditor, [this, id = back ? "" : std::string(levelId)](Node& scene) {
+    const auto load = [this, id = back ? "" : std::string(levelId)](Node& scene) {
         EndTestPlay();
-        SFXManager::PostEvent("Stop_Music_All");
-        OpenLevelEditor(scene, *_editor, id);
-    });
+        LoadLevelEditor(scene, *_editor, id);
+    };
+    ScenesManager.ChangeScene(SceneName::LevelEditor, load, [](Node&) { SFXManager::PostEvent("Stop_Music_All"); });
 }
 
 void Game::BeginBattle(BattleContext& context, std::function<void()> onStarted) {
@@ -236,7 +239,10 @@ void Game::OnBattleStart(bool isVuzo) {
 }
 
 void Game::ChangeToBattleScene(std::function<void()> onLoaded) {
-    ScenesManager.BeginSceneChange(SceneName::RoguelikeBattle, [onLoaded = std::move(onLoaded)](Node&) { onLoaded(); });
+    // The battle is built in the active scene, behind the loading screen, which the battle takes away once it has
+    // begun.
+    ScenesManager.BeginSceneChange(SceneName::RoguelikeBattle, {},
+                                   [onLoaded = std::move(onLoaded)](Node&) { onLoaded(); });
 }
 
 void Game::PrepareScene(BattleContext& context, std::function<void(BattlePlayback&)> onReady) {

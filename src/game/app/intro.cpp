@@ -92,7 +92,7 @@ private:
 
 } // namespace
 
-void OpenIntro(Node& scene) {
+void LoadIntro(Node& scene) {
     scene.Add<Intro>("Intro");
 }
 

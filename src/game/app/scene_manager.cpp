@@ -50,16 +50,16 @@ CustomSceneManager::CustomSceneManager() : _loadingScreen(Add<LoadingScreen>("Lo
     _loadingScreen.SetActive(false);
 }
 
-void CustomSceneManager::ChangeScene(std::string_view name, Builder build) {
-    BeginSceneChange(name, [this, build = std::move(build)](Node& scene) {
+void CustomSceneManager::ChangeScene(std::string_view name, Loader load, Starter start) {
+    BeginSceneChange(name, std::move(load), [this, start = std::move(start)](Node& scene) {
         // Ended first, so that a scene may move straight on to another.
         EndSceneTransition();
-        build(scene);
+        if (start) start(scene);
     });
 }
 
-void CustomSceneManager::BeginSceneChange(std::string_view name, Builder build) {
-    if (!std::exchange(_inTransition, true)) Run(Change(std::string(name), std::move(build)));
+void CustomSceneManager::BeginSceneChange(std::string_view name, Loader load, Starter start) {
+    if (!std::exchange(_inTransition, true)) Run(Change(std::string(name), std::move(load), std::move(start)));
 }
 
 void CustomSceneManager::EndSceneTransition() {
@@ -68,7 +68,7 @@ void CustomSceneManager::EndSceneTransition() {
     _inTransition = false;
 }
 
-Task CustomSceneManager::Change(std::string name, Builder build) {
+Task CustomSceneManager::Change(std::string name, Loader load, Starter start) {
     SFXManager::SetState("GameState", "Fade");
     KillAllTweens();
     if (_currentScene) {
@@ -79,24 +79,39 @@ Task CustomSceneManager::Change(std::string name, Builder build) {
         if (OnSceneUnloaded) OnSceneUnloaded();
         ReleaseUnusedAssets();
     }
-    // The first scene has no loading screen before it, so its least time counts from the start of the process.
-    // A scene is built within one frame and starts its own screen and music as it is built, so the wait comes
-    // before the build rather than alongside it: the new scene never runs, nor sounds, under the loading screen.
+    // The new scene is loaded switched off, under the loading screen, and its loading counts towards the least
+    // time: a scene that takes longer than that is activated as soon as it is loaded. The first scene has no loading
+    // screen before it, so its least time counts from the start of the process.
+    const Handle<Node> loaded(&Add(name));
+    loaded->SetActive(false);
+    if (load && !TryOpen(name, *loaded, load)) co_return;
     while (Time().RealNow - _loadTimeStart < MinimumLoadTime)
         co_await NextFrame();
+    if (!loaded) co_return;
+
     // The battle's speed setting must not carry over into the menus and the map.
     Time().Scale = 1;
+    loaded->SetActive(true);
+    // The old music stops once the new scene is active; the move that asked for it then starts its own.
     for (const char* stop : {"Stop_Worldmap", "Stop_Battle", "Stop_Menu", "Stop_atmospheres_wind_leaves"})
         SFXManager::PostEvent(stop);
+    _currentScene = loaded;
+    LogInfo("Opened {}", name);
+    if (start) TryOpen(name, *loaded, start);
+}
 
-    _currentScene = Add(name);
+bool CustomSceneManager::TryOpen(std::string_view name, Node& scene, const std::function<void(Node&)>& step) {
     try {
-        build(*_currentScene);
-        LogInfo("Opened {}", name);
+        step(scene);
+        return true;
     } catch (const std::exception& failure) {
         LogError("Cannot open the scene {}: {}", name, failure.what());
+        // It stays the present scene, though it may be switched off, so that the change that follows takes it away
+        // behind the loading screen.
+        _currentScene = scene;
         EndSceneTransition();
         if (OnSceneFailed) OnSceneFailed(name);
+        return false;
     }
 }
 

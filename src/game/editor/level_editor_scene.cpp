@@ -58,7 +58,7 @@ void LevelEditorUIManager::Update() {
 
 } // namespace LevelEditor
 
-void OpenLevelEditor(Node& scene, LevelEditor::LevelEditorManager& editor, std::string_view levelId) {
+void LoadLevelEditor(Node& scene, LevelEditor::LevelEditorManager& editor, std::string_view levelId) {
     scene.Add<LevelEditor::LevelEditorUIManager>("Editor", editor, levelId).Place = Fill();
 }
 

@@ -36,8 +36,12 @@
 
 namespace veyrun {
 
-void OpenRunScene(Node& scene, RunSceneEntry entry) {
-    auto& controller = scene.Add<RoguelikeMapController>("Run");
+void LoadRunScene(Node& scene) {
+    scene.Add<RoguelikeMapController>("Run");
+}
+
+void StartRunScene(Node& scene, RunSceneEntry entry) {
+    RoguelikeMapController& controller = *scene.GetInChildren<RoguelikeMapController>();
     switch (entry) {
     case RunSceneEntry::StartNew: return controller.StartNew();
     case RunSceneEntry::ContinueFromMainMenu: return controller.ContinueFromMainMenu();

@@ -53,13 +53,13 @@ TEST(PlatformComponents, TheDummyServicesUnlockAchievementsAndKeepPreferences) {
 TEST(PlatformComponents, OnlyTheFirstKeptNodeOutlivesItsScene) {
     GameDriver game;
     CustomSceneManager& scenes = game.Game().ScenesManager;
-    scenes.ChangeScene("First", [](Node&) {});
+    scenes.ChangeScene("First", {});
     game.WaitForScene("First");
     const engine::Handle first(&scenes.CurrentScene()->Add("Kept")), second(&scenes.CurrentScene()->Add("Kept"));
     first->AddComponent<NotDevDestroy>();
     second->AddComponent<NotDevDestroy>();
     EXPECT_FALSE(second);
-    scenes.ChangeScene("Second", [](Node&) {});
+    scenes.ChangeScene("Second", {});
     game.WaitForScene("Second");
     EXPECT_TRUE(first);
 }

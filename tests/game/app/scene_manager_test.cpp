@@ -24,7 +24,7 @@ using engine::Node;
 TEST(SceneChanges, AChangeHidesBehindTheLoadingScreenAndIgnoresOthers) {
     GameDriver game;
     CustomSceneManager& scenes = game.Game().ScenesManager;
-    scenes.ChangeScene("First", [](Node&) { engine::Time().Scale = 4; });
+    scenes.ChangeScene("First", {}, [](Node&) { engine::Time().Scale = 4; });
     // The first change has nothing to hide, and its least time counts from the start.
     game.Step();
     EXPECT_FALSE(scenes.CurrentScene() || game.IsVisible("LoadingScreen"));
@@ -32,7 +32,7 @@ TEST(SceneChanges, AChangeHidesBehindTheLoadingScreenAndIgnoresOthers) {
     EXPECT_GE(engine::Time().RealNow, CustomSceneManager::MinimumLoadTime);
     const engine::Handle first(scenes.CurrentScene());
 
-    scenes.ChangeScene("Second", [](Node&) {});
+    scenes.ChangeScene("Second", {});
     scenes.ChangeScene("Third", [](Node&) { ADD_FAILURE(); });
     game.Wait(CustomSceneManager::MinimumLoadTime / 2);
     EXPECT_TRUE(!first && game.IsVisible("LoadingScreen"));
@@ -42,10 +42,71 @@ TEST(SceneChanges, AChangeHidesBehindTheLoadingScreenAndIgnoresOthers) {
     EXPECT_EQ(engine::Time().Scale, 1);
 }
 
+class UpdateCounter final : public Node {
+public:
+    int Updates = 0;
+
+private:
+    void Update() override { ++Updates; }
+};
+
+TEST(SceneChanges, TheNewSceneLoadsSwitchedOffAndIsActivatedOnceItIsLoadedAndTheLeastTimeIsOver) {
+    GameDriver game;
+    CustomSceneManager& scenes = game.Game().ScenesManager;
+    scenes.ChangeScene("First", {});
+    game.WaitForScene("First");
+    for (const double loadSeconds : {0.0, 5.0}) {
+        const double start = engine::Time().RealNow;
+        double activated = 0;
+        UpdateCounter* counter = nullptr;
+        const auto load = [&](Node& scene) {
+            EXPECT_FALSE(scene.IsActiveInTree());
+            counter = &scene.Add<UpdateCounter>("Counter");
+            // A long build holds up the frame it is made in.
+            engine::Time().RealNow += loadSeconds;
+        };
+        scenes.ChangeScene("Next", load, [&](Node& scene) {
+            activated = engine::Time().RealNow;
+            EXPECT_TRUE(scene.IsActiveInTree());
+            // Not a frame of its own has run while it waited.
+            EXPECT_EQ(counter->Updates, 0);
+        });
+        game.WaitForScene("Next");
+        const double least = std::max<double>(loadSeconds, CustomSceneManager::MinimumLoadTime);
+        EXPECT_NEAR(activated - start, least, 0.05) << loadSeconds;
+        EXPECT_GT(counter->Updates, 0) << loadSeconds;
+    }
+}
+
+TEST(SceneChanges, EveryMoveStopsTheOldMusicOnceTheSceneIsActiveAndThenStartsItsOwn) {
+    GameDriver game;
+    game.Game().ScenesManager.ChangeScene("Blank", {});
+    game.WaitForScene("Blank");
+    std::vector<std::string> heard;
+    game.Engine.Audio.OnEvent = [&heard](std::string_view event) { heard.emplace_back(event); };
+    const std::vector<std::string> stops{"Stop_Worldmap", "Stop_Battle", "Stop_Menu", "Stop_atmospheres_wind_leaves"};
+    const std::pair<std::function<void()>, std::string_view> moves[] = {
+        {[&game] { game.Game().ReturnToMainMenu(); }, "Play_Menu"},
+        {[&game] { game.Game().StartNewRoguelikeRun(); }, "Play_Worldmap"},
+        {[&game] { game.Game().ReturnToLevelEditor({}); }, "Stop_Music_All"},
+        {[&game] { game.Game().ReturnToMainMenu(); }, "Play_Menu"}};
+    for (const auto& [move, music] : moves) {
+        heard.clear();
+        move();
+        game.Wait(CustomSceneManager::MinimumLoadTime / 2);
+        // Loaded, and not a sound from it yet.
+        EXPECT_THAT(heard, testing::IsEmpty()) << music;
+        ASSERT_TRUE(game.WaitUntil([&] { return !game.Game().ScenesManager.InTransition(); })) << music;
+        ASSERT_GT(heard.size(), stops.size()) << music;
+        EXPECT_EQ(std::vector(heard.begin(), heard.begin() + 4), stops) << music;
+        EXPECT_EQ(heard[4], music);
+    }
+}
+
 TEST(SceneChanges, ASceneThatFailsLeadsToTheMenu) {
     const LogCapture log;
     GameDriver game;
-    game.Game().ScenesManager.BeginSceneChange("Broken", [](Node&) { throw std::runtime_error("no floor"); });
+    game.Game().ScenesManager.BeginSceneChange("Broken", [](Node&) { throw std::runtime_error("no floor"); }, {});
     game.WaitForScene(SceneName::MainMenu);
     EXPECT_THAT(log.Errors(), testing::ElementsAre("Cannot open the scene Broken: no floor"));
 }

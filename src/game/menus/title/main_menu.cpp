@@ -182,8 +182,12 @@ private:
 
 } // namespace
 
-void OpenMainMenu(Node& scene) {
-    scene.Add<MainMenuScenePresenter>("MainMenuController").Show();
+void LoadMainMenu(Node& scene) {
+    scene.Add<MainMenuScenePresenter>("MainMenuController");
+}
+
+void ShowMainMenu(Node& scene) {
+    scene.GetInChildren<MainMenuScenePresenter>()->Show();
 }
 
 } // namespace veyrun

@@ -1,6 +1,7 @@
 #include "base/log.h"
 #include "core/data/static_data.h"
 #include "core/save/player_profile.h"
+#include "game/presentation/dialogue/dialogue_presenter.h"
 #include "game/run_screens/roguelike_map_controller.h"
 #include "game/run_screens/run_scene_screen.h"
 #include "game/ui/font_settings.h"
@@ -106,6 +107,11 @@ public:
         Save("prepare_boss");
         Point("Prepare/MainEnemy");
         Save("prepare_boss_details");
+        // Once the words are told the hero's portrait is still there, and the replay is offered.
+        const auto& dialogue = _driver.Get<DialoguePresenter>("Prepare/Dialogue");
+        for (int lines = 0; dialogue.Displaying() && lines < 40; ++lines)
+            _player.PressAnywhere(PadButton::RightStick);
+        Save("prepare_boss_told");
     }
 
     /// The question before an orb replaces another; Escape over it pauses the run, and the old orb stays.

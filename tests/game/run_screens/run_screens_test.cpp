@@ -604,6 +604,36 @@ TEST(RunScene, TheNodesOpenToTheGamepadMakeOneRowThatPassesOverTheShutOnesBetwee
     EXPECT_EQ(driver.Focused(), node(next.front()));
 }
 
+TEST(PrepareScreen, TheHerosPortraitIsKeptAsTheDefaultAndOutlastsTheWordsSpokenBesideIt) {
+    GameDriver driver;
+    RunPlayer player(driver);
+    const RoguelikeRunState& run = RunPlayer::Prepare();
+    player.Open();
+    player.Visit(MapNodeType::Boss);
+    ASSERT_EQ(player.CurrentScreen(), "Prepare");
+    auto& dialogue = driver.Get<DialoguePresenter>("Prepare/Dialogue");
+    auto& socket = driver.Get<AvatarSocket>("Prepare/Rivals/Hero");
+    const auto hero = engine::LoadAsset<engine::Model>(run.Inventory.HeroCard->PrefabRef);
+    const auto showsHero = [&] {
+        const engine::ModelNode* figure = driver.Get<FigureView>("Prepare/Rivals/Hero/Figure").Figure();
+        return driver.IsVisible(socket) && figure && figure->Model == hero;
+    };
+    EXPECT_TRUE(showsHero());
+    ASSERT_TRUE(dialogue.Displaying());
+    ASSERT_TRUE(driver.WaitUntil([&] {
+        dialogue.NextStep();
+        return !dialogue.Displaying();
+    }));
+    EXPECT_TRUE(showsHero());
+
+    // Another face shown there gives way to the hero's again, whatever it was saved as.
+    socket.Display("model:fc_aya", ActorMood::Happy);
+    socket.SaveDefaultAvatar();
+    EXPECT_FALSE(showsHero());
+    socket.RestoreDefaultAvatar();
+    EXPECT_TRUE(showsHero());
+}
+
 TEST(PrepareScreen, ObjectivesLoseOnlyATrailingProgress) {
     const std::pair<const char*, const char*> cases[] = {{"Win (0/3).", "Win."},
                                                          {"Win (0/3)", "Win"},

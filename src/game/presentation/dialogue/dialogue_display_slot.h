@@ -19,6 +19,7 @@ public:
     void Display(std::string_view portrait, ActorMood mood);
     /// Makes the present portrait the one to come back to, unless there is one already.
     void SaveDefaultAvatar();
+    /// Shows the default portrait again, or none where there is no default.
     void RestoreDefaultAvatar() { Display(_defaultAvatar, ActorMood::Neutral); }
 
 private:

@@ -90,8 +90,10 @@ void PrepareScreenPresenter::ShowInternal() {
     const Faction player = level.PlayersData.at(0).Deck.Faction;
     const MatchFactions factions(player, player, level.PlayersData.at(1).Deck.Faction);
     SetActive(true);
+    // The run's hero, in the neutral mood, is shown and then saved as the socket's default portrait, so that the
+    // socket has the hero to come back to. A socket keeps the first default it is given, which in a run scene is
+    // that run's hero. Each hero shows its own model: a hero that a mod adds is not shown with another's face.
     _avatarSocket->Display(_battle->BattleDescriptor.Inventory.HeroCard->PrefabRef, ActorMood::Neutral);
-    // Kept once it shows: before it, the first preparation of a scene would have no portrait to keep.
     _avatarSocket->SaveDefaultAvatar();
     _name->SetText(LocalizationHelper::GetLevelName(level.NameLocId));
     _description->SetText(LocalizationHelper::GetLevelDescription(level.DescriptionLocId));

@@ -178,53 +178,60 @@ BattleAutoplay::BattleAutoplay(std::vector<std::string> lines) : _lines(std::mov
     _lines.clear();
 }
 
-void BattleAutoplay::PlayNextLine(BattlePlayback& playback) {
+FrameTask BattleAutoplay::PlayNextLine(BattlePlayback& playback) {
     const std::string line(Trim(_lines.at(_next++)));
     if (line.starts_with("Cmd")) {
         const std::string_view command = std::string_view(line).substr(std::min<size_t>(4, line.size()));
         // Logs written before these were left out hold them; a replay must not overwrite the file that it reads.
-        if (!IsLoggedInBattle(command))
-            return LogInfo("Skipping \"{}\": a replay runs neither what only looks nor what writes its log", line);
-        return RunCommand(command);
+        if (!IsLoggedInBattle(command)) {
+            LogInfo("Skipping \"{}\": a replay runs neither what only looks nor what writes its log", line);
+        } else {
+            RunCommand(command);
+        }
+        return {};
     }
     try {
         Require(!BattleState::DisplayedState()->GameFinished, "the battle is over");
-        if (line == "Undo")
+        if (line == "Undo") {
             GameManager::Instance.RequestUndo(playback.Dispatcher);
-        else
-            ExecuteLine(line, playback);
+            return {};
+        }
+        return playback.Dispatcher.DispatchAsync(ExecuteLine(line, playback));
     } catch (const console::Refusal& refusal) {
         LogError("Cannot replay \"{}\": {}", line, refusal.what());
         _next = _lines.size();
+        return {};
     }
 }
 
-void BattleAutoplay::ExecuteLine(const std::string& line, BattlePlayback& playback) const {
+CommandList BattleAutoplay::ExecuteLine(const std::string& line, BattlePlayback& playback) const {
     BattleState& state = *BattleState::DisplayedState();
     LogInfo("Running: {}, state rng state: {}", line, state.Rand.State);
     ActionReader reader(line, state);
     const std::string_view action = reader.ReadWord();
-    if (action == "Mulligan") return Require(ConfirmMulligan(reader.ReadMulligan()), "no mulligan is open");
+    if (action == "Mulligan") {
+        Require(ConfirmMulligan(reader.ReadMulligan()), "no mulligan is open");
+        return {};
+    }
     // A log of a battle that was not yet past its mulligan, or one written by hand, keeps the opening hand.
     if (ConfirmMulligan({})) LogInfo("Keeping the opening hand");
 
-    CommandDisplayDispatcher& dispatcher = playback.Dispatcher;
-    if (line.starts_with("End turn"))
+    if (line.starts_with("End turn")) {
+        // The computer's moves are not in the log: the end-turn driver plays its sides again.
         playback.EndTurnLogic.EndTurn();
-    else if (action == "Attack" || action == "Move")
-        dispatcher.Dispatch(ActWithPawn(action == "Attack", reader, state));
-    else if (action == "Spawn")
-        dispatcher.Dispatch(PlayCard(CardKind::Unit, reader, state));
-    else if (action == "AttackCard")
-        dispatcher.Dispatch(PlayCard(CardKind::Spell, reader, state));
-    else if (action == "DirAttackCard")
-        dispatcher.Dispatch(PlayCard(CardKind::DirSpell, reader, state));
-    else if (action == "HeroSkill")
-        dispatcher.Dispatch(UseSkill(reader, state));
-    else if (action == "Discard")
+        return {};
+    }
+    if (action == "Attack" || action == "Move") return ActWithPawn(action == "Attack", reader, state);
+    if (action == "Spawn") return PlayCard(CardKind::Unit, reader, state);
+    if (action == "AttackCard") return PlayCard(CardKind::Spell, reader, state);
+    if (action == "DirAttackCard") return PlayCard(CardKind::DirSpell, reader, state);
+    if (action == "HeroSkill") return UseSkill(reader, state);
+    if (action == "Discard") {
         Discard(reader, playback.Presenters);
-    else
-        LogError("Unknown execute line {}", line);
+        return {};
+    }
+    LogError("Unknown execute line {}", line);
+    return {};
 }
 
 } // namespace veyrun

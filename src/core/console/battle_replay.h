@@ -2,6 +2,8 @@
 
 #include "core/battle/battle_descriptor.h"
 #include "core/commands/display/presenters.h"
+#include "core/commands/game_command.h"
+#include "core/util/frame_task.h"
 
 #include <functional>
 #include <string>
@@ -34,11 +36,13 @@ public:
 
     bool IsFinished() const { return _next >= _lines.size(); }
 
-    /// To be called whenever the playback is idle. A line may restart the battle and so end that playback.
-    void PlayNextLine(BattlePlayback& playback);
+    /// To be called whenever the playback is idle. The task ends once the dispatcher has played what the line executed;
+    /// a line that ran no action, a console command that may have restarted the battle among them, has none to wait
+    /// for.
+    FrameTask PlayNextLine(BattlePlayback& playback);
 
 private:
-    void ExecuteLine(const std::string& line, BattlePlayback& playback) const;
+    CommandList ExecuteLine(const std::string& line, BattlePlayback& playback) const;
 
     std::vector<std::string> _lines;
     size_t _next = 1;

@@ -142,7 +142,13 @@ Task DevConsole::PlayLog(std::vector<std::string> lines) {
         if (BattlePlayback* playback = Playback();
             playback && playback->IsIdle() && BattleScenePresenter::Instance()->Camera.AnimationCompleted()) {
             if (autoplay.IsFinished()) break;
-            autoplay.PlayNextLine(*playback);
+            FrameTask shown = autoplay.PlayNextLine(*playback);
+            while (!shown.Done()) {
+                co_await NextFrame();
+                // A battle that has been left ends the wait for what it was showing.
+                if (Playback() != playback) break;
+                shown.Step();
+            }
         }
         co_await NextFrame();
     }

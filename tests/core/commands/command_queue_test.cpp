@@ -144,6 +144,30 @@ TEST_F(Queue, ListsWaitForTheVisualsAndForEachOther) {
     EXPECT_TRUE(Dispatcher.IsIdle());
 }
 
+TEST_F(Queue, AnAwaitedListEndsOnlyOnceTheListsThatJoinedMeanwhileHaveBeenShown) {
+    Dispatcher.Dispatch(MakeCommandList(Slow('a', 2)));
+    FrameTask shown = Dispatcher.DispatchAsync(MakeCommandList(
+        Slow('b', 2), VisualStep([&](PresenterManagers&) { Dispatcher.Dispatch(MakeCommandList(Slow('c', 3))); })));
+    EXPECT_FALSE(shown.Done());
+
+    for (int frame = 1; frame <= 4; ++frame) {
+        Scene.Frame(0);
+        EXPECT_EQ(shown.Step(), frame == 4) << "frame " << frame << ", shown " << Trace.Shown;
+    }
+    EXPECT_EQ(Trace.Shown, "abc");
+    EXPECT_TRUE(Dispatcher.IsIdle());
+}
+
+TEST_F(Queue, AnAwaitedEmptyListEndsAtOnceWhenIdleAndElseWithThePlayingList) {
+    EXPECT_TRUE(Dispatcher.DispatchAsync({}).Done());
+
+    Dispatcher.Dispatch(MakeCommandList(Slow('a', 2)));
+    FrameTask empty = Dispatcher.DispatchAsync({});
+    EXPECT_FALSE(empty.Done());
+    Scene.Frame(0);
+    EXPECT_TRUE(empty.Step());
+}
+
 TEST_F(Queue, AWrapperStartsWhenWhatItAwaitsCompletes) {
     auto awaited = Slow('a', 5);
     auto wrapper = MakeCommand<VisuallyDelayedCommandWrapper>(Make('b'), *awaited);

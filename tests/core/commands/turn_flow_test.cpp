@@ -1,4 +1,6 @@
 #include "core/commands/flow/turn_commands.h"
+
+#include "core/commands/display/presentation_commands.h"
 #include "support/base/log_capture.h"
 #include "support/core/battle_audit.h"
 #include "support/core/shown_battle_test.h"
@@ -150,6 +152,20 @@ TEST_F(TurnFlow, AComputerThatFailsOrStallsHasItsTurnEnded) {
     EXPECT_EQ(Foe.Coordinates, (HexCoords{5, 2})) << "A waiting move is never cut off";
     EXPECT_EQ(Computer.Stops, 2);
     EXPECT_EQ(State.CurrentPlayerId(), One);
+}
+
+TEST_F(TurnFlow, ARoundThatRaisesEndsThereAndIsLogged) {
+    const LogCapture log;
+    Computer.Stalls = true;
+    Computer.Moves.push_back([](BattleState&) {
+        return MakeCommandList(VisualStep([](PresenterManagers&) { throw std::runtime_error("No view to show"); }));
+    });
+    Scene.EndTurn();
+
+    EXPECT_THAT(log.Errors(), ElementsAre("Task failed: No view to show"));
+    EXPECT_FALSE(Scene.Playback.EndTurnLogic.IsRunning());
+    EXPECT_EQ(Computer.Stops, 1) << "its side stops thinking";
+    EXPECT_EQ(State.CurrentPlayerId(), Two);
 }
 
 TEST_F(TurnFlow, TheDriverEndsWithItsBattle) {

@@ -49,13 +49,20 @@ void HeadlessScene::Frame(float seconds) {
 }
 
 void HeadlessScene::Settle() {
+    FrameTask none;
+    Settle(none);
+}
+
+void HeadlessScene::Settle(FrameTask& task) {
     // The ending never completes. Frames spent waiting for a computer player on another thread do not count: the
     // driver's own time limit bounds those.
-    for (int frames = 0; !Playback.IsIdle() && Screen.EndScreen != RecordingPresenters::Outcome::Ending;) {
+    for (int frames = 0;
+         (!Playback.IsIdle() || !task.Done()) && Screen.EndScreen != RecordingPresenters::Outcome::Ending;) {
         const bool isShowing = !Playback.Dispatcher.IsIdle();
         if (isShowing && ++frames > MaxFramesToSettle) throw std::runtime_error("The battle's display never ends");
         if (!isShowing) std::this_thread::yield();
         Frame(isShowing ? LongFrameSeconds : 0);
+        task.Step();
     }
 }
 

@@ -52,6 +52,8 @@ public:
     /// Runs frames until everything has been shown and the human is to move, or an end screen is up. Throws when that
     /// takes absurdly many.
     void Settle();
+    /// Settles, stepping the task once a frame, and then runs frames until the task has ended too.
+    void Settle(FrameTask& task);
 
     // What a player does. Each settles afterwards.
     void Show(CommandList executed);

@@ -28,8 +28,10 @@ void HeadlessConsole::Replay(std::shared_ptr<BattleContext> context, std::vector
     autoplay.ConfirmMulligan = [&](MulliganSelection selected) {
         return Battle->Screen.ConfirmMulligan && (Battle->Mulligan(selected), true);
     };
-    for (; !autoplay.IsFinished(); Battle->Settle())
-        autoplay.PlayNextLine(Battle->Playback);
+    while (!autoplay.IsFinished()) {
+        FrameTask shown = autoplay.PlayNextLine(Battle->Playback);
+        Battle->Settle(shown);
+    }
 }
 
 } // namespace veyrun

@@ -37,6 +37,15 @@ void CommandDisplayDispatcher::ExecuteAndDispatch(BattleState& state) {
     Dispatch(state.CommandQueue.Execute(state));
 }
 
+FrameTask CommandDisplayDispatcher::DispatchAsync(CommandList commands) {
+    Dispatch(std::move(commands));
+    co_await WaitUntil([this] { return IsIdle(); });
+}
+
+FrameTask CommandDisplayDispatcher::ExecuteAndDispatchAsync(BattleState& state) {
+    return DispatchAsync(state.CommandQueue.Execute(state));
+}
+
 void CommandDisplayDispatcher::Update() {
     if (_updating) {
         return;

@@ -4,6 +4,7 @@
 
 #include "core/commands/display/presenter_managers.h"
 #include "core/commands/game_command.h"
+#include "core/util/frame_task.h"
 
 #include <cstddef>
 #include <deque>
@@ -22,6 +23,11 @@ public:
     /// Takes a list executed on the displayed state, and keeps that state alive until the list has been played.
     void Dispatch(CommandList commands);
     void ExecuteAndDispatch(BattleState& state);
+    /// `Dispatch`, then waits frame by frame until nothing is being played: also the lists that were waiting already
+    /// and those that join meanwhile. Its owner steps it after the dispatcher's `Update`.
+    FrameTask DispatchAsync(CommandList commands);
+    /// Executes the state's queue, and waits as `DispatchAsync` does for what was executed.
+    FrameTask ExecuteAndDispatchAsync(BattleState& state);
 
     /// To be called once per frame.
     void Update();

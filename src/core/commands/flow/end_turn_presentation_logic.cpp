@@ -8,89 +8,115 @@
 #include "core/commands/flow/game_manager.h"
 #include "core/data/game_constants.h"
 
+#include <exception>
+
 namespace veyrun {
 
 void EndTurnPresentationLogic::EndTurn() {
     const std::shared_ptr<BattleState> state = BattleState::DisplayedState();
-    if (IsRunning() || !state) {
+    if (_running || !state) {
         return;
     }
-    _presenters.UI().DisableButtons();
+    // Raised before the round starts, since a step that the round shows at once may end the turn again.
+    _running = true;
     _state = state;
-    _stage = Stage::ChooseSide;
-    _presenters.CmdDispatch().Dispatch(state->Actions().EndTurn());
+    _round = Play(*state);
+    if (_round.Done()) {
+        Finish();
+    }
 }
 
 void EndTurnPresentationLogic::Update() {
-    while (IsRunning()) {
-        const std::shared_ptr<BattleState> state = _state.lock();
-        if (!state || !state->IsDisplayed()) {
-            Abandon();
-        } else if (!_presenters.CmdDispatch().IsIdle() || !Advance(*state)) {
-            return;
+    if (!_running) {
+        return;
+    }
+    const std::shared_ptr<BattleState> state = _state.lock();
+    if (!state || !state->IsDisplayed()) {
+        Abandon();
+    } else if (_round.Step()) {
+        Finish();
+    }
+}
+
+// The state is taken by reference: `Update` abandons the round before a step once the state is no longer displayed.
+FrameTask EndTurnPresentationLogic::Play(BattleState& state) {
+    _presenters.UI().DisableButtons();
+    CommandList humanEnd = state.Actions().EndTurn();
+    FrameTask shown = _presenters.CmdDispatch().DispatchAsync(std::move(humanEnd));
+    co_await shown;
+    if (GameManager::DEBUG_AI_DISABLED) {
+        co_return;
+    }
+    // The end of each turn chooses who plays next; the human's turn ends the round.
+    while (state.CurrentPlayerId() != PlayerId::One) {
+        FrameTask side = PlaySide(state);
+        co_await side;
+        FrameTask pending = _presenters.CmdDispatch().ExecuteAndDispatchAsync(state);
+        co_await pending;
+        if (state.GameFinished) {
+            co_return;
         }
     }
 }
 
-bool EndTurnPresentationLogic::Advance(BattleState& state) {
-    switch (_stage) {
-    case Stage::ChooseSide:
-        if (GameManager::DEBUG_AI_DISABLED || state.CurrentPlayerId() == PlayerId::One) {
-            _stage = Stage::Idle;
-        } else {
-            _computer.BeginTurn(state);
-            _jobStartTime = _presenters.Clock().RealTime();
-            _stage = Stage::PlayMoves;
+FrameTask EndTurnPresentationLogic::PlaySide(BattleState& state) {
+    _computer.BeginTurn(state);
+    _sideRunning = true;
+    // The limit runs from the start of the side's thinking, and is looked at only while no move is waiting.
+    const float jobStartTime = _presenters.Clock().RealTime();
+    while (!_computer.IsTurnComplete()) {
+        // Once the battle is over, the moves still to come are taken on a copy: on the battle itself they would play
+        // behind the end screen and change it after its results were settled.
+        if (state.GameFinished) {
+            const std::shared_ptr<BattleState> discarded = state.Copy();
+            if (_computer.TryExecuteNextMove(*discarded)) continue;
+        } else if (std::optional<CommandList> executed = _computer.TryExecuteNextMove(state)) {
+            FrameTask shown = _presenters.CmdDispatch().DispatchAsync(std::move(*executed));
+            co_await shown;
+            continue;
         }
-        return true;
-    case Stage::PlayMoves: return PlayNextMove(state);
-    case Stage::FinishSide:
-        _stage = Stage::SideShown;
-        _presenters.CmdDispatch().ExecuteAndDispatch(state);
-        return true;
-    case Stage::SideShown: _stage = state.GameFinished ? Stage::Idle : Stage::ChooseSide; return true;
-    case Stage::Idle: break;
+        std::optional<std::string> error = _computer.TakeError();
+        if (!error && _presenters.Clock().RealTime() - jobStartTime > Config::AITimeoutSeconds) {
+            error = "AI Time out";
+        }
+        if (error) {
+            LogError("{}", *error);
+            _computer.Stop();
+            _sideRunning = false;
+            // A decided battle takes no further turn: it would start the human's next turn behind the end screen.
+            if (!state.GameFinished) {
+                CommandList sideEnd = state.Actions().EndTurn();
+                FrameTask ended = _presenters.CmdDispatch().DispatchAsync(std::move(sideEnd));
+                co_await ended;
+            }
+            co_return;
+        }
+        co_await WaitFrame{};
     }
-    return false;
+    _sideRunning = false;
 }
 
-bool EndTurnPresentationLogic::PlayNextMove(BattleState& state) {
-    if (_computer.IsTurnComplete()) {
-        _stage = Stage::FinishSide;
-        return true;
+void EndTurnPresentationLogic::Finish() {
+    const std::exception_ptr failure = _round.Failure();
+    Abandon();
+    if (!failure) {
+        return;
     }
-    // Once the battle is over, the moves still to come are taken on a copy: on the battle itself they would play
-    // behind the end screen and change it after its results were settled.
-    if (state.GameFinished) {
-        const std::shared_ptr<BattleState> discarded = state.Copy();
-        if (_computer.TryExecuteNextMove(*discarded)) return true;
-    } else if (std::optional<CommandList> executed = _computer.TryExecuteNextMove(state)) {
-        _presenters.CmdDispatch().Dispatch(std::move(*executed));
-        return true;
+    // A round that raised ends there, its computer side stopped; the dispatcher plays on the step that raised.
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& raised) {
+        LogError("Task failed: {}", raised.what());
     }
-    if (const std::optional<std::string> error = _computer.TakeError()) {
-        GiveUpTurn(state, *error);
-    } else if (_presenters.Clock().RealTime() - _jobStartTime > Config::AITimeoutSeconds) {
-        GiveUpTurn(state, "AI Time out");
-    } else {
-        return false;
-    }
-    return true;
-}
-
-void EndTurnPresentationLogic::GiveUpTurn(BattleState& state, std::string_view reason) {
-    LogError("{}", reason);
-    _computer.Stop();
-    _stage = Stage::FinishSide;
-    // A decided battle takes no further turn: it would start the human's next turn behind the end screen.
-    if (!state.GameFinished) _presenters.CmdDispatch().Dispatch(state.Actions().EndTurn());
 }
 
 void EndTurnPresentationLogic::Abandon() {
-    if (_stage == Stage::PlayMoves) {
+    if (_sideRunning) {
         _computer.Stop();
     }
-    _stage = Stage::Idle;
+    _sideRunning = false;
+    _round = {};
+    _running = false;
 }
 
 } // namespace veyrun

@@ -3,6 +3,7 @@
 /// Plays the rest of the round once the human has ended the turn.
 
 #include "core/commands/game_command.h"
+#include "core/util/frame_task.h"
 
 #include <memory>
 #include <string_view>
@@ -26,23 +27,24 @@ public:
     /// To be called once per frame, after the dispatcher.
     void Update();
 
-    bool IsRunning() const { return _stage != Stage::Idle; }
+    bool IsRunning() const { return _running; }
 
 private:
-    enum class Stage { Idle, ChooseSide, PlayMoves, FinishSide, SideShown };
-
-    /// Takes one step; false when it has to wait for a later frame.
-    bool Advance(BattleState& state);
-    bool PlayNextMove(BattleState& state);
-    void GiveUpTurn(BattleState& state, std::string_view reason);
+    /// The round, from the human's end of turn on.
+    FrameTask Play(BattleState& state);
+    /// One computer side's turn, shown move by move.
+    FrameTask PlaySide(BattleState& state);
+    void Finish();
     void Abandon();
 
     PresenterManagers& _presenters;
     IComputerPlayer& _computer;
     /// The state that was displayed when the round began; the round ends if another is.
     std::weak_ptr<BattleState> _state;
-    Stage _stage = Stage::Idle;
-    float _jobStartTime = 0;
+    FrameTask _round;
+    bool _running = false;
+    /// A side's turn has begun and not yet ended: the computer may be thinking.
+    bool _sideRunning = false;
 };
 
 } // namespace veyrun

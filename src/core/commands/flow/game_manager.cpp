@@ -127,7 +127,8 @@ void GameManager::RequestUndo(CommandDisplayDispatcher& cmdDispatch) {
         presenters.UI().PrepareUndo();
         UndoMove(presenters.CmdDispatch());
     }));
-    cmdDispatch.ExecuteAndDispatch(state);
+    // Started and not waited for: the undo is played once what was dispatched before it has been shown.
+    cmdDispatch.ExecuteAndDispatchAsync(state);
 }
 
 void GameManager::UndoMove(CommandDisplayDispatcher& cmdDispatch) {

@@ -174,6 +174,21 @@ public:
                "the targets read otherwise than the pawn's own");
     }
 
+    /// Whether the pawn's kept facing, checked on the board before, still holds on this one, for a pawn that stands
+    /// as it did then; if so, it is checked.
+    bool FacingHolds(const Pawn& pawn) const {
+        PawnTermMemo::Entry<Facing>& entry = _memo->Facings[static_cast<std::size_t>(pawn.Handle.Id)];
+        if (!_memo->CheckedLast(entry.Board) || pawn.HasFlagAny(PawnFlags::BossBody)) return false;
+        assert(entry.Place == PawnPlace(pawn));
+        const BoardChanges& changes = _memo->Latest();
+        const auto enemy = static_cast<std::size_t>(GetEnemy(pawn.Owner));
+        if (changes.Ground || changes.Standing.Compare(entry.Value.Near) ||
+            changes.SideHexes[enemy].Compare(entry.Value.Round) || changes.Onlookers[enemy].Compare(entry.Value.Wedge))
+            return false;
+        _memo->Checked(entry.Board);
+        return true;
+    }
+
 private:
     struct Side {
         PawnList Pawns;
@@ -290,13 +305,7 @@ private:
 /// What each pawn can do to others, and they to it, without moving.
 class Threats {
 public:
-    struct Entry {
-        int Threat = 0;
-        int ThreatCount = 0;
-        int Opportunity = 0;
-        bool KillThreat = false;
-        bool BackstabOpportunity = false;
-    };
+    using Entry = ThreatShare;
 
     /// Each attacker adds its damage to the one target on which it is most useful; those with the fewest targets, then
     /// the strongest, choose first.
@@ -439,8 +448,49 @@ private:
         float score = player.CombatValueScoreSink * _weights.CombatValueLayer +
                       player.PositioningScoreSink * _weights.PositioningLayer;
         for (const Pawn* pawn : _positions.PawnsOf(player.PlayerId))
-            score += WithKeywords(*pawn, ScorePawnValue(*pawn, stance));
+            score += _memo ? RecallWorth(*pawn, stance) : WithKeywords(*pawn, ScorePawnValue(*pawn, stance));
         return score;
+    }
+
+    /// A pawn's worth, kept while the pawn stands and reads as it did on the board before and nothing that its facing
+    /// and its walk read changed since; most pawns of a board are such.
+    float RecallWorth(const Pawn& pawn, Stance stance) const {
+        Worth& kept = _memo->Worths[static_cast<std::size_t>(pawn.Handle.Id)];
+        const Threats::Entry& threat = _threats.Of(pawn);
+        if (_memo->CheckedLast(kept.Board) && kept.Holds(pawn, stance, threat) && _positions.FacingHolds(pawn) &&
+            DistanceHolds(pawn, stance)) {
+            _memo->Checked(kept.Board);
+            assert(kept.Value() == WithKeywords(pawn, ScorePawnValue(pawn, stance)) &&
+                   "a pawn's worth reads something that its changes leave out");
+            return kept.Value();
+        }
+        return Rescore(pawn, stance, threat, kept);
+    }
+
+    /// Works the worth out and keeps it; apart from the check, so that the check alone stays short.
+    float Rescore(const Pawn& pawn, Stance stance, const ThreatShare& threat, Worth& kept) const {
+        const float value = WithKeywords(pawn, ScorePawnValue(pawn, stance));
+        kept = Worth(_memo->Board(), pawn, stance, threat, value);
+        return value;
+    }
+
+    /// Whether the term for how near the pawn is to the enemy holds as it was on the board before, for a pawn that
+    /// stands as it did then; if so, it is checked.
+    bool DistanceHolds(const Pawn& pawn, Stance stance) const {
+        if (stance != Friends || !pawn.PossibleToMoveByOwner()) return true;
+        const BoardChanges& changes = _memo->Latest();
+        const auto enemy = static_cast<std::size_t>(GetEnemy(pawn.Owner));
+        // A shooter's range reads where the enemies stand, on the board or off it.
+        if (pawn.TempWasShooter()) return changes.Onlookers[enemy].IsEmpty();
+        // Only a walk around everyone that was kept, and is kept again, is known to hold.
+        if (!(_positions.Open() & ~_positions.Passing()).IsEmpty()) return false;
+        PawnTermMemo::Entry<Walk>& walk = _memo->Approaches[static_cast<std::size_t>(pawn.Handle.Id)];
+        if (!_memo->CheckedLast(walk.Board) || changes.Open.Compare(walk.Value.Reads) ||
+            changes.SideHexes[enemy].Compare(walk.Value.Reads))
+            return false;
+        assert(walk.Place == PawnPlace(pawn));
+        _memo->Checked(walk.Board);
+        return true;
     }
 
     float ScorePawnValue(const Pawn& pawn, Stance stance) const {

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "base/inline_list.h"
 #include "core/ai/board_tables.h"
 #include "core/battle/board/board_manager.h"
+#include "core/battle/pawns/pawn.h"
 #include "core/battle/sides.h"
 
 #include <boost/container/small_vector.hpp>
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -45,6 +48,92 @@ struct Walk {
 struct Facing {
     float Exposure = 0, Ahead = 0;
     BitBoard Near, Round, Wedge;
+};
+
+/// What the threat pass gives a pawn: the damage that the attackers chose to put on it and how many they are, the
+/// most that it can do to one of its own targets, whether it may die of them and whether it may strike one from behind.
+struct ThreatShare {
+    int Threat = 0;
+    int ThreatCount = 0;
+    int Opportunity = 0;
+    bool KillThreat = false;
+    bool BackstabOpportunity = false;
+    /// Filled, so that two compare as bytes.
+    std::array<std::uint8_t, 2> Unused{};
+};
+static_assert(std::has_unique_object_representations_v<ThreatShare>);
+
+/// Whether the `Size` bytes at `a` and at `b` are the same, a word at a time; the last word may overlap the one
+/// before it.
+template <std::size_t Size>
+bool SameBytes(const std::byte* a, const std::byte* b) {
+    static_assert(Size >= sizeof(std::uint64_t));
+    const auto word = [](const std::byte* at) {
+        std::uint64_t value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    };
+    std::uint64_t differ = word(a + Size - sizeof differ) ^ word(b + Size - sizeof differ);
+    for (std::size_t at = 0; at + sizeof differ < Size; at += sizeof differ)
+        differ |= word(a + at) ^ word(b + at);
+    return differ == 0;
+}
+
+/// A pawn's whole worth to its side, with everything that it reads of the pawn itself and of the threat pass: the
+/// pawn's attack and health, where it stands and its facing, the stacks that tell its strength, its flags and its
+/// blows of this turn, compared as bytes; its side, whether it stands for another, its keywords and the side that it
+/// is scored for.
+class Worth {
+public:
+    Worth() = default;
+    Worth(std::uint32_t board, const Pawn& pawn, std::uint8_t stance, const ThreatShare& threat, float value)
+        : Board(board), _value(value), _threat(threat), _rest(RestOf(pawn, stance)), _keywords(pawn.Keywords) {
+        std::memcpy(_stats.data(), Bytes(pawn) + StatsAt, _stats.size());
+        std::memcpy(_turn.data(), Bytes(pawn) + TurnAt, _turn.size());
+    }
+
+    /// Whether the pawn, scored as `stance` with `threat`, reads as it did when this was worked out.
+    bool Holds(const Pawn& pawn, std::uint8_t stance, const ThreatShare& threat) const {
+        if (_rest != RestOf(pawn, stance) ||
+            !SameBytes<sizeof threat>(reinterpret_cast<const std::byte*>(&_threat),
+                                      reinterpret_cast<const std::byte*>(&threat)) ||
+            !SameBytes<StatsSize>(_stats.data(), Bytes(pawn) + StatsAt) ||
+            !SameBytes<TurnSize>(_turn.data(), Bytes(pawn) + TurnAt))
+            return false;
+        // As many as the pawn has, which `_rest` holds.
+        for (std::size_t i = 0; i < _keywords.size(); ++i)
+            if (_keywords[i] != pawn.Keywords[i]) return false;
+        return true;
+    }
+
+    float Value() const { return _value; }
+
+    /// The board on which it was last worked out or found to hold.
+    std::uint32_t Board = 0;
+
+private:
+    /// From the attack to the last of the stacks that tell strength, and the flags and what its blows did this turn.
+    static constexpr std::size_t StatsAt = offsetof(PawnState, Attack);
+    static constexpr std::size_t StatsSize = offsetof(PawnState, ModifierStacks) + 6 * sizeof(int) - StatsAt;
+    static constexpr std::size_t TurnAt = offsetof(PawnState, Flags);
+    static constexpr std::size_t TurnSize = offsetof(PawnState, HasBackstabed) + sizeof(bool) - TurnAt;
+    static_assert(offsetof(ModifierValues, Poison) < 6 * sizeof(int) &&
+                  offsetof(ModifierValues, Shield) < 6 * sizeof(int));
+
+    static const std::byte* Bytes(const Pawn& pawn) {
+        return reinterpret_cast<const std::byte*>(static_cast<const PawnState*>(&pawn));
+    }
+    static std::uint32_t RestOf(const Pawn& pawn, std::uint8_t stance) {
+        return std::uint32_t{static_cast<std::uint8_t>(pawn.Owner)} | std::uint32_t{pawn.Parent.has_value()} << 8 |
+               std::uint32_t{stance} << 16 | static_cast<std::uint32_t>(pawn.Keywords.size()) << 24;
+    }
+
+    float _value = 0;
+    ThreatShare _threat;
+    std::uint32_t _rest = 0;
+    std::array<std::byte, StatsSize> _stats{};
+    std::array<std::byte, TurnSize> _turn{};
+    InlineList<KeywordId, 12> _keywords;
 };
 
 /// Where a pawn stands and what it is: what each of its kept terms reads of the pawn itself. Asked three times for
@@ -134,6 +223,7 @@ public:
         Facings.resize(size);
         Approaches.resize(size);
         Hunts.resize(size);
+        Worths.resize(size);
     }
 
     /// Where the next board is told before it starts; its onlookers are to be added.
@@ -194,6 +284,13 @@ public:
         return true;
     }
 
+    /// The board being scored.
+    std::uint32_t Board() const { return _board; }
+
+    /// Whether a kept value was checked on the board scored just before this one, whose changes `Latest` tells.
+    bool CheckedLast(std::uint32_t board) const { return board + 1 == _board; }
+    const BoardChanges& Latest() const { return _changes[_board % Remembered]; }
+
     /// Marks a kept value as checked on the board being scored.
     void Checked(std::uint32_t& board) const { board = _board; }
 
@@ -201,6 +298,7 @@ public:
     /// By the pawn that walks, and by the kill goal's pawn that is walked from.
     std::vector<Entry<Walk>> Approaches;
     std::vector<Entry<Walk>> Hunts;
+    std::vector<Worth> Worths;
     /// The worth of the shaped hexes, which change far less often than pawns move.
     std::optional<std::pair<decltype(BoardManager::Shaped), PlayerId>> ShapedKey;
     float Shaped = 0;

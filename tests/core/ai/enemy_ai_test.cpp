@@ -326,6 +326,35 @@ TEST_F(EnemyAI, KeptTermsFollowTheEnemiesAheadAndTheBoardsThatAPawnWasPassedOver
     }
 }
 
+// A pawn's whole worth is kept while it stands and reads as it did: it follows what changes in the pawn itself where
+// it stands, and a threat on it from farther off than its flanks and the wedge ahead of it reach. Each change moves
+// the score, so a worth that was kept where it should not be shows.
+TEST_F(EnemyAI, AKeptWorthFollowsThePawnItselfAndTheThreatsOnIt) {
+    Pawn& holder = Place(Db.Soldier, Two, {3, 3}, Dir3);
+    // Behind it, with its sight along the holder's row.
+    Pawn& shooter = Place(Db.Archer, One, {0, 3}, Dir3);
+    const KeywordId steady = Db.AddKeyword("steady");
+    Db.Edit(steady).AIBonus = 0.5f;
+    const BoardEvaluator evaluate(Config.Enemy.Params, TurnGoals::Create(State, Config.Enemy));
+    float before = evaluate(State);
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"it is wounded", [&] { holder.Health -= 1; }},
+        {"it is poisoned", [&] { holder.ModifierStacks.Poison = 2; }},
+        {"it struck this turn", [&] { holder.HasAttackedFor = 2; }},
+        {"it is given a keyword", [&] { GiveKeyword(holder, steady); }},
+        {"the shooter behind it can now kill it", [&] { shooter.Attack += 2; }},
+        {"it is rooted", [&] { holder.SetFlag(PawnFlags::Immobile); }},
+    };
+    for (const auto& [change, apply] : changes) {
+        apply();
+        const float fresh = EvaluateBoard(State, Config.Enemy.Params, TurnGoals::Create(State, Config.Enemy));
+        EXPECT_NE(fresh, before) << change;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(evaluate(State)), std::bit_cast<std::uint32_t>(fresh)) << change;
+        before = fresh;
+    }
+}
+
 // A melee pawn's walk to its nearest enemy, and each kill goal's hunt, are kept while nothing opens or closes within
 // what the walk reached: they follow a pawn that steps into the way or leaves it, ground that gives out, an enemy that
 // is rooted (which opens its hex to the hunt without moving) and a hunter that turns shooter. Each change moves the

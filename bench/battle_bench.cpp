@@ -65,8 +65,8 @@ void CopyAndAttack(benchmark::State& bench) {
     for (auto _ : bench) {
         const auto copy = battle.State.Copy();
         copy->Unseen = true;
-        Pawn& striker = *attacker.Handle.With(*copy);
-        benchmark::DoNotOptimize(copy->Actions().Attack(striker, *defender.Handle.With(*copy)));
+        Pawn& striker = *attacker.Handle.Get(*copy);
+        benchmark::DoNotOptimize(copy->Actions().Attack(striker, *defender.Handle.Get(*copy)));
         if (striker.Health == attacker.Health) bench.SkipWithError("The attack was not answered");
     }
     bench.counters["allocations"] = {static_cast<double>(AllocationCount() - before),
@@ -100,11 +100,11 @@ private:
             Position position{PlayBotBattle(context, 2).State};
             if (!position.State || position.State->GameFinished) continue;
             All.push_back(position);
-            for (const PawnHandle handle : position.State->CurrentPlayer().Pawns) {
-                const HexList targets = handle->CanAttackAndHasTarget() ? handle->GetAvailableTargets() : HexList();
+            for (const Pawn* pawn : position.State->Resolved(position.State->CurrentPlayer().Pawns)) {
+                const HexList targets = pawn->CanAttackAndHasTarget() ? pawn->GetAvailableTargets() : HexList();
                 if (const Pawn* defender =
                         targets.empty() ? nullptr : position.State->PawnsManager.TryGetPawn(targets[0])) {
-                    WithAttack.push_back({position.State, handle.Id, defender->Handle.Id});
+                    WithAttack.push_back({position.State, pawn->Handle.Id, defender->Handle.Id});
                     break;
                 }
             }

@@ -52,7 +52,7 @@ public:
             _asked.Set(hex);
             // The first pawn listed on a hex is the one that the hex's lookup starts from.
             const Pawn* answer = pawn->HasFlagAny(PawnFlags::BossProxy) ? state.PawnsManager.TryGetBossBody()
-                                 : pawn->Parent                         ? pawn->Parent->Get()
+                                 : pawn->Parent                         ? pawn->Parent->Get(state)
                                                                         : pawn;
             assert(answer == state.PawnsManager.TryGetPawn(pawn->Coordinates) && "a hex answers for another pawn");
             _pawns[cell] = answer;
@@ -692,11 +692,11 @@ TurnGoals TurnGoals::Create(const BattleState& state, const SerializedAIParams& 
         goals.Kills.push_back({weight, pawn.Handle.Id, static_cast<float>(std::max(1, pawn.EffectiveMaxHp())),
                                static_cast<float>(pawn.Health)});
     };
-    for (const PawnHandle pawn : state.GetPlayer(GetEnemy(goals.Side)).Pawns) {
+    for (const Pawn* pawn : state.Resolved(state.GetPlayer(GetEnemy(goals.Side)).Pawns)) {
         const float unitWeight = unitWeights.contains(pawn->Data) ? unitWeights[pawn->Data] : 0;
         addGoal(*pawn, params.BaseKillEnemyGoal + unitWeight + (pawn->IsHero ? params.BaseKillHeroGoal : 0));
     }
-    for (const PawnHandle pawn : state.NeutralPlayer().Pawns)
+    for (const Pawn* pawn : state.Resolved(state.NeutralPlayer().Pawns))
         if (unitWeights.contains(pawn->Data)) addGoal(*pawn, unitWeights[pawn->Data]);
     return goals;
 }

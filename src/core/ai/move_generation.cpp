@@ -86,7 +86,7 @@ GeneratedMoves MoveGeneration::GeneratePossibleMoves(BattleState& state) {
     }
 
     moves.Moves = GenerateMoves(state, player);
-    for (const PawnHandle pawn : player.Pawns)
+    for (const Pawn* pawn : state.Resolved(player.Pawns))
         GenerateAttacksFor(state, *pawn, moves.Attacks);
     for (const CardPtr& card : player.Hand())
         if (card && card->IsUnit()) AddPlaysOf(state, card, moves);
@@ -103,11 +103,11 @@ bool MoveGeneration::ValidMovesExist(BattleState& state) {
     const Player& player = state.CurrentPlayer();
     GeneratedMoves moves;
     AddHeroSkills(state, moves);
-    for (const PawnHandle pawn : player.Pawns) {
+    for (const Pawn* pawn : state.Resolved(player.Pawns)) {
         if (!moves.IsEmpty()) return true;
         GenerateMovesForPawn(state, *pawn, moves.Moves);
     }
-    for (const PawnHandle pawn : player.Pawns) {
+    for (const Pawn* pawn : state.Resolved(player.Pawns)) {
         if (!moves.IsEmpty()) return true;
         GenerateAttacksFor(state, *pawn, moves.Attacks);
     }
@@ -121,7 +121,7 @@ bool MoveGeneration::ValidMovesExist(BattleState& state) {
 
 MoveList MoveGeneration::GenerateMoves(BattleState& state, const Player& player) {
     MoveList moves;
-    for (const PawnHandle pawn : player.Pawns)
+    for (const Pawn* pawn : state.Resolved(player.Pawns))
         GenerateMovesForPawn(state, *pawn, moves);
     return moves;
 }

@@ -143,6 +143,7 @@ private:
 BattleState::BattleState()
     : BattleStateId(NextStateId()), GameStateManager(*this), _cards(std::make_shared<CardTable>()),
       _pawnsById(1, nullptr) {
+    PawnsManager.SetBattle(*this);
     CardHistory = CardHistoryList(*_cards);
 }
 
@@ -177,9 +178,10 @@ void BattleState::CopyFrom(const BattleState& other) {
     _pawnCount = other._pawnCount;
     _pawnsById = other._pawnsById;
 
-    PawnsManager.Rebind(*this);
+    // Handles are ids, which mean the same in a copy; only what holds the state itself is pointed at this one.
+    PawnsManager.SetBattle(*this);
     GameStateManager.Rebind(*this);
-    if (_bossContext) _bossContext->Rebind(*this);
+    if (_bossContext) _bossContext->PushedThisAction = false;
     TakeOverPawns();
 }
 
@@ -230,8 +232,7 @@ void BattleState::TakeOverPawns() {
         std::memcpy(room, _pawnsById[id], (end - id) * sizeof(Pawn));
         for (; id < end; ++id) {
             Pawn* pawn = _pawnsById[id] = std::launder(reinterpret_cast<Pawn*>(room++));
-            pawn->Handle.DB = this;
-            if (pawn->Parent) pawn->Parent->DB = this;
+            pawn->_battle = this;
         }
     }
 }
@@ -282,7 +283,8 @@ BossContext& BattleState::CreateBossContextIfMissing() {
 }
 
 Pawn& BattleState::AddPawn(Pawn pawn) {
-    pawn.Handle = {NextPawnId(), this};
+    pawn.Handle = {NextPawnId()};
+    pawn._battle = this;
     Pawn& added = _roomUsed < _room.size() ? *std::construct_at(reinterpret_cast<Pawn*>(&_room[_roomUsed++]), pawn)
                                            : _addedPawns.emplace_front(pawn);
     _pawnsById.push_back(&added);

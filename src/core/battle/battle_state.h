@@ -26,6 +26,7 @@
 #include <forward_list>
 #include <memory>
 #include <optional>
+#include <ranges>
 #include <span>
 #include <string>
 #include <vector>
@@ -185,6 +186,10 @@ public:
     /// Null for an id that was never given or whose pawn has been removed.
     Pawn* FindPawn(int id) const {
         return static_cast<std::size_t>(id) < _pawnsById.size() ? _pawnsById[static_cast<std::size_t>(id)] : nullptr;
+    }
+    /// The pawns of handles that all resolve here, such as a side's or the pawns manager's, in their order.
+    auto Resolved(const PawnHandleList& handles) const {
+        return handles | std::views::transform([this](PawnHandle handle) { return FindPawn(handle.Id); });
     }
     /// The id of the next pawn to be added. Ids are never reused.
     int NextPawnId() const { return static_cast<int>(_pawnsById.size()); }

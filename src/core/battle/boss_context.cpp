@@ -49,7 +49,7 @@ void BossContext::OnP1PartDeath(BattleState& state, int idx, CommandContext& ctx
     if (!CheckPartIndex(idx)) return;
     bool anyAlive = false;
     for (const PawnHandle handle : _bossParts) {
-        const Pawn* part = handle.Get();
+        const Pawn* part = handle.Get(state);
         if (!part || part->ReportedDead) continue;
         state.Scripts().OnEmpower(state, *part, ctx);
         anyAlive = true;
@@ -72,12 +72,6 @@ void BossContext::OnEndTurn(CommandContext& ctx) {
         return LogError("The boss needs two hexes for its second phase");
     State = IdleState::P2;
     ctx.ScheduleImmediately<StartBossPhase2Command>(_p2Mana, _bossPartsPosition, _enemyDeck);
-}
-
-void BossContext::Rebind(BattleState& state) {
-    PushedThisAction = false;
-    for (PawnHandle& part : _bossParts)
-        part.Rebind(state);
 }
 
 } // namespace veyrun

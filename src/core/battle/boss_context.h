@@ -40,9 +40,6 @@ public:
     /// Called as each computer side's turn starts; begins phase 2 when it is due.
     void OnEndTurn(CommandContext& ctx);
 
-    /// Points every handle at `state`, after a copy.
-    void Rebind(BattleState& state);
-
 private:
     void Start(BattleState& state);
 

@@ -46,9 +46,9 @@ void GrantRewards(std::span<const LevelObjectiveBinding> bindings, const Objecti
 }
 
 template <class Score>
-int SumOver(const PawnHandleList& pawns, Score score) {
+int SumOver(const BattleState& state, const PawnHandleList& pawns, Score score) {
     int sum = 0;
-    for (const PawnHandle pawn : pawns)
+    for (const Pawn* pawn : state.Resolved(pawns))
         sum += static_cast<int>(score(*pawn));
     return sum;
 }
@@ -66,8 +66,10 @@ std::vector<T> EditableCopy(std::span<const T> list) {
 } // namespace
 
 GameStateManager::GameStateManager(BattleState& state) : _state(&state) {
-    for (std::size_t i = 0; i < Players.size(); ++i)
+    for (std::size_t i = 0; i < Players.size(); ++i) {
         Players[i].PlayerId = static_cast<PlayerId>(i);
+        Players[i].SetBattle(state);
+    }
     static const veyrun::ObjectiveSet none;
     SetObjectives(none);
 }
@@ -161,20 +163,20 @@ int GameStateManager::ComputeCounter(int idx) const {
         return static_cast<int>(std::ranges::count(board.Shaped, counter.TargetPlayer));
     case CountSpecialHexes: return board.CountSpecialHexes(SpecialHexId(counter.Arg1));
     case HealedToFull:
-        return SumOver(_state->PawnsManager.PawnHandles,
+        return SumOver(*_state, _state->PawnsManager.PawnHandles,
                        [&](const Pawn& pawn) { return watched(pawn) && pawn.Health == pawn.EffectiveMaxHp(); });
-    case UnitWithKeywordAny: return SumOver(ownPawns(), keywords);
+    case UnitWithKeywordAny: return SumOver(*_state, ownPawns(), keywords);
     case UnitWithKeywordSpecific:
-        return SumOver(ownPawns(), [&](const Pawn& pawn) { return watched(pawn) ? keywords(pawn) : 0; });
-    case CountUnits: return SumOver(ownPawns(), watched);
+        return SumOver(*_state, ownPawns(), [&](const Pawn& pawn) { return watched(pawn) ? keywords(pawn) : 0; });
+    case CountUnits: return SumOver(*_state, ownPawns(), watched);
     default: return CounterValues[idx];
     }
 }
 
 int GameStateManager::CountEnemiesLeft() const {
-    int count = SumOver(GetPlayerById(PlayerId::Two).Pawns, CountsAsEnemyLeft);
+    int count = SumOver(*_state, GetPlayerById(PlayerId::Two).Pawns, CountsAsEnemyLeft);
     for (const EntombedUnit& unit : _state->PawnsManager.EntombedPawns)
-        if (const Pawn* entombed = unit.Entombed.Get(); entombed && CountsAsEnemyLeft(*entombed)) ++count;
+        if (const Pawn* entombed = unit.Entombed.Get(*_state); entombed && CountsAsEnemyLeft(*entombed)) ++count;
     return count + _state->SpawnerSpawnsLeft();
 }
 
@@ -252,7 +254,7 @@ void GameStateManager::Rebind(BattleState& state) {
     _state = &state;
     _initialCounterValues.clear();
     for (Player& player : Players)
-        player.Rebind(state);
+        player.SetBattle(state);
 }
 
 } // namespace veyrun

@@ -45,11 +45,8 @@ bool Player::WasSkillUsed(SkillId skill) const {
     return index >= 0 && CommanderSkillsUsed[index];
 }
 
-void Player::Rebind(BattleState& state) {
-    HeroHandle.Rebind(state);
-    // The list holds only handles of pawns that were added, none null.
-    for (PawnHandle& pawn : Pawns)
-        pawn.DB = &state;
+Pawn* Player::Hero() const {
+    return _battle ? HeroHandle.Get(*_battle) : nullptr;
 }
 
 MatchFactions::MatchFactions(Faction owner, const BattleState& state)

@@ -55,7 +55,7 @@ public:
     void UnlockManaSlots(int amount);
 
     /// Null without a hero.
-    Pawn* Hero() const { return HeroHandle.Get(); }
+    Pawn* Hero() const;
     /// Empty without a hero on the board.
     std::optional<HexCoords> TryGetHeroPosition() const;
     int GetEmbers() const;
@@ -75,8 +75,11 @@ public:
 
     bool WasSkillUsed(SkillId skill) const;
 
-    /// Points every handle at `state`, after a copy.
-    void Rebind(BattleState& state);
+    /// The state that holds this side, which its handles are resolved in.
+    void SetBattle(const BattleState& state) { _battle = &state; }
+
+private:
+    const BattleState* _battle = nullptr;
 };
 
 } // namespace veyrun

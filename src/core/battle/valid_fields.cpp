@@ -196,8 +196,8 @@ bool Defender::Influences(const Pawn& defender, const Pawn& influenced) {
 }
 
 bool Defender::IsInAnyDefenderInfluence(const Pawn& pawn, const BattleState& state) {
-    return std::ranges::any_of(state.GetPlayer(GetEnemy(pawn.Owner)).Pawns,
-                               [&](PawnHandle enemy) { return Influences(*enemy, pawn); });
+    return std::ranges::any_of(state.Resolved(state.GetPlayer(GetEnemy(pawn.Owner)).Pawns),
+                               [&](const Pawn* enemy) { return Influences(*enemy, pawn); });
 }
 
 } // namespace veyrun

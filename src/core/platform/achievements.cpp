@@ -34,14 +34,14 @@ void CheckBattleEndActionAchievements(BattleState& state) {
     const Player& human = state.HumanPlayer();
     if (!human.Deck.CommanderCard || human.Deck.CommanderCard->UnitData()->StringId != "fc_enju") return;
     const Pawn* enju = nullptr;
-    for (const PawnHandle& pawn : human.Pawns)
-        if (pawn->CardIdxInDeck() == Inventory::CommanderCardIdx) enju = &*pawn;
+    for (const Pawn* pawn : state.Resolved(human.Pawns))
+        if (pawn->CardIdxInDeck() == Inventory::CommanderCardIdx) enju = pawn;
     if (!enju) return;
 
-    for (const PawnHandle& enemy : state.EnemyPlayer().Pawns) {
-        const auto influences = [&](const PawnHandle& pawn) { return Defender::Influences(*pawn, *enemy); };
-        if (Defender::Influences(*enju, *enemy) &&
-            std::ranges::count_if(human.Pawns, influences) >= Config::Achievements::EnjuDefendersInfluencingEnemy)
+    for (const Pawn* enemy : state.Resolved(state.EnemyPlayer().Pawns)) {
+        const auto influences = [&](const Pawn* pawn) { return Defender::Influences(*pawn, *enemy); };
+        if (Defender::Influences(*enju, *enemy) && std::ranges::count_if(state.Resolved(human.Pawns), influences) >=
+                                                       Config::Achievements::EnjuDefendersInfluencingEnemy)
             PlayerProfile::Current().CompleteAchievement(SpecificReferences::Load().Achievement.EnjuMultipleDefenders);
     }
 }

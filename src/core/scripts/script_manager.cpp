@@ -57,13 +57,12 @@ void RunKeywordsOfAll(Kind kind, ScriptContext& ctx, CommandContext& cmd, const 
     // Most pawns wait for none of the kinds that every move and death announces, so they are passed over here, and
     // all of them at once where no keyword of the battle ever waited for the kind.
     if (!ctx.State.Scripts().KeywordsMayWaitFor(kind)) {
-        assert(std::ranges::none_of(ctx.State.PawnsManager.PawnHandles,
-                                    [&](PawnHandle handle) { return Watches(*handle.Get(), kind); }) &&
+        assert(std::ranges::none_of(ctx.State.Resolved(ctx.State.PawnsManager.PawnHandles),
+                                    [&](const Pawn* pawn) { return Watches(*pawn, kind); }) &&
                "a pawn waits for a kind that no keyword of the battle was given for");
         return;
     }
-    for (const PawnHandle handle : ctx.State.PawnsManager.PawnHandles) {
-        const Pawn* pawn = handle.Get();
+    for (const Pawn* pawn : ctx.State.Resolved(ctx.State.PawnsManager.PawnHandles)) {
         if (pawn != except && Watches(*pawn, kind)) ScriptManager::RunKeywordScripts(*pawn, kind, ctx, cmd);
     }
 }
@@ -285,14 +284,14 @@ void ScriptManager::OnGameStart(BattleState& state, CommandContext& cmd) const {
 void ScriptManager::OnStartTurn(BattleState& state, CommandContext& cmd) const {
     ScriptContext ctx = MakeCtx(state, ToTargetMask(state.CurrentPlayerId()));
     RunScripts(Globals(Kind::StartTurn), ctx, cmd);
-    for (const PawnHandle pawn : state.CurrentPlayer().Pawns)
+    for (const Pawn* pawn : state.Resolved(state.CurrentPlayer().Pawns))
         RunKeywordScripts(*pawn, Kind::StartTurn, ctx, cmd);
 }
 
 void ScriptManager::OnEndTurn(BattleState& state, const Player& player, CommandContext& cmd) const {
     ScriptContext ctx = MakeCtx(state, ToTargetMask(player));
     RunScripts(Globals(Kind::EndTurn), ctx, cmd);
-    for (const PawnHandle pawn : player.Pawns)
+    for (const Pawn* pawn : state.Resolved(player.Pawns))
         RunKeywordScripts(*pawn, Kind::EndTurn, ctx, cmd);
     if (player.PlayerId > PlayerId::Neutral) {
         LogError("Invalid player id {}", static_cast<int>(player.PlayerId));

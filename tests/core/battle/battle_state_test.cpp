@@ -22,7 +22,7 @@ TEST_F(BattleStateTest, PlayingOnInACopyLeavesItsSourceAloneAndGoesTheSameWay) {
     const CardPtr card = GiveDeck(One, {Db.Soldier, chaos}).Draw().Card;
     State.GameStateManager.AddRule(Db.AddRule("fog"));
     const auto play = [&](BattleState& state) {
-        state.Actions().Attack(*hero.Handle.With(state), *enemy.Handle.With(state));
+        state.Actions().Attack(*hero.Handle.Get(state), *enemy.Handle.Get(state));
         state.Actions().AttackCard(card, {1, 3});
         state.HumanPlayer().Deck.EditUpgrades(0).Attack += 1;
         state.GameStateManager.RemoveRule(state.GameStateManager.EnvironmentalRules[0]);
@@ -40,7 +40,7 @@ TEST_F(BattleStateTest, PlayingOnInACopyLeavesItsSourceAloneAndGoesTheSameWay) {
     EXPECT_EQ(DescribeState(*copy), DescribeState(State));
 }
 
-TEST_F(BattleStateTest, ACopyRebindsEveryHandle) {
+TEST_F(BattleStateTest, EveryHandleThatACopyHoldsFindsThePawnOfTheCopy) {
     const Pawn& hero = PlaceHero(One, {0, 3});
     Pawn& body = Place(Db.Dummy, Two, {3, 3});
     Pawn& limb = Place(Db.Dummy, Two, {4, 3});
@@ -55,13 +55,16 @@ TEST_F(BattleStateTest, ACopyRebindsEveryHandle) {
     for (const PawnHandle handle : {copy->HumanPlayer().HeroHandle, copy->EnemyPlayer().Pawns[0], pawns.PawnHandles[0],
                                     pawns.PhaseInQueue[0].Pawn, pawns.EntombedPawns[0].Replacement,
                                     pawns.EntombedPawns[0].Entombed, *pawns.GetPawn({4, 3})->Parent}) {
-        EXPECT_EQ(handle.DB, copy.get());
-        EXPECT_EQ(handle->Handle, handle);
+        const Pawn* pawn = handle.Get(*copy);
+        ASSERT_NE(pawn, nullptr);
+        EXPECT_NE(pawn, handle.Get(State));
+        EXPECT_EQ(&pawn->Battle(), copy.get());
+        EXPECT_EQ(pawn->Handle, handle);
     }
     EXPECT_FALSE(copy->TryGetBossContext()->PushedThisAction);
 
     // The copy's boss has lost its only part, whatever the source's has.
-    body.Handle.With(*copy)->ReportedDead = true;
+    body.Handle.Get(*copy)->ReportedDead = true;
     CommandContext ctx;
     copy->TryGetBossContext()->OnP1PartDeath(*copy, 0, ctx);
     EXPECT_EQ(copy->TryGetBossContext()->State, BossContext::IdleState::Stunned);
@@ -83,14 +86,14 @@ TEST_F(BattleStateTest, ARemovedPawnStopsResolvingButStaysReadable) {
     for (int i = 0; i < 100; ++i)
         State.AddPawn(Pawn(Two));
 
-    EXPECT_FALSE(victim.Handle.Exists());
+    EXPECT_EQ(victim.Handle.Get(State), nullptr);
     EXPECT_TRUE(victim.ReportedDead);
-    EXPECT_TRUE(victim.Handle.With(*earlier).Exists());
-    EXPECT_FALSE(victim.Handle.With(*State.Copy()).Exists());
+    EXPECT_NE(victim.Handle.Get(*earlier), nullptr);
+    EXPECT_EQ(victim.Handle.Get(*State.Copy()), nullptr);
     EXPECT_EQ(State.NextPawnId(), 102);
     EXPECT_EQ(earlier->NextPawnId(), 2);
-    EXPECT_FALSE(PawnHandle::Null().Exists());
-    EXPECT_FALSE((PawnHandle{-1, &State}.Exists()));
+    EXPECT_EQ(PawnHandle::Null().Get(State), nullptr);
+    EXPECT_EQ((PawnHandle{-1}.Get(State)), nullptr);
 }
 
 TEST_F(BattleStateTest, ACopyTakesOverEveryPawnHoweverManyAndWhereverTheyLie) {
@@ -103,11 +106,11 @@ TEST_F(BattleStateTest, ACopyTakesOverEveryPawnHoweverManyAndWhereverTheyLie) {
     // More than a copy has room for inside itself, with gaps where pawns were removed.
     add(State, 40);
     for (const int id : {1, 7, 8, 40})
-        State.RemovePawn({id, &State});
+        State.RemovePawn({id});
     const auto first = State.Copy();
     // A copy's own pawns lie in one block; those added to it since lie apart.
     add(*first, 3);
-    first->RemovePawn({20, first.get()});
+    first->RemovePawn({20});
     const auto second = first->Copy();
 
     EXPECT_EQ(second->NextPawnId(), 44);
@@ -119,7 +122,8 @@ TEST_F(BattleStateTest, ACopyTakesOverEveryPawnHoweverManyAndWhereverTheyLie) {
         if (!pawn) continue;
         EXPECT_NE(pawn, source);
         EXPECT_EQ(pawn->Health, id);
-        EXPECT_EQ(pawn->Handle, (PawnHandle{id, second.get()}));
+        EXPECT_EQ(pawn->Handle, (PawnHandle{id}));
+        EXPECT_EQ(&pawn->Battle(), second.get());
     }
     EXPECT_EQ(State.FindPawn(20)->Health, 20);
 }
@@ -154,7 +158,7 @@ TEST_F(BattleStateTest, ACopyWrittenOverADroppedOneKeepsNothingOfIt) {
         EXPECT_THAT(copy->CommandQueue.Execute(*copy), testing::IsEmpty());
         EXPECT_EQ(copy->NextPawnId(), lean->NextPawnId());
         EXPECT_EQ(copy->FindPawn(3), nullptr);
-        EXPECT_EQ(copy->HumanPlayer().Hero()->Handle.DB, &*copy);
+        EXPECT_EQ(&copy->HumanPlayer().Hero()->Battle(), &*copy);
         EXPECT_EQ(DescribeState(*copy), leanBefore);
         // What this one does is gone from the next one written over it.
         copy->Actions().EndTurn();

@@ -106,7 +106,7 @@ TEST_F(PawnTest, PawnsPhaseInLastQueuedFirstAndAreListedOnce) {
 
     RunStep([](BattleState& state, CommandContext& ctx) { state.PawnsManager.TickPhaseIn(2, ctx); });
     EXPECT_EQ(State.PawnsManager.PawnHandles, (PawnHandleList{second.Handle, first.Handle}));
-    EXPECT_TRUE(later.Handle.Exists());
+    EXPECT_NE(later.Handle.Get(State), nullptr);
     EXPECT_EQ(State.PawnsManager.PhaseInQueue.size(), 1u);
 }
 

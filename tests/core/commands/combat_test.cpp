@@ -15,12 +15,12 @@ using PawnChanges = ShownBattleTest;
 TEST_F(Combat, TheDeadLeaveTheBattleOnlyWhenEverythingElseHasRun) {
     const PawnHandle victim = Place(Db.Soldier, Two, {3, 3}).Handle;
     bool foundAfterItsDeath = false;
-    RunStep([&](BattleState&, CommandContext& ctx) {
-        ctx.Schedule<KillPawnCommand>(*victim, DamageInstance(), DeathReason::Damage);
-        ctx.Schedule(Step([&](BattleState&, CommandContext&) { foundAfterItsDeath = victim.Exists(); }));
+    RunStep([&](BattleState& state, CommandContext& ctx) {
+        ctx.Schedule<KillPawnCommand>(*victim.Get(state), DamageInstance(), DeathReason::Damage);
+        ctx.Schedule(Step([&](BattleState& now, CommandContext&) { foundAfterItsDeath = victim.Get(now) != nullptr; }));
     });
     EXPECT_TRUE(foundAfterItsDeath);
-    EXPECT_FALSE(victim.Exists());
+    EXPECT_EQ(victim.Get(State), nullptr);
 }
 
 TEST_F(Combat, AKilledDefenderStillStrikesBackAndFallsAfterTheBlow) {
@@ -31,7 +31,7 @@ TEST_F(Combat, AKilledDefenderStillStrikesBackAndFallsAfterTheBlow) {
     EXPECT_EQ(brute.Health, 7);
     EXPECT_EQ(brute.HasAttackedFor, 6);
     EXPECT_FALSE(brute.CanAttack() || brute.CanMove());
-    EXPECT_FALSE(soldier.Handle.Exists());
+    EXPECT_EQ(soldier.Handle.Get(State), nullptr);
 
     const auto shown = [&] { return Screen.Only({"PlayAttack ", "OnCombatStart", "UpdateSnapshot", "RemovePawn"}); };
     Scene.Frame(0.8f);

@@ -137,7 +137,7 @@ TEST_F(Movement, APhasedOutPawnReturnsAtTheEnemyTurnOfItsRoundAndCrushesTheOccup
     Play<PhaseOutCommand>(ghost, HexCoords{4, 3}, 1, true, false, Db.AddEffect("boom", "start_dialogue(boom);"));
     Scene.EndTurn();
     EXPECT_FALSE(ghost.IsOnBoard());
-    EXPECT_TRUE(ghost.Handle.Exists());
+    EXPECT_NE(ghost.Handle.Get(State), nullptr);
     EXPECT_TRUE(State.EnemyPlayer().Pawns.empty());
 
     Scene.EndTurn();

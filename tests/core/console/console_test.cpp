@@ -109,11 +109,11 @@ TEST_F(ConsoleTest, BattleCommandsReplyAndChangeTheBoard) {
     for (const auto& [line, reply] : script)
         EXPECT_THAT(Enter(line), testing::StartsWith(reply));
 
-    const Pawn& dummy = *Battle->State().HumanPlayer().Pawns.back();
+    const Pawn& dummy = *Battle->State().HumanPlayer().Pawns.back().Get(Battle->State());
     Enter(fmt::format("damage {} 4", dummy.Handle.Id));
     EXPECT_EQ(dummy.Health, 6);
     Enter(fmt::format("kill: {}", dummy.Handle.Id));
-    EXPECT_FALSE(dummy.Handle.Exists());
+    EXPECT_EQ(dummy.Handle.Get(Battle->State()), nullptr);
     EXPECT_EQ(Enter("restart"), "<silent>");
     EXPECT_EQ(Enter("win"), "Win");
     EXPECT_EQ(Enter("win"), "The battle is over");

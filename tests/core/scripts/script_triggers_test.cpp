@@ -333,8 +333,8 @@ TEST(ScriptTriggers, ACopyKeepsItsOwnRulesAndAPredictionRecordsHighlights) {
     EXPECT_EQ(scene.Foe.Health, 3);
     EXPECT_EQ(scene.Runs(), 1);
 
-    Pawn& far = *scene.Far.Handle.With(*prediction);
-    prediction->Actions().Attack(*scene.Ally.Handle.With(*prediction), far);
+    Pawn& far = *scene.Far.Handle.Get(*prediction);
+    prediction->Actions().Attack(*scene.Ally.Handle.Get(*prediction), far);
     EXPECT_EQ(far.Health, 9);
     EXPECT_EQ(prediction->PredictionLog->TriggeredEnviroRules, std::vector{rule});
     EXPECT_TRUE(prediction->PredictionLog->TriggeredEnhancements.empty());

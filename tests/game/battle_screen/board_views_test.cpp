@@ -163,8 +163,8 @@ TEST_F(BoardViews, AFoeThatCanActIsOutlinedForMovingOrForStrikingOnly) {
 
     // The hero steps in front of a foe that can strike but not move.
     Pawn* striker = nullptr;
-    for (const PawnHandle& handle : State().EnemyPlayer().Pawns) {
-        Pawn& pawn = *handle;
+    for (Pawn* listed : State().Resolved(State().EnemyPlayer().Pawns)) {
+        Pawn& pawn = *listed;
         pawn.SetFlag(PawnFlags::CantMoveThisTurn | PawnFlags::HasAttackAvailable);
         const HexCoords ahead = GetFieldInDirection(pawn.Coordinates, pawn.Direction);
         if (striker || !pawn.CanAttack() || !State().BoardManager.Exists[ahead] ||
@@ -463,7 +463,7 @@ TEST_F(BoardViews, EachPredictionReplacesTheLastAndSparesPawnsThatAreNotShownYet
     auto copy = State().CopyForPrediction();
     copy->PredictionLog->Pushes = {{Foe().Handle, {3, 3}, {4, 3}}, {unshown.Handle, {3, 3}, {4, 3}}};
     copy->PredictionLog->DeathsToDamage = {unshown.Handle};
-    copy->RemovePawn(unshown.Handle.With(*copy));
+    copy->RemovePawn(unshown.Handle);
     Scene().Actions.ShowPrediction(*copy, false);
     EXPECT_TRUE(Bar(Foe()).Find("Push")->IsActive());
 

@@ -82,18 +82,20 @@ std::string DescribeProgress(const BattleState& state) {
 void AuditPawns(const BattleState& state, std::vector<std::string>& faults) {
     BitBoard occupied;
     for (const PawnHandle handle : state.PawnsManager.PawnHandles) {
-        if (handle.DB != &state || !handle.Exists()) {
-            faults.push_back(handle.ToString() + " is listed but does not resolve in its state");
+        const Pawn* pawn = handle.Get(state);
+        if (!pawn) {
+            faults.push_back(fmt::format("Pawn {} is listed but does not resolve in its state", handle.Id));
             continue;
         }
         const auto require = [&](bool holds, std::string_view fault) {
-            if (!holds) faults.push_back(fmt::format("{} {}", handle->ToString(), fault));
+            if (!holds) faults.push_back(fmt::format("{} {}", pawn->ToString(), fault));
         };
-        require(state.BoardManager.FieldExists(handle->Coordinates), "is listed but stands on no hex");
-        require(!occupied[handle->Coordinates], "shares its hex");
-        require(handle->IsAlive() && !handle->ReportedDead, "is dead but still listed");
-        require(Contains(state.GetPlayer(handle->Owner).Pawns, handle), "is not listed with its owner");
-        occupied.Set(handle->Coordinates);
+        require(&pawn->Battle() == &state, "is held by another state");
+        require(state.BoardManager.FieldExists(pawn->Coordinates), "is listed but stands on no hex");
+        require(!occupied[pawn->Coordinates], "shares its hex");
+        require(pawn->IsAlive() && !pawn->ReportedDead, "is dead but still listed");
+        require(Contains(state.GetPlayer(pawn->Owner).Pawns, handle), "is not listed with its owner");
+        occupied.Set(pawn->Coordinates);
     }
 }
 

@@ -15,8 +15,8 @@ namespace {
 /// The damage that the enemy could bring to bear on a pawn next turn, obstacles aside.
 int DangerTo(const Pawn& pawn, const BattleState& state) {
     int danger = 0;
-    for (const PawnHandle handle : state.GetPlayer(GetEnemy(pawn.Owner)).Pawns) {
-        const Pawn& enemy = *handle;
+    for (const Pawn* listed : state.Resolved(state.GetPlayer(GetEnemy(pawn.Owner)).Pawns)) {
+        const Pawn& enemy = *listed;
         const int range = enemy.IsShooter() ? Config::GameRules::LineOfSightRange : 1;
         if (Distance(enemy.Coordinates, pawn.Coordinates) <= range + (enemy.PossibleToMoveByOwner() ? 1 : 0))
             danger += enemy.EffectiveAttack();
@@ -28,8 +28,8 @@ int DangerTo(const Pawn& pawn, const BattleState& state) {
 // Shooters keep their distance, and a pawn with no enemy in walking reach counts as far as the longest walk.
 int StepsToEnemies(const BattleState& state, PlayerId side) {
     int steps = 0;
-    for (const PawnHandle handle : state.GetPlayer(side).Pawns) {
-        const Pawn& pawn = *handle;
+    for (const Pawn* listed : state.Resolved(state.GetPlayer(side).Pawns)) {
+        const Pawn& pawn = *listed;
         if (!pawn.IsOnBoard() || !pawn.PossibleToMoveByOwner() || pawn.TempWasShooter()) continue;
         steps += std::min(state.Distance().FromPawn(pawn, side).ToClosestPlayerPawn(GetEnemy(side)),
                           Pathfinding::MaxSteps + 1);
@@ -94,7 +94,7 @@ GeneratedMoves BattleBot::LegalMoves(BattleState& state) {
     GeneratedMoves moves;
     if (state.GameFinished) return moves;
     const Player& player = state.CurrentPlayer();
-    for (const PawnHandle pawn : player.Pawns)
+    for (const Pawn* pawn : state.Resolved(player.Pawns))
         AddPawnActions(state, *pawn, moves);
     AddCardPlays(state, player.CommanderCard(), moves);
     for (const CardPtr& card : player.Hand())

@@ -26,7 +26,7 @@ void Audit(const BattleState& state, std::string_view after) {
 void NoteUse(const AIMove& move, const BattleState& state, std::set<std::string>& used) {
     if (move.Card) used.insert(move.Card->Data->StringId);
     if (move.Type == MoveType::HeroSkill) used.insert(SkillId(move.Arg1)->StringId);
-    for (const PawnHandle pawn : state.PawnsManager.PawnHandles) {
+    for (const Pawn* pawn : state.Resolved(state.PawnsManager.PawnHandles)) {
         used.insert(pawn->Data->StringId);
         for (const KeywordId keyword : pawn->Keywords)
             used.insert(keyword->StringId);

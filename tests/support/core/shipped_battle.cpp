@@ -141,8 +141,8 @@ ShippedBattle::Readings ShippedBattle::Read() const {
     Readings readings;
     for (const auto& [name, pawn] : _named)
         ReadPawn(*pawn, name, readings);
-    for (const PawnHandle pawn : State.PawnsManager.PawnHandles) {
-        if (pawn.Id <= Count(_named)) continue;
+    for (const Pawn* pawn : State.Resolved(State.PawnsManager.PawnHandles)) {
+        if (pawn->Handle.Id <= Count(_named)) continue;
         readings[fmt::format("{}@{}:{}", pawn->Data->StringId, pawn->Coordinates.x, pawn->Coordinates.y)] =
             fmt::format("{}/{}", pawn->EffectiveAttack(), pawn->Health);
     }

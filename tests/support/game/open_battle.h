@@ -20,7 +20,7 @@ protected:
     BattleScenePresenter& Scene() const { return Player.Scene(); }
     BattleState& State() const { return Player.State(); }
     Pawn& Hero() const { return *State().HumanPlayer().Hero(); }
-    Pawn& Foe() const { return *State().EnemyPlayer().Pawns.front(); }
+    Pawn& Foe() const { return *State().EnemyPlayer().Pawns.front().Get(State()); }
     glm::vec2 At(HexCoords coords) const { return Scene().HexToCanvas(coords); }
     HexCoords FreeHexBeside(const Pawn& pawn) const { return State().ValidFieldsFor().MoveHexes(pawn).at(1); }
 

@@ -121,7 +121,7 @@ std::optional<SpawnerHandle> BoardManager::TryGetSpawner(HexCoords coords) const
 
 BitBoard BoardManager::GetFreeBitboard(const PawnsManager& pawns) const {
     BitBoard free = Walkable;
-    for (const PawnHandle pawn : pawns.PawnHandles)
+    for (const Pawn* pawn : pawns.Pawns())
         if (!pawn->ReportedDead) free.Clear(pawn->Coordinates);
     return free;
 }

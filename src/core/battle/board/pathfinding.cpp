@@ -58,7 +58,7 @@ int PawnDistanceUtil::ToClosest(PlayerId player, PawnFlags excluded) const {
 }
 
 PawnDistanceUtil DistanceUtils::FromPawn(PawnHandle pawn, PlayerId ignorePlayer) const {
-    return FromPawn(*pawn, ignorePlayer);
+    return FromPawn(*pawn.Get(*_state), ignorePlayer);
 }
 
 PawnDistanceUtil DistanceUtils::FromPawn(const Pawn& pawn, PlayerId ignorePlayer) const {

@@ -62,15 +62,11 @@ void Pawn::Move(HexCoords coords, veyrun::Direction direction) {
 
 void Pawn::Place(HexCoords coords) {
     Coordinates = coords;
-    if (Handle.DB) Handle.DB->PawnsManager.PawnsMoved();
+    if (_battle) _battle->PawnsManager.PawnsMoved();
 }
 
-Pawn* PawnHandle::Get() const {
-    return DB ? DB->FindPawn(Id) : nullptr;
-}
-
-std::string PawnHandle::ToString() const {
-    return fmt::format("Pawn {}:{}", Id, DB ? DB->BattleStateId : 0);
+Pawn* PawnHandle::Get(const BattleState& state) const {
+    return state.FindPawn(Id);
 }
 
 PawnStatusSnapshot::Change PawnStatusSnapshot::Diff(const PawnStatusSnapshot& before, const PawnStatusSnapshot& after) {

@@ -88,7 +88,8 @@ public:
 
     static const CardUpgrades& NoUpgrades();
 
-    BattleState& Battle() const { return *Handle.DB; }
+    /// The state that holds it. Only a pawn that a state has taken in has one.
+    BattleState& Battle() const { return *_battle; }
     std::string ToString() const;
 
     bool IsOnBoard() const { return Coordinates.x != OffBoard.x; }
@@ -150,6 +151,11 @@ public:
     void OnMyTurnStart();
     /// Forgets its attacks at the start of every side's turn.
     void OnTurnStart();
+
+private:
+    friend class BattleState;
+    /// Given by the state that takes the pawn in, and by each copy to the pawns that it takes over.
+    BattleState* _battle = nullptr;
 };
 
 } // namespace veyrun

@@ -2,33 +2,22 @@
 
 #include "base/block_vector.h"
 
-#include <string>
-
 namespace veyrun {
 
 class BattleState;
 class Pawn;
 
-/// Names a pawn by its id within one battle state. A copy of the state keeps the ids, so `With` finds the same pawn
-/// there. A handle owns nothing and must not outlive its state.
+/// Names a pawn by its id within a battle. A copy of the state keeps the ids, so the same handle finds the same pawn
+/// in the source and in every copy, and a copy of a list of handles is a copy of its bytes. A handle owns nothing.
 struct PawnHandle {
     /// Ids start at 1, so a default handle names no pawn.
     int Id = 0;
-    BattleState* DB = nullptr;
 
     static constexpr PawnHandle Null() { return {}; }
+    bool IsNull() const { return Id == 0; }
 
-    /// Null once the state has removed the pawn. Phased-out and entombed pawns still resolve.
-    Pawn* Get() const;
-    bool Exists() const { return Get() != nullptr; }
-    /// For handles known to resolve, such as those in the pawn lists.
-    Pawn* operator->() const { return Get(); }
-    Pawn& operator*() const { return *Get(); }
-
-    PawnHandle With(BattleState& state) const { return {Id, &state}; }
-    /// Like `With`, in place, except that a null handle stays null.
-    void Rebind(BattleState& state) { DB = DB ? &state : nullptr; }
-    std::string ToString() const;
+    /// The pawn in `state`, or null once that state has removed it. Phased-out and entombed pawns still resolve.
+    Pawn* Get(const BattleState& state) const;
 
     bool operator==(const PawnHandle&) const = default;
 };

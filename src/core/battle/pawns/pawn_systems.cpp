@@ -62,7 +62,7 @@ PawnsManager::PawnList FindConnectedPawns(const BattleState& state, HexCoords st
 void ModifierSystem::ApplyRegen(const Player& currentPlayer, CommandContext& ctx, IGameCommand& schedulingCommand) {
     for (const PawnHandle handle : currentPlayer.Pawns) {
         ctx.Schedule(Step([handle, &schedulingCommand](BattleState& state, CommandContext& stepCtx) {
-            if (Pawn* pawn = handle.Get(); pawn && pawn->IsOnBoard())
+            if (Pawn* pawn = handle.Get(state); pawn && pawn->IsOnBoard())
                 TickRegenAndPoison(state, stepCtx, *pawn, schedulingCommand);
         }));
     }
@@ -89,7 +89,7 @@ Pawn& KeywordInfluenceSystem::OnAttack(const Pawn& attacker, Pawn& defender, Bat
     // Asked for every blow, and seldom does a guard stand by, so the pawns are read through their handles rather than
     // gathered into a list first.
     for (const PawnHandle handle : state.PawnsManager.PawnHandles)
-        if (Pawn& guard = *handle.Get();
+        if (Pawn& guard = *handle.Get(state);
             AreEnemies(attacker.Owner, guard.Owner) && Covers(guard, defender.Coordinates, state))
             return guard;
     return defender;

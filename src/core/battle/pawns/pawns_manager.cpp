@@ -13,14 +13,14 @@ namespace veyrun {
 namespace {
 
 /// These scans are the AI's inner loop, so they go straight to the state's table.
-Pawn* Resolve(PawnHandle listed) {
-    return listed.DB->FindPawn(listed.Id);
+Pawn* Resolve(const BattleState& state, PawnHandle listed) {
+    return state.FindPawn(listed.Id);
 }
 
 template <class Predicate>
-Pawn* FindFirst(const PawnHandleList& handles, Predicate predicate) {
+Pawn* FindFirst(const BattleState& state, const PawnHandleList& handles, Predicate predicate) {
     for (const PawnHandle handle : handles)
-        if (Pawn* pawn = Resolve(handle); predicate(*pawn)) return pawn;
+        if (Pawn* pawn = Resolve(state, handle); predicate(*pawn)) return pawn;
     return nullptr;
 }
 
@@ -28,18 +28,19 @@ Pawn* FindFirst(const PawnHandleList& handles, Predicate predicate) {
 
 PawnsManager::PawnList PawnsManager::Pawns() const {
     PawnList pawns(PawnHandles.size(), boost::container::default_init);
-    std::ranges::transform(PawnHandles, pawns.begin(), Resolve);
+    std::ranges::transform(PawnHandles, pawns.begin(), [&](PawnHandle listed) { return Resolve(*_battle, listed); });
     return pawns;
 }
 
 Pawn* PawnsManager::FirstOn(HexCoords coords) const {
     const auto standsThere = [&](const Pawn& candidate) { return candidate.Coordinates == coords; };
     // A hex off the grid, as that of pawns off the board, has no cell; nor has a pawn past what a cell can count.
-    if (!Board::CoordsValid(coords) || PawnHandles.size() >= UINT8_MAX) return FindFirst(PawnHandles, standsThere);
+    if (!Board::CoordsValid(coords) || PawnHandles.size() >= UINT8_MAX)
+        return FindFirst(*_battle, PawnHandles, standsThere);
     if (_occupantsStale) FindOccupants();
     const std::uint8_t place = _firstOnCell[Board::CoordsToIdx(coords)];
-    Pawn* const pawn = place ? Resolve(PawnHandles[place - 1]) : nullptr;
-    assert(pawn == FindFirst(PawnHandles, standsThere) && "a pawn changed hex without saying so");
+    Pawn* const pawn = place ? Resolve(*_battle, PawnHandles[place - 1]) : nullptr;
+    assert(pawn == FindFirst(*_battle, PawnHandles, standsThere) && "a pawn changed hex without saying so");
     return pawn;
 }
 
@@ -48,7 +49,7 @@ void PawnsManager::FindOccupants() const {
     // Walking backwards leaves the first pawn of each hex. A pawn that the state has just removed, and whose handle is
     // about to leave the list, stands nowhere.
     for (std::size_t i = PawnHandles.size(); i-- > 0;)
-        if (const Pawn* pawn = Resolve(PawnHandles[i]); pawn && Board::CoordsValid(pawn->Coordinates))
+        if (const Pawn* pawn = Resolve(*_battle, PawnHandles[i]); pawn && Board::CoordsValid(pawn->Coordinates))
             _firstOnCell[Board::CoordsToIdx(pawn->Coordinates)] = std::uint8_t(i + 1);
     _occupantsStale = false;
 }
@@ -57,28 +58,29 @@ Pawn* PawnsManager::TryGetPawn(HexCoords coords) const {
     Pawn* pawn = FirstOn(coords);
     if (!pawn) return nullptr;
     if (pawn->HasFlagAny(PawnFlags::BossProxy)) return TryGetBossBody();
-    return pawn->Parent ? pawn->Parent->Get() : pawn;
+    return pawn->Parent ? pawn->Parent->Get(*_battle) : pawn;
 }
 
 Pawn* PawnsManager::GetPawn(HexCoords coords) const {
-    return FindFirst(PawnHandles, [&](const Pawn& pawn) {
+    return FindFirst(*_battle, PawnHandles, [&](const Pawn& pawn) {
         return pawn.Coordinates == coords && !pawn.HasFlagAny(PawnFlags::Hidden);
     });
 }
 
 Pawn* PawnsManager::TryGetBossBody() const {
-    return FindFirst(PawnHandles, [](const Pawn& pawn) { return pawn.HasFlagAny(PawnFlags::BossBody); });
+    return FindFirst(*_battle, PawnHandles, [](const Pawn& pawn) { return pawn.HasFlagAny(PawnFlags::BossBody); });
 }
 
 Pawn* PawnsManager::TryGetBossProxy() const {
-    return FindFirst(PawnHandles, [](const Pawn& pawn) { return pawn.HasFlagAny(PawnFlags::BossProxy); });
+    return FindFirst(*_battle, PawnHandles, [](const Pawn& pawn) { return pawn.HasFlagAny(PawnFlags::BossProxy); });
 }
 
 void PawnsManager::TickPhaseIn(int roundNumber, CommandContext& ctx) {
     for (int i = Count(PhaseInQueue) - 1; i >= 0; --i) {
         const PhaseIn& entry = PhaseInQueue[i];
         if (entry.RoundNumber != roundNumber) continue;
-        ctx.Schedule<PhaseInCommand>(entry.Pawn.Get(), entry.Target, entry.Force, entry.FindNearest, entry.Effect,
+        ctx.Schedule<PhaseInCommand>(entry.Pawn.Get(*_battle), entry.Target, entry.Force, entry.FindNearest,
+                                     entry.Effect,
                                      /*useOptimalDirection=*/true);
         PhaseInQueue.erase(PhaseInQueue.begin() + i);
     }
@@ -93,18 +95,6 @@ HexCoords PawnsManager::FindEntombedPawnCoords(const Pawn& entombed) const {
     if (unit != EntombedPawns.end()) return unit->Coords;
     LogError("Requested entombed pawn coords for {} but it is not entombed", entombed.ToString());
     return {};
-}
-
-void PawnsManager::Rebind(BattleState& state) {
-    // Every listed handle resolves, so none is null.
-    for (PawnHandle& pawn : PawnHandles)
-        pawn.DB = &state;
-    for (PhaseIn& entry : PhaseInQueue)
-        entry.Pawn.Rebind(state);
-    for (EntombedUnit& unit : EntombedPawns) {
-        unit.Replacement.Rebind(state);
-        unit.Entombed.Rebind(state);
-    }
 }
 
 } // namespace veyrun

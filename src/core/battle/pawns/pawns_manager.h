@@ -76,8 +76,8 @@ public:
     bool IsEntombed(PawnHandle pawn) const;
     HexCoords FindEntombedPawnCoords(const Pawn& entombed) const;
 
-    /// Points every handle at `state`, after a copy.
-    void Rebind(BattleState& state);
+    /// The state that holds this manager, which its handles are resolved in.
+    void SetBattle(const BattleState& state) { _battle = &state; }
 
 private:
     /// The first listed pawn on a hex, as it would be found by walking `PawnHandles`.
@@ -88,6 +88,7 @@ private:
     /// keeps the place in `PawnHandles`, plus one, of the first pawn on it, worked out again after any change.
     mutable std::array<std::uint8_t, Board::MaxCells> _firstOnCell{};
     mutable bool _occupantsStale = true;
+    const BattleState* _battle = nullptr;
 };
 
 } // namespace veyrun

@@ -49,7 +49,7 @@ Line OpenEndsOfRow(const BattleState& state, int y) {
 
 std::vector<Line> ChooseChargeLines(BattleState& state, int heroRow) {
     BitBoard humanHexes;
-    for (const PawnHandle pawn : state.HumanPlayer().Pawns) {
+    for (const Pawn* pawn : state.Resolved(state.HumanPlayer().Pawns)) {
         humanHexes.Set(pawn->Coordinates);
     }
     std::vector<Line> preferred;

@@ -48,7 +48,7 @@ void FreeEntombedPawn(BattleState& state, CommandContext& ctx, const Pawn& repla
     if (entry == entombedPawns.end()) {
         return;
     }
-    if (Pawn* freed = entry->Entombed.Get()) {
+    if (Pawn* freed = entry->Entombed.Get(state)) {
         freed->SetFlag(PawnFlags::WasJustEntombed);
         freed->IsEntombed = false;
         freed->Place(replacement.Coordinates);

@@ -113,10 +113,10 @@ void StartTurnCommand::Execute(BattleState& state, CommandContext& ctx) {
     }
     state.ClearAchievementCountersWithReset(AchievementCounter::ResetType::StartTurn);
     state.CurrentPlayer().Deck.CanDiscardThisTurn = true;
-    for (const PawnHandle pawn : state.PawnsManager.PawnHandles) {
+    for (Pawn* pawn : state.Resolved(state.PawnsManager.PawnHandles)) {
         pawn->OnTurnStart();
     }
-    for (const PawnHandle pawn : state.CurrentPlayer().Pawns) {
+    for (Pawn* pawn : state.Resolved(state.CurrentPlayer().Pawns)) {
         pawn->OnMyTurnStart();
     }
 

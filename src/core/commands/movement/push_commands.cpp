@@ -29,13 +29,14 @@ bool IsOutOfReach(const Pawn& pawn) {
 
 /// Visits the pawns that still exist, beginning with the row that lies furthest along `direction`.
 template <class Visitor>
-void ForEachFrontToBack(const std::vector<PawnHandle>& pawns, Direction direction, Visitor visit) {
+void ForEachFrontToBack(const BattleState& state, const std::vector<PawnHandle>& pawns, Direction direction,
+                        Visitor visit) {
     if (!IsValid(direction)) {
         return;
     }
     for (const HexPatterns::Row& row : HexPatterns::OrthogonalRowsForDirection.Get(Opposite(direction))) {
         for (const PawnHandle handle : pawns) {
-            Pawn* pawn = handle.Get();
+            Pawn* pawn = handle.Get(state);
             if (pawn && Board::CoordsValid(pawn->Coordinates) && Contains(row, Board::CoordsToIdx(pawn->Coordinates))) {
                 visit(*pawn);
             }
@@ -169,15 +170,15 @@ void PushPawnUntilBlockedCommand::Execute(BattleState& state, CommandContext& ct
     }
 }
 
-void BatchPushCommand::Execute(BattleState& /*state*/, CommandContext& ctx) {
-    ForEachFrontToBack(_pawns, _direction, [&](Pawn& pawn) {
+void BatchPushCommand::Execute(BattleState& state, CommandContext& ctx) {
+    ForEachFrontToBack(state, _pawns, _direction, [&](Pawn& pawn) {
         ctx.ScheduleTransaction<PushPawnCommand>(pawn, GetFieldInDirection(pawn.Coordinates, _direction),
                                                  /*triggerPushCommand=*/true);
     });
 }
 
-void BatchPushUntilCollideCommand::Execute(BattleState& /*state*/, CommandContext& ctx) {
-    ForEachFrontToBack(_pawns, _direction, [&](Pawn& pawn) {
+void BatchPushUntilCollideCommand::Execute(BattleState& state, CommandContext& ctx) {
+    ForEachFrontToBack(state, _pawns, _direction, [&](Pawn& pawn) {
         ctx.ScheduleTransaction<PushPawnUntilBlockedCommand>(pawn, ToOffset(_direction), /*doCollision=*/true,
                                                              std::nullopt);
     });

@@ -75,7 +75,7 @@ void PushTogether(ScriptRun& run, const ActionArgs& args) {
     }
     if (pawns.empty()) return;
 
-    Pawn& first = *pawns.front();
+    Pawn& first = *pawns.front().Get(run.State);
     const HexCoords offset = run.PushOffset(args.Arg1, first.Coordinates);
     if (pawns.size() == 1) {
         PushAlone(run, args, first, first.Coordinates, offset);

@@ -121,9 +121,9 @@ void PawnsManagerPresenter::RecreateAllPresenters() {
     for (Pawn* pawn : state.PawnsManager.Pawns())
         CreatePawnPresenter(*pawn, pawn->Coordinates, false);
     for (const auto& absent : state.PawnsManager.PhaseInQueue)
-        park(absent.Pawn.Get());
+        park(absent.Pawn.Get(state));
     for (const EntombedUnit& tomb : state.PawnsManager.EntombedPawns)
-        park(tomb.Entombed.Get());
+        park(tomb.Entombed.Get(state));
     if (_boss && state.HasBoss()) _boss->RestoreBasedOn(*state.TryGetBossContext());
     _scene.PawnStats.RefreshStatusIcons();
 }

@@ -95,6 +95,10 @@ Task CustomSceneManager::Change(std::string name, Loader load, Starter start) {
     // The old music stops once the new scene is active; the move that asked for it then starts its own.
     for (const char* stop : {"Stop_Worldmap", "Stop_Battle", "Stop_Menu", "Stop_atmospheres_wind_leaves"})
         SFXManager::PostEvent(stop);
+    // The new scene has a frame of its own under the loading screen, in which its nodes start, before the move that
+    // asked for it shows its first screen and starts its music.
+    co_await NextFrame();
+    if (!loaded) co_return;
     _currentScene = loaded;
     LogInfo("Opened {}", name);
     if (start) TryOpen(name, *loaded, start);

@@ -23,7 +23,8 @@ public:
     CustomSceneManager();
 
     /// Destroys the present scene now and loads the new one behind the loading screen; it is activated once it is
-    /// loaded and the loading screen has stayed its least time, and then `start` runs. Ignored during another change.
+    /// loaded and the loading screen has stayed its least time, and `start` runs a frame later. Ignored during another
+    /// change.
     void ChangeScene(std::string_view name, Loader load, Starter start = {});
 
     /// The same, but the loading screen stays until `EndSceneTransition`.

@@ -68,8 +68,9 @@ TEST(SceneChanges, TheNewSceneLoadsSwitchedOffAndIsActivatedOnceItIsLoadedAndThe
         scenes.ChangeScene("Next", load, [&](Node& scene) {
             activated = engine::Time().RealNow;
             EXPECT_TRUE(scene.IsActiveInTree());
-            // Not a frame of its own has run while it waited.
-            EXPECT_EQ(counter->Updates, 0);
+            // Not a frame of its own ran while it waited, and one has since it was activated, still hidden.
+            EXPECT_EQ(counter->Updates, 1);
+            EXPECT_TRUE(game.IsVisible("LoadingScreen"));
         });
         game.WaitForScene("Next");
         const double least = std::max<double>(loadSeconds, CustomSceneManager::MinimumLoadTime);
@@ -83,7 +84,11 @@ TEST(SceneChanges, EveryMoveStopsTheOldMusicOnceTheSceneIsActiveAndThenStartsIts
     game.Game().ScenesManager.ChangeScene("Blank", {});
     game.WaitForScene("Blank");
     std::vector<std::string> heard;
-    game.Engine.Audio.OnEvent = [&heard](std::string_view event) { heard.emplace_back(event); };
+    std::vector<uint64_t> frames;
+    game.Engine.Audio.OnEvent = [&](std::string_view event) {
+        heard.emplace_back(event);
+        frames.push_back(engine::Time().Frame);
+    };
     const std::vector<std::string> stops{"Stop_Worldmap", "Stop_Battle", "Stop_Menu", "Stop_atmospheres_wind_leaves"};
     const std::pair<std::function<void()>, std::string_view> moves[] = {
         {[&game] { game.Game().ReturnToMainMenu(); }, "Play_Menu"},
@@ -92,6 +97,7 @@ TEST(SceneChanges, EveryMoveStopsTheOldMusicOnceTheSceneIsActiveAndThenStartsIts
         {[&game] { game.Game().ReturnToMainMenu(); }, "Play_Menu"}};
     for (const auto& [move, music] : moves) {
         heard.clear();
+        frames.clear();
         move();
         game.Wait(CustomSceneManager::MinimumLoadTime / 2);
         // Loaded, and not a sound from it yet.
@@ -100,6 +106,9 @@ TEST(SceneChanges, EveryMoveStopsTheOldMusicOnceTheSceneIsActiveAndThenStartsIts
         ASSERT_GT(heard.size(), stops.size()) << music;
         EXPECT_EQ(std::vector(heard.begin(), heard.begin() + 4), stops) << music;
         EXPECT_EQ(heard[4], music);
+        // The scene has one frame to itself between the stops and the move's start.
+        EXPECT_EQ(frames[0], frames[3]) << music;
+        EXPECT_EQ(frames[4], frames[3] + 1) << music;
     }
 }
 

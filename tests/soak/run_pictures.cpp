@@ -112,6 +112,13 @@ public:
         for (int lines = 0; dialogue.Displaying() && lines < 40; ++lines)
             _player.PressAnywhere(PadButton::RightStick);
         Save("prepare_boss_told");
+        // The next battle has no words of its own, and offers no replay of the boss's.
+        _player.GoBack();
+        RoguelikeMap& map = CurrentRun().Map;
+        map.CurrentNodeIdx = -1;
+        map.CurrentChapter.Nodes.ConfigIdx[0] = -1;
+        _player.Visit(MapNodeType::BattleElite);
+        Save("prepare_after_words");
     }
 
     /// The question before an orb replaces another; Escape over it pauses the run, and the old orb stays.

@@ -144,5 +144,27 @@ TEST_F(Dialogue, TheGamepadPromptStaysFromTheFirstSequenceOn) {
     }
 }
 
+TEST_F(Dialogue, ALevelWithoutWordsOffersNoReplayUntilTheNextWords) {
+    DialoguePresenter& presenter = AddPresenter(true);
+    presenter.SetControlsMode(ButtonMode::Gamepad);
+    presenter.ShowDialogueStart("talk");
+    presenter.Close();
+    Game.Step();
+    ASSERT_EQ(Game.VisibleText("GamepadInfo"), "UI/UI_replay_dialogue");
+
+    presenter.ShowDialogueStart("");
+    Game.Step();
+    EXPECT_FALSE(Game.IsVisible("ReplayDialogue"));
+    EXPECT_FALSE(Game.IsVisible("GamepadInfo"));
+    // Nor does picking the gamepad up again bring it back.
+    presenter.SetControlsMode(ButtonMode::MouseAndKeyboard);
+    presenter.SetControlsMode(ButtonMode::Gamepad);
+    EXPECT_FALSE(Game.IsVisible("GamepadInfo"));
+
+    presenter.ShowDialogueStart("talk");
+    Game.Step();
+    EXPECT_EQ(Game.VisibleText("GamepadInfo"), "UI/UI_continue_dialogue");
+}
+
 } // namespace
 } // namespace veyrun

@@ -79,6 +79,7 @@ void DialoguePresenter::StartById(std::string_view id) {
 void DialoguePresenter::ShowSequence(const DialogueSetup::Sequence& sequence, Callback onComplete,
                                      bool skippableOnAny) {
     _showingDialogue = true;
+    _levelWithoutWords = false;
     _gamepadInfo.AsContinue();
     _gamepadInfo.SetActive(_mode == ButtonMode::Gamepad);
     _sequence = sequence;
@@ -94,9 +95,12 @@ void DialoguePresenter::ShowSequence(const DialogueSetup::Sequence& sequence, Ca
 
 void DialoguePresenter::ShowDialogueStart(std::string id) {
     // The screen that shows words is shown again for the next battle: a level without words of its own must not
-    // offer to replay those of the last one.
-    ReplayButton.SetActive(!id.empty());
-    if (id.empty()) return;
+    // offer to replay those of the last one, neither by its button nor by the gamepad's prompt, which would ask for
+    // a press that does nothing.
+    _levelWithoutWords = id.empty();
+    ReplayButton.SetActive(!_levelWithoutWords);
+    RefreshPrompt();
+    if (_levelWithoutWords) return;
     ReplayButton.Show([this, id] { ShowDialogue(id); });
     ShowDialogue(id);
 }
@@ -165,11 +169,15 @@ void DialoguePresenter::UpdateInput(GamepadInputActions& input) {
     if (button && button->ConsumePress()) NextStep();
 }
 
-// From the first sequence on the prompt stays up in gamepad mode: after a sequence it still asks to continue, or
-// on the map, once the words have been told, offers to replay them.
 void DialoguePresenter::SetControlsMode(ButtonMode mode) {
     _mode = mode;
-    _gamepadInfo.SetActive(_mode == ButtonMode::Gamepad && _showingDialogue);
+    RefreshPrompt();
+}
+
+// From the first sequence on the prompt stays up in gamepad mode: after a sequence it still asks to continue, or
+// on the map, once the words have been told, offers to replay them.
+void DialoguePresenter::RefreshPrompt() {
+    _gamepadInfo.SetActive(_mode == ButtonMode::Gamepad && _showingDialogue && !_levelWithoutWords);
 }
 
 } // namespace veyrun

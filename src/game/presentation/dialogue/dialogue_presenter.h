@@ -62,6 +62,7 @@ private:
 
     void NextLine(bool waitOnClick);
     void FinishSequence();
+    void RefreshPrompt();
 
     const bool _worldMap;
     GamepadInfo& _gamepadInfo;
@@ -75,6 +76,8 @@ private:
     double _lastLineFinish = 0;
     /// Set by the first sequence shown, and never cleared.
     bool _showingDialogue = false;
+    /// The screen shows a level without words, and offers no replay, until the next sequence.
+    bool _levelWithoutWords = false;
     bool _skippableOnAny = false;
     bool _clicksThrough = false;
 };

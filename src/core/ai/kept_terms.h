@@ -216,10 +216,12 @@ public:
         V Value{};
     };
 
-    /// Room for every pawn, so that what `Recall` returns stays where it is during an evaluation.
+    /// Room for every pawn, so that what `Recall` returns stays where it is during an evaluation. Each unit that a
+    /// candidate summons takes a new id, so the room grows by more than one at a time.
     void Reserve(int pawnIds) {
-        const auto size = static_cast<std::size_t>(pawnIds);
-        if (Facings.size() >= size) return;
+        constexpr std::size_t Summons = 16;
+        if (Facings.size() >= static_cast<std::size_t>(pawnIds)) return;
+        const std::size_t size = static_cast<std::size_t>(pawnIds) + Summons;
         Facings.resize(size);
         Approaches.resize(size);
         Hunts.resize(size);

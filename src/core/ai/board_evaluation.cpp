@@ -98,13 +98,21 @@ public:
         for (const PlayerId side : {PlayerId::One, PlayerId::Two, PlayerId::Neutral}) {
             const auto idx = static_cast<std::size_t>(side);
             Side& entry = _sides[idx];
-            for (const PawnHandle handle : state.GetPlayer(side).Pawns) {
+            // Each list is sized once and written in place, which a walk over many boards repays.
+            const PawnHandleList& handles = state.GetPlayer(side).Pawns;
+            entry.Pawns.resize(handles.size(), boost::container::default_init);
+            Pawn** listed = entry.Pawns.data();
+            Onlooker* onlooker = nullptr;
+            if (standing) {
+                standing->Onlookers[idx].resize(handles.size(), boost::container::default_init);
+                onlooker = standing->Onlookers[idx].data();
+            }
+            for (const PawnHandle handle : handles) {
                 Pawn* pawn = state.FindPawn(handle.Id);
-                entry.Pawns.push_back(pawn);
+                *listed++ = pawn;
                 entry.Hexes.Set(pawn->Coordinates);
                 if (side == hunting && !pawn->TempWasShooter()) _hunters.Set(pawn->Coordinates);
-                if (standing)
-                    standing->Onlookers[idx].push_back({handle.Id, pawn->Coordinates, pawn->Attack, pawn->IsHero});
+                if (onlooker) *onlooker++ = {handle.Id, pawn->Coordinates, pawn->Attack, pawn->IsHero};
             }
             _occupied.Set(entry.Hexes);
             if (!standing) continue;

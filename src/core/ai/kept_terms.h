@@ -228,13 +228,8 @@ public:
         Worths.resize(size);
     }
 
-    /// Where the next board is told before it starts; its onlookers are to be added.
-    Standing& Next() {
-        Standing& next = _standing[_board % 2];
-        for (OnlookerList& onlookers : next.Onlookers)
-            onlookers.clear();
-        return next;
-    }
+    /// Where the next board is told before it starts; all of it is to be written.
+    Standing& Next() { return _standing[_board % 2]; }
 
     /// Starts the next board, as `Next` tells it, and works out what it changed against the last.
     void Begin() {

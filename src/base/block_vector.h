@@ -46,10 +46,14 @@ public:
 
     BlockVector& operator=(const BlockVector& other) {
         if (this != &other) {
-            if (OnHeap()) {
-                assign(other.begin(), other.end());
-            } else {
+            if (!OnHeap()) {
                 CopyFrom(other);
+            } else if (other._size <= _capacity) {
+                // A state written over by a copy keeps the block that one of its lists outgrew its room into.
+                std::memcpy(_data, other.data(), other._size * sizeof(T));
+                _size = other._size;
+            } else {
+                assign(other.begin(), other.end());
             }
         }
         return *this;

@@ -143,6 +143,15 @@ TEST(BlockVector, CopiesAreIndependentInsideItsRoomAndPastIt) {
     target.resize(5, 7);
     EXPECT_THAT(target, testing::ElementsAre(2, 3, 1, 7, 7));
     EXPECT_THROW(static_cast<void>(target.at(5)), std::out_of_range);
+
+    // A list with a block of its own keeps it for whatever fits there, and takes a larger one for more.
+    const BlockVector<int, 3> longer(9, 4);
+    target = longer;
+    EXPECT_EQ(target, longer);
+    const int* block = target.data();
+    target = small;
+    EXPECT_EQ(target.data(), block);
+    EXPECT_EQ(target, small);
 }
 
 TEST(Log, LinesFromAnyThreadReachSubscribersAndTheFile) {

@@ -182,7 +182,7 @@ void BattleState::CopyFrom(const BattleState& other) {
     PawnsManager.SetBattle(*this);
     GameStateManager.Rebind(*this);
     if (_bossContext) _bossContext->PushedThisAction = false;
-    TakeOverPawns();
+    TakeOverPawns(other);
 }
 
 void BattleState::Release() {
@@ -212,13 +212,20 @@ BattleState::~BattleState() = default;
 // A copy takes each pawn over as one block of bytes.
 static_assert(std::is_trivially_copyable_v<Pawn>);
 
-void BattleState::TakeOverPawns() {
+void BattleState::TakeOverPawns(const BattleState& other) {
     if (_pawnCount > _room.size()) {
         _morePawnRoom = std::make_unique_for_overwrite<PawnRoom[]>(_pawnCount);
         _room = {_morePawnRoom.get(), _pawnCount};
     }
     _roomUsed = _pawnCount;
     PawnRoom* room = _room.data();
+    _pawnsInOrder = true;
+    if (other._pawnsInOrder) {
+        std::memcpy(room, other._room.data(), _pawnCount * sizeof(Pawn));
+        for (Pawn*& pawn : _pawnsById)
+            if (pawn) (pawn = std::launder(reinterpret_cast<Pawn*>(room++)))->_battle = this;
+        return;
+    }
     const auto address = [](const Pawn* pawn) { return reinterpret_cast<std::uintptr_t>(pawn); };
     for (std::size_t id = 0; id < _pawnsById.size();) {
         if (!_pawnsById[id]) {
@@ -285,6 +292,7 @@ BossContext& BattleState::CreateBossContextIfMissing() {
 Pawn& BattleState::AddPawn(Pawn pawn) {
     pawn.Handle = {NextPawnId()};
     pawn._battle = this;
+    _pawnsInOrder = _pawnsInOrder && _roomUsed < _room.size();
     Pawn& added = _roomUsed < _room.size() ? *std::construct_at(reinterpret_cast<Pawn*>(&_room[_roomUsed++]), pawn)
                                            : _addedPawns.emplace_front(pawn);
     _pawnsById.push_back(&added);
@@ -296,6 +304,7 @@ void BattleState::RemovePawn(PawnHandle pawn) {
     if (FindPawn(pawn.Id)) {
         _pawnsById[pawn.Id] = nullptr;
         --_pawnCount;
+        _pawnsInOrder = false;
     }
     PawnsManager.PawnsMoved();
 }

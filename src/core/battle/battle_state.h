@@ -217,8 +217,8 @@ private:
     /// Lets go of what this state refers to beyond itself and of what a copy starts without, so that it can be kept
     /// for a later copy to write over.
     void Release();
-    /// Replaces each pawn of `_pawnsById`, still that of the source state, by a copy.
-    void TakeOverPawns();
+    /// Replaces each pawn of `_pawnsById`, still that of `other`, by a copy.
+    void TakeOverPawns(const BattleState& other);
 
     std::shared_ptr<CardTable> _cards;
     std::optional<BossContext> _bossContext;
@@ -238,6 +238,9 @@ private:
     std::size_t _roomUsed = 0;
     /// The pawns of `_pawnsById` that have not been removed.
     std::size_t _pawnCount = 0;
+    /// Those pawns fill the start of `_room` in the order of their ids, as a copy leaves them and as long as none is
+    /// removed or added past the room, so that a copy of this state takes them over in one block.
+    bool _pawnsInOrder = true;
     std::forward_list<Pawn> _addedPawns;
     BlockVector<Pawn*, 64> _pawnsById;
 };

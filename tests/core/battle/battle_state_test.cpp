@@ -112,18 +112,22 @@ TEST_F(BattleStateTest, ACopyTakesOverEveryPawnHoweverManyAndWhereverTheyLie) {
     add(*first, 3);
     first->RemovePawn({20});
     const auto second = first->Copy();
+    // A copy that has removed none of its pawns hands them on as it holds them.
+    const auto third = second->Copy();
 
-    EXPECT_EQ(second->NextPawnId(), 44);
-    for (int id = 0; id < second->NextPawnId(); ++id) {
+    EXPECT_EQ(third->NextPawnId(), 44);
+    for (int id = 0; id < third->NextPawnId(); ++id) {
         SCOPED_TRACE(id);
         const Pawn* source = first->FindPawn(id);
-        const Pawn* pawn = second->FindPawn(id);
-        ASSERT_EQ(pawn != nullptr, source != nullptr);
-        if (!pawn) continue;
-        EXPECT_NE(pawn, source);
-        EXPECT_EQ(pawn->Health, id);
-        EXPECT_EQ(pawn->Handle, (PawnHandle{id}));
-        EXPECT_EQ(&pawn->Battle(), second.get());
+        for (const BattleState* copy : {second.get(), third.get()}) {
+            const Pawn* pawn = copy->FindPawn(id);
+            ASSERT_EQ(pawn != nullptr, source != nullptr);
+            if (!pawn) continue;
+            EXPECT_NE(pawn, source);
+            EXPECT_EQ(pawn->Health, id);
+            EXPECT_EQ(pawn->Handle, (PawnHandle{id}));
+            EXPECT_EQ(&pawn->Battle(), copy);
+        }
     }
     EXPECT_EQ(State.FindPawn(20)->Health, 20);
 }

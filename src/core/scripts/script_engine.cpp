@@ -61,7 +61,7 @@ void ScriptEngine::Run(const Script& script, ScriptContext& ctx, CommandContext&
     ScriptCommands commands = RunIntoCommandLists(script, ctx);
     if (commands.Empty()) return;
     RunawayGuard::CountScript();
-    cmd.ScheduleSimultanousWithCurrent(std::move(commands.Simultaneous));
+    if (!commands.Simultaneous.empty()) cmd.ScheduleSimultanousWithCurrent(std::move(commands.Simultaneous));
     cmd.ScheduleTransactionImmediately(std::move(commands.Main));
 }
 

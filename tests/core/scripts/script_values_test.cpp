@@ -190,6 +190,7 @@ TEST(ScriptIntegers, ComputeTheirValues) {
         {"get_hp(player_hero)", 20, "entomb(self, dummy, enemy);"},
         // An attachment stands for its parent, once.
         {"get_hp(area([2:3; 4:3]))", 5, "summon_attachment(area([2:3; 4:3]), dummy, target, dir1);"},
+        {"get_hp(coords(4,3)) + get_hp(target)", 10, "summon_attachment(area([2:3; 4:3]), dummy, target, dir1);"},
     };
     for (const auto& [expression, value, setup] : cases)
         EXPECT_EQ(ValueScene(setup).Compute(expression), value) << expression;
@@ -240,6 +241,10 @@ TEST(ScriptModel, WhatTheContextsPropertiesSetIsWhatItsSelectorsAndValuesRead) {
     EXPECT_EQ(hexes, (std::vector<HexCoords>{{1, 3}, {2, 3}, {4, 4}}));
     ScriptEngine::RunIntoCommandLists(scene.Db.Compile("set_value(spellpower(1.0));"), context);
     EXPECT_EQ(context.Value, 4) << "the spell power is the owner's";
+    context.SourceCoords() = OffBoard;
+    const HexList sourceless = scene.Db.CompileSelector("sum(source, target)").Evaluate(context);
+    EXPECT_EQ(std::vector<HexCoords>(sourceless.begin(), sourceless.end()), (std::vector<HexCoords>{{2, 3}}))
+        << "a run without a source selects nothing there";
 }
 
 TEST(ScriptModel, AnActionsArgumentsAreSlotsZeroToFive) {

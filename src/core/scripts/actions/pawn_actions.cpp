@@ -79,8 +79,7 @@ void Entomb(ScriptRun& run, const ActionArgs& args) {
 /// Makes an action of what is done to one pawn.
 template <void (*Apply)(ScriptRun&, const ActionArgs&, Pawn&)>
 void EachPawn(ScriptRun& run, const ActionArgs& args) {
-    for (Pawn* pawn : run.Pawns(args.Selector))
-        Apply(run, args, *pawn);
+    run.ForEachPawn(args.Selector, [&](Pawn& pawn) { Apply(run, args, pawn); });
 }
 
 void HideUnit(ScriptRun& run, const ActionArgs& /*args*/, Pawn& pawn) {

@@ -33,6 +33,11 @@ struct ScriptRun {
     int Int(int index) const { return std::clamp(Values.Int(index), -LargestActionAmount, LargestActionAmount); }
     const SelectedHexes& Hexes(int selector) const { return Values.Selector(selector).Hexes; }
     SelectedPawns Pawns(int selector) const { return Values.Selector(selector).Pawns(State); }
+    /// The pawns of `Pawns`, all found before the first is visited.
+    template <class Visit>
+    void ForEachPawn(int selector, Visit visit) const {
+        Values.Selector(selector).ForEachPawn(State, visit);
+    }
     Pawn* PawnAt(HexCoords hex) const { return State.PawnsManager.TryGetPawn(hex); }
 
     std::optional<HexCoords> FirstHex(int selector) const {

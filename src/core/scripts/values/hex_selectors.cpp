@@ -89,8 +89,7 @@ private:
 
     template <class Visit>
     void ForPawns(Visit visit) {
-        for (const Pawn* pawn : Related().Pawns(_state))
-            visit(*pawn);
+        Related().ForEachPawn(_state, [&](const Pawn& pawn) { visit(pawn); });
     }
 
     template <class Test>
@@ -147,12 +146,22 @@ private:
     BitBoard _merged;
 };
 
+/// The reference points of the run, which most keyword scripts select, need nothing of the resolver.
+bool SelectPoint(Kind kind, const SelectorContextValues& points, SelectedHexes& hexes) {
+    switch (kind) {
+    case Kind::Target: hexes.push_back(points.Target); return true;
+    case Kind::Self: hexes.push_back(points.Self); return true;
+    case Kind::Source:
+        // A run without a source selects nothing there.
+        if (points.Source.x != OffBoard.x) hexes.push_back(points.Source);
+        return true;
+    default: return false;
+    }
+}
+
 // clang-format off
 bool SelectorResolver::ResolveFixed() {
     switch (_selector.Type) {
-    case Kind::Target: Add(_points.Target); break;
-    case Kind::Self: Add(_points.Self); break;
-    case Kind::Source: if (_points.Source.x != OffBoard.x) Add(_points.Source); break;
     case Kind::Board: MergeAll(_board.Walkable); break;
     case Kind::PlayerHero: SelectHero(PlayerId::One); break;
     case Kind::EnemyHero: SelectHero(PlayerId::Two); break;
@@ -419,7 +428,8 @@ bool SelectorResolver::HoldsUnit(HexCoords hex) const {
 
 void ResolveSelector(const HexSelector& selector, const ScriptValueDefinitions& tables, const ScriptValueSet& values,
                      const ScriptContext& ctx, ResolvedSelector& result) {
-    SelectorResolver(selector, tables, values, ctx, result).Resolve();
+    if (!SelectPoint(selector.Type, ctx.Values, result.Hexes))
+        SelectorResolver(selector, tables, values, ctx, result).Resolve();
 }
 
 } // namespace veyrun

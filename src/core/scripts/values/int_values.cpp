@@ -58,9 +58,9 @@ int EvaluateInt(const IntValueDefinition& definition, const ScriptValueSet& valu
     const auto owner = [&]() -> const Player& { return state.GetPlayer(ctx.OwnerPlayer()); };
     const auto sum = [&](auto reading) {
         int total = 0;
-        for (const Pawn* pawn : values.Selector(definition.Arg0).Pawns(state)) {
-            total = WrappingAdd(total, reading(*pawn));
-        }
+        values.Selector(definition.Arg0).ForEachPawn(state, [&](const Pawn& pawn) {
+            total = WrappingAdd(total, reading(pawn));
+        });
         return total;
     };
     const auto any = [&](auto test) { return sum(test) > 0; };

@@ -14,13 +14,17 @@ bool ReadsInt(HexSelector::Kind kind) {
 
 } // namespace
 
+Pawn* ResolvedSelector::PawnOn(BattleState& state, HexCoords hex) {
+    return state.PawnsManager.TryGetPawn(hex);
+}
+
 SelectedPawns ResolvedSelector::Pawns(BattleState& state) const {
     if (EntombedHero) {
         return {EntombedHero};
     }
     SelectedPawns pawns;
     for (const HexCoords hex : Hexes) {
-        Pawn* pawn = state.PawnsManager.TryGetPawn(hex);
+        Pawn* pawn = PawnOn(state, hex);
         // A boss whose own hex is selected takes its turn there, not at one of its parts.
         if (pawn && (pawn->Coordinates == hex || !Contains(pawn->Coordinates))) TryAdd(pawns, pawn);
     }
@@ -34,7 +38,11 @@ ScriptValueSet ScriptValueDefinitions::Evaluate(const ScriptContext& ctx) const 
     // it gives the value that computing it at that moment would.
     const auto computeIntsBelow = [&](std::size_t count) {
         while (values.Ints.size() < count) {
-            values.Ints.push_back(EvaluateInt(IntValues[values.Ints.size()], values, ctx));
+            const IntValueDefinition& definition = IntValues[values.Ints.size()];
+            // Most integers of a script are constants, which need nothing of the run.
+            values.Ints.push_back(definition.Type == IntValueDefinition::Kind::Constant
+                                      ? definition.Arg0
+                                      : EvaluateInt(definition, values, ctx));
         }
     };
     for (const HexSelector& selector : Selectors) {

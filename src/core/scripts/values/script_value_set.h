@@ -28,6 +28,23 @@ struct ResolvedSelector {
 
     /// Each selected pawn once, in hex order; a boss part stands for its boss.
     SelectedPawns Pawns(BattleState& state) const;
+
+    /// Visits the pawns that `Pawns` yields, in its order. Every one is found before the first visit, so a visit that
+    /// changes the board changes nothing of the selection.
+    template <class Visit>
+    void ForEachPawn(BattleState& state, Visit visit) const {
+        // One hex yields its pawn, if it has one: without a second hex there is no repeat to drop, nor a list to keep.
+        if (Hexes.size() == 1 && !EntombedHero) {
+            if (Pawn* pawn = PawnOn(state, Hexes.front())) visit(*pawn);
+            return;
+        }
+        for (Pawn* pawn : Pawns(state))
+            visit(*pawn);
+    }
+
+private:
+    /// The pawn that stands for the hex, as `Pawns` takes it.
+    static Pawn* PawnOn(BattleState& state, HexCoords hex);
 };
 
 /// A script's value tables as they evaluated at the start of one run, index for index. It lives on the stack: the

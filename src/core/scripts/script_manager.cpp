@@ -35,6 +35,38 @@ inline bool Heard(const ScriptManager::ScriptSet* globals, Kind kind, const Pawn
     return Watches(pawn, kind) || (globals && !(*globals)[kind].empty());
 }
 
+/// The kinds that a global script or one of the pawn's keywords waits for, so that an event that announces several
+/// kinds to the same pawns asks once.
+TriggerKinds Hears(const ScriptManager::ScriptSet* globals, const Pawn& pawn) {
+    assert(std::ranges::all_of(pawn.Keywords,
+                               [&](KeywordId keyword) {
+                                   return (pawn.WatchedTriggers | keyword->Triggers.Slots.Kinds()) ==
+                                          pawn.WatchedTriggers;
+                               }) &&
+           "a pawn's keywords changed without its triggers");
+    return globals ? pawn.WatchedTriggers | globals->Kinds() : pawn.WatchedTriggers;
+}
+
+TriggerKinds KindsOf(std::initializer_list<Kind> kinds) {
+    TriggerKinds set;
+    for (const Kind kind : kinds)
+        set.Add(static_cast<std::size_t>(kind));
+    return set;
+}
+
+/// What an attack announces to the attacker and to the defender; only an order announces `AttackOrder`.
+const TriggerKinds AttackerKinds = KindsOf({Kind::BeforeAttack, Kind::Attack, Kind::Shoot});
+const TriggerKinds OrderKinds = AttackerKinds | KindsOf({Kind::AttackOrder});
+const TriggerKinds DefenderKinds = KindsOf({Kind::BeforeAttacked, Kind::Attacked});
+
+/// A damage hook's scripts of the kind for `self`. Out of line, so that the test before it, which most blows leave the
+/// hook at, needs no frame of its own.
+[[gnu::noinline]] int RunDamageHook(const ScriptManager& scripts, BattleState& state, const DamageInstance& damage,
+                                    const Pawn& self, Kind kind, CommandContext& cmd) {
+    ScriptContext ctx = ScriptManager::MakeDamageCtx(state, self, damage);
+    return scripts.RunDamageScripts(ctx, self, kind, cmd);
+}
+
 void RecordHighlight(PredictionData& prediction, const ScriptSource& source) {
     if (const auto* rule = std::get_if<EnviroRuleId>(&source)) {
         prediction.TriggeredEnviroRules.push_back(*rule);
@@ -266,12 +298,12 @@ int ScriptManager::RunDamageScripts(ScriptContext& ctx, const Pawn& self, Kind k
     return Fire(kind, self, ctx, cmd);
 }
 
-int ScriptManager::FireDamage(BattleState& state, const DamageInstance& damage, const Pawn& self, Kind kind,
-                              CommandContext& cmd) const {
-    // A blow announces a dozen kinds, and most pawns and rules wait for none of them.
+inline int ScriptManager::FireDamage(BattleState& state, const DamageInstance& damage, const Pawn& self, Kind kind,
+                                     CommandContext& cmd) const {
+    // A blow announces a dozen kinds, and most pawns and rules wait for none of them: each hook tests its own kind in
+    // line and calls out only for a run.
     if (!Heard(_globals, kind, self)) return damage.Value;
-    ScriptContext ctx = MakeDamageCtx(state, self, damage);
-    return RunDamageScripts(ctx, self, kind, cmd);
+    return RunDamageHook(*this, state, damage, self, kind, cmd);
 }
 
 // Turns
@@ -311,31 +343,33 @@ int ScriptManager::OnAttack(BattleState& state, const DamageInstance& damage, bo
     const Pawn& attacker = *damage.Attacker;
     const Pawn& defender = *damage.Pawn;
     // A blow announces up to seven kinds, and few rules or keywords wait for any of them; where none does, no
-    // script can change the blow.
-    const auto heard = [&](Kind kind, const Pawn& pawn) { return Heard(_globals, kind, pawn); };
-    if (!heard(Kind::BeforeAttack, attacker) && !heard(Kind::BeforeAttacked, defender) &&
-        !(isOrder && heard(Kind::AttackOrder, attacker)) && !heard(Kind::Attack, attacker) &&
-        !heard(Kind::Attacked, defender) && !heard(Kind::Shoot, attacker) && !Watches(attacker, Kind::AnyAction))
+    // script can change the blow. Scripts change keywords and rules only through commands, which run after the
+    // hook, so what each side hears holds for the whole of it.
+    const TriggerKinds attackerHears = Hears(_globals, attacker);
+    const TriggerKinds defenderHears = Hears(_globals, defender);
+    if (!attackerHears.Meets(isOrder ? OrderKinds : AttackerKinds) && !defenderHears.Meets(DefenderKinds) &&
+        !Watches(attacker, Kind::AnyAction))
         return damage.Value;
 
     ScriptContext ctx = MakeDamageCtx(state, attacker, damage);
-    const auto fireAs = [&](Kind kind, const Pawn& pawn) {
+    const auto fireAs = [&](Kind kind, const Pawn& pawn, const TriggerKinds& hears) {
         ctx.SelfCoords() = pawn.Coordinates;
-        if (heard(kind, pawn)) Fire(kind, pawn, ctx, cmd);
+        if (hears.Has(static_cast<std::size_t>(kind))) Fire(kind, pawn, ctx, cmd);
     };
 
-    fireAs(Kind::BeforeAttack, attacker);
-    fireAs(Kind::BeforeAttacked, defender);
+    fireAs(Kind::BeforeAttack, attacker, attackerHears);
+    fireAs(Kind::BeforeAttacked, defender, defenderHears);
     if (ctx.Prevent) return 0;
 
     ctx.SelfCoords() = attacker.Coordinates;
-    if (isOrder) fireAs(Kind::AttackOrder, attacker);
+    if (isOrder) fireAs(Kind::AttackOrder, attacker, attackerHears);
     if (ctx.Value > 0) {
-        fireAs(Kind::Attack, attacker);
-        fireAs(Kind::Attacked, defender);
+        fireAs(Kind::Attack, attacker, attackerHears);
+        fireAs(Kind::Attacked, defender, defenderHears);
     }
     // After a blow that lands, global scripts still find `self` on the defender here.
-    if (Distance(attacker.Coordinates, defender.Coordinates) > 1 && heard(Kind::Shoot, attacker))
+    if (Distance(attacker.Coordinates, defender.Coordinates) > 1 &&
+        attackerHears.Has(static_cast<std::size_t>(Kind::Shoot)))
         Fire(Kind::Shoot, attacker, ctx, cmd);
     RunKeywordScripts(attacker, Kind::AnyAction, ctx, cmd);
     return ctx.Value;
@@ -457,8 +491,11 @@ void ScriptManager::OnSing(const Pawn& pawn, BattleState& state, CommandContext&
     Fire(Kind::OnSing, pawn, ctx, cmd);
 }
 
-int ScriptManager::FireStacks(ScriptContext& ctx, Kind kind, const Pawn& pawn, Modifier::Kind modifier,
-                              CommandContext& cmd) const {
+// Out of line, like the damage hooks' runs, so that the test before it needs no frame of its own.
+[[gnu::noinline]] int ScriptManager::FireStacks(BattleState& state, Kind kind, const Pawn& pawn,
+                                                Modifier::Kind modifier, int value, CommandContext& cmd) const {
+    ScriptContext ctx = MakeCtx(state, pawn);
+    ctx.Value = value;
     ctx.OwnerPlayer() = pawn.Owner;
     if (_globals && kind == Kind::GainedStacks) RunScripts(_globals->OnModifierGained(modifier), ctx, cmd);
     if (_globals && kind == Kind::LostStacks) RunScripts(_globals->OnModifierLost(modifier), ctx, cmd);
@@ -470,25 +507,19 @@ int ScriptManager::FireStacks(ScriptContext& ctx, Kind kind, const Pawn& pawn, M
 int ScriptManager::OnGainedModifier(BattleState& state, const Pawn& pawn, Modifier::Kind kind, int value,
                                     CommandContext& cmd) const {
     if (!ListensForStacks(Kind::GainedStacks, kind, pawn)) return value;
-    ScriptContext ctx = MakeCtx(state, pawn);
-    ctx.Value = value;
-    return FireStacks(ctx, Kind::GainedStacks, pawn, kind, cmd);
+    return FireStacks(state, Kind::GainedStacks, pawn, kind, value, cmd);
 }
 
 int ScriptManager::OnLostModifier(BattleState& state, const Pawn& pawn, Modifier::Kind kind, int value,
                                   CommandContext& cmd) const {
     if (!ListensForStacks(Kind::LostStacks, kind, pawn)) return value;
-    ScriptContext ctx = MakeCtx(state, pawn);
-    ctx.Value = value;
-    return FireStacks(ctx, Kind::LostStacks, pawn, kind, cmd);
+    return FireStacks(state, Kind::LostStacks, pawn, kind, value, cmd);
 }
 
 void ScriptManager::OnLostAllModifier(BattleState& state, const Pawn& pawn, Modifier::Kind kind, int oldValue,
                                       CommandContext& cmd) const {
     if (!ListensForStacks(Kind::LostAllStacks, kind, pawn)) return;
-    ScriptContext ctx = MakeCtx(state, pawn);
-    ctx.Value = oldValue;
-    FireStacks(ctx, Kind::LostAllStacks, pawn, kind, cmd);
+    FireStacks(state, Kind::LostAllStacks, pawn, kind, oldValue, cmd);
 }
 
 void ScriptManager::OnKeywordAdded(BattleState& state, const Pawn& pawn, KeywordId keyword, CommandContext& cmd) const {

@@ -211,7 +211,9 @@ private:
     void ChangeGround(PlayerId shape, Pawn& pawn, bool entering, ScriptContext& ctx, CommandContext& cmd) const;
     /// `shape` has lost the hex; a pawn standing there leaves its ground.
     void FireShapeLost(BattleState& state, HexCoords coords, PlayerId shape, Kind kind, CommandContext& cmd) const;
-    int FireStacks(ScriptContext& ctx, Kind kind, const Pawn& pawn, Modifier::Kind modifier, CommandContext& cmd) const;
+    /// The scripts that watch the pawn's stacks of the modifier, with the value that they may change.
+    int FireStacks(BattleState& state, Kind kind, const Pawn& pawn, Modifier::Kind modifier, int value,
+                   CommandContext& cmd) const;
     /// A move hook's scripts of the kind, in a context made only where one of them may run.
     void FireMove(Kind kind, BattleState& state, const Pawn& pawn, HexCoords from, HexCoords to,
                   CommandContext& cmd) const;

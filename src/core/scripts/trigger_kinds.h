@@ -21,6 +21,9 @@ public:
         _kinds |= other._kinds;
         return *this;
     }
+    friend TriggerKinds operator|(TriggerKinds a, const TriggerKinds& b) { return a |= b; }
+    /// Whether a kind is in both.
+    bool Meets(const TriggerKinds& other) const { return (_kinds & other._kinds).any(); }
     bool operator==(const TriggerKinds&) const = default;
 
 private:

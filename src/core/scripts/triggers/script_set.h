@@ -26,6 +26,7 @@ public:
             if (Slots* slots = ListFor(entry.Trigger))
                 slots->push_back({&entry.Script, entry.Trigger.TargetMask, source});
         }
+        FindKinds();
     }
 
     /// Each trigger's list loses every script of the source in it, whatever its script.
@@ -34,7 +35,11 @@ public:
             if (Slots* slots = ExistingListFor(entry.Trigger))
                 std::erase_if(*slots, [&](const ScriptSlot& slot) { return slot.SourceId == source; });
         }
+        FindKinds();
     }
+
+    /// The kinds whose own list holds a script; those that watch a keyword or a modifier are kept apart.
+    const TriggerKinds& Kinds() const { return _kinds; }
 
     /// In the order they were added.
     std::span<const ScriptSlot> operator[](Kind kind) const { return _slots[static_cast<std::size_t>(kind)]; }
@@ -84,6 +89,12 @@ private:
         }
     }
 
+    void FindKinds() {
+        _kinds = {};
+        for (std::size_t kind = 0; kind < _slots.size(); ++kind)
+            if (!_slots[kind].empty()) _kinds.Add(kind);
+    }
+
     static Slots* ForModifier(ModifierSlots& lists, Modifier::Kind modifier) {
         const auto index = static_cast<std::size_t>(modifier);
         if (index < lists.size()) return &lists[index];
@@ -106,6 +117,7 @@ private:
     KeywordSlots _onKeywordRemoved;
     ModifierSlots _onModifierGained;
     ModifierSlots _onModifierLost;
+    TriggerKinds _kinds;
 };
 
 struct ScriptManager::SpecialHexScripts {

@@ -18,6 +18,10 @@ using SelectedPawns = boost::container::small_vector<Pawn*, 24>;
 
 /// The hexes that one selector chose. Their order matters, and some kinds repeat a hex or leave the grid.
 struct ResolvedSelector {
+    /// Given outside the class, so that an empty selection is not first cleared byte by byte when it is made: a run
+    /// makes one for every selector of its script.
+    ResolvedSelector();
+
     SelectedHexes Hexes;
     /// Set when a hero selector found its hero entombed: the selection then stands for the hero, and `Hexes` holds
     /// the hex it was entombed on.
@@ -46,6 +50,8 @@ private:
     /// The pawn that stands for the hex, as `Pawns` takes it.
     static Pawn* PawnOn(BattleState& state, HexCoords hex);
 };
+
+inline ResolvedSelector::ResolvedSelector() = default;
 
 /// A script's value tables as they evaluated at the start of one run, index for index. It lives on the stack: the
 /// inline capacities hold any ordinary script.

@@ -118,10 +118,11 @@ void RunHexSlots(HexSlots slots, std::initializer_list<SpecialHexTrigger> trigge
 /// Leaves `source` on the totem, or on (0, 0) without one.
 void RunHexScripts(HexCoords hex, std::initializer_list<SpecialHexTrigger> triggers, PlayerId side, ScriptContext& ctx,
                    CommandContext& cmd) {
+    // Every move asks at both of its hexes, and most hexes have neither.
     const ScriptManager::SpecialHexScripts scripts = ScriptManager::GetSpecialHexes(hex, ctx.State);
-    RunHexSlots(scripts.Field, triggers, side, ctx, cmd);
+    if (!scripts.Field.empty()) RunHexSlots(scripts.Field, triggers, side, ctx, cmd);
     ctx.SourceCoords() = scripts.TotemCoords;
-    RunHexSlots(scripts.Totem, triggers, side, ctx, cmd);
+    if (!scripts.Totem.empty()) RunHexSlots(scripts.Totem, triggers, side, ctx, cmd);
 }
 
 /// A totem runs its scripts once for every hex it covers.

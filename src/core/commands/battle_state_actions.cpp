@@ -19,18 +19,23 @@ namespace veyrun {
 namespace {
 
 /// Follows every action and so sees it fully resolved; the objectives may end the battle in the same run.
+void EndAction(BattleState& state) {
+    state.GameStateManager.UpdateObjectives();
+    state.ClearAchievementCountersWithReset(AchievementCounter::ResetType::EndAction);
+    if (BossContext* boss = state.TryGetBossContext()) {
+        boss->PushedThisAction = false;
+    }
+}
+
+/// The end of an action where it will be shown, with the objectives as the action left them.
 class EndActionCommand final : public IGameCommand {
 public:
     explicit EndActionCommand(bool clearUndo) : _clearUndo(clearUndo) {}
 
     void Execute(BattleState& state, CommandContext& /*ctx*/) override {
-        state.GameStateManager.UpdateObjectives();
+        EndAction(state);
         if (!state.Unseen) {
             _objectives = ObjectivesSnapshot::Of(state);
-        }
-        state.ClearAchievementCountersWithReset(AchievementCounter::ResetType::EndAction);
-        if (BossContext* boss = state.TryGetBossContext()) {
-            boss->PushedThisAction = false;
         }
     }
 
@@ -128,6 +133,10 @@ CommandList BattleStateActions::EndTurn() {
         LogMove("End turn");
     }
     CommandQueue& queue = _battleState.CommandQueue;
+    if (_battleState.Unseen && queue.Idle()) {
+        std::array<CommandPtr, 2> turn{MakeCommand<EndTurnCommand>(), MakeCommand<StartTurnCommand>()};
+        return queue.ExecuteUnshown(turn, EndAction, _battleState);
+    }
     queue.PushTransaction(MakeCommand<EndTurnCommand>());
     queue.PushTransaction(MakeCommand<StartTurnCommand>());
     queue.Push(MakeCommand<EndActionCommand>(/*clearUndo=*/true));
@@ -170,6 +179,9 @@ CommandList BattleStateActions::Run(CommandPtr action, const Pawn* undoReference
         GameManager::Instance.CreateUndoPoint(undoReference ? undoReference->Handle.Id : GameManager::NoPawn, isMove);
     }
     CommandQueue& queue = _battleState.CommandQueue;
+    if (_battleState.Unseen && queue.Idle()) {
+        return queue.ExecuteUnshown({&action, 1}, EndAction, _battleState);
+    }
     queue.PushTransaction(std::move(action));
     queue.Push(MakeCommand<EndActionCommand>(/*clearUndo=*/false));
     return queue.Execute(_battleState);

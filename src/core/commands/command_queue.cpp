@@ -156,27 +156,54 @@ CommandList CommandQueue::Execute(BattleState& state) {
     return commands;
 }
 
+CommandList CommandQueue::ExecuteUnshown(std::span<CommandPtr> actions, void (*then)(BattleState&),
+                                         BattleState& state) {
+    CommandContext ctx(/*shown=*/false);
+    // The outermost level, in which the transactions and the command behind them would stand.
+    const RunawayGuard::Level outermost;
+    CommandList executed;
+    for (CommandPtr& action : actions) {
+        CommandList level = ListStartingWith(std::move(action));
+        CommandList last;
+        ExecuteCommands(level, last, state, ctx);
+        if (executed.empty()) {
+            executed = std::move(level);
+        } else {
+            MoveToEnd(executed, level);
+        }
+    }
+    then(state);
+    if (!_pending.empty() || !_pendingLast.empty()) {
+        CommandList pushed = std::exchange(_pending, {});
+        CommandList last = std::exchange(_pendingLast, {});
+        RunLevel(pushed, last, state, ctx);
+        MoveToEnd(executed, pushed);
+    }
+    return executed;
+}
+
 void CommandQueue::ExecuteCommands(CommandList& commands, CommandList& last, BattleState& state, CommandContext& ctx) {
     const RunawayGuard::Level guarded;
-    {
-        // The lists are this run's locals: a command that throws must not leave the queue pointing at them.
-        struct Restore {
-            Level& Current;
-            Level Outer;
-            ~Restore() { Current = Outer; }
-        } const restore{_level, std::exchange(_level, {&commands, &last})};
-        std::size_t cursor = 0;
-        do {
-            for (; cursor < commands.size(); ++cursor) {
-                cursor = ExecuteCommand(cursor, state, ctx);
-            }
-            MoveToEnd(commands, last);
-        } while (cursor < commands.size());
-    }
-
+    RunLevel(commands, last, state, ctx);
     if (ResolveBuffsAtTheEnd && !state.Unseen) {
         commands.push_back(MakeCommand<ResolveBuffDisplaysCommand>());
     }
+}
+
+void CommandQueue::RunLevel(CommandList& commands, CommandList& last, BattleState& state, CommandContext& ctx) {
+    // The lists are this run's locals: a command that throws must not leave the queue pointing at them.
+    struct Restore {
+        Level& Current;
+        Level Outer;
+        ~Restore() { Current = Outer; }
+    } const restore{_level, std::exchange(_level, {&commands, &last})};
+    std::size_t cursor = 0;
+    do {
+        for (; cursor < commands.size(); ++cursor) {
+            cursor = ExecuteCommand(cursor, state, ctx);
+        }
+        MoveToEnd(commands, last);
+    } while (cursor < commands.size());
 }
 
 std::size_t CommandQueue::ExecuteCommand(std::size_t cursor, BattleState& state, CommandContext& ctx) {

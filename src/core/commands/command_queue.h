@@ -7,6 +7,7 @@
 #include <boost/container/small_vector.hpp>
 
 #include <cstddef>
+#include <span>
 #include <type_traits>
 #include <utility>
 
@@ -186,6 +187,14 @@ public:
     /// commands point into `state`, which must outlive any use of them.
     CommandList Execute(BattleState& state);
 
+    /// For a state that nobody shows or previews, with an idle queue: runs each action as the nested level that a
+    /// transaction of its own would run, then `then` where a command queued behind them would execute, and makes
+    /// neither the transactions nor that command. What `then` pushes runs after it, as it would. Returns the executed
+    /// commands without the structure that nobody will play.
+    CommandList ExecuteUnshown(std::span<CommandPtr> actions, void (*then)(BattleState&), BattleState& state);
+    /// Nothing is queued for the next run, and none is under way.
+    bool Idle() const { return _pending.empty() && _pendingLast.empty() && _level.Commands == &_pending; }
+
     /// Once set, every run and every nested level ends with a refresh of the buff displays.
     bool ResolveBuffsAtTheEnd = false;
 
@@ -198,6 +207,8 @@ private:
 
     /// Runs `commands` to the end, with `last` after them, expanding the list in place.
     void ExecuteCommands(CommandList& commands, CommandList& last, BattleState& state, CommandContext& ctx);
+    /// The same within a level that is already counted as one.
+    void RunLevel(CommandList& commands, CommandList& last, BattleState& state, CommandContext& ctx);
     /// Returns the position of the last command that the step executed.
     std::size_t ExecuteCommand(std::size_t cursor, BattleState& state, CommandContext& ctx);
     std::size_t ExecuteAlongside(std::size_t cursor, BattleState& state, CommandContext& ctx);

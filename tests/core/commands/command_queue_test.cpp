@@ -3,6 +3,7 @@
 #include "core/commands/display/presentation_commands.h"
 #include "support/core/shown_battle_test.h"
 
+#include <array>
 #include <functional>
 #include <stdexcept>
 
@@ -109,6 +110,43 @@ TEST_F(Queue, ARunThatNobodyShowsKeepsTheOrderWithoutMakingGroups) {
         EXPECT_EQ(Trace.Executed, "abcdefghi");
         // Unshown, the members stand in the list behind the command that they joined.
         EXPECT_EQ(executed.size(), unseen ? 9u : 6u);
+    }
+}
+
+TEST_F(Queue, ActionsThatNobodyShowsRunAsTheirTransactionsAndTheCommandBehindThemWould) {
+    static decltype(this) test = nullptr;
+    test = this;
+    // Like the end of an action that ends the battle, it pushes what must still run in the same call.
+    const auto closing = [](BattleState& state) {
+        test->Trace.Executed += 'f';
+        state.CommandQueue.PushLast(test->Make('h'));
+        state.CommandQueue.Push(test->Make('g', [](CommandContext& ctx) { ctx.ScheduleEndOfQueue(test->Make('i')); }));
+    };
+    for (const bool unseen : {false, true}) {
+        SCOPED_TRACE(unseen);
+        Trace = {};
+        const auto copy = State.Copy();
+        copy->Unseen = unseen;
+        std::array<CommandPtr, 2> actions{Make('a',
+                                               [&](CommandContext& ctx) {
+                                                   ctx.ScheduleEndOfQueue(Make('c'));
+                                                   copy->CommandQueue.Push(Make('b'));
+                                               }),
+                                          Make('d', [&](CommandContext& ctx) { ctx.Schedule(Make('e')); })};
+        CommandList executed;
+        if (unseen) {
+            ASSERT_TRUE(copy->CommandQueue.Idle());
+            executed = copy->CommandQueue.ExecuteUnshown(actions, closing, *copy);
+        } else {
+            for (CommandPtr& action : actions)
+                copy->CommandQueue.PushTransaction(std::move(action));
+            copy->CommandQueue.Push(Step([&](BattleState& state, CommandContext&) { closing(state); }));
+            executed = copy->CommandQueue.Execute(*copy);
+        }
+
+        EXPECT_EQ(Trace.Executed, "abcdefghi");
+        EXPECT_EQ(executed.size(), unseen ? 8u : 6u) << "unshown, the levels' commands stand in one list";
+        EXPECT_TRUE(copy->CommandQueue.Idle());
     }
 }
 

@@ -41,6 +41,8 @@ struct MidBattle : TestBattle {
         }
         SetObjectives({{Db.KillAll}});
         SetTurn(Two);
+        // As every action of a battle under way has left them.
+        State.GameStateManager.UpdateObjectives();
     }
 };
 

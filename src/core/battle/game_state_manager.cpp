@@ -9,6 +9,7 @@
 #include "core/util/arrays.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace veyrun {
 namespace {
@@ -84,6 +85,7 @@ void GameStateManager::SetObjectives(const veyrun::ObjectiveSet& objectives) {
     MainObjectiveStatus.assign(ObjectiveSet->MainObjectives.size(), ObjectiveStatus::None);
     SideObjectiveStatus.assign(ObjectiveSet->SideObjectives.size(), ObjectiveStatus::None);
     _initialCounterValues.clear();
+    _quietCounters.clear();
 }
 
 bool GameStateManager::CounterWatches(int idx, const Pawn& pawn) const {
@@ -115,8 +117,7 @@ void GameStateManager::AddEnhancement(EnhancementId enhancement) {
 void GameStateManager::UpdateObjectives() {
     if (_state->GameFinished) return;
     RefreshCounters();
-    CheckOpenObjectives(ObjectiveSet->MainObjectives, ObjectiveSet->MainCounterOffsets, MainObjectiveStatus);
-    CheckOpenObjectives(ObjectiveSet->SideObjectives, ObjectiveSet->SideCounterOffsets, SideObjectiveStatus);
+    CheckObjectives();
     if (_initialCounterValues.empty()) _initialCounterValues = CounterValues;
 
     const Pawn* hero = GetPlayerById(PlayerId::One).Hero();
@@ -197,11 +198,41 @@ ObjectiveStatus GameStateManager::CheckObjective(std::span<const LevelObjectiveD
     return status;
 }
 
-void GameStateManager::CheckOpenObjectives(std::span<const LevelObjectiveBinding> bindings,
+void GameStateManager::CheckObjectives() {
+    if (!_quietCounters.empty() && CounterValues == _quietCounters) {
+#ifndef NDEBUG
+        const CountersArray counters = CounterValues;
+        const ObjectiveStatusList main = MainObjectiveStatus, side = SideObjectiveStatus;
+        const std::size_t effects = _state->MapEffects.size();
+        _quietCounters.clear();
+        CheckObjectives();
+        assert(CounterValues == counters && MainObjectiveStatus == main && SideObjectiveStatus == side &&
+               _state->MapEffects.size() == effects && "a check that was passed over would have changed something");
+#endif
+        return;
+    }
+    const int progress = CounterValues[Counter::Progress];
+    const std::size_t effects = _state->MapEffects.size();
+    const bool settled =
+        CheckOpenObjectives(ObjectiveSet->MainObjectives, ObjectiveSet->MainCounterOffsets, MainObjectiveStatus) |
+        CheckOpenObjectives(ObjectiveSet->SideObjectives, ObjectiveSet->SideCounterOffsets, SideObjectiveStatus);
+    if (!settled && CounterValues[Counter::Progress] == progress && _state->MapEffects.size() == effects) {
+        _quietCounters = CounterValues;
+    } else {
+        _quietCounters.clear();
+    }
+}
+
+bool GameStateManager::CheckOpenObjectives(std::span<const LevelObjectiveBinding> bindings,
                                            std::span<const int> counterOffsets, ObjectiveStatusList& status) {
-    for (std::size_t i = 0; i < bindings.size(); ++i)
-        if (status[i] == ObjectiveStatus::None)
+    bool settled = false;
+    for (std::size_t i = 0; i < bindings.size(); ++i) {
+        if (status[i] == ObjectiveStatus::None) {
             status[i] = CheckObjective(bindings[i].Obj->InLevelConditions, bindings[i], counterOffsets[i]);
+            settled |= status[i] != ObjectiveStatus::None;
+        }
+    }
+    return settled;
 }
 
 void GameStateManager::CloseObjectives(std::span<const LevelObjectiveBinding> bindings,

@@ -74,7 +74,10 @@ private:
     int CountEnemiesLeft() const;
     ObjectiveStatus CheckObjective(std::span<const LevelObjectiveDefinition::Condition> conditions,
                                    const LevelObjectiveBinding& binding, int counterOffset);
-    void CheckOpenObjectives(std::span<const LevelObjectiveBinding> bindings, std::span<const int> counterOffsets,
+    /// Checks the open objectives against the counters, unless they already stood so at a check that changed nothing.
+    void CheckObjectives();
+    /// Returns whether an objective was settled.
+    bool CheckOpenObjectives(std::span<const LevelObjectiveBinding> bindings, std::span<const int> counterOffsets,
                              ObjectiveStatusList& status);
     void CloseObjectives(std::span<const LevelObjectiveBinding> bindings, std::span<const int> counterOffsets,
                          ObjectiveStatusList& status);
@@ -82,6 +85,9 @@ private:
     BattleState* _state;
     /// The counters at this manager's first update; empty before it. A copy takes its own.
     CountersArray _initialCounterValues;
+    /// The counters at the last check that settled nothing, added no progress and no side effect; empty when the last
+    /// check did. The checks read nothing else that changes, so with the same counters they would do nothing again.
+    CountersArray _quietCounters;
 };
 
 } // namespace veyrun

@@ -11,37 +11,35 @@ using Modifier::Kind;
 
 struct KindInfo {
     std::string_view Name;
-    int ModifierValues::*Stacks = nullptr;
     /// The long and the short word by which scripts name it.
     std::string_view Word{};
     std::string_view ShortWord{};
     std::string_view TermId{};
-    Kind Opposite = Kind::Unknown;
 };
 
 /// In the order of `Kind`.
 constexpr std::array<KindInfo, static_cast<std::size_t>(Kind::Count)> Kinds{{
     {"Unknown"},
-    {"Shield", &ModifierValues::Shield, "mod_shield", "shd", "Shielded", Kind::Exposed},
-    {"Strength", &ModifierValues::Strength, "mod_strength", "str", "Strengthened", Kind::Weakness},
-    {"Regen", &ModifierValues::Regen, "mod_regen", "reg", "Regenerating", Kind::Poison},
-    {"Fatigue", &ModifierValues::Fatigue, "mod_fatigue", "fat", "Fatigued"},
-    {"Exposed", &ModifierValues::Exposed, "mod_exposed", "exp", "Exposed", Kind::Shield},
-    {"Weakness", &ModifierValues::Weakness, "mod_weakness", "weak", "Weakened", Kind::Strength},
-    {"Poison", &ModifierValues::Poison, "mod_poison", "psn", "Degenerating", Kind::Regen},
-    {"Embers", &ModifierValues::Embers, "embers"},
-    {"Custom1", &ModifierValues::Custom1, "mod_technical_1"},
-    {"Custom2", &ModifierValues::Custom2, "mod_technical_2"},
-    {"Custom3", &ModifierValues::Custom3, "mod_technical_3"},
-    {"Custom4", &ModifierValues::Custom4, "mod_technical_4"},
-    {"Custom5", &ModifierValues::Custom5, "mod_technical_5"},
-    {"Custom6", &ModifierValues::Custom6, "mod_technical_6"},
-    {"Custom7", &ModifierValues::Custom7, "mod_technical_7"},
-    {"Custom8", &ModifierValues::Custom8, "mod_technical_8"},
-    {"Custom9", &ModifierValues::Custom9, "mod_technical_9"},
-    {"Custom10", &ModifierValues::Custom10, "mod_technical_10"},
-    {"Custom11", &ModifierValues::Custom11, "mod_technical_11"},
-    {"DamageTaken", &ModifierValues::DamageTaken, "mod_damage_taken", "", "DamageTaken"},
+    {"Shield", "mod_shield", "shd", "Shielded"},
+    {"Strength", "mod_strength", "str", "Strengthened"},
+    {"Regen", "mod_regen", "reg", "Regenerating"},
+    {"Fatigue", "mod_fatigue", "fat", "Fatigued"},
+    {"Exposed", "mod_exposed", "exp", "Exposed"},
+    {"Weakness", "mod_weakness", "weak", "Weakened"},
+    {"Poison", "mod_poison", "psn", "Degenerating"},
+    {"Embers", "embers"},
+    {"Custom1", "mod_technical_1"},
+    {"Custom2", "mod_technical_2"},
+    {"Custom3", "mod_technical_3"},
+    {"Custom4", "mod_technical_4"},
+    {"Custom5", "mod_technical_5"},
+    {"Custom6", "mod_technical_6"},
+    {"Custom7", "mod_technical_7"},
+    {"Custom8", "mod_technical_8"},
+    {"Custom9", "mod_technical_9"},
+    {"Custom10", "mod_technical_10"},
+    {"Custom11", "mod_technical_11"},
+    {"DamageTaken", "mod_damage_taken", "", "DamageTaken"},
 }};
 
 /// A stray value is described as `Unknown`.
@@ -63,28 +61,19 @@ std::string_view Modifier::ToString(Kind mod) {
     return Describe(mod).Name;
 }
 
-bool Modifier::HasOpposite(Kind mod) {
-    return Describe(mod).Opposite != Kind::Unknown;
-}
-
 Kind Modifier::OppositeOf(Kind mod) {
-    if (HasOpposite(mod)) return Describe(mod).Opposite;
+    if (HasOpposite(mod)) return Opposites[static_cast<std::size_t>(mod)];
     LogError("Invalid modifier {}", ToString(mod));
     return mod;
 }
 
 // The two accessors meet values outside the kinds, which have no name, so they log the number.
-int ModifierValues::operator[](Kind kind) const {
-    if (const auto stacks = Describe(kind).Stacks) return this->*stacks;
-    if (kind != Kind::Unknown) LogError("Requested invalid modifier {}", static_cast<int>(kind));
-    return 0;
-}
-
-void ModifierValues::Set(Kind kind, int stacks) {
-    if (const auto field = Describe(kind).Stacks)
-        this->*field = stacks;
-    else
+int ModifierValues::Stray(Kind kind, bool reading) {
+    if (!reading)
         LogError("Tried to set invalid modifier {}", static_cast<int>(kind));
+    else if (kind != Kind::Unknown)
+        LogError("Requested invalid modifier {}", static_cast<int>(kind));
+    return 0;
 }
 
 std::string_view ModifierSystem::GetModifierTermId(Kind mod) {

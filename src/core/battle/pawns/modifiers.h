@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -39,7 +41,18 @@ enum class Kind : std::int32_t {
 Kind Parse(std::string_view word);
 /// The enumerator's name, for messages.
 std::string_view ToString(Kind mod);
-bool HasOpposite(Kind mod);
+
+/// In the order of `Kind`: the kind whose stacks cancel those of each, or `Unknown`.
+inline constexpr std::array<Kind, static_cast<std::size_t>(Kind::Count)> Opposites{
+    Kind::Unknown, Kind::Exposed, Kind::Weakness, Kind::Poison,  Kind::Unknown, Kind::Shield,  Kind::Strength,
+    Kind::Regen,   Kind::Unknown, Kind::Unknown,  Kind::Unknown, Kind::Unknown, Kind::Unknown, Kind::Unknown,
+    Kind::Unknown, Kind::Unknown, Kind::Unknown,  Kind::Unknown, Kind::Unknown, Kind::Unknown, Kind::Unknown};
+
+/// A stray value is a kind of its own, without an opposite.
+inline bool HasOpposite(Kind mod) {
+    const auto index = static_cast<std::size_t>(mod);
+    return index < Opposites.size() && Opposites[index] != Kind::Unknown;
+}
 /// The kind whose stacks cancel those of `mod`.
 Kind OppositeOf(Kind mod);
 
@@ -68,14 +81,57 @@ struct ModifierValues {
     int Custom11 = 0;
     int DamageTaken = 0;
 
-    int operator[](Modifier::Kind kind) const;
-    void Set(Modifier::Kind kind, int stacks);
+    /// Stacks are read and written for every blow, so the two stay in line; a stray kind is logged, and reads 0.
+    int operator[](Modifier::Kind kind) const {
+        const int* stacks = Slot(kind);
+        return stacks ? *stacks : Stray(kind, /*reading=*/true);
+    }
+    void Set(Modifier::Kind kind, int stacks) {
+        if (int* slot = Slot(kind))
+            *slot = stacks;
+        else
+            Stray(kind, /*reading=*/false);
+    }
 
     int AttackMod() const { return Strength - Weakness; }
     int DamageTakenMod() const { return Exposed - Shield; }
 
     bool operator==(const ModifierValues&) const = default;
+
+private:
+    /// In the order of `Modifier::Kind`, which has no stacks of `Unknown`.
+    static const std::array<int ModifierValues::*, static_cast<std::size_t>(Modifier::Kind::Count)> Fields;
+
+    const int* Slot(Modifier::Kind kind) const { return const_cast<ModifierValues*>(this)->Slot(kind); }
+    int* Slot(Modifier::Kind kind) {
+        const auto index = static_cast<std::size_t>(kind);
+        return index - 1 < Fields.size() - 1 ? &(this->*Fields[index]) : nullptr;
+    }
+    static int Stray(Modifier::Kind kind, bool reading);
 };
+
+inline constexpr std::array<int ModifierValues::*, static_cast<std::size_t>(Modifier::Kind::Count)>
+    ModifierValues::Fields{nullptr,
+                           &ModifierValues::Shield,
+                           &ModifierValues::Strength,
+                           &ModifierValues::Regen,
+                           &ModifierValues::Fatigue,
+                           &ModifierValues::Exposed,
+                           &ModifierValues::Weakness,
+                           &ModifierValues::Poison,
+                           &ModifierValues::Embers,
+                           &ModifierValues::Custom1,
+                           &ModifierValues::Custom2,
+                           &ModifierValues::Custom3,
+                           &ModifierValues::Custom4,
+                           &ModifierValues::Custom5,
+                           &ModifierValues::Custom6,
+                           &ModifierValues::Custom7,
+                           &ModifierValues::Custom8,
+                           &ModifierValues::Custom9,
+                           &ModifierValues::Custom10,
+                           &ModifierValues::Custom11,
+                           &ModifierValues::DamageTaken};
 
 namespace ModifierSystem {
 

@@ -104,8 +104,8 @@ void SetModifierCommand::BeginEffects(PresenterManagers& presenters) {
     }
 }
 
-void SetModifierCommand::RunImmediate(BattleState& state, CommandContext& ctx, Kind mod, int value, Pawn& pawn,
-                                      IGameCommand& parentCommand, Pawn* source) {
+void SetModifierCommand::Write(BattleState& state, CommandContext& ctx, Kind mod, int value, Pawn& pawn,
+                               IGameCommand& parentCommand, Pawn* source) {
     if (mod == Kind::Fatigue) {
         value = std::max(0, value);
     }

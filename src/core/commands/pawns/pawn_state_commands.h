@@ -51,12 +51,21 @@ public:
     /// The one place where a stack is written. A death by fatigue waits for `parentCommand` and is credited to
     /// `source`, which may be null.
     static void RunImmediate(BattleState& state, CommandContext& ctx, Modifier::Kind mod, int value, Pawn& pawn,
-                             IGameCommand& parentCommand, Pawn* source);
+                             IGameCommand& parentCommand, Pawn* source) {
+        // Every blow spends the striker's strength and weakness, which it seldom has: nothing to write then.
+        if (value != 0 || pawn.GetModifierStacks(mod) != 0) {
+            Write(state, ctx, mod, value, pawn, parentCommand, source);
+        }
+    }
 
 protected:
     Pawn& _pawn;
     Modifier::Kind _mod;
     int _resultStacks;
+
+private:
+    static void Write(BattleState& state, CommandContext& ctx, Modifier::Kind mod, int value, Pawn& pawn,
+                      IGameCommand& parentCommand, Pawn* source);
 };
 
 /// The stacks gained first cancel those of the opposite modifier; only the rest is added.

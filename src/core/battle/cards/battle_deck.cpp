@@ -118,7 +118,7 @@ void BattleDeck::ReuseDiscardPile() {
 
 void BattleDeck::Mulligan(std::span<const bool> selected, Random& random) {
     // The returned cards stay out until every replacement is drawn, so none comes straight back.
-    PerCard<Position> returned;
+    PerCard<int> returned;
     for (int slot = 0; slot < std::min(Count(selected), MaxCardsOnHand); ++slot) {
         // An empty slot and a card from outside the deck have no place to go back to; with nothing left to draw,
         // the card would leave the hand for nothing.

@@ -29,8 +29,6 @@ public:
 
     template <class T>
     using PerCard = BlockVector<T, 40>;
-    /// A deck position in the lists of positions: short, so that a copy moves each list's room whole.
-    using Position = std::int16_t;
     using HandSlots = std::array<CardPtr, MaxCardsOnHand>;
 
     struct DrawResult {
@@ -53,8 +51,8 @@ public:
     PerCard<CardState> CardStates;
     PerCard<CardFlags> CardsFlags;
     /// The last entry is drawn next.
-    PerCard<Position> DrawOrder;
-    PerCard<Position> DiscardPile;
+    PerCard<int> DrawOrder;
+    PerCard<int> DiscardPile;
     bool CanDiscardThisTurn = false;
     PlayerFlags Flags = PlayerFlags::None;
     /// The discard pile never comes back.

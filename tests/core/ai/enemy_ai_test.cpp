@@ -18,6 +18,7 @@
 #include <bit>
 #include <cmath>
 #include <functional>
+#include <span>
 #include <thread>
 
 namespace veyrun {
@@ -47,6 +48,24 @@ protected:
     }
 
     float Score() const { return EvaluateBoard(State, Config.Enemy.Params, TurnGoals::Create(State, Config.Enemy)); }
+
+    using Change = std::pair<const char*, std::function<void()>>;
+
+    /// Makes each change in turn and scores the board with the evaluator that keeps its terms from board to board and
+    /// with a fresh one: the two agree to the bit. Where each change moves the score, a term kept where it should not
+    /// be shows.
+    void ExpectKeptTermsFollow(const BoardEvaluator& evaluate, std::span<const Change> changes, bool eachMoves) {
+        float before = evaluate(State);
+        for (const auto& [change, apply] : changes) {
+            apply();
+            const float fresh = Score();
+            if (eachMoves) {
+                EXPECT_NE(fresh, before) << change;
+            }
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(evaluate(State)), std::bit_cast<std::uint32_t>(fresh)) << change;
+            before = fresh;
+        }
+    }
 
     Pawn& PlaceRootedHero(HexCoords hex) {
         Pawn& hero = PlaceHero(Two, hex);
@@ -174,9 +193,8 @@ TEST_F(EnemyAI, AKeptTermFollowsWhatChangesBesideAPawnAtTheEdgeOfAnOddBoard) {
     Place(Db.Soldier, One, {4, 2});
     Pawn& stepping = Place(Db.Soldier, One, {1, 3});
     const BoardEvaluator evaluate(Config.Enemy.Params, TurnGoals::Create(State, Config.Enemy));
-    evaluate(State);
 
-    const std::pair<const char*, std::function<void()>> changes[] = {
+    const Change changes[] = {
         {"an enemy steps beside it, off the hexagon",
          [&] {
              stepping.Move({7, 1}, Dir5);
@@ -187,11 +205,7 @@ TEST_F(EnemyAI, AKeptTermFollowsWhatChangesBesideAPawnAtTheEdgeOfAnOddBoard) {
          }},
         {"its neighbour becomes a part that no body answers for", [&] { friendBeside.SetFlag(PawnFlags::BossProxy); }},
     };
-    for (const auto& [change, apply] : changes) {
-        apply();
-        const float fresh = EvaluateBoard(State, Config.Enemy.Params, TurnGoals::Create(State, Config.Enemy));
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(evaluate(State)), std::bit_cast<std::uint32_t>(fresh)) << change;
-    }
+    ExpectKeptTermsFollow(evaluate, changes, false);
 }
 
 // An open flank costs more with an enemy within a step of it, wherever on the grid that enemy stands: one past the
@@ -296,9 +310,8 @@ TEST_F(EnemyAI, KeptTermsFollowTheEnemiesAheadAndTheBoardsThatAPawnWasPassedOver
     Place(Db.Soldier, One, {6, 0}, Dir5);
     const int attack = watcher.Attack;
     const BoardEvaluator evaluate(Config.Enemy.Params, TurnGoals::Create(State, Config.Enemy));
-    evaluate(State);
 
-    const std::pair<const char*, std::function<void()>> changes[] = {
+    const Change changes[] = {
         {"an enemy steps into the wedge ahead",
          [&] {
              walker.Move({5, 3}, Dir6);
@@ -319,11 +332,7 @@ TEST_F(EnemyAI, KeptTermsFollowTheEnemiesAheadAndTheBoardsThatAPawnWasPassedOver
              hero.Move({4, 5}, Dir6);
          }},
     };
-    for (const auto& [change, apply] : changes) {
-        apply();
-        const float fresh = EvaluateBoard(State, Config.Enemy.Params, TurnGoals::Create(State, Config.Enemy));
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(evaluate(State)), std::bit_cast<std::uint32_t>(fresh)) << change;
-    }
+    ExpectKeptTermsFollow(evaluate, changes, false);
 }
 
 // A pawn's whole worth is kept while it stands and reads as it did: it follows what changes in the pawn itself where
@@ -336,9 +345,8 @@ TEST_F(EnemyAI, AKeptWorthFollowsThePawnItselfAndTheThreatsOnIt) {
     const KeywordId steady = Db.AddKeyword("steady");
     Db.Edit(steady).AIBonus = 0.5f;
     const BoardEvaluator evaluate(Config.Enemy.Params, TurnGoals::Create(State, Config.Enemy));
-    float before = evaluate(State);
 
-    const std::pair<const char*, std::function<void()>> changes[] = {
+    const Change changes[] = {
         {"it is wounded", [&] { holder.Health -= 1; }},
         {"it is poisoned", [&] { holder.ModifierStacks.Poison = 2; }},
         {"it struck this turn", [&] { holder.HasAttackedFor = 2; }},
@@ -346,13 +354,7 @@ TEST_F(EnemyAI, AKeptWorthFollowsThePawnItselfAndTheThreatsOnIt) {
         {"the shooter behind it can now kill it", [&] { shooter.Attack += 2; }},
         {"it is rooted", [&] { holder.SetFlag(PawnFlags::Immobile); }},
     };
-    for (const auto& [change, apply] : changes) {
-        apply();
-        const float fresh = EvaluateBoard(State, Config.Enemy.Params, TurnGoals::Create(State, Config.Enemy));
-        EXPECT_NE(fresh, before) << change;
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(evaluate(State)), std::bit_cast<std::uint32_t>(fresh)) << change;
-        before = fresh;
-    }
+    ExpectKeptTermsFollow(evaluate, changes, true);
 }
 
 // A melee pawn's walk to its nearest enemy, and each kill goal's hunt, are kept while nothing opens or closes within
@@ -371,9 +373,8 @@ TEST_F(EnemyAI, KeptWalksFollowWhatOpensOrClosesWithinTheirReach) {
     Pawn& guard = Place(Db.Soldier, One, {4, 3}, Dir6);
     Pawn& stray = Place(Db.Dummy, PlayerId::Neutral, {3, 0});
     const BoardEvaluator evaluate(Config.Enemy.Params, TurnGoals::Create(State, Config.Enemy));
-    float before = evaluate(State);
 
-    const std::pair<const char*, std::function<void()>> changes[] = {
+    const Change changes[] = {
         {"a pawn steps into the way",
          [&] {
              stray.Move({2, 3}, Dir1);
@@ -393,13 +394,7 @@ TEST_F(EnemyAI, KeptWalksFollowWhatOpensOrClosesWithinTheirReach) {
              State.BoardManager.Walkable.Clear(HexCoords{2, 3});
          }},
     };
-    for (const auto& [change, apply] : changes) {
-        apply();
-        const float fresh = EvaluateBoard(State, Config.Enemy.Params, TurnGoals::Create(State, Config.Enemy));
-        EXPECT_NE(fresh, before) << change;
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(evaluate(State)), std::bit_cast<std::uint32_t>(fresh)) << change;
-        before = fresh;
-    }
+    ExpectKeptTermsFollow(evaluate, changes, true);
 }
 
 TEST_F(EnemyAI, ADuelScoresAsTheSumOfItsTerms) {

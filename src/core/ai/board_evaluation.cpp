@@ -60,9 +60,9 @@ public:
             _answeredBy[static_cast<std::size_t>(answer->Owner)].Set(hex);
             if (answer->HasFlagAny(PawnFlags::BlocksAllLoS)) _blocking.Set(hex);
         }
-        const BitBoard anyone = _answeredBy[0] | _answeredBy[1] | _answeredBy[2];
+        _anyone = _answeredBy[0] | _answeredBy[1] | _answeredBy[2];
         for (std::size_t side = 0; side < PlayerCount; ++side)
-            _others[side] = anyone & ~_answeredBy[side];
+            _others[side] = _anyone & ~_answeredBy[side];
     }
 
     /// As `PawnsManager::TryGetPawn`; only the hexes that some pawn stands on can answer.
@@ -70,6 +70,8 @@ public:
     /// As `PawnsManager::GetPawn`: the first pawn on the hex that is not hidden.
     const Pawn* ShownAt(HexCoords hex) const { return _shownSet[hex] ? _shown[Board::CoordsToIdx(hex)] : nullptr; }
     BitBoard AnsweredBy(PlayerId side) const { return _answeredBy[static_cast<std::size_t>(side)]; }
+    /// The hexes on which some pawn answers.
+    BitBoard Anyone() const { return _anyone; }
     /// The hexes on which a pawn of another side answers.
     BitBoard AnsweredByOthersThan(PlayerId side) const { return _others[static_cast<std::size_t>(side)]; }
     BitBoard Blocking() const { return _blocking; }
@@ -84,6 +86,7 @@ private:
     std::array<const Pawn*, Board::MaxCells> _shown;
     std::array<BitBoard, PlayerCount> _answeredBy;
     std::array<BitBoard, PlayerCount> _others;
+    BitBoard _anyone;
     BitBoard _blocking;
     BitBoard _blockers;
 };
@@ -102,17 +105,19 @@ public:
             const PawnHandleList& handles = state.GetPlayer(side).Pawns;
             entry.Pawns.resize(handles.size(), boost::container::default_init);
             Pawn** listed = entry.Pawns.data();
-            Onlooker* onlooker = nullptr;
-            if (standing) {
-                standing->Onlookers[idx].resize(handles.size(), boost::container::default_init);
-                onlooker = standing->Onlookers[idx].data();
-            }
+            // The board's own list, where one is kept for the next board to compare with.
+            entry.Onlookers = standing ? &standing->Onlookers[idx] : &entry.OwnOnlookers;
+            entry.Onlookers->resize(handles.size(), boost::container::default_init);
+            Onlooker* onlooker = entry.Onlookers->data();
             for (const PawnHandle handle : handles) {
                 Pawn* pawn = state.FindPawn(handle.Id);
                 *listed++ = pawn;
                 entry.Hexes.Set(pawn->Coordinates);
+                const bool onGrid = Board::CoordsValid(pawn->Coordinates);
+                entry.OffGrid |= !onGrid;
                 if (side == hunting && !pawn->TempWasShooter()) _hunters.Set(pawn->Coordinates);
-                if (onlooker) *onlooker++ = {handle.Id, pawn->Coordinates, pawn->Attack, pawn->IsHero};
+                *onlooker++ = {handle.Id, pawn->Coordinates, pawn->Attack, pawn->IsHero,
+                               onGrid ? Board::CoordsToIdx(pawn->Coordinates) : Onlooker::OffGrid};
             }
             _occupied.Set(entry.Hexes);
             if (!standing) continue;
@@ -136,10 +141,15 @@ public:
         _memo->Begin();
     }
 
+    /// A side's onlookers may point into the gathering itself.
+    Positions(const Positions&) = delete;
+    Positions& operator=(const Positions&) = delete;
+
     /// Every pawn in play, in the order of every scan.
     const PawnList& Everyone() const { return _everyone; }
     const PawnList& PawnsOf(PlayerId side) const { return _sides[static_cast<std::size_t>(side)].Pawns; }
     BitBoard HexesOf(PlayerId side) const { return _sides[static_cast<std::size_t>(side)].Hexes; }
+    bool OffGrid(PlayerId side) const { return _sides[static_cast<std::size_t>(side)].OffGrid; }
     BitBoard Occupied() const { return _occupied; }
     const Occupants& Answers() const { return _occupants; }
     /// The walkable hexes that nobody stands on.
@@ -187,7 +197,7 @@ public:
     bool FacingHolds(const Pawn& pawn) const {
         PawnTermMemo::Entry<Facing>& entry = _memo->Facings[static_cast<std::size_t>(pawn.Handle.Id)];
         if (!_memo->CheckedLast(entry.Board) || pawn.HasFlagAny(PawnFlags::BossBody)) return false;
-        assert(entry.Place == PawnPlace(pawn));
+        assert(entry.Place == PawnPlace(pawn, FacingReads));
         const BoardChanges& changes = _memo->Latest();
         const auto enemy = static_cast<std::size_t>(GetEnemy(pawn.Owner));
         if (changes.Ground || changes.Standing.Compare(entry.Value.Near) ||
@@ -201,6 +211,11 @@ private:
     struct Side {
         PawnList Pawns;
         BitBoard Hexes;
+        /// Whether one of them stands off the grid, where no hex set holds it.
+        bool OffGrid = false;
+        /// The same pawns as the enemies ahead of another read them.
+        OnlookerList* Onlookers = nullptr;
+        OnlookerList OwnOnlookers;
     };
 
     /// A shooter's targets along its lines of sight, as `Pawn::GetAvailableTargets` finds them. A line ends short of
@@ -234,7 +249,7 @@ private:
     float RecallFacing(const Pawn& pawn) const {
         PawnTermMemo::Entry<Facing>& entry = _memo->Facings[static_cast<std::size_t>(pawn.Handle.Id)];
         Facing& kept = entry.Value;
-        const PawnPlace place(pawn);
+        const PawnPlace place(pawn, FacingReads);
         const auto enemy = static_cast<std::size_t>(GetEnemy(pawn.Owner));
         const bool placed = entry.Place == place;
         // A boss's body answers for its parts, wherever they stand.
@@ -259,10 +274,37 @@ private:
         return kept.Exposure + kept.Ahead / 100;
     }
 
-    /// What each neighbouring hex could do to the pawn; those at its back weigh more.
+    /// What each neighbouring hex could do to the pawn; those at its back weigh more. Read from the board's sets, a
+    /// bit for each neighbour, where the tables tell the pawn's back.
     float Exposure(const Pawn& pawn) const {
-        const PlayerId enemy = GetEnemy(pawn.Owner);
         const std::optional<BitBoard> answered = AnsweredFrom(pawn);
+        if (!answered) return ExposureByHex(pawn, answered);
+        const PlayerId enemy = GetEnemy(pawn.Owner);
+        const std::uint64_t walkable = _state.BoardManager.Walkable.Bits();
+        // A neighbour is a pawn where one that answers for the hex stands on it.
+        const std::uint64_t standing = (_occupied & _occupants.Anyone()).Bits();
+        const std::uint64_t foes = (_occupied & _occupants.AnsweredBy(enemy)).Bits();
+        const BitBoard enemyHexes = HexesOf(enemy);
+        float exposure = 0;
+        for (const std::int8_t cell : NeighbourCells[Board::CoordsToIdx(pawn.Coordinates)]) {
+            if (cell < 0 || (walkable >> cell & 1) == 0) continue;
+            const bool back = !(*answered)[cell];
+            const int enemiesNear = standing >> cell & 1 ? 0 : (OneStepOnGrid[cell] & enemyHexes).Count();
+            if (foes >> cell & 1)
+                exposure -= back ? 3 : 0.5f;
+            else if (enemiesNear > 0)
+                exposure -= back ? 1 + 0.1f * static_cast<float>(enemiesNear) : 0.5f;
+            else
+                exposure -= back ? 0.2f : 0.1f;
+        }
+        assert(std::bit_cast<std::uint32_t>(exposure) == std::bit_cast<std::uint32_t>(ExposureByHex(pawn, answered)) &&
+               "the board's sets tell the neighbours otherwise");
+        return exposure;
+    }
+
+    /// The exposure asked hex by hex, wherever the pawn stands and whatever it is.
+    float ExposureByHex(const Pawn& pawn, std::optional<BitBoard> answered) const {
+        const PlayerId enemy = GetEnemy(pawn.Owner);
         float exposure = 0;
         for (const HexCoords offset : DirectionOffsets) {
             const HexCoords hex = pawn.Coordinates + offset;
@@ -280,8 +322,36 @@ private:
         return exposure;
     }
 
+    /// The enemies in the wedge ahead of the pawn, the stronger and the nearer the more, and the hero that it faces.
     float EnemiesAhead(const Pawn& pawn) const {
-        constexpr float FacingHero = 10;
+        if (!Board::CoordsValid(pawn.Coordinates) || !IsValid(pawn.Direction)) return EnemiesAheadByHex(pawn);
+        const auto facing = static_cast<std::size_t>(pawn.Direction);
+        const std::size_t cell = Board::CoordsToIdx(pawn.Coordinates);
+        const PlayerId enemy = GetEnemy(pawn.Owner);
+        const BitBoard seen = Facings.Ahead[facing][cell];
+        // An enemy off the grid is asked for as it stands; one on it counts only where the tables say it may.
+        if (!seen.Compare(HexesOf(enemy)) && !OffGrid(enemy)) return 0;
+        const std::uint64_t wedge = Facings.Wedge[facing][cell].Bits(), pointed = Facings.Pointed[facing][cell].Bits();
+        const std::array<std::uint8_t, Board::MaxCells>& distances = CellDistances[cell];
+        float ahead = 0;
+        for (const Onlooker& foe : *_sides[static_cast<std::size_t>(enemy)].Onlookers) {
+            const bool onGrid = foe.Cell != Onlooker::OffGrid;
+            if (onGrid && !seen[foe.Cell]) continue;
+            if (onGrid ? (wedge >> foe.Cell & 1) != 0 : MatchDirection(pawn.Coordinates, foe.Hex, pawn.Direction).first)
+                ahead += static_cast<float>(foe.Attack) /
+                         static_cast<float>(onGrid ? distances[foe.Cell] : Distance(pawn.Coordinates, foe.Hex));
+            if (foe.IsHero && (onGrid ? (pointed >> foe.Cell & 1) != 0
+                                      : GetEDirectionBetweenCoordinates(pawn.Coordinates, foe.Hex) == pawn.Direction))
+                ahead += FacingHero;
+        }
+        assert(std::bit_cast<std::uint32_t>(ahead) == std::bit_cast<std::uint32_t>(EnemiesAheadByHex(pawn)) &&
+               "the facing tables tell the enemies ahead otherwise");
+        return ahead;
+    }
+
+    static constexpr float FacingHero = 10;
+
+    float EnemiesAheadByHex(const Pawn& pawn) const {
         // The wedge of `MatchDirection`, from a table while both hexes lie on the grid.
         const bool onGrid = Board::CoordsValid(pawn.Coordinates) && IsValid(pawn.Direction);
         const BitBoard wedge =
@@ -496,7 +566,7 @@ private:
         if (!_memo->CheckedLast(walk.Board) || changes.Open.Compare(walk.Value.Reads) ||
             changes.SideHexes[enemy].Compare(walk.Value.Reads))
             return false;
-        assert(walk.Place == PawnPlace(pawn));
+        assert(walk.Place == PawnPlace(pawn, WalkReads));
         _memo->Checked(walk.Board);
         return true;
     }
@@ -657,7 +727,7 @@ private:
                     Compute compute) const {
         const auto side = static_cast<std::size_t>(enemy);
         return _memo->Recall(
-            entries, walker, PawnPlace(walker),
+            entries, walker, PawnPlace(walker, WalkReads),
             [&](const BoardChanges& changes, const Walk& kept) {
                 return changes.Open.Compare(kept.Reads) || changes.SideHexes[side].Compare(kept.Reads);
             },
@@ -668,7 +738,7 @@ private:
     template <class Compute>
     Walk RecallHunt(const Pawn& goal, Compute compute) const {
         return _memo->Recall(
-            _memo->Hunts, goal, PawnPlace(goal),
+            _memo->Hunts, goal, PawnPlace(goal, WalkReads),
             [&](const BoardChanges& changes, const Walk& kept) {
                 return changes.Passing.Compare(kept.Reads) || changes.Hunters.Compare(kept.Reads);
             },

@@ -11,6 +11,7 @@
 #include <array>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <utility>
@@ -126,6 +127,26 @@ inline constexpr auto OneStepOnGrid = [] {
     return cells;
 }();
 
+/// For each cell of the grid, the cell of its neighbour each way in `DirectionOffsets` order, or -1 off the grid.
+inline constexpr auto NeighbourCells = [] {
+    std::array<std::array<std::int8_t, DirectionOffsets.size()>, Board::MaxCells> cells{};
+    for (int cell = 0; cell < Board::MaxCells; ++cell)
+        for (std::size_t way = 0; way < DirectionOffsets.size(); ++way) {
+            const HexCoords hex = Board::IdxToCoords(cell) + DirectionOffsets[way];
+            cells[cell][way] = Board::CoordsValid(hex) ? static_cast<std::int8_t>(Board::CoordsToIdx(hex)) : -1;
+        }
+    return cells;
+}();
+
+/// The steps between any two cells of the grid on an empty board, as `Distance` counts them.
+inline constexpr auto CellDistances = [] {
+    std::array<std::array<std::uint8_t, Board::MaxCells>, Board::MaxCells> steps{};
+    for (int from = 0; from < Board::MaxCells; ++from)
+        for (int to = 0; to < Board::MaxCells; ++to)
+            steps[from][to] = static_cast<std::uint8_t>(Distance(Board::IdxToCoords(from), Board::IdxToCoords(to)));
+    return steps;
+}();
+
 /// Off the grid, what is near is not known, so all of it counts.
 inline BitBoard WithinOne(HexCoords hex) {
     return Board::CoordsValid(hex) ? Around[0][Board::CoordsToIdx(hex)] : Grid;
@@ -171,11 +192,12 @@ inline bool IsBackstab(const Pawn& defender, HexCoords from) {
     return IsBackstab(defender, from, AnsweredFrom(defender));
 }
 
-/// For each facing and cell, the cells in the wedge in front of it, and with them those that the facing points at
-/// most nearly, where a hero counts: the cells whose pawns can count as enemies ahead.
+/// For each facing and cell, the cells in the wedge in front of it, those that the facing points at most nearly,
+/// where a hero counts, and both together: the cells whose pawns can count as enemies ahead.
 struct FacingTables {
     using PerFacing = std::array<std::array<BitBoard, Board::MaxCells>, AllDirections.size()>;
     PerFacing Wedge{};
+    PerFacing Pointed{};
     PerFacing Ahead{};
 };
 inline const FacingTables Facings = [] {
@@ -186,8 +208,8 @@ inline const FacingTables Facings = [] {
                 const HexCoords source = Board::IdxToCoords(from), dest = Board::IdxToCoords(to);
                 const auto idx = static_cast<std::size_t>(facing);
                 if (MatchDirection(source, dest, facing).first) tables.Wedge[idx][from].Set(dest);
-                if (tables.Wedge[idx][from][dest] || GetEDirectionBetweenCoordinates(source, dest) == facing)
-                    tables.Ahead[idx][from].Set(dest);
+                if (GetEDirectionBetweenCoordinates(source, dest) == facing) tables.Pointed[idx][from].Set(dest);
+                if (tables.Wedge[idx][from][dest] || tables.Pointed[idx][from][dest]) tables.Ahead[idx][from].Set(dest);
             }
     return tables;
 }();

@@ -28,8 +28,12 @@ struct Onlooker {
     HexCoords Hex;
     int Attack = 0;
     bool IsHero = false;
+    /// The cell of `Hex`, or `OffGrid`.
+    std::uint8_t Cell = OffGrid;
     /// Filled, so that a list of them compares as bytes.
-    std::array<std::uint8_t, 3> Unused{};
+    std::array<std::uint8_t, 2> Unused{};
+
+    static constexpr std::uint8_t OffGrid = Board::MaxCells;
 
     bool operator==(const Onlooker&) const = default;
 };
@@ -136,16 +140,16 @@ private:
     InlineList<KeywordId, 12> _keywords;
 };
 
-/// Where a pawn stands and what it is: what each of its kept terms reads of the pawn itself. Asked three times for
-/// each pawn of each board, so it compares as three words.
+/// Where a pawn stands and what it is: what each of its kept terms reads of the pawn itself, its flags only as far
+/// as the term reads them. Asked three times for each pawn of each board, so it compares as three words.
 class PawnPlace {
 public:
     PawnPlace() = default;
-    explicit PawnPlace(const Pawn& pawn)
+    PawnPlace(const Pawn& pawn, PawnFlags reads)
         : _hex(std::bit_cast<std::uint64_t>(pawn.Coordinates)),
           _facing(static_cast<std::uint32_t>(pawn.Direction) | std::uint64_t{static_cast<std::uint8_t>(pawn.Owner)}
                                                                    << 32),
-          _flags(static_cast<std::uint64_t>(pawn.Flags)) {}
+          _flags(static_cast<std::uint64_t>(pawn.Flags & reads)) {}
 
     bool operator==(const PawnPlace& other) const {
         return ((_hex ^ other._hex) | (_facing ^ other._facing) | (_flags ^ other._flags)) == 0;
@@ -156,6 +160,13 @@ private:
     std::uint64_t _facing = 0;
     std::uint64_t _flags = 0;
 };
+
+/// The flags that a pawn's facing reads: whether it guards its back and whether it answers for a boss's parts. A
+/// pawn's blow and its move change others, which its facing and its walks do not read, so a pawn keeps them across
+/// the attacks that the search weighs from where it stands.
+inline constexpr PawnFlags FacingReads = PawnFlags::Vigilant | PawnFlags::BossBody;
+/// A walk reads only where the pawn stands.
+inline constexpr PawnFlags WalkReads = PawnFlags::None;
 
 /// What a board of the search has changed against the one scored before it.
 struct BoardChanges {

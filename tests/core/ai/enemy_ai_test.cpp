@@ -335,6 +335,27 @@ TEST_F(EnemyAI, KeptTermsFollowTheEnemiesAheadAndTheBoardsThatAPawnWasPassedOver
     ExpectKeptTermsFollow(evaluate, changes, false);
 }
 
+// A pawn's facing is kept across what changes in its own flags but those that the facing reads: it strikes from where
+// it stands and keeps it, it turns vigilant and its flank is covered. It follows an enemy ahead that leaves the board.
+TEST_F(EnemyAI, AKeptFacingFollowsTheFlagsThatItReadsAndAnEnemyThatLeavesTheBoard) {
+    Pawn& guard = Place(Db.Soldier, Two, {3, 3}, Dir3);
+    Place(Db.Soldier, One, {2, 4}, Dir2);
+    Pawn& ahead = Place(Db.Soldier, One, {5, 3}, Dir6);
+    const BoardEvaluator evaluate(Config.Enemy.Params, TurnGoals::Create(State, Config.Enemy));
+
+    const Change changes[] = {
+        {"it strikes from where it stands",
+         [&] {
+             guard.ClearFlag(PawnFlags::HasAttackAvailable);
+             guard.SetFlag(PawnFlags::CantMoveThisTurn);
+         }},
+        {"it turns vigilant, which covers the enemy at its back", [&] { guard.SetFlag(PawnFlags::Vigilant); }},
+        {"the enemy ahead leaves the board", [&] { ahead.Move(OffBoard, Dir6); }},
+        {"it is no longer vigilant", [&] { guard.ClearFlag(PawnFlags::Vigilant); }},
+    };
+    ExpectKeptTermsFollow(evaluate, changes, false);
+}
+
 // A pawn's whole worth is kept while it stands and reads as it did: it follows what changes in the pawn itself where
 // it stands, and a threat on it from farther off than its flanks and the wedge ahead of it reach. Each change moves
 // the score, so a worth that was kept where it should not be shows.

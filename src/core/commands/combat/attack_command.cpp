@@ -49,14 +49,14 @@ DamageInstance Strike(BattleState& state, CommandContext& ctx, Pawn& striker, Pa
     return hit;
 }
 
-/// Appends the hits of the defender's answer and returns their value before triggers.
-int StrikeBack(BattleState& state, CommandContext& ctx, Pawn& defender, Pawn& attacker, DamageBatch& hits) {
+/// Adds the hits of the defender's answer and returns their value before triggers.
+int StrikeBack(BattleState& state, CommandContext& ctx, Pawn& defender, Pawn& attacker, ApplyDamageBatchCommand& hits) {
     const PawnList targets =
         defender.HasFlagAny(AnyCleave) ? Sweep(state, defender, attacker, nullptr) : PawnList{&attacker};
     const int value = defender.EffectiveAttack();
     for (Pawn* target : targets) {
-        hits.push_back(Strike(state, ctx, defender, *target, value, DamageFlags::Counterattack | DamageFlags::Attack,
-                              target == &attacker));
+        hits.Add(Strike(state, ctx, defender, *target, value, DamageFlags::Counterattack | DamageFlags::Attack,
+                        target == &attacker));
     }
     return value;
 }
@@ -85,11 +85,12 @@ void AttackCommand::Execute(BattleState& state, CommandContext& ctx) {
 
     const DamageFlags mainFlags = answered ? DamageFlags::Attack : DamageFlags::Attack | DamageFlags::TriggerOutsmart;
     const DamageInstance mainHit = Strike(state, ctx, _attacker, defender, value, mainFlags, _isOrder);
-    DamageBatch hits{mainHit};
+    // Hits that land together go in one batch, filled where it stands.
+    std::unique_ptr<ApplyDamageBatchCommand> batch =
+        answered || !_cleaveTargets.empty() ? MakeCommand<ApplyDamageBatchCommand>(mainHit) : nullptr;
     int dealt = mainHit.Value;
     for (Pawn* target : _cleaveTargets) {
-        DamageInstance& hit =
-            hits.emplace_back(Strike(state, ctx, _attacker, *target, value, DamageFlags::Attack, false));
+        DamageInstance& hit = batch->Add(Strike(state, ctx, _attacker, *target, value, DamageFlags::Attack, false));
         hit.SetFlag(DamageFlags::TriggerOutsmart);
         dealt += hit.Value;
     }
@@ -102,11 +103,10 @@ void AttackCommand::Execute(BattleState& state, CommandContext& ctx) {
     // A defender killed by the blow still strikes back, so both hits go in one batch.
     int counterValue = 0;
     if (answered) {
-        counterValue = StrikeBack(state, ctx, defender, _attacker, hits);
+        counterValue = StrikeBack(state, ctx, defender, _attacker, *batch);
         SpendAttackModifiers(state, ctx, defender, _attacker, *this);
     }
-    CommandPtr damage = answered || hits.size() > 1 ? CommandPtr(MakeCommand<ApplyDamageBatchCommand>(std::move(hits)))
-                                                    : MakeCommand<ApplyDamageCommand>(mainHit);
+    CommandPtr damage = batch ? CommandPtr(std::move(batch)) : MakeCommand<ApplyDamageCommand>(mainHit);
     IGameCommand& damageCommand = *damage;
     ctx.ScheduleSimultanousAfterVisuals(std::move(damage), swing);
     if (answered) {

@@ -42,6 +42,11 @@ void ReturnCard(BattleDeck& deck, const Pawn& pawn) {
     }
 }
 
+/// Most hits come through every stage, so the batch is cut only where one did not.
+void DropFrom(DamageBatch& batch, std::size_t kept) {
+    if (kept < batch.size()) batch.erase(batch.begin() + static_cast<std::ptrdiff_t>(kept), batch.end());
+}
+
 void FreeEntombedPawn(BattleState& state, CommandContext& ctx, const Pawn& replacement) {
     auto& entombedPawns = state.PawnsManager.EntombedPawns;
     const auto entry = std::ranges::find(entombedPawns, replacement.Handle, &EntombedUnit::Replacement);
@@ -95,7 +100,7 @@ void ApplyDamageBatchCommand::Execute(BattleState& state, CommandContext& ctx) {
             _damageBatch[kept++] = hit;
         }
     }
-    _damageBatch.resize(kept);
+    DropFrom(_damageBatch, kept);
 
     // A counter-attack that deals nothing marks the hit before it, which has already moved to the front.
     DamageInstance noPreviousHit;
@@ -105,7 +110,7 @@ void ApplyDamageBatchCommand::Execute(BattleState& state, CommandContext& ctx) {
             _damageBatch[kept++] = hit;
         }
     }
-    _damageBatch.resize(kept);
+    DropFrom(_damageBatch, kept);
 
     for (const DamageInstance& hit : _damageBatch) {
         DamageSystem::ProcessDamage(state, ctx, hit);

@@ -44,6 +44,10 @@ class ApplyDamageBatchCommand final : public IGameCommand {
 public:
     explicit ApplyDamageBatchCommand(DamageBatch damageBatch, IGameCommand* waitWithKillOn = nullptr)
         : _damageBatch(std::move(damageBatch)), _waitWithKillOn(waitWithKillOn) {}
+    /// A batch that its maker fills in place with `Add`, before it executes.
+    explicit ApplyDamageBatchCommand(const DamageInstance& first) : _damageBatch{first}, _waitWithKillOn(nullptr) {}
+
+    DamageInstance& Add(const DamageInstance& hit) { return _damageBatch.emplace_back(hit); }
 
     void Execute(BattleState& state, CommandContext& ctx) override;
     void BeginEffects(PresenterManagers& presenters) override;

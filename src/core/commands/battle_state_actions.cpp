@@ -135,7 +135,8 @@ CommandList BattleStateActions::EndTurn() {
     CommandQueue& queue = _battleState.CommandQueue;
     if (_battleState.Unseen && queue.Idle()) {
         std::array<CommandPtr, 2> turn{MakeCommand<EndTurnCommand>(), MakeCommand<StartTurnCommand>()};
-        return queue.ExecuteUnshown(turn, EndAction, _battleState);
+        queue.ExecuteUnshown(turn, EndAction, _battleState);
+        return {};
     }
     queue.PushTransaction(MakeCommand<EndTurnCommand>());
     queue.PushTransaction(MakeCommand<StartTurnCommand>());
@@ -180,7 +181,8 @@ CommandList BattleStateActions::Run(CommandPtr action, const Pawn* undoReference
     }
     CommandQueue& queue = _battleState.CommandQueue;
     if (_battleState.Unseen && queue.Idle()) {
-        return queue.ExecuteUnshown({&action, 1}, EndAction, _battleState);
+        queue.ExecuteUnshown({&action, 1}, EndAction, _battleState);
+        return {};
     }
     queue.PushTransaction(std::move(action));
     queue.Push(MakeCommand<EndActionCommand>(/*clearUndo=*/false));

@@ -15,7 +15,8 @@ namespace veyrun {
 class Pawn;
 
 /// Each action executes at once and returns the executed list, which the caller may hand to the dispatcher. On the
-/// displayed state it first records an undo point and, for a human side, a line of the move log.
+/// displayed state it first records an undo point and, for a human side, a line of the move log. On a state that
+/// nobody shows or previews there is nothing to play, and the list is empty.
 ///
 /// Nothing is validated here: callers consult the legal targets beforehand.
 class BattleStateActions {

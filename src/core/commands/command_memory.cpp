@@ -1,6 +1,9 @@
 #include "core/commands/game_command.h"
 
 #include <array>
+#include <cstdint>
+#include <memory>
+#include <utility>
 
 namespace veyrun {
 namespace {
@@ -67,9 +70,56 @@ DroppedCommands::~DroppedCommands() {
                               (sizeClass + 1) * CommandGranule);
 }
 
+/// Enough for the commands of an attack or a turn's end many times over; a run that needs more takes the rest as
+/// any other.
+constexpr std::size_t RunRoomSize = 32 * 1024;
+
+/// Where the next command of an open room goes, and how far it may reach: `Limit` equals `Next` while no room is open.
+struct OpenRoom {
+    std::byte* Begin = nullptr;
+    std::byte* Next = nullptr;
+    std::byte* Limit = nullptr;
+
+    bool Holds(const void* memory) const {
+        return reinterpret_cast<std::uintptr_t>(memory) - reinterpret_cast<std::uintptr_t>(Begin) < RunRoomSize;
+    }
+};
+constinit thread_local OpenRoom room;
+constinit thread_local std::size_t made = 0;
+
+/// Gives the room back when the thread ends.
+struct RoomBlock {
+    std::unique_ptr<std::byte[]> Memory;
+    ~RoomBlock() { room = {}; }
+};
+thread_local RoomBlock roomBlock;
+
+std::size_t RoundedUp(std::size_t size) {
+    return (size + CommandGranule - 1) & ~(CommandGranule - 1);
+}
+
 } // namespace
 
+CommandMemory::RunRoom::RunRoom() {
+    if (KeepDroppedCommands && !room.Begin) {
+        roomBlock.Memory = std::make_unique_for_overwrite<std::byte[]>(RunRoomSize);
+        room.Begin = room.Next = room.Limit = roomBlock.Memory.get();
+    }
+    _next = room.Next;
+    _limit = std::exchange(room.Limit, room.Begin ? room.Begin + RunRoomSize : nullptr);
+}
+
+CommandMemory::RunRoom::~RunRoom() {
+    room.Next = _next;
+    room.Limit = _limit;
+}
+
 void* CommandMemory::Take(std::size_t size) {
+    ++made;
+    // A size of nothing wraps round and is never taken from the room.
+    const std::size_t rounded = RoundedUp(size);
+    if (rounded - 1 < static_cast<std::size_t>(room.Limit - room.Next))
+        return std::exchange(room.Next, room.Next + rounded);
     if (!DroppedCommands::Kept(size)) return ::operator new(size);
     if (!droppedCommandsGone)
         if (void* memory = droppedCommands.Take(size)) return memory;
@@ -77,9 +127,14 @@ void* CommandMemory::Take(std::size_t size) {
 }
 
 void CommandMemory::Drop(void* memory, std::size_t size) noexcept {
+    if (room.Holds(memory)) return;
     if (!DroppedCommands::Kept(size)) return ::operator delete(memory, size);
     if (droppedCommandsGone || !droppedCommands.Keep(memory, size))
         ::operator delete(memory, DroppedCommands::BlockSize(size));
+}
+
+std::size_t CommandMemory::Made() {
+    return made;
 }
 
 void* IGameCommand::operator new(std::size_t size) {

@@ -156,11 +156,21 @@ CommandList CommandQueue::Execute(BattleState& state) {
     return commands;
 }
 
-CommandList CommandQueue::ExecuteUnshown(std::span<CommandPtr> actions, void (*then)(BattleState&),
-                                         BattleState& state) {
+void CommandQueue::ExecuteUnshown(std::span<CommandPtr> actions, void (*then)(BattleState&), BattleState& state) {
+    // Nobody will play what this run executes, so its commands take the run's room and go with it.
+    const CommandMemory::RunRoom room;
+    // A command that throws may leave what the closing step pushed in the queue, in room that is about to be reused.
+    struct DropPending {
+        CommandQueue& Queue;
+        ~DropPending() {
+            if (Queue._pending.capacity() != 0) Queue._pending = CommandList();
+            if (Queue._pendingLast.capacity() != 0) Queue._pendingLast = CommandList();
+        }
+    } const dropPending{*this};
     CommandContext ctx(/*shown=*/false);
     // The outermost level, in which the transactions and the command behind them would stand.
     const RunawayGuard::Level outermost;
+    // The commands of a run may point at each other, so they all stay until its end.
     CommandList executed;
     for (CommandPtr& action : actions) {
         CommandList level = ListStartingWith(std::move(action));
@@ -179,7 +189,6 @@ CommandList CommandQueue::ExecuteUnshown(std::span<CommandPtr> actions, void (*t
         RunLevel(pushed, last, state, ctx);
         MoveToEnd(executed, pushed);
     }
-    return executed;
 }
 
 void CommandQueue::ExecuteCommands(CommandList& commands, CommandList& last, BattleState& state, CommandContext& ctx) {

@@ -189,9 +189,9 @@ public:
 
     /// For a state that nobody shows or previews, with an idle queue: runs each action as the nested level that a
     /// transaction of its own would run, then `then` where a command queued behind them would execute, and makes
-    /// neither the transactions nor that command. What `then` pushes runs after it, as it would. Returns the executed
-    /// commands without the structure that nobody will play.
-    CommandList ExecuteUnshown(std::span<CommandPtr> actions, void (*then)(BattleState&), BattleState& state);
+    /// neither the transactions nor that command. What `then` pushes runs after it, as it would. Nobody will play the
+    /// executed commands: they are made in room kept for such a run and gone once it returns.
+    void ExecuteUnshown(std::span<CommandPtr> actions, void (*then)(BattleState&), BattleState& state);
     /// Nothing is queued for the next run, and none is under way.
     bool Idle() const { return _pending.empty() && _pendingLast.empty() && _level.Commands == &_pending; }
 

@@ -66,6 +66,23 @@ concept ShownOnly = Command::ShownOnly;
 namespace CommandMemory {
 void* Take(std::size_t size);
 void Drop(void* memory, std::size_t size) noexcept;
+/// How many commands and lists this thread has made, for measuring what a run makes.
+std::size_t Made();
+
+/// While one lives, the commands and lists that this thread makes are laid one after the other in room that the thread
+/// keeps for a run that nobody shows, and dropping one gives nothing back: the room is all free again once the scope
+/// ends. Every command made in the scope must be gone by then, and none may leave the thread. Scopes may nest.
+class RunRoom {
+public:
+    RunRoom();
+    ~RunRoom();
+    RunRoom(const RunRoom&) = delete;
+    RunRoom& operator=(const RunRoom&) = delete;
+
+private:
+    std::byte* _next;
+    std::byte* _limit;
+};
 } // namespace CommandMemory
 
 /// Every run makes and drops its lists, so their storage is kept like that of the commands.

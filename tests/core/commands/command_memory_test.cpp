@@ -95,5 +95,49 @@ TEST(CommandMemory, ListsShareTheStoreWithoutOverlappingCommandsOrEachOther) {
     expectIntact(third, 100);
 }
 
+/// Commands made in a run's room, more than it holds, and in a run nested in it stay intact while they live, whether
+/// they were made before, during or after the nested run; commands made outside may be dropped meanwhile; and once
+/// the run is over, the next one is served from the same room.
+TEST(CommandMemory, ARunsRoomKeepsItsCommandsApartUntilItEnds) {
+    using Command = Filled<90>;
+    const auto make = [](std::vector<CommandPtr>& made, int value, int count) {
+        for (int i = 0; i < count; ++i)
+            made.push_back(MakeCommand<Command>(value));
+    };
+    const auto expectIntact = [](const std::vector<CommandPtr>& made, int value) {
+        for (const CommandPtr& command : made)
+            ASSERT_TRUE(static_cast<const Command&>(*command).HoldsOnly(value));
+    };
+
+    std::vector<CommandPtr> outside;
+    make(outside, 1, 50);
+    const IGameCommand* firstOfTheRun = nullptr;
+    {
+        const CommandMemory::RunRoom room;
+        std::vector<CommandPtr> before, after;
+        make(before, 2, 150);
+        firstOfTheRun = before.front().get();
+        {
+            const CommandMemory::RunRoom nested;
+            std::vector<CommandPtr> within;
+            make(within, 3, 300);
+            outside.resize(25);
+            expectIntact(before, 2);
+            expectIntact(within, 3);
+        }
+        make(after, 4, 150);
+        expectIntact(before, 2);
+        expectIntact(after, 4);
+    }
+    expectIntact(outside, 1);
+
+    const CommandMemory::RunRoom next;
+    const CommandPtr again = MakeCommand<Command>(6);
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    EXPECT_EQ(again.get(), firstOfTheRun);
+#endif
+    EXPECT_TRUE(static_cast<const Command&>(*again).HoldsOnly(6));
+}
+
 } // namespace
 } // namespace veyrun

@@ -133,19 +133,17 @@ TEST_F(Queue, ActionsThatNobodyShowsRunAsTheirTransactionsAndTheCommandBehindThe
                                                    copy->CommandQueue.Push(Make('b'));
                                                }),
                                           Make('d', [&](CommandContext& ctx) { ctx.Schedule(Make('e')); })};
-        CommandList executed;
         if (unseen) {
             ASSERT_TRUE(copy->CommandQueue.Idle());
-            executed = copy->CommandQueue.ExecuteUnshown(actions, closing, *copy);
+            copy->CommandQueue.ExecuteUnshown(actions, closing, *copy);
         } else {
             for (CommandPtr& action : actions)
                 copy->CommandQueue.PushTransaction(std::move(action));
             copy->CommandQueue.Push(Step([&](BattleState& state, CommandContext&) { closing(state); }));
-            executed = copy->CommandQueue.Execute(*copy);
+            EXPECT_EQ(copy->CommandQueue.Execute(*copy).size(), 6u);
         }
 
         EXPECT_EQ(Trace.Executed, "abcdefghi");
-        EXPECT_EQ(executed.size(), unseen ? 8u : 6u) << "unshown, the levels' commands stand in one list";
         EXPECT_TRUE(copy->CommandQueue.Idle());
     }
 }

@@ -15,20 +15,8 @@
 namespace veyrun {
 namespace {
 
-std::size_t CountCommands(const CommandList& list) {
-    std::size_t count = 0;
-    for (const CommandPtr& command : list) {
-        ++count;
-        if (const TransactionCommand* transaction = command->AsTransaction()) {
-            count += CountCommands(transaction->Commands);
-        } else if (const auto* group = dynamic_cast<const SimultaneousCommandGroup*>(command.get())) {
-            count += CountCommands(group->Commands);
-        }
-    }
-    return count;
-}
-
-/// What a few rounds of random actions on both sides leave after each action, and how many commands they made.
+/// What a few rounds of random actions on both sides leave after each action, and how many commands and lists they
+/// made.
 struct Brawl {
     std::vector<std::string> States;
     std::size_t Commands = 0;
@@ -47,10 +35,14 @@ Brawl PlayBrawl(std::string_view setUp, bool unseen) {
             const GeneratedMoves legal = MoveGeneration::GeneratePossibleMoves(state);
             const MoveList& moves = legal.Attacks.empty() ? legal.Moves : legal.Attacks;
             if (moves.empty()) break;
-            brawl.Commands += CountCommands(RngHelpers::Select(state.Rand, moves).Execute(state));
+            const std::size_t before = CommandMemory::Made();
+            RngHelpers::Select(state.Rand, moves).Execute(state);
+            brawl.Commands += CommandMemory::Made() - before;
             brawl.States.push_back(DescribeState(state));
         }
-        brawl.Commands += CountCommands(state.Actions().EndTurn());
+        const std::size_t before = CommandMemory::Made();
+        state.Actions().EndTurn();
+        brawl.Commands += CommandMemory::Made() - before;
         brawl.States.push_back(DescribeState(state));
     }
     return brawl;
@@ -85,7 +77,7 @@ TEST(UnseenState, EveryTriggeredScriptPlaysOutTheSameWhetherOrNotTheBattleIsShow
         shownCommands += shown.Commands;
         unseenCommands += unseen.Commands;
     }
-    // The stat bars, swings and buff refreshes are the bulk of what a shown run makes.
+    // The stat bars, swings, buff refreshes and the structure that plays them are the bulk of what a shown run makes.
     EXPECT_LT(unseenCommands, shownCommands * 3 / 4);
 }
 

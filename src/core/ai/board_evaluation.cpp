@@ -112,12 +112,13 @@ public:
             for (const PawnHandle handle : handles) {
                 Pawn* pawn = state.FindPawn(handle.Id);
                 *listed++ = pawn;
-                entry.Hexes.Set(pawn->Coordinates);
                 const bool onGrid = Board::CoordsValid(pawn->Coordinates);
+                const std::uint8_t cell = onGrid ? Board::CoordsToIdx(pawn->Coordinates) : Onlooker::OffGrid;
+                const BitBoard hex(onGrid ? std::uint64_t{1} << cell : 0);
+                entry.Hexes.Set(hex);
                 entry.OffGrid |= !onGrid;
-                if (side == hunting && !pawn->TempWasShooter()) _hunters.Set(pawn->Coordinates);
-                *onlooker++ = {handle.Id, pawn->Coordinates, pawn->Attack, pawn->IsHero,
-                               onGrid ? Board::CoordsToIdx(pawn->Coordinates) : Onlooker::OffGrid};
+                if (side == hunting && !pawn->TempWasShooter()) _hunters.Set(hex);
+                *onlooker++ = {handle.Id, pawn->Coordinates, pawn->Attack, pawn->IsHero, cell};
             }
             _occupied.Set(entry.Hexes);
             if (!standing) continue;
@@ -390,13 +391,28 @@ public:
     Threats(const BattleState& state, const Positions& positions, PlayerId side) : _entries(state.NextPawnId()) {
         boost::container::small_vector<Attacker, 12> attackers;
         TargetBuffer targets;
+        // A pawn that does not shoot strikes only beside it, so one on the grid that no pawn of another side stands
+        // beside has no target; most pawns of a board are such.
+        std::array<BitBoard, PlayerCount> beside;
+        for (std::size_t owner = 0; owner < PlayerCount; ++owner) {
+            beside[owner] = positions.Answers().AnsweredByOthersThan(static_cast<PlayerId>(owner));
+            beside[owner].Expand(Grid);
+        }
         for (const Pawn* pawn : positions.Everyone()) {
+            if (!pawn->IsShooter() && Board::CoordsValid(pawn->Coordinates) &&
+                !beside[static_cast<std::size_t>(pawn->Owner)][pawn->Coordinates]) {
+                assert(pawn->GetAvailableTargets().empty() && "a pawn strikes past its neighbours");
+                continue;
+            }
             if (pawn->Owner == side && !pawn->CanAttack()) continue;
             const std::size_t first = targets.size();
             positions.AvailableTargets(*pawn, targets);
-            const Attacker attacker{pawn, first, targets.size() - first, pawn->EffectiveAttack()};
-            if (attacker.Count > 0)
-                attackers.insert(std::ranges::upper_bound(attackers, attacker, ChoosesBefore), attacker);
+            if (targets.size() == first) continue;
+            // Placed after every one that does not choose after it, as a stable sort would; the few attackers of a
+            // board are moved along in place.
+            attackers.push_back({pawn, first, targets.size() - first, pawn->EffectiveAttack()});
+            for (std::size_t at = attackers.size() - 1; at > 0 && ChoosesBefore(attackers[at], attackers[at - 1]); --at)
+                std::swap(attackers[at], attackers[at - 1]);
         }
         for (const Attacker& attacker : attackers)
             Assign(positions.Answers(), attacker, std::span(targets.data() + attacker.First, attacker.Count));

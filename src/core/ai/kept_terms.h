@@ -67,20 +67,22 @@ struct ThreatShare {
 };
 static_assert(std::has_unique_object_representations_v<ThreatShare>);
 
-/// Whether the `Size` bytes at `a` and at `b` are the same, a word at a time; the last word may overlap the one
-/// before it.
+/// Whether the `Size` bytes at `a` and at `b` are the same, a word at a time and without a loop, as every kept pawn
+/// of every board asks; the last word may overlap the one before it.
 template <std::size_t Size>
 bool SameBytes(const std::byte* a, const std::byte* b) {
-    static_assert(Size >= sizeof(std::uint64_t));
-    const auto word = [](const std::byte* at) {
-        std::uint64_t value;
-        std::memcpy(&value, at, sizeof value);
-        return value;
+    constexpr std::size_t Word = sizeof(std::uint64_t);
+    static_assert(Size >= Word);
+    const auto differs = [&](std::size_t at) {
+        std::uint64_t left, right;
+        std::memcpy(&left, a + at, Word);
+        std::memcpy(&right, b + at, Word);
+        return left ^ right;
     };
-    std::uint64_t differ = word(a + Size - sizeof differ) ^ word(b + Size - sizeof differ);
-    for (std::size_t at = 0; at + sizeof differ < Size; at += sizeof differ)
-        differ |= word(a + at) ^ word(b + at);
-    return differ == 0;
+    return [&]<std::size_t... Words>(std::index_sequence<Words...>) {
+        return ((differs(Words * Word) | ...) | differs(Size - Word)) == 0;
+    }
+    (std::make_index_sequence<(Size - 1) / Word>{});
 }
 
 /// A pawn's whole worth to its side, with everything that it reads of the pawn itself and of the threat pass: the
@@ -199,6 +201,7 @@ struct Standing {
 /// The hexes on which the onlookers differ, or every hex when they are not the same pawns in the same order.
 inline BitBoard OnlookerChanges(const OnlookerList& before, const OnlookerList& now) {
     if (before.size() != now.size()) return Grid;
+    if (now.empty()) return {};
     // Most boards leave a side's pawns as they were.
     if (std::memcmp(before.data(), now.data(), now.size() * sizeof(Onlooker)) == 0) return {};
     BitBoard changed;
@@ -219,6 +222,11 @@ inline BitBoard OnlookerChanges(const OnlookerList& before, const OnlookerList& 
 /// changed anything that the part reads. Not for use by two threads at once.
 class PawnTermMemo {
 public:
+    PawnTermMemo() = default;
+    /// It points into itself.
+    PawnTermMemo(const PawnTermMemo&) = delete;
+    PawnTermMemo& operator=(const PawnTermMemo&) = delete;
+
     template <class V>
     struct Entry {
         /// The board on which it was last worked out or found to hold, and where the pawn stood then.
@@ -246,6 +254,7 @@ public:
     void Begin() {
         ++_board;
         BoardChanges& changes = _changes[_board % Remembered];
+        _latest = &changes;
         changes = {};
         if (_board <= 2) return;
         const Standing& now = _standing[(_board - 1) % 2];
@@ -297,7 +306,7 @@ public:
 
     /// Whether a kept value was checked on the board scored just before this one, whose changes `Latest` tells.
     bool CheckedLast(std::uint32_t board) const { return board + 1 == _board; }
-    const BoardChanges& Latest() const { return _changes[_board % Remembered]; }
+    const BoardChanges& Latest() const { return *_latest; }
 
     /// Marks a kept value as checked on the board being scored.
     void Checked(std::uint32_t& board) const { board = _board; }
@@ -329,6 +338,8 @@ private:
     /// The board being scored and the one before, by turns.
     std::array<Standing, 2> _standing;
     std::array<BoardChanges, Remembered> _changes;
+    /// Those of the board being scored, which every kept pawn asks for.
+    const BoardChanges* _latest = &_changes[0];
 };
 
 } // namespace veyrun::scoring

@@ -157,6 +157,29 @@ TEST_F(Queue, ACommandThatThrowsLeavesTheQueueTakingCommandsForTheNextRun) {
     EXPECT_EQ(Trace.Executed, "ab");
 }
 
+// What the end of an unshown action pushed before it broke lay in that run's room: none of it may reach the next run
+// on the same state, which takes the same room.
+TEST_F(Queue, AnUnshownRunThatBreaksAfterPushingLeavesNothingForTheNextOne) {
+    static decltype(this) test = nullptr;
+    test = this;
+    const auto breaking = [](BattleState& state) {
+        state.CommandQueue.Push(test->Make('b'));
+        state.CommandQueue.PushLast(test->Make('c'));
+        throw std::runtime_error("broken");
+    };
+    const auto closing = [](BattleState& state) { state.CommandQueue.Push(test->Make('f')); };
+    const auto copy = State.Copy();
+    copy->Unseen = true;
+    std::array<CommandPtr, 1> broken{Make('a')};
+    EXPECT_THROW(copy->CommandQueue.ExecuteUnshown(broken, breaking, *copy), std::runtime_error);
+    ASSERT_TRUE(copy->CommandQueue.Idle());
+
+    std::array<CommandPtr, 1> next{Make('d', [](CommandContext& ctx) { ctx.Schedule(test->Make('e')); })};
+    copy->CommandQueue.ExecuteUnshown(next, closing, *copy);
+    EXPECT_EQ(Trace.Executed, "adef");
+    EXPECT_TRUE(copy->CommandQueue.Idle());
+}
+
 TEST_F(Queue, OnceAskedForEveryRunEndsWithABuffRefresh) {
     EXPECT_TRUE(State.CommandQueue.Execute(State).empty());
     RunStep([](BattleState&, CommandContext& ctx) { ctx.ResolveBuffsAtTheEnd = true; });

@@ -356,6 +356,23 @@ TEST_F(EnemyAI, AKeptFacingFollowsTheFlagsThatItReadsAndAnEnemyThatLeavesTheBoar
     ExpectKeptTermsFollow(evaluate, changes, false);
 }
 
+// An enemy off the board stands as far off as its hex says, and counts ahead of a pawn whose wedge holds that hex,
+// though no enemy on the board does: from the middle the wedges of Dir1 and Dir6 hold it, and Dir1 points at it. On
+// open ground with nobody near, only the enemies ahead differ between facings. The facing's weight is raised to be read
+// above the rest.
+TEST_F(EnemyAI, AnEnemyOffTheBoardCountsAheadWhereTheWedgeHoldsIt) {
+    Config.Enemy.Params.MicroDecisionLayer = 1000;
+    Pawn& watcher = Place(Db.Soldier, Two, {3, 3}, Dir3);
+    Pawn& hero = PlaceHero(One, {0, 6}, Dir3);
+    hero.Move(OffBoard, Dir3);
+    const float away = Score();
+    const float byAttack = static_cast<float>(hero.Attack) / 8 / 100;
+    for (const auto& [facing, ahead] : {std::pair{Dir1, byAttack + 0.1f}, std::pair{Dir6, byAttack}}) {
+        watcher.Direction = facing;
+        EXPECT_NEAR(Score() - away, ahead, 1e-4f) << "facing " << static_cast<int>(facing);
+    }
+}
+
 // A pawn's whole worth is kept while it stands and reads as it did: it follows what changes in the pawn itself where
 // it stands, and a threat on it from farther off than its flanks and the wedge ahead of it reach. Each change moves
 // the score, so a worth that was kept where it should not be shows.

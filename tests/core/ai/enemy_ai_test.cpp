@@ -470,6 +470,20 @@ TEST_F(EnemyAI, AKillThreatCountsOnlyWhenTheAttackersTogetherSuffice) {
     EXPECT_TRUE(std::isfinite(scoreAt(0))) << "Left at no health before its death check, it is nobody's kill";
 }
 
+// A shooter threatens from afar: with nobody beside it, its target two or three hexes off along its sight is still
+// one that it could kill.
+TEST_F(EnemyAI, AShooterWithNobodyBesideItThreatensAKillAlongItsSight) {
+    Pawn& victim = Place(Db.Dummy, Two, {3, 3});
+    Pawn& archer = Place(Db.Archer, One, {3, 5}, Dir1);
+    for (const HexCoords hex : {HexCoords{3, 5}, HexCoords{3, 6}}) {
+        archer.Move(hex, Dir1);
+        victim.Health = 5;
+        const float safe = Score();
+        victim.Health = archer.Attack;
+        EXPECT_NEAR(Score(), safe - 5.0f, 1e-4) << "from " << hex.y - 3 << " hexes off";
+    }
+}
+
 TEST_F(EnemyAI, GoalsWeighHeroesAndNamedUnitsAndSurviveHighIdsAndAbsentPawns) {
     while (State.NextPawnId() < 300)
         State.RemovePawn(State.AddPawn(Pawn(One)).Handle);

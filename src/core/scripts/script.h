@@ -33,8 +33,13 @@ struct ScriptCondition {
     int Arg0 = 0;
 
     bool Evaluate(std::span<const int> intValues) const {
+        return Holds([&](int index) { return intValues[static_cast<std::size_t>(index)]; });
+    }
+    /// The same, with the integers read by `intValue(index)`.
+    template <class IntValue>
+    bool Holds(IntValue intValue) const {
         switch (Type) {
-        case Kind::NonZero: return intValues[static_cast<std::size_t>(Arg0)] != 0;
+        case Kind::NonZero: return intValue(Arg0) != 0;
         case Kind::AlwaysTrue: return true;
         }
         return InvalidOperator();

@@ -41,7 +41,7 @@ void RunActionBlock(ScriptRun& run, int blockIdx) {
     for (const ScriptAction& action : block.Actions) {
         if (action.Type == ActionType::RunConditional) {
             const ScriptConditional& conditional = run.Script.Conditionals[static_cast<std::size_t>(action.Args.Arg1)];
-            const bool holds = conditional.Condition.Evaluate({run.Values.Ints.data(), run.Values.Ints.size()});
+            const bool holds = conditional.Condition.Holds([&](int index) { return run.RawInt(index); });
             if (const int branch = holds ? conditional.ThenBlock : conditional.ElseBlock;
                 branch != ScriptConditional::NoBlock) {
                 RunActionBlock(run, branch);
@@ -52,6 +52,20 @@ void RunActionBlock(ScriptRun& run, int blockIdx) {
             LogError("Unknown action type {}", ToString(action.Type));
         }
     }
+}
+
+// Both in line: a run is short, and a call of its own for each part costs as much as some of them.
+[[gnu::always_inline]] inline ScriptCommands RunActions(const Script& script, ScriptContext& ctx,
+                                                        const ScriptValueSet* values, int activationDepth) {
+    ScriptRun run{script, ctx, ctx.State, values, nextRunIdx.fetch_add(1, std::memory_order_relaxed), activationDepth};
+    RunActionBlock(run, 0);
+    return std::move(run.Commands);
+}
+
+[[gnu::always_inline]] inline ScriptCommands RunEvaluated(const Script& script, ScriptContext& ctx,
+                                                          int activationDepth) {
+    const ScriptValueSet values = script.ValueDefinitions.Evaluate(ctx);
+    return RunActions(script, ctx, &values, activationDepth);
 }
 
 } // namespace
@@ -69,15 +83,13 @@ ScriptCommands ScriptEngine::RunIntoCommandLists(const Script& script, ScriptCon
     if (script.ActionBlocks.empty()) {
         return {};
     }
-    // Kept apart from the run, whose braced initialisation would otherwise clear all of the values' inline room first.
-    const ScriptValueSet values = script.ValueDefinitions.Evaluate(ctx);
-    ScriptRun run{script, ctx, ctx.State, values, nextRunIdx.fetch_add(1, std::memory_order_relaxed), activationDepth};
-    RunActionBlock(run, 0);
+    ScriptCommands commands = script.ValueDefinitions.Plain ? RunActions(script, ctx, nullptr, activationDepth)
+                                                            : RunEvaluated(script, ctx, activationDepth);
     if (ctx.HighlightEnhancement && ctx.State.PredictionLog) {
         ctx.State.PredictionLog->TriggeredEnhancements.push_back(*ctx.HighlightEnhancement);
         ctx.HighlightEnhancement.reset();
     }
-    return std::move(run.Commands);
+    return commands;
 }
 
 } // namespace veyrun

@@ -1,3 +1,4 @@
+#include "core/scripts/actions/script_run.h"
 #include "core/scripts/script_engine.h"
 #include "core/scripts/values/script_value_set.h"
 #include "support/base/log_capture.h"
@@ -245,6 +246,35 @@ TEST(ScriptModel, WhatTheContextsPropertiesSetIsWhatItsSelectorsAndValuesRead) {
     const HexList sourceless = scene.Db.CompileSelector("sum(source, target)").Evaluate(context);
     EXPECT_EQ(std::vector<HexCoords>(sourceless.begin(), sourceless.end()), (std::vector<HexCoords>{{2, 3}}))
         << "a run without a source selects nothing there";
+}
+
+TEST(ScriptModel, APlainScriptReadsItsPointsAndConstantsAsAnEvaluationWould) {
+    const std::pair<const char*, bool> cases[] = {
+        {"int n = -2; damage(source, 3); add_stacks(self, shd, n); push(target, away);", true},
+        {"int n = 4; if (n) { add_mana(n); }", true},
+        {"damage(front(self), 1);", false},
+        {"set_value(value + 1);", false},
+        {"add_mana(round);", false},
+    };
+    ValueScene scene;
+    for (const auto& [text, plain] : cases) {
+        const Script script = scene.Db.Compile(text);
+        EXPECT_EQ(script.ValueDefinitions.Plain, plain) << text;
+        if (!plain) continue;
+        for (const HexCoords source : {HexCoords{3, 4}, OffBoard}) {
+            ScriptContext context = scene.Context();
+            context.SourceCoords() = source;
+            const ScriptValueSet values = script.ValueDefinitions.Evaluate(context);
+            const ScriptRun evaluated{script, context, scene.State, &values, 0, 0};
+            const ScriptRun read{script, context, scene.State, nullptr, 0, 0};
+            for (int i = 0; i < std::ssize(script.ValueDefinitions.Selectors); ++i) {
+                EXPECT_TRUE(std::ranges::equal(read.Hexes(i), evaluated.Hexes(i))) << text << " selector " << i;
+                EXPECT_EQ(read.Pawns(i), evaluated.Pawns(i)) << text << " selector " << i;
+            }
+            for (int i = 0; i < std::ssize(script.ValueDefinitions.IntValues); ++i)
+                EXPECT_EQ(read.RawInt(i), evaluated.RawInt(i)) << text << " integer " << i;
+        }
+    }
 }
 
 TEST(ScriptModel, AnActionsArgumentsAreSlotsZeroToFive) {

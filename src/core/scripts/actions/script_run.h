@@ -20,7 +20,9 @@ struct ScriptRun {
     const veyrun::Script& Script;
     ScriptContext& Context;
     BattleState& State;
-    const ScriptValueSet& Values;
+    /// Null for a script whose tables are plain: its reference points and constants are read where they stand, which
+    /// no action of a run moves, so they read as an evaluation before the first action would have left them.
+    const ScriptValueSet* Values;
     /// Tags the run's stat changes, so that the screen shows them together.
     const int RunIdx;
     const int ActivationDepth;
@@ -29,14 +31,28 @@ struct ScriptRun {
     PlayerId ThisPlayer() const { return Context.OwnerPlayer(); }
     Player& Owner() const { return State.GetPlayer(ThisPlayer()); }
 
+    /// The integer as evaluated, as conditions read it.
+    int RawInt(int index) const {
+        return Values ? Values->Int(index) : Script.ValueDefinitions.IntValues[static_cast<std::size_t>(index)].Arg0;
+    }
     /// An expression may wrap; what an action is handed is small enough to be added to a stat.
-    int Int(int index) const { return std::clamp(Values.Int(index), -LargestActionAmount, LargestActionAmount); }
-    const SelectedHexes& Hexes(int selector) const { return Values.Selector(selector).Hexes; }
-    SelectedPawns Pawns(int selector) const { return Values.Selector(selector).Pawns(State); }
+    int Int(int index) const { return std::clamp(RawInt(index), -LargestActionAmount, LargestActionAmount); }
+    std::span<const HexCoords> Hexes(int selector) const {
+        if (!Values) return ReferencePoint(selector);
+        const SelectedHexes& hexes = Values->Selector(selector).Hexes;
+        return {hexes.data(), hexes.size()};
+    }
+    SelectedPawns Pawns(int selector) const {
+        if (Values) return Values->Selector(selector).Pawns(State);
+        Pawn* pawn = PawnOnFirstHex(selector);
+        return pawn ? SelectedPawns{pawn} : SelectedPawns{};
+    }
     /// The pawns of `Pawns`, all found before the first is visited.
     template <class Visit>
     void ForEachPawn(int selector, Visit visit) const {
-        Values.Selector(selector).ForEachPawn(State, visit);
+        if (Values) return Values->Selector(selector).ForEachPawn(State, visit);
+        // A reference point is one hex, so it yields its pawn as a selection of one hex does.
+        if (Pawn* pawn = PawnOnFirstHex(selector)) visit(*pawn);
     }
     Pawn* PawnAt(HexCoords hex) const { return State.PawnsManager.TryGetPawn(hex); }
 
@@ -63,6 +79,17 @@ struct ScriptRun {
     void IncreaseAchievementCounter(AchievementCounterId counter, int amount) {
         if (CommandPtr unlock = State.IncreaseAchievementCounter(counter, amount))
             Commands.Main.push_back(std::move(unlock));
+    }
+
+    /// The selection of a plain script's selector, which is one of the run's reference points.
+    std::span<const HexCoords> ReferencePoint(int selector) const {
+        const SelectorContextValues& points = Context.Values;
+        switch (Script.ValueDefinitions.Selectors[static_cast<std::size_t>(selector)].Type) {
+        case HexSelector::Kind::Target: return {&points.Target, 1};
+        case HexSelector::Kind::Self: return {&points.Self, 1};
+        // A run without a source selects nothing there.
+        default: return points.Source.x == OffBoard.x ? std::span<const HexCoords>() : std::span(&points.Source, 1);
+        }
     }
 
     DirectionDefinition DirectionAt(int index) const {

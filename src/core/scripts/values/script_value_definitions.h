@@ -169,6 +169,12 @@ struct ScriptValueDefinitions {
     std::vector<HexSelector> Selectors;
     std::vector<IntValueDefinition> IntValues;
     std::vector<DirectionDefinition> Directions;
+    /// Set once the tables are complete where `IsPlain` holds, so that a run need not ask.
+    bool Plain = false;
+
+    /// Every selector is one of the run's reference points (target, self, source) and every integer a constant, as in
+    /// most keyword scripts: nothing needs evaluating, and a run reads each entry where it stands.
+    bool IsPlain() const;
 
     /// Resolves every selector in index order, then every integer, against the context's state.
     /// The result's type is in "core/scripts/values/script_value_set.h".

@@ -31,6 +31,17 @@ SelectedPawns ResolvedSelector::Pawns(BattleState& state) const {
     return pawns;
 }
 
+bool ScriptValueDefinitions::IsPlain() const {
+    using enum HexSelector::Kind;
+    return std::ranges::all_of(Selectors,
+                               [](const HexSelector& selector) {
+                                   return selector.Type == Target || selector.Type == Self || selector.Type == Source;
+                               }) &&
+           std::ranges::all_of(IntValues, [](const IntValueDefinition& definition) {
+               return definition.Type == IntValueDefinition::Kind::Constant;
+           });
+}
+
 ScriptValueSet ScriptValueDefinitions::Evaluate(const ScriptContext& ctx) const {
     ScriptValueSet values;
     // Entries refer only to earlier ones, so working upwards needs no recursion however long a chain is. An integer

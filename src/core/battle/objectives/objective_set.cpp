@@ -20,6 +20,10 @@ ObjectiveSet::ObjectiveSet(std::span<const LevelObjectiveBinding> main, std::spa
     SideCounterOffsets = AppendCounters(side);
     for (const CounterDefinition& counter : CounterDefs)
         _counterHashes.push_back(CounterNameHash(counter.Name));
+    using enum CounterDefinition::CounterKind;
+    for (int idx = 0; idx < Count(CounterDefs); ++idx)
+        if (CounterDefs[idx].Kind == DamageTakenAny || CounterDefs[idx].Kind == DamageTakenSpecific)
+            DamageCounters.push_back(idx);
 }
 
 std::vector<int> ObjectiveSet::AppendCounters(std::span<const LevelObjectiveBinding> bindings) {

@@ -36,6 +36,8 @@ public:
     /// For each objective, the index of its first counter.
     std::vector<int> MainCounterOffsets;
     std::vector<int> SideCounterOffsets;
+    /// The counters that add up damage taken, in order, which every hit looks at; most sets have none.
+    std::vector<int> DamageCounters;
 
     /// Where two counters share a name, these answer the first.
     std::optional<int> TryGetCounter(std::string_view name) const;

@@ -4,7 +4,6 @@
 #include "core/commands/cards/card_commands.h"
 #include "core/commands/combat/damage_commands.h"
 #include "core/commands/pawns/pawn_state_commands.h"
-#include "core/util/arrays.h"
 
 #include <algorithm>
 
@@ -69,11 +68,10 @@ void DamageSystem::ProcessDamage(BattleState& state, CommandContext& ctx, const 
     if (state.PredictionLog) state.PredictionLog->DamagedPawns.push_back({target.Handle, damage.Value});
 
     GameStateManager& game = state.GameStateManager;
-    for (int idx = 0; idx < Count(game.CounterValues); ++idx) {
+    for (const int idx : game.ObjectiveSet->DamageCounters) {
         const CounterDefinition& counter = game.ObjectiveSet->CounterDefs[idx];
         if (counter.TargetPlayer != target.Owner) continue;
-        if (counter.Kind == Kind::DamageTakenAny ||
-            (counter.Kind == Kind::DamageTakenSpecific && game.CounterWatches(idx, target)))
+        if (counter.Kind == Kind::DamageTakenAny || game.CounterWatches(idx, target))
             game.AddToCounter(idx, damage.Value);
     }
 }

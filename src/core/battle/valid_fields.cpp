@@ -62,10 +62,12 @@ HexList ValidFieldsForAction::Attack(const Pawn& pawn) const {
     HexList targets = pawn.GetAvailableTargets();
     if (targets.empty()) return targets;
 
-    HexList neighbours;
-    Pattern::AdjacentHexes(pawn.Coordinates, _state.BoardManager, neighbours);
     const auto holdsDefender = [&](HexCoords hex) { return PinningDefenderOn(_state, hex, pawn) != nullptr; };
-    if (std::ranges::any_of(neighbours, holdsDefender))
+    const auto pins = [&](HexCoords offset) {
+        const HexCoords hex = pawn.Coordinates + offset;
+        return _state.BoardManager.IsWalkable(hex) && holdsDefender(hex);
+    };
+    if (std::ranges::any_of(DirectionOffsets, pins))
         targets.erase(std::remove_if(targets.begin(), targets.end(), std::not_fn(holdsDefender)), targets.end());
     return targets;
 }

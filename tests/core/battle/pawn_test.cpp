@@ -95,6 +95,29 @@ TEST_F(PawnTest, TryGetPawnFindsTheUnitAndGetPawnTheVisiblePiece) {
     EXPECT_TRUE(body.InCounterAttackRange({4, 1}));
 }
 
+TEST_F(PawnTest, EachHexAnswersItsFirstListedPawnAfterEveryWalk) {
+    Pawn& first = Place(Db.Dummy, Two, {1, 3});
+    Pawn& second = Place(Db.Dummy, Two, {2, 3});
+    Pawn& lurker = Place(Db.AddUnit("lurker", 1, 9, {.Flags = PawnFlags::Hidden}), Two, {5, 3});
+    Pawn& seen = Place(Db.Dummy, Two, {6, 3});
+    // Alone onto an empty hex, onto a held one, off a shared one by the pawn listed later and then by the first.
+    const struct {
+        Pawn* Walker;
+        HexCoords To;
+        Pawn* Answer;
+        HexCoords Left;
+        Pawn* Remaining;
+    } walks[] = {{&first, {1, 4}, &first, {1, 3}, nullptr},  {&second, {1, 4}, &first, {2, 3}, nullptr},
+                 {&second, {2, 4}, &second, {1, 4}, &first}, {&second, {1, 4}, &first, {2, 4}, nullptr},
+                 {&first, {0, 5}, &first, {1, 4}, &second},  {&seen, {5, 3}, &lurker, {6, 3}, nullptr}};
+    for (const auto& [walker, to, answer, left, remaining] : walks) {
+        walker->Place(to);
+        EXPECT_EQ(PawnAt(to), answer) << walker->ToString();
+        EXPECT_EQ(PawnAt(left), remaining) << walker->ToString();
+    }
+    EXPECT_EQ(State.PawnsManager.GetPawn({5, 3}), &seen);
+}
+
 TEST_F(PawnTest, PawnsPhaseInLastQueuedFirstAndAreListedOnce) {
     const Pawn& first = Place(Db.Soldier, Two, {1, 3});
     const Pawn& second = Place(Db.Soldier, Two, {2, 3});

@@ -61,8 +61,8 @@ void Pawn::Move(HexCoords coords, veyrun::Direction direction) {
 }
 
 void Pawn::Place(HexCoords coords) {
-    Coordinates = coords;
-    if (_battle) _battle->PawnsManager.PawnsMoved();
+    const HexCoords from = std::exchange(Coordinates, coords);
+    if (_battle) _battle->PawnsManager.PawnMoved(*this, from);
 }
 
 Pawn* PawnHandle::Get(const BattleState& state) const {
@@ -156,11 +156,15 @@ HexList Pawn::GetAvailableTargets() const {
         if (other && other->Owner != Owner) targets.push_back(hex);
     };
     if (HasFlagAny(PawnFlags::BossMask)) return targets;
-    if (IsShooter())
+    if (IsShooter()) {
         WalkSight(*this, keep);
-    else
-        for (const HexCoords hex : GetFieldsInFrontalArc())
-            keep(hex, Battle().PawnsManager.TryGetPawn(hex));
+        return targets;
+    }
+    // The frontal arc, read from the board as it is walked rather than listed first.
+    const BattleState& state = Battle();
+    for (const auto direction : Watched(*this, {RotateLeft(Direction), Direction, RotateRight(Direction)}))
+        if (const HexCoords hex = GetFieldInDirection(Coordinates, direction); state.BoardManager.IsWalkable(hex))
+            keep(hex, state.PawnsManager.TryGetPawn(hex));
     return targets;
 }
 

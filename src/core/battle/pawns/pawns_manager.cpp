@@ -46,12 +46,55 @@ Pawn* PawnsManager::FirstOn(HexCoords coords) const {
 
 void PawnsManager::FindOccupants() const {
     _firstOnCell.fill(0);
+    _sharedCells = {};
     // Walking backwards leaves the first pawn of each hex. A pawn that the state has just removed, and whose handle is
     // about to leave the list, stands nowhere.
-    for (std::size_t i = PawnHandles.size(); i-- > 0;)
-        if (const Pawn* pawn = Resolve(*_battle, PawnHandles[i]); pawn && Board::CoordsValid(pawn->Coordinates))
-            _firstOnCell[Board::CoordsToIdx(pawn->Coordinates)] = std::uint8_t(i + 1);
+    for (std::size_t i = PawnHandles.size(); i-- > 0;) {
+        const Pawn* pawn = Resolve(*_battle, PawnHandles[i]);
+        if (!pawn || !Board::CoordsValid(pawn->Coordinates)) continue;
+        const int cell = Board::CoordsToIdx(pawn->Coordinates);
+        if (_firstOnCell[cell]) _sharedCells.Set(cell);
+        _firstOnCell[cell] = std::uint8_t(i + 1);
+    }
     _occupantsStale = false;
+}
+
+void PawnsManager::ListPawn(PawnHandle handle) {
+    PawnHandles.push_back(handle);
+    const Pawn* pawn = _battle ? Resolve(*_battle, handle) : nullptr;
+    if (_occupantsStale || !pawn || PawnHandles.size() >= UINT8_MAX) return PawnsMoved();
+    // Listed last, the pawn is the first on its hex only where nobody stood; off the grid it stands on no cell.
+    if (!Board::CoordsValid(pawn->Coordinates)) return;
+    const int cell = Board::CoordsToIdx(pawn->Coordinates);
+    if (_firstOnCell[cell])
+        _sharedCells.Set(cell);
+    else
+        _firstOnCell[cell] = std::uint8_t(PawnHandles.size());
+}
+
+void PawnsManager::PawnMoved(const Pawn& pawn, HexCoords from) {
+    const HexCoords to = pawn.Coordinates;
+    if (_occupantsStale || from == to) return;
+    if (!Board::CoordsValid(to)) return PawnsMoved();
+    const int toCell = Board::CoordsToIdx(to);
+    if (!Board::CoordsValid(from)) return Arrived(pawn, toCell);
+    const int fromCell = Board::CoordsToIdx(from);
+    const std::uint8_t place = _firstOnCell[fromCell];
+    if (!place || _sharedCells[fromCell] || _firstOnCell[toCell] || PawnHandles[place - 1] != pawn.Handle)
+        return PawnsMoved();
+    _firstOnCell[toCell] = place;
+    _firstOnCell[fromCell] = 0;
+}
+
+void PawnsManager::Arrived(const Pawn& pawn, int cell) {
+    // A pawn that stood on no cell was in no cell's count, listed or not, as a pawn being summoned is not yet.
+    const auto listed = std::ranges::find(PawnHandles, pawn.Handle);
+    if (listed == PawnHandles.end()) return;
+    if (PawnHandles.size() >= UINT8_MAX) return PawnsMoved();
+    const auto place = static_cast<std::uint8_t>(listed - PawnHandles.begin() + 1);
+    std::uint8_t& first = _firstOnCell[cell];
+    if (first) _sharedCells.Set(cell);
+    if (!first || place < first) first = place;
 }
 
 Pawn* PawnsManager::TryGetPawn(HexCoords coords) const {
@@ -62,6 +105,9 @@ Pawn* PawnsManager::TryGetPawn(HexCoords coords) const {
 }
 
 Pawn* PawnsManager::GetPawn(HexCoords coords) const {
+    // The first pawn listed on the hex answers unless it is hidden, which few are; only then is the list walked.
+    Pawn* const first = FirstOn(coords);
+    if (!first || !first->HasFlagAny(PawnFlags::Hidden)) return first;
     return FindFirst(*_battle, PawnHandles, [&](const Pawn& pawn) {
         return pawn.Coordinates == coords && !pawn.HasFlagAny(PawnFlags::Hidden);
     });

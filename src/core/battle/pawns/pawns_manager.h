@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/block_vector.h"
+#include "core/battle/board/bit_board.h"
 #include "core/battle/pawns/pawn.h"
 #include "core/data/ids.h"
 #include "core/util/arrays.h"
@@ -58,17 +59,16 @@ public:
     static bool IsEnemyPawn(const Pawn* pawn, PlayerId reference) { return pawn && pawn->Owner != reference; }
 
     /// Puts the handle at the end of `PawnHandles`, for a pawn that comes onto the board.
-    void ListPawn(PawnHandle handle) {
-        PawnHandles.push_back(handle);
-        PawnsMoved();
-    }
+    void ListPawn(PawnHandle handle);
     /// Takes the handle off `PawnHandles` only.
     void RemovePawn(PawnHandle handle) {
         TryRemove(PawnHandles, handle);
         PawnsMoved();
     }
-    /// Whenever a listed pawn changes hex. `Pawn::Move` and `Pawn::Place` say so themselves.
+    /// Whenever listed pawns change hex, or the list changes, in a way that the occupants must be found again for.
     void PawnsMoved() { _occupantsStale = true; }
+    /// Whenever a pawn has gone from `from` to where it stands now. `Pawn::Move` and `Pawn::Place` say so themselves.
+    void PawnMoved(const Pawn& pawn, HexCoords from);
 
     /// Schedules the return of the pawns due this round, the last one queued first.
     void TickPhaseIn(int roundNumber, CommandContext& ctx);
@@ -83,10 +83,15 @@ private:
     /// The first listed pawn on a hex, as it would be found by walking `PawnHandles`.
     Pawn* FirstOn(HexCoords coords) const;
     void FindOccupants() const;
+    /// A pawn that stood on no cell of the grid has come onto `cell`.
+    void Arrived(const Pawn& pawn, int cell);
 
     /// The rules and the AI ask which pawn stands on a hex far more often than pawns move. So each cell of the grid
     /// keeps the place in `PawnHandles`, plus one, of the first pawn on it, worked out again after any change.
     mutable std::array<std::uint8_t, Board::MaxCells> _firstOnCell{};
+    /// The cells that more than one listed pawn stood on when the occupants were last found. A pawn that walks from a
+    /// hex of its own to an empty one is settled in the table; any other change has it worked out again.
+    mutable BitBoard _sharedCells;
     mutable bool _occupantsStale = true;
     const BattleState* _battle = nullptr;
 };

@@ -230,6 +230,10 @@ TEST_F(PawnTest, TheFirstEnemyGuardThatCoversAHexTakesItsAttacks) {
 
     EXPECT_EQ(&KeywordInfluenceSystem::OnAttack(attacker, hero, State), &first);
     EXPECT_EQ(&KeywordInfluenceSystem::OnAttack(attacker, bystander, State), &bystander);
+    const auto copy = State.Copy();
+    EXPECT_EQ(
+        &KeywordInfluenceSystem::OnAttack(*copy->FindPawn(attacker.Handle.Id), *copy->FindPawn(hero.Handle.Id), *copy),
+        copy->FindPawn(first.Handle.Id));
 }
 
 TEST_F(PawnTest, TheLivingFlameBurnsEachConnectedPawnOnce) {

@@ -86,8 +86,11 @@ void EmbersSystem::ConsumeEmbers(BattleState& state, Pawn& pawn, CommandContext&
 }
 
 Pawn& KeywordInfluenceSystem::OnAttack(const Pawn& attacker, Pawn& defender, BattleState& state) {
-    // Asked for every blow, and seldom does a guard stand by, so the pawns are read through their handles rather than
-    // gathered into a list first.
+    // Asked for every blow, and seldom does a guard stand by: only the attacker's enemy guards, and its pawns are
+    // searched only where that side has ever been given a guarding keyword, through their handles rather than gathered
+    // into a list first.
+    const PlayerId guarding = GetEnemy(attacker.Owner);
+    if (!AreEnemies(attacker.Owner, guarding) || !state.PawnsManager.MayHaveGuards(guarding)) return defender;
     for (const PawnHandle handle : state.PawnsManager.PawnHandles)
         if (Pawn& guard = *handle.Get(state);
             AreEnemies(attacker.Owner, guard.Owner) && Covers(guard, defender.Coordinates, state))

@@ -73,6 +73,11 @@ public:
     /// Schedules the return of the pawns due this round, the last one queued first.
     void TickPhaseIn(int roundNumber, CommandContext& ctx);
 
+    /// A pawn of `side` has been given a keyword that takes attacks meant for others. Kept for the battle, so that an
+    /// attack on a side that never had a guard looks for none.
+    void GuardJoined(PlayerId side) { _guardingSides |= std::uint8_t(1u << static_cast<unsigned>(side)); }
+    bool MayHaveGuards(PlayerId side) const { return _guardingSides >> static_cast<unsigned>(side) & 1u; }
+
     bool IsEntombed(PawnHandle pawn) const;
     HexCoords FindEntombedPawnCoords(const Pawn& entombed) const;
 
@@ -93,6 +98,7 @@ private:
     /// hex of its own to an empty one is settled in the table; any other change has it worked out again.
     mutable BitBoard _sharedCells;
     mutable bool _occupantsStale = true;
+    std::uint8_t _guardingSides = 0;
     const BattleState* _battle = nullptr;
 };
 

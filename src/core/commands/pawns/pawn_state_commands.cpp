@@ -50,6 +50,9 @@ void AddKeywordCommand::Execute(BattleState& state, CommandContext& ctx) {
     for (const KeywordInfluence& influence : _keyword->Influence) {
         _targetPawn.InfluenceMask |= influence.Type;
     }
+    if (HasAny(_targetPawn.InfluenceMask, KeywordInfluenceKind::RedirectAttack)) {
+        state.PawnsManager.GuardJoined(_targetPawn.Owner);
+    }
     _targetPawn.WatchedTriggers |= _keyword->Triggers.Slots.Kinds();
     state.Scripts().AddKeywordKinds(_keyword->Triggers.Slots.Kinds());
     state.Scripts().OnKeywordAdded(state, _targetPawn, _keyword, ctx);

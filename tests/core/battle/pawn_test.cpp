@@ -146,8 +146,9 @@ TEST_F(PawnTest, AnyHitSpendsShieldAndExposureAndWhatGetsThroughIsCounted) {
         EXPECT_EQ(target.Health, health);
         EXPECT_EQ(target.ModifierStacks, ModifierValues{});
     }
+    Run<ApplyDamageCommand>(DamageInstance(&Place(Db.Archer, Two, {4, 3}), 1, One));
     const CountersArray& counters = State.GameStateManager.CounterValues;
-    EXPECT_EQ(CountersArray(counters.end() - 3, counters.end()), (CountersArray{0, 3, 0}));
+    EXPECT_EQ(CountersArray(counters.end() - 3, counters.end()), (CountersArray{0, 4, 1}));
 }
 
 TEST_F(PawnTest, WhoeverAloneDrawsBloodOutsmartsTheOther) {

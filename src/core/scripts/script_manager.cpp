@@ -13,6 +13,7 @@
 #include <cassert>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 namespace veyrun {
 namespace {
@@ -186,15 +187,19 @@ void ScriptManager::RunScripts(std::span<const ScriptSlot> scripts, ScriptContex
 }
 
 int ScriptManager::RunKeywordScripts(const Pawn& pawn, Kind trigger, ScriptContext& ctx, CommandContext& cmd) {
-    if (!Watches(pawn, trigger)) return ctx.Value;
-    const HexCoords self = ctx.SelfCoords();
-    const PlayerId owner = ctx.OwnerPlayer();
-    ctx.SelfCoords() = pawn.Coordinates;
-    ctx.OwnerPlayer() = pawn.Owner;
+    return Watches(pawn, trigger) ? RunWatchedKeywordScripts(pawn, trigger, ctx, cmd) : ctx.Value;
+}
+
+int ScriptManager::RunWatchedKeywordScripts(const Pawn& pawn, Kind trigger, ScriptContext& ctx, CommandContext& cmd) {
+    const HexCoords self = std::exchange(ctx.SelfCoords(), pawn.Coordinates);
+    const PlayerId owner = std::exchange(ctx.OwnerPlayer(), pawn.Owner);
+    // The owner's side decides for every script of the pawn alike.
+    const TargetMask side = TargetFilter::Classify(pawn.Owner, PlayerId::One);
     for (const KeywordId keyword : pawn.Keywords) {
-        for (const auto& entry : keyword->Triggers.Slots) {
-            if (entry.Trigger.Type == trigger &&
-                TargetFilter::Matches(ctx.OwnerPlayer(), entry.Trigger.TargetMask, PlayerId::One))
+        const TriggerSlots& slots = keyword->Triggers.Slots;
+        if (!slots.Watches(trigger)) continue;
+        for (const auto& entry : slots) {
+            if (entry.Trigger.Type == trigger && TargetFilter::Test(entry.Trigger.TargetMask, side))
                 ScriptEngine::Run(entry.Script, ctx, cmd);
         }
     }
@@ -286,8 +291,9 @@ bool ScriptManager::ListensForStacks(Kind kind, Modifier::Kind modifier, const P
 }
 
 int ScriptManager::Fire(Kind kind, const Pawn& pawn, ScriptContext& ctx, CommandContext& cmd) const {
-    RunScripts(Globals(kind), ctx, cmd);
-    return RunKeywordScripts(pawn, kind, ctx, cmd);
+    // An event that reaches here is mostly heard by one side of the two, so each is asked before it is called.
+    if (const std::span<const ScriptSlot> globals = Globals(kind); !globals.empty()) RunScripts(globals, ctx, cmd);
+    return Watches(pawn, kind) ? RunWatchedKeywordScripts(pawn, kind, ctx, cmd) : ctx.Value;
 }
 
 void ScriptManager::FireForAll(Kind kind, ScriptContext& ctx, CommandContext& cmd) const {

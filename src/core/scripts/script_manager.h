@@ -205,6 +205,8 @@ public:
 
 private:
     std::span<const ScriptSlot> Globals(Kind kind) const;
+    /// `RunKeywordScripts` for a pawn whose keywords wait for the kind.
+    static int RunWatchedKeywordScripts(const Pawn& pawn, Kind trigger, ScriptContext& ctx, CommandContext& cmd);
     int Fire(Kind kind, const Pawn& pawn, ScriptContext& ctx, CommandContext& cmd) const;
     /// The global scripts of the kind, then every pawn's keyword scripts.
     void FireForAll(Kind kind, ScriptContext& ctx, CommandContext& cmd) const;

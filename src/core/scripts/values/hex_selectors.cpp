@@ -57,7 +57,8 @@ private:
         return Pattern::WalkHexes(start, direction, std::min(range, Unlimited), _board);
     }
 
-    void Add(HexCoords hex) { _result.Hexes.push_back(hex); }
+    // `emplace_back` keeps the common case, a selection with room left, in line; `push_back` calls out for it.
+    void Add(HexCoords hex) { _result.Hexes.emplace_back(hex); }
 
     /// Adds the hex unless it is there already.
     void Merge(HexCoords hex) {
@@ -149,11 +150,11 @@ private:
 /// The reference points of the run, which most keyword scripts select, need nothing of the resolver.
 bool SelectPoint(Kind kind, const SelectorContextValues& points, SelectedHexes& hexes) {
     switch (kind) {
-    case Kind::Target: hexes.push_back(points.Target); return true;
-    case Kind::Self: hexes.push_back(points.Self); return true;
+    case Kind::Target: hexes.emplace_back(points.Target); return true;
+    case Kind::Self: hexes.emplace_back(points.Self); return true;
     case Kind::Source:
         // A run without a source selects nothing there.
-        if (points.Source.x != OffBoard.x) hexes.push_back(points.Source);
+        if (points.Source.x != OffBoard.x) hexes.emplace_back(points.Source);
         return true;
     default: return false;
     }

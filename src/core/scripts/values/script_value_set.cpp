@@ -51,9 +51,9 @@ ScriptValueSet ScriptValueDefinitions::Evaluate(const ScriptContext& ctx) const 
         while (values.Ints.size() < count) {
             const IntValueDefinition& definition = IntValues[values.Ints.size()];
             // Most integers of a script are constants, which need nothing of the run.
-            values.Ints.push_back(definition.Type == IntValueDefinition::Kind::Constant
-                                      ? definition.Arg0
-                                      : EvaluateInt(definition, values, ctx));
+            values.Ints.emplace_back(definition.Type == IntValueDefinition::Kind::Constant
+                                         ? definition.Arg0
+                                         : EvaluateInt(definition, values, ctx));
         }
     };
     for (const HexSelector& selector : Selectors) {

@@ -8,6 +8,10 @@
 #include <boost/container/static_vector.hpp>
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
+#include <span>
+
 namespace veyrun {
 namespace {
 
@@ -17,15 +21,41 @@ Directions RearSides(const Pawn& pawn) {
     return {RotateLeft(Opposite(pawn.Direction)), RotateRight(Opposite(pawn.Direction))};
 }
 
-/// `ahead`, after the rear sides if the pawn is vigilant.
-Directions Watched(const Pawn& pawn, std::initializer_list<Direction> ahead) {
-    Directions directions = pawn.HasFlagAny(PawnFlags::Vigilant) ? RearSides(pawn) : Directions{};
-    for (const Direction direction : ahead)
-        directions.push_back(direction);
-    return directions;
+/// The ways that a pawn watches, in the order in which their hexes are listed: a vigilant pawn's rear sides first,
+/// then its arc from the left side, or its lines of sight from straight ahead. Worked out once for every facing, and
+/// for none, as the rotations read a stray facing.
+struct Ways {
+    std::array<Direction, 5> Order{};
+    std::size_t Count = 0;
+
+    constexpr std::span<const Direction> All() const { return {Order.data(), Count}; }
+};
+constexpr auto WaysOf = [] {
+    std::array<std::array<std::array<Ways, AllDirections.size() + 1>, 2>, 2> table{};
+    for (const bool sight : {false, true})
+        for (const bool vigilant : {false, true})
+            for (std::size_t index = 0; index <= AllDirections.size(); ++index) {
+                const auto facing = static_cast<Direction>(index);
+                Ways& ways = table[sight][vigilant][index];
+                const auto add = [&](Direction direction) { ways.Order[ways.Count++] = direction; };
+                if (vigilant) {
+                    add(RotateLeft(Opposite(facing)));
+                    add(RotateRight(Opposite(facing)));
+                }
+                for (const Direction direction : sight ? std::array{facing, RotateLeft(facing), RotateRight(facing)}
+                                                       : std::array{RotateLeft(facing), facing, RotateRight(facing)})
+                    add(direction);
+            }
+    return table;
+}();
+
+/// The ways of its arc, or with `sight` those of its lines of sight.
+std::span<const Direction> Watched(const Pawn& pawn, bool sight) {
+    const std::size_t facing = std::min(static_cast<std::size_t>(pawn.Direction), AllDirections.size());
+    return WaysOf[sight][pawn.HasFlagAny(PawnFlags::Vigilant)][facing].All();
 }
 
-HexList WalkableNeighbours(const Pawn& pawn, const Directions& directions) {
+HexList WalkableNeighbours(const Pawn& pawn, std::span<const Direction> directions) {
     HexList hexes;
     for (const Direction direction : directions)
         if (const HexCoords hex = GetFieldInDirection(pawn.Coordinates, direction);
@@ -39,8 +69,7 @@ template <class Visit>
 void WalkSight(const Pawn& pawn, Visit visit) {
     const BattleState& state = pawn.Battle();
     const bool seeThrough = state.GetPlayer(pawn.Owner).HasFlagAll(PlayerFlags::LosSeeThrough);
-    for (const auto direction :
-         Watched(pawn, {pawn.Direction, RotateLeft(pawn.Direction), RotateRight(pawn.Direction)})) {
+    for (const Direction direction : Watched(pawn, true)) {
         for (const HexCoords hex : Pattern::WalkExistingHexes(
                  pawn.Coordinates, direction, Config::GameRules::LineOfSightRange, state.BoardManager)) {
             if (!seeThrough && !state.BoardManager.Visible[hex]) break;
@@ -129,13 +158,13 @@ bool Pawn::CanBePushed() const {
 }
 
 HexList Pawn::GetFieldsInFrontalArc() const {
-    return WalkableNeighbours(*this, Watched(*this, {RotateLeft(Direction), Direction, RotateRight(Direction)}));
+    return WalkableNeighbours(*this, Watched(*this, false));
 }
 
 HexList Pawn::GetFieldsInRearArc() const {
     Directions directions = HasFlagAny(PawnFlags::Vigilant) ? Directions{} : RearSides(*this);
     directions.push_back(Opposite(Direction));
-    return WalkableNeighbours(*this, directions);
+    return WalkableNeighbours(*this, {directions.data(), directions.size()});
 }
 
 HexList Pawn::GetVisibleTargetFieldsInLos() const {
@@ -162,7 +191,7 @@ HexList Pawn::GetAvailableTargets() const {
     }
     // The frontal arc, read from the board as it is walked rather than listed first.
     const BattleState& state = Battle();
-    for (const auto direction : Watched(*this, {RotateLeft(Direction), Direction, RotateRight(Direction)}))
+    for (const veyrun::Direction direction : Watched(*this, false))
         if (const HexCoords hex = GetFieldInDirection(Coordinates, direction); state.BoardManager.IsWalkable(hex))
             keep(hex, state.PawnsManager.TryGetPawn(hex));
     return targets;

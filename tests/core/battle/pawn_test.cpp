@@ -100,16 +100,18 @@ TEST_F(PawnTest, EachHexAnswersItsFirstListedPawnAfterEveryWalk) {
     Pawn& second = Place(Db.Dummy, Two, {2, 3});
     Pawn& lurker = Place(Db.AddUnit("lurker", 1, 9, {.Flags = PawnFlags::Hidden}), Two, {5, 3});
     Pawn& seen = Place(Db.Dummy, Two, {6, 3});
-    // Alone onto an empty hex, onto a held one, off a shared one by the pawn listed later and then by the first.
+    // Alone onto an empty hex, onto a held one, off a shared one by the pawn listed later and then by the first; off
+    // the board and back onto a hex that the first listed holds.
     const struct {
         Pawn* Walker;
         HexCoords To;
         Pawn* Answer;
         HexCoords Left;
         Pawn* Remaining;
-    } walks[] = {{&first, {1, 4}, &first, {1, 3}, nullptr},  {&second, {1, 4}, &first, {2, 3}, nullptr},
-                 {&second, {2, 4}, &second, {1, 4}, &first}, {&second, {1, 4}, &first, {2, 4}, nullptr},
-                 {&first, {0, 5}, &first, {1, 4}, &second},  {&seen, {5, 3}, &lurker, {6, 3}, nullptr}};
+    } walks[] = {{&first, {1, 4}, &first, {1, 3}, nullptr},     {&second, {1, 4}, &first, {2, 3}, nullptr},
+                 {&second, {2, 4}, &second, {1, 4}, &first},    {&second, {1, 4}, &first, {2, 4}, nullptr},
+                 {&first, {0, 5}, &first, {1, 4}, &second},     {&seen, {5, 3}, &lurker, {6, 3}, nullptr},
+                 {&second, OffBoard, &second, {1, 4}, nullptr}, {&second, {0, 5}, &first, OffBoard, nullptr}};
     for (const auto& [walker, to, answer, left, remaining] : walks) {
         walker->Place(to);
         EXPECT_EQ(PawnAt(to), answer) << walker->ToString();

@@ -83,13 +83,8 @@ struct ScriptRun {
 
     /// The selection of a plain script's selector, which is one of the run's reference points.
     std::span<const HexCoords> ReferencePoint(int selector) const {
-        const SelectorContextValues& points = Context.Values;
-        switch (Script.ValueDefinitions.Selectors[static_cast<std::size_t>(selector)].Type) {
-        case HexSelector::Kind::Target: return {&points.Target, 1};
-        case HexSelector::Kind::Self: return {&points.Self, 1};
-        // A run without a source selects nothing there.
-        default: return points.Source.x == OffBoard.x ? std::span<const HexCoords>() : std::span(&points.Source, 1);
-        }
+        return *veyrun::ReferencePoint(Script.ValueDefinitions.Selectors[static_cast<std::size_t>(selector)].Type,
+                                       Context.Values);
     }
 
     DirectionDefinition DirectionAt(int index) const {

@@ -147,19 +147,6 @@ private:
     BitBoard _merged;
 };
 
-/// The reference points of the run, which most keyword scripts select, need nothing of the resolver.
-bool SelectPoint(Kind kind, const SelectorContextValues& points, SelectedHexes& hexes) {
-    switch (kind) {
-    case Kind::Target: hexes.emplace_back(points.Target); return true;
-    case Kind::Self: hexes.emplace_back(points.Self); return true;
-    case Kind::Source:
-        // A run without a source selects nothing there.
-        if (points.Source.x != OffBoard.x) hexes.emplace_back(points.Source);
-        return true;
-    default: return false;
-    }
-}
-
 // clang-format off
 bool SelectorResolver::ResolveFixed() {
     switch (_selector.Type) {
@@ -429,7 +416,10 @@ bool SelectorResolver::HoldsUnit(HexCoords hex) const {
 
 void ResolveSelector(const HexSelector& selector, const ScriptValueDefinitions& tables, const ScriptValueSet& values,
                      const ScriptContext& ctx, ResolvedSelector& result) {
-    if (!SelectPoint(selector.Type, ctx.Values, result.Hexes))
+    // The reference points, which most keyword scripts select, need nothing of the resolver.
+    if (const auto point = ReferencePoint(selector.Type, ctx.Values))
+        Append(result.Hexes, *point);
+    else
         SelectorResolver(selector, tables, values, ctx, result).Resolve();
 }
 

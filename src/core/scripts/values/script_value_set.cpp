@@ -32,11 +32,8 @@ SelectedPawns ResolvedSelector::Pawns(BattleState& state) const {
 }
 
 bool ScriptValueDefinitions::IsPlain() const {
-    using enum HexSelector::Kind;
     return std::ranges::all_of(Selectors,
-                               [](const HexSelector& selector) {
-                                   return selector.Type == Target || selector.Type == Self || selector.Type == Source;
-                               }) &&
+                               [](const HexSelector& selector) { return IsReferencePoint(selector.Type); }) &&
            std::ranges::all_of(IntValues, [](const IntValueDefinition& definition) {
                return definition.Type == IntValueDefinition::Kind::Constant;
            });

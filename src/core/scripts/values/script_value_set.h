@@ -7,6 +7,8 @@
 #include <boost/container/small_vector.hpp>
 
 #include <algorithm>
+#include <optional>
+#include <span>
 
 namespace veyrun {
 
@@ -62,6 +64,23 @@ struct ScriptValueSet {
     const ResolvedSelector& Selector(int index) const { return Selectors[static_cast<std::size_t>(index)]; }
     int Int(int index) const { return Ints[static_cast<std::size_t>(index)]; }
 };
+
+/// The selection of a selector that names one of the run's reference points: the target, the script's own hex, or
+/// the source, which a run without one does not have. Every other kind is resolved against the board, and has none.
+inline std::optional<std::span<const HexCoords>> ReferencePoint(HexSelector::Kind kind,
+                                                                const SelectorContextValues& points) {
+    switch (kind) {
+    case HexSelector::Kind::Target: return std::span(&points.Target, 1);
+    case HexSelector::Kind::Self: return std::span(&points.Self, 1);
+    case HexSelector::Kind::Source:
+        return points.Source.x == OffBoard.x ? std::span<const HexCoords>() : std::span(&points.Source, 1);
+    default: return std::nullopt;
+    }
+}
+
+inline bool IsReferencePoint(HexSelector::Kind kind) {
+    return ReferencePoint(kind, {}).has_value();
+}
 
 /// Resolves one selector into `result`, which starts empty. `values` holds the selectors before it and the integers it
 /// refers to; `result` may be its next slot, so that the hexes are written where they stay.

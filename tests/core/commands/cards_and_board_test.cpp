@@ -17,7 +17,8 @@ using BoardChanges = ShownBattleTest;
 TEST_F(Spawns, APawnTakesItsUpgradesAndTheEnemyItsHandicapLevel) {
     const KeywordId own = Db.AddKeyword("own"), replacement = Db.AddKeyword("replacement"),
                     extra = Db.AddKeyword("extra");
-    PawnCardData& wolf = FixtureDatabase::Edit(Db.AddUnit("wolf", 1, 4, {.Keywords = {own}}));
+    const PawnCardId wolfCard = Db.AddUnit("wolf", 1, 4, {.Keywords = {own}});
+    PawnCardData& wolf = FixtureDatabase::Edit(wolfCard);
     wolf.StatsForLevel.push_back({3, 8});
     wolf.MaxLevel = 1;
     wolf.Tier = UnitTier::Wild;
@@ -26,7 +27,9 @@ TEST_F(Spawns, APawnTakesItsUpgradesAndTheEnemyItsHandicapLevel) {
         .Health = 1, .OverrideKeywords = CardUpgrades::KeywordList{replacement}, .Keywords = {extra}, .Fatigue = 2};
     Play<SpawnPawnCommand>(SpawnRequest{.Owner = One, .Unit = &wolf, .Upgrades = upgrades, .Coords = {1, 3}});
     EXPECT_EQ(Screen.Count("Shake"), 0);
-    Play<SpawnPawnCommand>(SpawnRequest{.Owner = Two, .Unit = &wolf, .Coords = {5, 3}});
+    // The enemy's card is played as it stands in the deck, and its pawn still takes the raised level.
+    const CardPtr played = GiveDeck(Two, {wolfCard}).Draw().Card;
+    Play<SpawnPawnCommand>(SpawnRequest{.Owner = Two, .Unit = &wolf, .Coords = {5, 3}, .CardUsed = played});
     EXPECT_EQ(Screen.Count("Shake"), 1);
 
     const Pawn& ours = *PawnAt({1, 3});
@@ -34,6 +37,8 @@ TEST_F(Spawns, APawnTakesItsUpgradesAndTheEnemyItsHandicapLevel) {
     EXPECT_THAT(ours.Keywords, ElementsAre(replacement, extra));
     EXPECT_FALSE(ours.CanMove());
     EXPECT_EQ(PawnAt({5, 3})->Attack, 3);
+    EXPECT_EQ(PawnAt({5, 3})->Upgrades->Level, 1);
+    EXPECT_EQ(played->Upgrades.Level, 0);
     EXPECT_THAT(PawnAt({5, 3})->Keywords, ElementsAre(own));
 }
 

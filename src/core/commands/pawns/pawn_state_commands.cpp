@@ -47,14 +47,15 @@ void AddKeywordCommand::Execute(BattleState& state, CommandContext& ctx) {
         _effectCanceled = true;
         return;
     }
-    for (const KeywordInfluence& influence : _keyword->Influence) {
+    const KeywordData& record = _keyword.Get();
+    for (const KeywordInfluence& influence : record.Influence) {
         _targetPawn.InfluenceMask |= influence.Type;
     }
     if (HasAny(_targetPawn.InfluenceMask, KeywordInfluenceKind::RedirectAttack)) {
         state.PawnsManager.GuardJoined(_targetPawn.Owner);
     }
-    _targetPawn.WatchedTriggers |= _keyword->Triggers.Slots.Kinds();
-    state.Scripts().AddKeywordKinds(_keyword->Triggers.Slots.Kinds());
+    _targetPawn.WatchedTriggers |= record.Triggers.Slots.Kinds();
+    state.Scripts().AddKeywordKinds(record.Triggers.Slots.Kinds());
     state.Scripts().OnKeywordAdded(state, _targetPawn, _keyword, ctx);
 }
 

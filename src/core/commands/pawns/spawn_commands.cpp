@@ -80,7 +80,10 @@ Pawn& SpawnPawnCommand::CreatePawn(BattleState& state) const {
     if (pawn.Owner == PlayerId::Two) {
         upgrades.Level = state.DifficultyInfo().AdjustEnemyLevel(unit, upgrades.Level);
     }
-    pawn.Upgrades = &state.Cards().KeepUpgrades(upgrades);
+    // A card lives as long as the battle and its upgrades never change, so a pawn that keeps them as played points at
+    // the card's own instead of looking them up among the kept ones, under the table's lock.
+    const Card* played = _request.CardUsed.get();
+    pawn.Upgrades = played && played->Upgrades == upgrades ? &played->Upgrades : &state.Cards().KeepUpgrades(upgrades);
     pawn.BaseMaxHp = unit.GetBaseHealth(upgrades);
     pawn.Health = pawn.BaseMaxHp - upgrades.Fatigue;
     pawn.ModifierStacks.Fatigue = upgrades.Fatigue;

@@ -1,10 +1,12 @@
 #pragma once
 
 /// A small vector of plain values with room for `InlineCount` of them inside itself, for the lists that a copy of a
-/// battle takes over: while they fit, a copy moves that room as one block of fixed size, with no call and no loop, and
-/// only a list that has grown past it copies its elements from a block of its own.
+/// battle takes over. While its elements lie in its room, a copy of its bytes, made along with those of whatever holds
+/// it, is a list of the same elements once pointed at its own room; only a list that has grown past its room copies its
+/// elements from a block of its own.
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +18,17 @@
 #include <type_traits>
 
 namespace veyrun {
+
+/// How many times a list of this kind, of any type and on any thread, has taken a block of its own. While the count
+/// stands where it stood when a set of lists all lay in their rooms, they all still do, since leaving the room takes a
+/// block.
+inline std::atomic<std::uint64_t> blockVectorBlocksTaken{0};
+
+/// A list's block, taken from it before another list's bytes are copied over it, for it to use again.
+struct BlockVectorBlock {
+    void* Memory = nullptr;
+    std::size_t Bytes = 0;
+};
 
 template <class T, std::size_t InlineCount>
 class BlockVector {
@@ -179,6 +192,42 @@ public:
         return std::equal(lhs.begin(), lhs.end(), rhs.begin(), rhs.end());
     }
 
+    /// Whether its elements lie in its room, so that a copy of its bytes, pointed at its own room, is a list of the
+    /// same elements.
+    bool InRoom() const { return _data == Inline(); }
+
+    /// For a list whose bytes have just been copied over from those of a list that lies in its room.
+    void RoomBytesCopied() { _data = Inline(); }
+
+    /// Takes its block away, if it has one, before the bytes of another list are copied over it, which leaves it
+    /// empty in its room.
+    BlockVectorBlock TakeBlock() {
+        if (InRoom()) return {};
+        const BlockVectorBlock block{_data, _capacity * sizeof(T)};
+        _data = Inline();
+        _size = 0;
+        _capacity = InlineCount;
+        return block;
+    }
+
+    /// For a list whose bytes have just been copied over from `source`'s: where `source` has a block, this one takes
+    /// its elements into its room where they fit, else into a block of its own, `spare` where that is large enough. A
+    /// `spare` left unused is freed. Whatever it takes, it is not counted in `blockVectorBlocksTaken`: the caller knows
+    /// where its lists lie.
+    void OwnBytesCopiedFrom(const BlockVector& source, BlockVectorBlock spare) {
+        const bool toSpare = !source.InRoom() && source._size > InlineCount && source._size * sizeof(T) <= spare.Bytes;
+        if (!toSpare) ::operator delete(spare.Memory);
+        if (toSpare) {
+            PointAt(static_cast<T*>(spare.Memory), spare.Bytes / sizeof(T));
+        } else if (source._size > InlineCount) {
+            PointAt(Allocate(source._size), source._size);
+        } else {
+            PointAt(Inline(), InlineCount);
+            if (source.InRoom()) return;
+        }
+        std::memcpy(_data, source._data, source._size * sizeof(T));
+    }
+
 private:
     [[noreturn]] static T& OutOfRange() { throw std::out_of_range("BlockVector::at"); }
 
@@ -187,13 +236,23 @@ private:
         return !before(item, data()) && before(item, data() + capacity());
     }
 
-    bool OnHeap() const { return _data != Inline(); }
+    bool OnHeap() const { return !InRoom(); }
     T* Inline() { return std::launder(reinterpret_cast<T*>(_inline)); }
     const T* Inline() const { return std::launder(reinterpret_cast<const T*>(_inline)); }
 
+    /// Points the list at a block of `capacity` elements, which it owns from then on.
+    void PointAt(T* block, size_type capacity) {
+        _data = block;
+        _capacity = static_cast<std::uint32_t>(capacity);
+    }
+    void UseBlock(T* block, size_type capacity) {
+        PointAt(block, capacity);
+        blockVectorBlocksTaken.fetch_add(1, std::memory_order_relaxed);
+    }
+
     void CopyFrom(const BlockVector& other) {
         _size = other._size;
-        if (!other.OnHeap()) {
+        if (other.InRoom()) {
             // A small room is copied whole, as a block of fixed size, which takes no call; a large one only as far as
             // it is used, so that a copy reads no more of its source than it needs.
             if constexpr (sizeof(_inline) <= WholeRoomBytes) {
@@ -203,16 +262,14 @@ private:
             }
             return;
         }
-        _data = Allocate(other._size);
-        _capacity = static_cast<std::uint32_t>(other._size);
+        UseBlock(Allocate(other._size), other._size);
         std::memcpy(_data, other._data, other._size * sizeof(T));
     }
 
     void TakeFrom(BlockVector& other) {
         _size = other._size;
         if (other.OnHeap()) {
-            _data = other._data;
-            _capacity = other._capacity;
+            UseBlock(other._data, other._capacity);
             other._data = other.Inline();
             other._capacity = InlineCount;
         } else {
@@ -234,8 +291,7 @@ private:
         T* grown = Allocate(count);
         if (_size > 0) std::memcpy(grown, data(), _size * sizeof(T));
         Free();
-        _data = grown;
-        _capacity = static_cast<std::uint32_t>(count);
+        UseBlock(grown, count);
     }
 
     /// Moves the elements from `offset` on `count` places up and answers the gap.

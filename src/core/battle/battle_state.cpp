@@ -4,6 +4,8 @@
 #include "core/commands/setup/init_level_data.h"
 #include "core/data/static_data.h"
 
+#include <boost/container/static_vector.hpp>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -153,26 +155,21 @@ BattleState::BattleState(const BattleState& other) : BattleState(ToBeCopied{}) {
     CopyFrom(other);
 }
 
+// Taken over as bytes, with the lists and the decks.
+static_assert(std::is_trivially_copyable_v<BoardManager> && std::is_trivially_copyable_v<ScriptManager> &&
+              std::is_trivially_copyable_v<CardHistoryList> && std::is_trivially_copyable_v<EnemyDeck> &&
+              std::is_trivially_copyable_v<BattleDeck::HandSlots> && std::is_trivially_copyable_v<Random>);
+
 void BattleState::CopyFrom(const BattleState& other) {
     BattleStateId = NextStateId();
-    BoardManager = other.BoardManager;
-    PawnsManager = other.PawnsManager;
-    GameStateManager = other.GameStateManager;
-    DelayedEffectManager = other.DelayedEffectManager;
-    TurnCounter = other.TurnCounter;
-    GameFinished = other.GameFinished;
-    GameWonByPlayer1 = other.GameWonByPlayer1;
-    Rand = other.Rand;
-    Descriptor = other.Descriptor;
-    LevelData = other.LevelData;
-    EnemyDeck = other.EnemyDeck;
-    CardHistory = other.CardHistory;
-    AchievementCounters = other.AchievementCounters;
-    SpawnerRoundsExecuted = other.SpawnerRoundsExecuted;
-    MapEffects = other.MapEffects;
-    PersistentEffects = other.PersistentEffects;
-    BossSingTriggered = other.BossSingTriggered;
-    Unseen = other.Unseen;
+    const std::uint64_t blocksTaken = blockVectorBlocksTaken.load(std::memory_order_relaxed);
+    if (_listsInRoomAt.load(std::memory_order_relaxed) == blocksTaken &&
+        other._listsInRoomAt.load(std::memory_order_relaxed) == blocksTaken) {
+        CopyCarriedBytes(other);
+        EachListWith(other, [](auto& list, const auto& /*source*/) { list.RoomBytesCopied(); });
+    } else {
+        CopyCarriedBytesAndBlocks(other, blocksTaken);
+    }
     _cards = other._cards;
     _bossContext = other._bossContext;
     _pawnCount = other._pawnCount;
@@ -183,6 +180,44 @@ void BattleState::CopyFrom(const BattleState& other) {
     GameStateManager.Rebind(*this);
     if (_bossContext) _bossContext->PushedThisAction = false;
     TakeOverPawns(other);
+}
+
+void BattleState::CopyCarriedBytes(const BattleState& other) {
+    std::array<Player, PlayerCount>& players = GameStateManager.Players;
+    for (Player& player : players)
+        player.Deck.DropShares();
+    auto* const first = reinterpret_cast<std::byte*>(&BoardManager);
+    const auto size = static_cast<std::size_t>(reinterpret_cast<std::byte*>(&Unseen + 1) - first);
+    std::memcpy(first, reinterpret_cast<const std::byte*>(&other.BoardManager), size);
+    for (std::size_t i = 0; i < players.size(); ++i)
+        players[i].Deck.ShareBytesCopiedFrom(other.GameStateManager.Players[i].Deck);
+}
+
+void BattleState::CopyCarriedBytesAndBlocks(const BattleState& other, std::uint64_t blocksTaken) {
+    boost::container::static_vector<BlockVectorBlock, 40> spare;
+    EachListWith(*this, [&](auto& list, const auto& /*same*/) { spare.push_back(list.TakeBlock()); });
+    CopyCarriedBytes(other);
+    bool sourceInRoom = true;
+    bool inRoom = true;
+    auto next = spare.begin();
+    EachListWith(other, [&](auto& list, const auto& source) {
+        sourceInRoom = sourceInRoom && source.InRoom();
+        list.OwnBytesCopiedFrom(source, *next++);
+        inRoom = inRoom && list.InRoom();
+    });
+    // Each stays so until a list anywhere takes a block.
+    if (sourceInRoom) other._listsInRoomAt.store(blocksTaken, std::memory_order_relaxed);
+    _listsInRoomAt.store(inRoom ? blocksTaken : NeverInRoom, std::memory_order_relaxed);
+}
+
+template <class Visit>
+void BattleState::EachListWith(const BattleState& other, Visit visit) {
+    PawnsManager.EachListWith(other.PawnsManager, visit);
+    GameStateManager.EachListWith(other.GameStateManager, visit);
+    visit(DelayedEffectManager.Effects, other.DelayedEffectManager.Effects);
+    visit(AchievementCounters, other.AchievementCounters);
+    visit(MapEffects, other.MapEffects);
+    visit(PersistentEffects, other.PersistentEffects);
 }
 
 void BattleState::Release() {

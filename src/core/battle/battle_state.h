@@ -21,6 +21,7 @@
 #include "core/scripts/delayed_effect_manager.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <forward_list>
@@ -102,7 +103,8 @@ public:
     /// Never copied: a state written over by a copy takes a new one.
     int BattleStateId;
 
-    // Carried by a copy.
+    // Carried by a copy, which takes them over as one block of bytes, from `BoardManager` to `Unseen`. So each member
+    // here is plain, or one of the lists that `EachListWith` names, or a deck, whose shares a copy takes up itself.
     veyrun::BoardManager BoardManager;
     veyrun::PawnsManager PawnsManager;
     veyrun::GameStateManager GameStateManager;
@@ -219,7 +221,20 @@ private:
     void Release();
     /// Replaces each pawn of `_pawnsById`, still that of `other`, by a copy.
     void TakeOverPawns(const BattleState& other);
+    /// The members from `BoardManager` to `Unseen`, as bytes, with the decks' shares but not the lists' elements.
+    void CopyCarriedBytes(const BattleState& other);
+    /// The same where a list of either may have a block of its own: the copy gives each list that needs one a block
+    /// of its own, and uses those of this state's lists again where they are large enough.
+    void CopyCarriedBytesAndBlocks(const BattleState& other, std::uint64_t blocksTaken);
+    /// Calls `visit` with each list among the members that a copy takes over and the same list of `other`.
+    template <class Visit>
+    void EachListWith(const BattleState& other, Visit visit);
 
+    static constexpr std::uint64_t NeverInRoom = UINT64_MAX;
+    /// Where `blockVectorBlocksTaken` stood when all the lists that a copy takes over lay in their rooms, or
+    /// `NeverInRoom`. Where it still stands, a copy moves their bytes and points them at its own rooms. A copy of this
+    /// state may find this out on any thread, as the enemy's does of the displayed state.
+    mutable std::atomic<std::uint64_t> _listsInRoomAt = NeverInRoom;
     std::shared_ptr<CardTable> _cards;
     std::optional<BossContext> _bossContext;
     /// Room for one pawn, which a copy fills with the bytes of the source's pawn.

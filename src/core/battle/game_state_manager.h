@@ -68,6 +68,18 @@ public:
     /// Points this manager and its players at `state`, after a copy.
     void Rebind(BattleState& state);
 
+    /// Calls `visit` with each of this manager's lists, its players' included, and the same list of `other`.
+    template <class Visit>
+    void EachListWith(const GameStateManager& other, Visit& visit) {
+        visit(CounterValues, other.CounterValues);
+        visit(MainObjectiveStatus, other.MainObjectiveStatus);
+        visit(SideObjectiveStatus, other.SideObjectiveStatus);
+        visit(_initialCounterValues, other._initialCounterValues);
+        visit(_quietCounters, other._quietCounters);
+        for (std::size_t i = 0; i < Players.size(); ++i)
+            Players[i].EachListWith(other.Players[i], visit);
+    }
+
 private:
     void RefreshCounters();
     int ComputeCounter(int idx) const;

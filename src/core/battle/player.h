@@ -78,6 +78,14 @@ public:
     /// The state that holds this side, which its handles are resolved in.
     void SetBattle(const BattleState& state) { _battle = &state; }
 
+    /// Calls `visit` with each of this side's lists and the same list of `other`.
+    template <class Visit>
+    void EachListWith(const Player& other, Visit& visit) {
+        visit(Pawns, other.Pawns);
+        Deck.EachListWith(other.Deck, visit);
+        visit(CommanderSkillsUsed, other.CommanderSkillsUsed);
+    }
+
 private:
     const BattleState* _battle = nullptr;
 };

@@ -170,6 +170,39 @@ TEST_F(BattleStateTest, ACopyWrittenOverADroppedOneKeepsNothingOfIt) {
     EXPECT_EQ(DescribeState(*lean), leanBefore);
 }
 
+TEST_F(BattleStateTest, ListsPastTheirRoomAndDecksWithUpgradesOfTheirOwnAreCopiedApart) {
+    // Copied once while every list lies in its room, then grown past it.
+    static_cast<void>(State.Copy());
+    State.AchievementCounters.resize(60, 4);
+    State.DelayedEffectManager.Effects.resize(20, {.RoundsLeft = 2});
+    GiveDeck(One, {Db.Soldier, Db.Archer});
+    State.HumanPlayer().Deck.EditUpgrades(1).Attack = 3;
+    const std::string before = DescribeState(State);
+
+    for (int round = 0; round < 2; ++round) {
+        // The second round writes over the state that the first dropped, blocks and shares and all.
+        const BattleState::ScratchCopy copy(State);
+        EXPECT_EQ(DescribeState(*copy), before);
+        EXPECT_EQ(copy->AchievementCounters, State.AchievementCounters);
+        EXPECT_EQ(copy->DelayedEffectManager.Effects, State.DelayedEffectManager.Effects);
+        copy->AchievementCounters[59] = 1;
+        copy->DelayedEffectManager.Effects.clear();
+        copy->HumanPlayer().Deck.EditUpgrades(1).Attack = 5;
+    }
+    EXPECT_EQ(State.AchievementCounters[59], 4);
+    EXPECT_THAT(State.DelayedEffectManager.Effects, testing::SizeIs(20));
+    EXPECT_EQ(State.HumanPlayer().Deck.GetUpgrades(1).Attack, 3);
+
+    // A list that is short again fits in the copy's room, and so do the copies of that copy.
+    State.AchievementCounters.resize(2);
+    const auto copy = State.Copy();
+    const auto next = copy->Copy();
+    EXPECT_TRUE(copy->AchievementCounters.InRoom());
+    EXPECT_FALSE(copy->DelayedEffectManager.Effects.InRoom());
+    EXPECT_EQ(next->AchievementCounters, State.AchievementCounters);
+    EXPECT_EQ(DescribeState(*next), DescribeState(State));
+}
+
 TEST_F(BattleStateTest, CopiesShareTheirCardsAndACardMadeOnOneOutlivesIt) {
     GiveDeck(One, {Db.Soldier, Db.Archer});
     const CardPtr held = State.HumanPlayer().Deck.Draw().Card;

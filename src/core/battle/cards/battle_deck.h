@@ -94,6 +94,23 @@ public:
     /// The once-a-turn discard: the card goes to the bottom of the deck.
     int DiscardCardFromHand(const Card& card);
 
+    /// Calls `visit` with each of this deck's lists and the same list of `other`.
+    template <class Visit>
+    void EachListWith(const BattleDeck& other, Visit& visit) {
+        visit(CardStates, other.CardStates);
+        visit(CardsFlags, other.CardsFlags);
+        visit(DrawOrder, other.DrawOrder);
+        visit(DiscardPile, other.DiscardPile);
+    }
+    /// Lets go of its share in the upgrades of its own, before the bytes of another deck are copied over it.
+    void DropShares() { _ownUpgrades.reset(); }
+    /// For a deck whose bytes have just been copied over from `source`'s, after `DropShares`: takes a share of its own
+    /// in what `source` shares.
+    void ShareBytesCopiedFrom(const BattleDeck& source) {
+        // The copied bytes are those of `source`'s pointer without a count of their own, so nothing is released here.
+        if (source._ownUpgrades) std::construct_at(&_ownUpgrades, source._ownUpgrades);
+    }
+
 private:
     static std::span<const CardUpgrades> NoUpgrades();
 

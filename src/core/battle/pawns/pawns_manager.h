@@ -84,6 +84,14 @@ public:
     /// The state that holds this manager, which its handles are resolved in.
     void SetBattle(const BattleState& state) { _battle = &state; }
 
+    /// Calls `visit` with each of this manager's lists and the same list of `other`.
+    template <class Visit>
+    void EachListWith(const PawnsManager& other, Visit& visit) {
+        visit(PawnHandles, other.PawnHandles);
+        visit(PhaseInQueue, other.PhaseInQueue);
+        visit(EntombedPawns, other.EntombedPawns);
+    }
+
 private:
     /// The first listed pawn on a hex, as it would be found by walking `PawnHandles`.
     Pawn* FirstOn(HexCoords coords) const;

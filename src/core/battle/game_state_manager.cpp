@@ -130,11 +130,11 @@ void GameStateManager::UpdateObjectives() {
 
 void GameStateManager::RefreshCounters() {
     CounterValues[Counter::TurnCounterIdx] = _state->TurnCounter.RoundNumber;
-    for (int idx = Counter::CustomCounterStart; idx < Count(CounterValues); ++idx)
+    for (const int idx : ObjectiveSet->BoardCounters)
         CounterValues[idx] = ComputeCounter(idx);
 
     // Sums come after the counts, wherever those stand in the list, and see the enemies left as of the last update.
-    for (int idx = Counter::CustomCounterStart; idx < Count(CounterValues); ++idx) {
+    for (const int idx : ObjectiveSet->SumCounters) {
         const Counter& counter = ObjectiveSet->CounterDefs[idx];
         const auto operand = [&](int arg) {
             return FormulaArgument{ArgKind::InternalCounter, arg < 0 ? idx + arg : arg}.Evaluate({CounterValues});

@@ -93,6 +93,7 @@ TEST_F(CardPlays, TheHumansPlaysAndTheEnemysDeathsFeedTheCounters) {
     const CountersArray& counters = State.GameStateManager.CounterValues;
     EXPECT_THAT(std::vector(counters.begin() + CounterDefinition::CustomCounterStart, counters.end()),
                 ElementsAre(2, 1, 1, 1, 0));
+    EXPECT_EQ(counters[1], 0) << "the predefined counter of deaths on the enemy's side never counts";
     EXPECT_EQ(State.AIScoreTracker.CardPlayedScore, 7);
 }
 

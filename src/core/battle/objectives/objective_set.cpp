@@ -21,9 +21,18 @@ ObjectiveSet::ObjectiveSet(std::span<const LevelObjectiveBinding> main, std::spa
     for (const CounterDefinition& counter : CounterDefs)
         _counterHashes.push_back(CounterNameHash(counter.Name));
     using enum CounterDefinition::CounterKind;
-    for (int idx = 0; idx < Count(CounterDefs); ++idx)
-        if (CounterDefs[idx].Kind == DamageTakenAny || CounterDefs[idx].Kind == DamageTakenSpecific)
-            DamageCounters.push_back(idx);
+    for (int idx = 0; idx < Count(CounterDefs); ++idx) {
+        const CounterDefinition::CounterKind kind = CounterDefs[idx].Kind;
+        if (kind == DamageTakenAny || kind == DamageTakenSpecific) DamageCounters.push_back(idx);
+        // The predefined counter of kind AnyUnitDeath never counts.
+        if ((kind == AnyUnitDeath || kind == SpecificUnitDeath) && idx >= CounterDefinition::CustomCounterStart)
+            DeathCounters.push_back(idx);
+        if (idx < CounterDefinition::CustomCounterStart) continue;
+        if (kind == LandshapeCount || kind == CountSpecialHexes || kind == HealedToFull || kind == UnitWithKeywordAny ||
+            kind == UnitWithKeywordSpecific || kind == CountUnits)
+            BoardCounters.push_back(idx);
+        if (kind == Add || kind == Sub) SumCounters.push_back(idx);
+    }
 }
 
 std::vector<int> ObjectiveSet::AppendCounters(std::span<const LevelObjectiveBinding> bindings) {

@@ -38,6 +38,11 @@ public:
     std::vector<int> SideCounterOffsets;
     /// The counters that add up damage taken, in order, which every hit looks at; most sets have none.
     std::vector<int> DamageCounters;
+    /// The custom counters that count deaths, in order, which every death looks at.
+    std::vector<int> DeathCounters;
+    /// The custom counters that every objective update reads off the board, then those it sums, each in order.
+    std::vector<int> BoardCounters;
+    std::vector<int> SumCounters;
 
     /// Where two counters share a name, these answer the first.
     std::optional<int> TryGetCounter(std::string_view name) const;

@@ -202,7 +202,7 @@ void KillPawnCommand::IncrementDeathCounter(BattleState& state, const PawnCardDa
     }
     using Kind = CounterDefinition::CounterKind;
     const ObjectiveSet& objectives = *manager.ObjectiveSet;
-    for (int idx = CounterDefinition::CustomCounterStart; idx < Count(objectives.CounterDefs); ++idx) {
+    for (const int idx : objectives.DeathCounters) {
         const CounterDefinition& counter = objectives.CounterDefs[idx];
         if (counter.TargetPlayer != owner) {
             continue;

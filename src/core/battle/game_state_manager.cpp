@@ -132,6 +132,11 @@ void GameStateManager::RefreshCounters() {
     CounterValues[Counter::TurnCounterIdx] = _state->TurnCounter.RoundNumber;
     for (const int idx : ObjectiveSet->BoardCounters)
         CounterValues[idx] = ComputeCounter(idx);
+#ifndef NDEBUG
+    // A kind read off the board that the set's list misses would keep its first value for the whole battle.
+    for (int idx = Counter::CustomCounterStart; idx < Count(ObjectiveSet->CounterDefs); ++idx)
+        assert(ComputeCounter(idx) == CounterValues[idx]);
+#endif
 
     // Sums come after the counts, wherever those stand in the list, and see the enemies left as of the last update.
     for (const int idx : ObjectiveSet->SumCounters) {

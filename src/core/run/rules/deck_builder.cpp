@@ -1,5 +1,6 @@
 #include "core/run/rules/deck_builder.h"
 
+#include "base/numbers.h"
 #include "core/data/game_constants.h"
 #include "core/data/static_data.h"
 #include "core/platform/achievements.h"
@@ -55,8 +56,9 @@ bool CanUpgrade(const RoguelikeRunState& run, int slot) {
 
 bool LevelUp(RoguelikeRunState& run, int slot) {
     if (!CanUpgrade(run, slot)) return false;
-    run.Inventory.Lumi -= UpgradeCost;
-    run.Inventory.LumiSpentOnUpgrades += UpgradeCost;
+    // A damaged save may hold any count: the sums wrap rather than overflow.
+    run.Inventory.Lumi = WrappingSubtract(run.Inventory.Lumi, UpgradeCost);
+    run.Inventory.LumiSpentOnUpgrades = WrappingAdd(run.Inventory.LumiSpentOnUpgrades, UpgradeCost);
     ++run.Inventory.GetUpgrades(slot)->Level;
     AchievementSystem::CheckMapAchievements(run.Inventory);
     SaveGameSystem::SaveGame();
@@ -83,8 +85,8 @@ bool Heal(RoguelikeRunState& run, int slot) {
         RepairCard(run.Inventory, slot);
     else
         --run.Inventory.GetUpgrades(slot)->Fatigue;
-    run.Inventory.Lumi -= cost;
-    run.Inventory.LumiSpentOnHealing += cost;
+    run.Inventory.Lumi = WrappingSubtract(run.Inventory.Lumi, cost);
+    run.Inventory.LumiSpentOnHealing = WrappingAdd(run.Inventory.LumiSpentOnHealing, cost);
     SaveGameSystem::SaveGame();
     return true;
 }

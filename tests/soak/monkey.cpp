@@ -21,9 +21,13 @@ constexpr int FramesPerSeed = 5000;
 
 /// What the editor answers to a level or a name that makes no sense, and what a level made at random in it says when
 /// it is played; the editor shows these lines to its user.
-constexpr std::string_view Refusals[] = {"Level by id", "A level's name", "The level needs a name",
+constexpr std::string_view Refusals[] = {"Level by id",
+                                         "A level's name",
+                                         "The level needs a name",
                                          "The level cannot be played yet",
-                                         "Could not fit {} in its area on level le_test"};
+                                         "Could not fit {} in its area on level le_test",
+                                         "Failed to place special hex {}",
+                                         "Failed to place shrine {}"};
 
 /// Works the game at random. It mostly keeps to one device and aims at what can be pressed, or it would get nowhere.
 class Monkey {

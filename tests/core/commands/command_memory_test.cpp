@@ -111,7 +111,7 @@ TEST(CommandMemory, ARunsRoomKeepsItsCommandsApartUntilItEnds) {
 
     std::vector<CommandPtr> outside;
     make(outside, 1, 50);
-    const IGameCommand* firstOfTheRun = nullptr;
+    [[maybe_unused]] const IGameCommand* firstOfTheRun = nullptr;
     {
         const CommandMemory::RunRoom room;
         std::vector<CommandPtr> before, after;

@@ -2,11 +2,20 @@
 
 #include "base/log.h"
 
+#include <algorithm>
+
 namespace veyrun {
 
 bool ScriptCondition::InvalidOperator() const {
     LogError("Invalid operator {}", static_cast<std::int32_t>(Type));
     return false;
+}
+
+bool Script::IsStraight() const {
+    return ValueDefinitions.Plain && ActionBlocks.size() == 1 && ActionBlocks.front().RoguelikeCommands.empty() &&
+           std::ranges::none_of(ActionBlocks.front().Actions, [](const ScriptAction& action) {
+               return action.Type == ScriptAction::ActionType::RunConditional;
+           });
 }
 
 } // namespace veyrun

@@ -69,6 +69,12 @@ struct Script {
     /// The player chooses a direction when playing the card.
     bool RequiresDirection = false;
     DirectionFilter DirFilter{};
+    /// Set once the script is complete where `IsStraight` holds, so that a run need not ask.
+    bool Straight = false;
+
+    /// The top level is the whole script, with no conditional, no run command and tables that need no evaluating, as
+    /// most keyword scripts are: a run takes its actions one after the other and chooses nothing.
+    bool IsStraight() const;
 };
 
 } // namespace veyrun

@@ -16,19 +16,36 @@ constexpr std::size_t ActionTypeCount = static_cast<std::size_t>(ActionType::Tes
 /// Shared by the main thread and the AI worker.
 std::atomic<int> nextRunIdx = 0;
 
-ActionFunction FindAction(ActionType type) {
-    static const auto functions = [] {
-        std::array<ActionFunction, ActionTypeCount> byType{};
-        for (const auto family : {CombatActions(), MovementActions(), PawnActions(), CardActions(), BoardActions(),
-                                  BattleActions(), BossActions()}) {
-            for (const ActionHandler& handler : family) {
-                byType[static_cast<std::size_t>(handler.Type)] = handler.Run;
-            }
+using ActionTable = std::array<ActionFunction, ActionTypeCount>;
+
+/// Out of line, so that finding an action, which every action of every run does, needs no frame of its own.
+[[gnu::noinline]] ActionTable ListActions() {
+    ActionTable byType{};
+    for (const auto family : {CombatActions(), MovementActions(), PawnActions(), CardActions(), BoardActions(),
+                              BattleActions(), BossActions()}) {
+        for (const ActionHandler& handler : family) {
+            byType[static_cast<std::size_t>(handler.Type)] = handler.Run;
         }
-        return byType;
-    }();
+    }
+    return byType;
+}
+
+ActionFunction FindAction(ActionType type) {
+    static const ActionTable functions = ListActions();
     const auto index = static_cast<std::size_t>(type);
     return index < functions.size() ? functions[index] : nullptr;
+}
+
+[[gnu::noinline, gnu::cold]] void LogUnknownAction(ActionType type) {
+    LogError("Unknown action type {}", ToString(type));
+}
+
+void RunAction(ScriptRun& run, const ScriptAction& action) {
+    if (const ActionFunction function = FindAction(action.Type)) {
+        function(run, action.Args);
+    } else {
+        LogUnknownAction(action.Type);
+    }
 }
 
 void RunActionBlock(ScriptRun& run, int blockIdx) {
@@ -46,33 +63,47 @@ void RunActionBlock(ScriptRun& run, int blockIdx) {
                 branch != ScriptConditional::NoBlock) {
                 RunActionBlock(run, branch);
             }
-        } else if (const ActionFunction function = FindAction(action.Type)) {
-            function(run, action.Args);
         } else {
-            LogError("Unknown action type {}", ToString(action.Type));
+            RunAction(run, action);
         }
     }
 }
 
-// Both in line: a run is short, and a call of its own for each part costs as much as some of them.
-[[gnu::always_inline]] inline ScriptCommands RunActions(const Script& script, ScriptContext& ctx,
-                                                        const ScriptValueSet* values, int activationDepth) {
-    ScriptRun run{script, ctx, ctx.State, values, nextRunIdx.fetch_add(1, std::memory_order_relaxed), activationDepth};
+/// Out of line, so that the frame of a plain run does not hold the evaluated tables.
+[[gnu::noinline]] void RunEvaluated(ScriptRun& run) {
+    const ScriptValueSet values = run.Script.ValueDefinitions.Evaluate(run.Context);
+    run.Values = &values;
     RunActionBlock(run, 0);
-    return std::move(run.Commands);
+    run.Values = nullptr;
 }
 
-[[gnu::always_inline]] inline ScriptCommands RunEvaluated(const Script& script, ScriptContext& ctx,
-                                                          int activationDepth) {
-    const ScriptValueSet values = script.ValueDefinitions.Evaluate(ctx);
-    return RunActions(script, ctx, &values, activationDepth);
+/// Runs a script that has actions, leaving its commands in the run. In line: a run is short, and a call of its own
+/// costs as much as some of its actions.
+[[gnu::always_inline]] inline void RunActions(ScriptRun& run) {
+    if (run.Script.Straight) {
+        // What the block would do, without a block: nothing to add to the run's effects, nothing to choose.
+        for (const ScriptAction& action : run.Script.ActionBlocks.front().Actions)
+            RunAction(run, action);
+    } else if (run.Script.ValueDefinitions.Plain) {
+        RunActionBlock(run, 0);
+    } else {
+        RunEvaluated(run);
+    }
+    ScriptContext& ctx = run.Context;
+    if (ctx.HighlightEnhancement && ctx.State.PredictionLog) {
+        ctx.State.PredictionLog->TriggeredEnhancements.push_back(*ctx.HighlightEnhancement);
+        ctx.HighlightEnhancement.reset();
+    }
 }
 
 } // namespace
 
 void ScriptEngine::Run(const Script& script, ScriptContext& ctx, CommandContext& cmd) {
-    if (RunawayGuard::HasTripped()) return;
-    ScriptCommands commands = RunIntoCommandLists(script, ctx);
+    if (script.ActionBlocks.empty() || RunawayGuard::HasTripped()) return;
+    // The run's commands are scheduled from where its actions put them.
+    ScriptRun run{script, ctx, ctx.State, nullptr, nextRunIdx.fetch_add(1, std::memory_order_relaxed), 0};
+    RunActions(run);
+    ScriptCommands& commands = run.Commands;
     if (commands.Empty()) return;
     RunawayGuard::CountScript();
     if (!commands.Simultaneous.empty()) cmd.ScheduleSimultanousWithCurrent(std::move(commands.Simultaneous));
@@ -80,16 +111,10 @@ void ScriptEngine::Run(const Script& script, ScriptContext& ctx, CommandContext&
 }
 
 ScriptCommands ScriptEngine::RunIntoCommandLists(const Script& script, ScriptContext& ctx, int activationDepth) {
-    if (script.ActionBlocks.empty()) {
-        return {};
-    }
-    ScriptCommands commands = script.ValueDefinitions.Plain ? RunActions(script, ctx, nullptr, activationDepth)
-                                                            : RunEvaluated(script, ctx, activationDepth);
-    if (ctx.HighlightEnhancement && ctx.State.PredictionLog) {
-        ctx.State.PredictionLog->TriggeredEnhancements.push_back(*ctx.HighlightEnhancement);
-        ctx.HighlightEnhancement.reset();
-    }
-    return commands;
+    if (script.ActionBlocks.empty()) return {};
+    ScriptRun run{script, ctx, ctx.State, nullptr, nextRunIdx.fetch_add(1, std::memory_order_relaxed), activationDepth};
+    RunActions(run);
+    return std::move(run.Commands);
 }
 
 } // namespace veyrun

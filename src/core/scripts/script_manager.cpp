@@ -60,11 +60,23 @@ const TriggerKinds AttackerKinds = KindsOf({Kind::BeforeAttack, Kind::Attack, Ki
 const TriggerKinds OrderKinds = AttackerKinds | KindsOf({Kind::AttackOrder});
 const TriggerKinds DefenderKinds = KindsOf({Kind::BeforeAttacked, Kind::Attacked});
 
+/// `ScriptManager::MakeDamageCtx`, in line for the hooks of a blow, which make one for nearly every script they run.
+[[gnu::always_inline]] inline ScriptContext DamageContext(BattleState& state, const Pawn& self,
+                                                          const DamageInstance& damage) {
+    ScriptContext ctx = ScriptManager::MakeCtx(state, ScriptManager::ToTargetMask(self));
+    ctx.SelfCoords() = self.Coordinates;
+    ctx.TargetCoords() = damage.Pawn->Coordinates;
+    ctx.SourceCoords() = damage.Attacker ? damage.Attacker->Coordinates : damage.OriginField.value_or(OffBoard);
+    ctx.Value = damage.Value;
+    if (damage.HasFlag(DamageFlags::Attack)) ctx.Flags |= ScriptContextFlags::IsAttack;
+    return ctx;
+}
+
 /// A damage hook's scripts of the kind for `self`. Out of line, so that the test before it, which most blows leave the
 /// hook at, needs no frame of its own.
 [[gnu::noinline]] int RunDamageHook(const ScriptManager& scripts, BattleState& state, const DamageInstance& damage,
                                     const Pawn& self, Kind kind, CommandContext& cmd) {
-    ScriptContext ctx = ScriptManager::MakeDamageCtx(state, self, damage);
+    ScriptContext ctx = DamageContext(state, self, damage);
     return scripts.RunDamageScripts(ctx, self, kind, cmd);
 }
 
@@ -243,13 +255,7 @@ ScriptContext ScriptManager::MakeCtx(BattleState& state, const Pawn& pawn, int v
 }
 
 ScriptContext ScriptManager::MakeDamageCtx(BattleState& state, const Pawn& self, const DamageInstance& damage) {
-    ScriptContext ctx = MakeCtx(state, ToTargetMask(self));
-    ctx.SelfCoords() = self.Coordinates;
-    ctx.TargetCoords() = damage.Pawn->Coordinates;
-    ctx.SourceCoords() = damage.Attacker ? damage.Attacker->Coordinates : damage.OriginField.value_or(OffBoard);
-    ctx.Value = damage.Value;
-    if (damage.HasFlag(DamageFlags::Attack)) ctx.Flags |= ScriptContextFlags::IsAttack;
-    return ctx;
+    return DamageContext(state, self, damage);
 }
 
 ScriptContext ScriptManager::MakeMoveCtx(BattleState& state, const Pawn& pawn, HexCoords from, HexCoords to) {
@@ -290,7 +296,9 @@ bool ScriptManager::ListensForStacks(Kind kind, Modifier::Kind modifier, const P
     }
 }
 
-int ScriptManager::Fire(Kind kind, const Pawn& pawn, ScriptContext& ctx, CommandContext& cmd) const {
+// In line: it is little more than the two tests, which every hook makes.
+[[gnu::always_inline]] inline int ScriptManager::Fire(Kind kind, const Pawn& pawn, ScriptContext& ctx,
+                                                      CommandContext& cmd) const {
     // An event that reaches here is mostly heard by one side of the two, so each is asked before it is called.
     if (const std::span<const ScriptSlot> globals = Globals(kind); !globals.empty()) RunScripts(globals, ctx, cmd);
     return Watches(pawn, kind) ? RunWatchedKeywordScripts(pawn, kind, ctx, cmd) : ctx.Value;
@@ -354,11 +362,11 @@ int ScriptManager::OnAttack(BattleState& state, const DamageInstance& damage, bo
     // hook, so what each side hears holds for the whole of it.
     const TriggerKinds attackerHears = Hears(_globals, attacker);
     const TriggerKinds defenderHears = Hears(_globals, defender);
-    if (!attackerHears.Meets(isOrder ? OrderKinds : AttackerKinds) && !defenderHears.Meets(DefenderKinds) &&
-        !Watches(attacker, Kind::AnyAction))
+    const bool anyAction = Watches(attacker, Kind::AnyAction);
+    if (!attackerHears.Meets(isOrder ? OrderKinds : AttackerKinds) && !defenderHears.Meets(DefenderKinds) && !anyAction)
         return damage.Value;
 
-    ScriptContext ctx = MakeDamageCtx(state, attacker, damage);
+    ScriptContext ctx = DamageContext(state, attacker, damage);
     const auto fireAs = [&](Kind kind, const Pawn& pawn, const TriggerKinds& hears) {
         ctx.SelfCoords() = pawn.Coordinates;
         if (hears.Has(static_cast<std::size_t>(kind))) Fire(kind, pawn, ctx, cmd);
@@ -375,11 +383,10 @@ int ScriptManager::OnAttack(BattleState& state, const DamageInstance& damage, bo
         fireAs(Kind::Attacked, defender, defenderHears);
     }
     // After a blow that lands, global scripts still find `self` on the defender here.
-    if (Distance(attacker.Coordinates, defender.Coordinates) > 1 &&
-        attackerHears.Has(static_cast<std::size_t>(Kind::Shoot)))
+    if (attackerHears.Has(static_cast<std::size_t>(Kind::Shoot)) &&
+        Distance(attacker.Coordinates, defender.Coordinates) > 1)
         Fire(Kind::Shoot, attacker, ctx, cmd);
-    RunKeywordScripts(attacker, Kind::AnyAction, ctx, cmd);
-    return ctx.Value;
+    return anyAction ? RunWatchedKeywordScripts(attacker, Kind::AnyAction, ctx, cmd) : ctx.Value;
 }
 
 int ScriptManager::OnBeforeDamageDone(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {

@@ -248,6 +248,17 @@ TEST(ScriptModel, WhatTheContextsPropertiesSetIsWhatItsSelectorsAndValuesRead) {
         << "a run without a source selects nothing there";
 }
 
+TEST(ScriptModel, OnlyAPlainScriptWithoutBranchesRunsStraight) {
+    const std::pair<const char*, bool> cases[] = {
+        {"int n = -2; damage(source, 3); add_stacks(self, shd, n);", true},
+        {"int n = 4; if (n) { add_mana(n); }", false},
+        {"damage(front(self), 1);", false},
+    };
+    ValueScene scene;
+    for (const auto& [text, straight] : cases)
+        EXPECT_EQ(scene.Db.Compile(text).Straight, straight) << text;
+}
+
 TEST(ScriptModel, APlainScriptReadsItsPointsAndConstantsAsAnEvaluationWould) {
     const std::pair<const char*, bool> cases[] = {
         {"int n = -2; damage(source, 3); add_stacks(self, shd, n); push(target, away);", true},

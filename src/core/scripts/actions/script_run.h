@@ -61,8 +61,8 @@ struct ScriptRun {
     }
 
     Pawn* PawnOnFirstHex(int selector) const {
-        const auto hex = FirstHex(selector);
-        return hex ? PawnAt(*hex) : nullptr;
+        const std::span<const HexCoords> hexes = Hexes(selector);
+        return hexes.empty() ? nullptr : PawnAt(hexes.front());
     }
 
     /// The facing for something on `hex`, which stands in for the run's target.
@@ -93,7 +93,7 @@ struct ScriptRun {
 
     template <class Command, class... Args>
     void Add(Args&&... args) {
-        if (Makes<Command>()) Commands.Main.push_back(MakeCommand<Command>(std::forward<Args>(args)...));
+        if (Makes<Command>()) Append(Commands.Main, MakeCommand<Command>(std::forward<Args>(args)...));
     }
 
     /// Ahead of everything that the main list holds so far.
@@ -105,8 +105,15 @@ struct ScriptRun {
 
     template <class Command, class... Args>
     void AddSimultaneous(Args&&... args) {
-        if (Makes<Command>()) Commands.Simultaneous.push_back(MakeCommand<Command>(std::forward<Args>(args)...));
+        if (Makes<Command>()) Append(Commands.Simultaneous, MakeCommand<Command>(std::forward<Args>(args)...));
     }
+
+    /// A run makes a command or two, so a list takes room for a few at once rather than growing one by one.
+    static void Append(CommandList& list, CommandPtr command) {
+        if (list.capacity() == 0) list.reserve(FewCommands);
+        list.push_back(std::move(command));
+    }
+    static constexpr std::size_t FewCommands = 4;
 
     /// Commands that only the screen uses are made only where the run will be shown.
     template <class Command>

@@ -91,6 +91,7 @@ std::optional<Script> ScriptCompiler::ParseScript() && {
     }
     _script.ActionBlocks.front() = std::move(topLevel);
     _script.ValueDefinitions.Plain = _script.ValueDefinitions.IsPlain();
+    _script.Straight = _script.IsStraight();
     return Failed() ? std::nullopt : std::optional(std::move(_script));
 }
 

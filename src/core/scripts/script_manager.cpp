@@ -21,6 +21,43 @@ namespace {
 using Kind = ScriptTrigger::Kind;
 using HexSlots = std::span<const SpecialHexData::TriggerAndScript>;
 
+// The contexts in line: every hook makes one, and most hooks do little else.
+
+[[gnu::cold, gnu::noinline]] TargetMask UnknownSide(PlayerId id) {
+    LogError("Unknown player id {}", static_cast<int>(id));
+    return TargetMask::Any;
+}
+
+inline TargetMask SideOf(PlayerId id) {
+    return id > PlayerId::Neutral ? UnknownSide(id) : TargetFilter::Classify(id, PlayerId::One);
+}
+
+inline ScriptContext Context(BattleState& state, TargetMask mask) {
+    return {.State = state, .TargetMask = mask};
+}
+
+/// With `target` and `self` on the pawn.
+inline ScriptContext PawnContext(BattleState& state, const Pawn& pawn) {
+    ScriptContext ctx = Context(state, SideOf(pawn.Owner));
+    ctx.TargetCoords() = ctx.SelfCoords() = pawn.Coordinates;
+    return ctx;
+}
+
+/// With `target` on the pawn and the value.
+inline ScriptContext ValueContext(BattleState& state, const Pawn& pawn, int value) {
+    ScriptContext ctx = Context(state, SideOf(pawn.Owner));
+    ctx.TargetCoords() = pawn.Coordinates;
+    ctx.Value = value;
+    return ctx;
+}
+
+inline ScriptContext MoveContext(BattleState& state, const Pawn& pawn, HexCoords from, HexCoords to) {
+    ScriptContext ctx = PawnContext(state, pawn);
+    ctx.SourceCoords() = from;
+    ctx.TargetCoords() = to;
+    return ctx;
+}
+
 /// Whether any of the pawn's keywords has a script for the kind, as the set kept on the pawn says.
 bool Watches(const Pawn& pawn, Kind kind) {
     assert(pawn.WatchedTriggers.Has(static_cast<std::size_t>(kind)) ==
@@ -28,6 +65,11 @@ bool Watches(const Pawn& pawn, Kind kind) {
                                    [&](KeywordId keyword) { return keyword->Triggers.Slots.Watches(kind); }) &&
            "a pawn's keywords changed without its triggers");
     return pawn.WatchedTriggers.Has(static_cast<std::size_t>(kind));
+}
+
+/// `ScriptManager::RunKeywordScripts` with its test in line, for the hooks that pass over most pawns.
+inline void RunKeywordScriptsOf(const Pawn& pawn, Kind kind, ScriptContext& ctx, CommandContext& cmd) {
+    if (Watches(pawn, kind)) ScriptManager::RunKeywordScripts(pawn, kind, ctx, cmd);
 }
 
 /// Whether a global script of the kind or one of the pawn's keywords waits for it. Asked a dozen times a blow, so it
@@ -63,7 +105,7 @@ const TriggerKinds DefenderKinds = KindsOf({Kind::BeforeAttacked, Kind::Attacked
 /// `ScriptManager::MakeDamageCtx`, in line for the hooks of a blow, which make one for nearly every script they run.
 [[gnu::always_inline]] inline ScriptContext DamageContext(BattleState& state, const Pawn& self,
                                                           const DamageInstance& damage) {
-    ScriptContext ctx = ScriptManager::MakeCtx(state, ScriptManager::ToTargetMask(self));
+    ScriptContext ctx = Context(state, SideOf(self.Owner));
     ctx.SelfCoords() = self.Coordinates;
     ctx.TargetCoords() = damage.Pawn->Coordinates;
     ctx.SourceCoords() = damage.Attacker ? damage.Attacker->Coordinates : damage.OriginField.value_or(OffBoard);
@@ -98,7 +140,14 @@ void RunOwn(const ScriptTriggers& triggers, Kind kind, ScriptContext& ctx, Comma
     }
 }
 
-void RunKeywordsOfAll(Kind kind, ScriptContext& ctx, CommandContext& cmd, const Pawn* except = nullptr) {
+/// The pawns that wait for the kind, but for `except`.
+[[gnu::noinline]] void RunWatchingPawns(Kind kind, ScriptContext& ctx, CommandContext& cmd, const Pawn* except) {
+    for (const Pawn* pawn : ctx.State.Resolved(ctx.State.PawnsManager.PawnHandles)) {
+        if (pawn != except && Watches(*pawn, kind)) ScriptManager::RunKeywordScripts(*pawn, kind, ctx, cmd);
+    }
+}
+
+inline void RunKeywordsOfAll(Kind kind, ScriptContext& ctx, CommandContext& cmd, const Pawn* except = nullptr) {
     // Most pawns wait for none of the kinds that every move and death announces, so they are passed over here, and
     // all of them at once where no keyword of the battle ever waited for the kind.
     if (!ctx.State.Scripts().KeywordsMayWaitFor(kind)) {
@@ -107,9 +156,7 @@ void RunKeywordsOfAll(Kind kind, ScriptContext& ctx, CommandContext& cmd, const 
                "a pawn waits for a kind that no keyword of the battle was given for");
         return;
     }
-    for (const Pawn* pawn : ctx.State.Resolved(ctx.State.PawnsManager.PawnHandles)) {
-        if (pawn != except && Watches(*pawn, kind)) ScriptManager::RunKeywordScripts(*pawn, kind, ctx, cmd);
-    }
+    RunWatchingPawns(kind, ctx, cmd, except);
 }
 
 /// Tells every other pawn what a pawn of player `One` (an ally) or `Two` (an enemy) did.
@@ -127,15 +174,27 @@ void RunHexSlots(HexSlots slots, std::initializer_list<SpecialHexTrigger> trigge
     }
 }
 
-/// The scripts of the special hex on `hex`, then those of the totem covering it, as far as they fire for `side`.
-/// Leaves `source` on the totem, or on (0, 0) without one.
-void RunHexScripts(HexCoords hex, std::initializer_list<SpecialHexTrigger> triggers, PlayerId side, ScriptContext& ctx,
-                   CommandContext& cmd) {
-    // Every move asks at both of its hexes, and most hexes have neither.
+/// `RunHexScripts` where a special hex or a totem may have scripts for `hex`.
+[[gnu::noinline]] void RunHexScriptsAt(HexCoords hex, std::initializer_list<SpecialHexTrigger> triggers, PlayerId side,
+                                       ScriptContext& ctx, CommandContext& cmd) {
     const ScriptManager::SpecialHexScripts scripts = ScriptManager::GetSpecialHexes(hex, ctx.State);
     if (!scripts.Field.empty()) RunHexSlots(scripts.Field, triggers, side, ctx, cmd);
     ctx.SourceCoords() = scripts.TotemCoords;
     if (!scripts.Totem.empty()) RunHexSlots(scripts.Totem, triggers, side, ctx, cmd);
+}
+
+/// The scripts of the special hex on `hex`, then those of the totem covering it, as far as they fire for `side`.
+/// Leaves `source` on the totem, or on (0, 0) without one.
+inline void RunHexScripts(HexCoords hex, std::initializer_list<SpecialHexTrigger> triggers, PlayerId side,
+                          ScriptContext& ctx, CommandContext& cmd) {
+    // Every move asks at both of its hexes, and most hexes have neither, which the board's own sets tell at once.
+    const BoardManager& board = ctx.State.BoardManager;
+    if (!Board::CoordsValid(hex) ||
+        (!board.SpecialHex[hex] && board.TotemInfluence[Board::CoordsToIdx(hex)] == BoardManager::NoTotem)) {
+        ctx.SourceCoords() = ScriptManager::SpecialHexScripts{}.TotemCoords;
+        return;
+    }
+    RunHexScriptsAt(hex, triggers, side, ctx, cmd);
 }
 
 /// A totem runs its scripts once for every hex it covers.
@@ -222,36 +281,27 @@ int ScriptManager::RunWatchedKeywordScripts(const Pawn& pawn, Kind trigger, Scri
 }
 
 TargetMask ScriptManager::ToTargetMask(PlayerId id) {
-    if (id > PlayerId::Neutral) {
-        LogError("Unknown player id {}", static_cast<int>(id));
-        return TargetMask::Any;
-    }
-    return TargetFilter::Classify(id, PlayerId::One);
+    return SideOf(id);
 }
 
 TargetMask ScriptManager::ToTargetMask(const Player& player) {
-    return ToTargetMask(player.PlayerId);
+    return SideOf(player.PlayerId);
 }
 
 TargetMask ScriptManager::ToTargetMask(const Pawn& pawn) {
-    return ToTargetMask(pawn.Owner);
+    return SideOf(pawn.Owner);
 }
 
 ScriptContext ScriptManager::MakeCtx(BattleState& state, TargetMask mask) {
-    return {.State = state, .TargetMask = mask};
+    return Context(state, mask);
 }
 
 ScriptContext ScriptManager::MakeCtx(BattleState& state, const Pawn& pawn) {
-    ScriptContext ctx = MakeCtx(state, ToTargetMask(pawn));
-    ctx.TargetCoords() = ctx.SelfCoords() = pawn.Coordinates;
-    return ctx;
+    return PawnContext(state, pawn);
 }
 
 ScriptContext ScriptManager::MakeCtx(BattleState& state, const Pawn& pawn, int value) {
-    ScriptContext ctx = MakeCtx(state, ToTargetMask(pawn));
-    ctx.TargetCoords() = pawn.Coordinates;
-    ctx.Value = value;
-    return ctx;
+    return ValueContext(state, pawn, value);
 }
 
 ScriptContext ScriptManager::MakeDamageCtx(BattleState& state, const Pawn& self, const DamageInstance& damage) {
@@ -259,10 +309,7 @@ ScriptContext ScriptManager::MakeDamageCtx(BattleState& state, const Pawn& self,
 }
 
 ScriptContext ScriptManager::MakeMoveCtx(BattleState& state, const Pawn& pawn, HexCoords from, HexCoords to) {
-    ScriptContext ctx = MakeCtx(state, pawn);
-    ctx.SourceCoords() = from;
-    ctx.TargetCoords() = to;
-    return ctx;
+    return MoveContext(state, pawn, from, to);
 }
 
 ScriptManager::SpecialHexScripts ScriptManager::GetSpecialHexes(HexCoords pos, const BattleState& state) {
@@ -324,22 +371,22 @@ inline int ScriptManager::FireDamage(BattleState& state, const DamageInstance& d
 // Turns
 
 void ScriptManager::OnGameStart(BattleState& state, CommandContext& cmd) const {
-    ScriptContext ctx = MakeCtx(state, TargetMask::Any);
+    ScriptContext ctx = Context(state, TargetMask::Any);
     RunScripts(Globals(Kind::GameStart), ctx, cmd);
 }
 
 void ScriptManager::OnStartTurn(BattleState& state, CommandContext& cmd) const {
-    ScriptContext ctx = MakeCtx(state, ToTargetMask(state.CurrentPlayerId()));
+    ScriptContext ctx = Context(state, SideOf(state.CurrentPlayerId()));
     RunScripts(Globals(Kind::StartTurn), ctx, cmd);
     for (const Pawn* pawn : state.Resolved(state.CurrentPlayer().Pawns))
-        RunKeywordScripts(*pawn, Kind::StartTurn, ctx, cmd);
+        RunKeywordScriptsOf(*pawn, Kind::StartTurn, ctx, cmd);
 }
 
 void ScriptManager::OnEndTurn(BattleState& state, const Player& player, CommandContext& cmd) const {
-    ScriptContext ctx = MakeCtx(state, ToTargetMask(player));
+    ScriptContext ctx = Context(state, SideOf(player.PlayerId));
     RunScripts(Globals(Kind::EndTurn), ctx, cmd);
     for (const Pawn* pawn : state.Resolved(player.Pawns))
-        RunKeywordScripts(*pawn, Kind::EndTurn, ctx, cmd);
+        RunKeywordScriptsOf(*pawn, Kind::EndTurn, ctx, cmd);
     if (player.PlayerId > PlayerId::Neutral) {
         LogError("Invalid player id {}", static_cast<int>(player.PlayerId));
         return;
@@ -348,7 +395,7 @@ void ScriptManager::OnEndTurn(BattleState& state, const Player& player, CommandC
 }
 
 void ScriptManager::OnEnviroRuleAdded(BattleState& state, EnviroRuleId rule, CommandContext& cmd) const {
-    ScriptContext ctx = MakeCtx(state, ToTargetMask(state.CurrentPlayerId()));
+    ScriptContext ctx = Context(state, SideOf(state.CurrentPlayerId()));
     RunOwn(rule->Triggers, Kind::Added, ctx, cmd);
 }
 
@@ -416,26 +463,26 @@ int ScriptManager::OnAfterDamageTaken(BattleState& state, const DamageInstance& 
 void ScriptManager::OnOutsmart(BattleState& state, const Pawn& attacker, const Pawn& defender, int damage,
                                CommandContext& cmd) const {
     if (!Watches(attacker, Kind::Outsmart)) return;
-    ScriptContext ctx = MakeCtx(state, attacker);
+    ScriptContext ctx = PawnContext(state, attacker);
     ctx.SourceCoords() = attacker.Coordinates;
     ctx.TargetCoords() = defender.Coordinates;
     ctx.Value = damage;
-    RunKeywordScripts(attacker, Kind::Outsmart, ctx, cmd);
+    RunKeywordScriptsOf(attacker, Kind::Outsmart, ctx, cmd);
 }
 
 void ScriptManager::OnNotOutsmart(BattleState& state, const Pawn& attacker, const Pawn& defender, int damage,
                                   CommandContext& cmd) const {
     if (!Watches(attacker, Kind::NotOutsmart)) return;
-    ScriptContext ctx = MakeCtx(state, attacker);
+    ScriptContext ctx = PawnContext(state, attacker);
     ctx.SourceCoords() = attacker.Coordinates;
     ctx.TargetCoords() = defender.Coordinates;
     ctx.Value = damage;
-    RunKeywordScripts(attacker, Kind::NotOutsmart, ctx, cmd);
+    RunKeywordScriptsOf(attacker, Kind::NotOutsmart, ctx, cmd);
 }
 
 void ScriptManager::OnKill(BattleState& state, const Pawn& killer, const Pawn& target, bool isAttack,
                            CommandContext& cmd) const {
-    ScriptContext ctx = MakeCtx(state, killer);
+    ScriptContext ctx = PawnContext(state, killer);
     ctx.SourceCoords() = killer.Coordinates;
     ctx.TargetCoords() = target.Coordinates;
     if (isAttack) ctx.Flags |= ScriptContextFlags::IsAttack;
@@ -444,7 +491,7 @@ void ScriptManager::OnKill(BattleState& state, const Pawn& killer, const Pawn& t
 
 void ScriptManager::OnDeath(BattleState& state, const Pawn& pawn, const Pawn* source, bool isAttack,
                             CommandContext& cmd) const {
-    ScriptContext ctx = MakeCtx(state, pawn);
+    ScriptContext ctx = PawnContext(state, pawn);
     if (isAttack) ctx.Flags |= ScriptContextFlags::IsAttack;
     if (source) ctx.SourceCoords() = source->Coordinates;
     Fire(Kind::Death, pawn, ctx, cmd);
@@ -455,60 +502,60 @@ void ScriptManager::OnDeath(BattleState& state, const Pawn& pawn, const Pawn* so
 // A pawn's life and condition
 
 void ScriptManager::OnPawnCreated(BattleState& state, const Pawn& pawn, CommandContext& cmd) const {
-    ScriptContext ctx = MakeCtx(state, pawn);
+    ScriptContext ctx = PawnContext(state, pawn);
     // Heroes arrive unseen by rules and enhancements.
     if (!pawn.IsHero) RunScripts(Globals(Kind::UnitCreated), ctx, cmd);
-    RunKeywordScripts(pawn, Kind::UnitCreated, ctx, cmd);
+    RunKeywordScriptsOf(pawn, Kind::UnitCreated, ctx, cmd);
 }
 
 void ScriptManager::OnPawnSummoned(BattleState& state, Pawn& pawn, CommandContext& cmd) const {
-    ScriptContext ctx = MakeCtx(state, pawn);
+    ScriptContext ctx = PawnContext(state, pawn);
     OnEnterShapedHex(state.BoardManager.GetShape(pawn.Coordinates), pawn, ctx, cmd);
     if (!pawn.IsHero) {
         RunScripts(Globals(Kind::Summoned), ctx, cmd);
         NotifyOthers(pawn, Kind::AllySummoned, Kind::EnemySummoned, ctx, cmd);
     }
-    RunKeywordScripts(pawn, Kind::Summoned, ctx, cmd);
+    RunKeywordScriptsOf(pawn, Kind::Summoned, ctx, cmd);
     RunHexScripts(pawn.Coordinates, {SpecialHexTrigger::Summon, SpecialHexTrigger::Enter}, pawn.Owner, ctx, cmd);
 }
 
 void ScriptManager::OnLatePawnSummoned(BattleState& state, const Pawn& pawn, CommandContext& cmd) const {
-    ScriptContext ctx = MakeCtx(state, pawn);
+    ScriptContext ctx = PawnContext(state, pawn);
     if (!pawn.IsHero) RunScripts(Globals(Kind::AfterSummoned), ctx, cmd);
-    RunKeywordScripts(pawn, Kind::AfterSummoned, ctx, cmd);
+    RunKeywordScriptsOf(pawn, Kind::AfterSummoned, ctx, cmd);
 }
 
 int ScriptManager::OnBeforeHealed(BattleState& state, const Pawn& pawn, int value, CommandContext& cmd) const {
-    ScriptContext ctx = MakeCtx(state, pawn, value);
+    ScriptContext ctx = ValueContext(state, pawn, value);
     return Fire(Kind::BeforeHeal, pawn, ctx, cmd);
 }
 
 int ScriptManager::OnHealed(BattleState& state, const Pawn& pawn, int value, CommandContext& cmd) const {
-    ScriptContext ctx = MakeCtx(state, pawn, value);
+    ScriptContext ctx = ValueContext(state, pawn, value);
     Fire(Kind::Healed, pawn, ctx, cmd);
     return value;
 }
 
 void ScriptManager::OnOverhealed(BattleState& state, const Pawn& pawn, int value, CommandContext& cmd) const {
-    ScriptContext ctx = MakeCtx(state, pawn, value);
+    ScriptContext ctx = ValueContext(state, pawn, value);
     Fire(Kind::Overheal, pawn, ctx, cmd);
 }
 
 void ScriptManager::OnEmpower(BattleState& state, const Pawn& pawn, CommandContext& cmd) const {
-    ScriptContext ctx = MakeCtx(state, pawn);
+    ScriptContext ctx = PawnContext(state, pawn);
     ctx.SourceCoords() = pawn.Coordinates;
     Fire(Kind::Empower, pawn, ctx, cmd);
 }
 
 void ScriptManager::OnSing(const Pawn& pawn, BattleState& state, CommandContext& cmd) const {
-    ScriptContext ctx = MakeCtx(state, pawn);
+    ScriptContext ctx = PawnContext(state, pawn);
     Fire(Kind::OnSing, pawn, ctx, cmd);
 }
 
 // Out of line, like the damage hooks' runs, so that the test before it needs no frame of its own.
 [[gnu::noinline]] int ScriptManager::FireStacks(BattleState& state, Kind kind, const Pawn& pawn,
                                                 Modifier::Kind modifier, int value, CommandContext& cmd) const {
-    ScriptContext ctx = MakeCtx(state, pawn);
+    ScriptContext ctx = PawnContext(state, pawn);
     ctx.Value = value;
     ctx.OwnerPlayer() = pawn.Owner;
     if (_globals && kind == Kind::GainedStacks) RunScripts(_globals->OnModifierGained(modifier), ctx, cmd);
@@ -537,14 +584,14 @@ void ScriptManager::OnLostAllModifier(BattleState& state, const Pawn& pawn, Modi
 }
 
 void ScriptManager::OnKeywordAdded(BattleState& state, const Pawn& pawn, KeywordId keyword, CommandContext& cmd) const {
-    ScriptContext ctx = MakeCtx(state, pawn);
+    ScriptContext ctx = PawnContext(state, pawn);
     if (_globals) RunScripts(_globals->OnKeywordAdded(keyword), ctx, cmd);
     RunOwn(keyword->Triggers, Kind::Added, ctx, cmd);
 }
 
 void ScriptManager::OnKeywordRemoved(BattleState& state, const Pawn& pawn, KeywordId keyword,
                                      CommandContext& cmd) const {
-    ScriptContext ctx = MakeCtx(state, pawn);
+    ScriptContext ctx = PawnContext(state, pawn);
     if (_globals) RunScripts(_globals->OnKeywordRemoved(keyword), ctx, cmd);
     RunOwn(keyword->Triggers, Kind::Removed, ctx, cmd);
 }
@@ -555,14 +602,14 @@ void ScriptManager::FireMove(Kind kind, BattleState& state, const Pawn& pawn, He
                              CommandContext& cmd) const {
     // Every candidate move of the enemy's search announces several kinds, and few rules or keywords wait for them.
     if (!Heard(_globals, kind, pawn)) return;
-    ScriptContext ctx = MakeMoveCtx(state, pawn, from, to);
+    ScriptContext ctx = MoveContext(state, pawn, from, to);
     Fire(kind, pawn, ctx, cmd);
 }
 
 void ScriptManager::OnAnyMove(BattleState& state, Pawn& pawn, CommandContext& cmd, HexCoords from, HexCoords to) const {
-    ScriptContext ctx = MakeMoveCtx(state, pawn, from, to);
+    ScriptContext ctx = MoveContext(state, pawn, from, to);
     Fire(Kind::AnyMove, pawn, ctx, cmd);
-    RunKeywordScripts(pawn, Kind::AnyAction, ctx, cmd);
+    RunKeywordScriptsOf(pawn, Kind::AnyAction, ctx, cmd);
     NotifyOthers(pawn, Kind::AllyMove, Kind::EnemyMove, ctx, cmd);
 
     RunHexScripts(from, {SpecialHexTrigger::Leave}, pawn.Owner, ctx, cmd);
@@ -597,19 +644,19 @@ void ScriptManager::OnPush(BattleState& state, const Pawn& pawn, CommandContext&
 
 void ScriptManager::OnAfterCommandedMove(BattleState& state, const Pawn& pawn, CommandContext& cmd) const {
     if (!Heard(_globals, Kind::AfterCommandedMove, pawn)) return;
-    ScriptContext ctx = MakeCtx(state, pawn);
+    ScriptContext ctx = PawnContext(state, pawn);
     Fire(Kind::AfterCommandedMove, pawn, ctx, cmd);
 }
 
 void ScriptManager::OnRotateInPlace(BattleState& state, const Pawn& pawn, CommandContext& cmd) const {
-    ScriptContext ctx = MakeCtx(state, pawn);
+    ScriptContext ctx = PawnContext(state, pawn);
     ctx.SourceCoords() = pawn.Coordinates;
     Fire(Kind::CommandedRotateInPlace, pawn, ctx, cmd);
 }
 
 ScriptManager::CollisionResult ScriptManager::OnCollision(BattleState& state, const Pawn& pawn, HexCoords to,
                                                           int damage, CommandContext& cmd) const {
-    ScriptContext ctx = MakeCtx(state, pawn);
+    ScriptContext ctx = PawnContext(state, pawn);
     ctx.SourceCoords() = pawn.Coordinates;
     ctx.TargetCoords() = to;
     ctx.Value = damage;
@@ -618,12 +665,12 @@ ScriptManager::CollisionResult ScriptManager::OnCollision(BattleState& state, co
 }
 
 void ScriptManager::OnEnterHexFromVoid(BattleState& state, Pawn& pawn, HexCoords hex, CommandContext& cmd) const {
-    ScriptContext ctx = MakeCtx(state, pawn);
+    ScriptContext ctx = PawnContext(state, pawn);
     OnEnterShapedHex(state.BoardManager.GetShape(hex), pawn, ctx, cmd);
 }
 
 void ScriptManager::OnLeaveHexIntoVoid(BattleState& state, Pawn& pawn, HexCoords hex, CommandContext& cmd) const {
-    ScriptContext ctx = MakeCtx(state, pawn);
+    ScriptContext ctx = PawnContext(state, pawn);
     OnLeaveShapedHex(state.BoardManager.GetShape(hex), pawn, ctx, cmd);
 }
 
@@ -655,7 +702,7 @@ void ScriptManager::ChangeGround(PlayerId shape, Pawn& pawn, bool entering, Scri
 
 void ScriptManager::OnHexShaped(BattleState& state, HexCoords coords, PlayerId shape, TargetMask targetMask,
                                 CommandContext& cmd) const {
-    ScriptContext ctx = MakeCtx(state, targetMask);
+    ScriptContext ctx = Context(state, targetMask);
     ctx.TargetCoords() = coords;
     RunScripts(Globals(Kind::HexShaped), ctx, cmd);
     if (targetMask == TargetMask::Friendly) RunKeywordsOfAll(Kind::HexShaped, ctx, cmd);
@@ -664,12 +711,12 @@ void ScriptManager::OnHexShaped(BattleState& state, HexCoords coords, PlayerId s
 
 void ScriptManager::FireShapeLost(BattleState& state, HexCoords coords, PlayerId shape, Kind kind,
                                   CommandContext& cmd) const {
-    ScriptContext ctx = MakeCtx(state, ToTargetMask(shape));
+    ScriptContext ctx = Context(state, SideOf(shape));
     ctx.TargetCoords() = coords;
     RunScripts(Globals(kind), ctx, cmd);
     if (Pawn* pawn = state.PawnsManager.TryGetPawn(coords)) {
-        ScriptContext pawnCtx = MakeCtx(state, *pawn);
-        RunKeywordScripts(*pawn, kind, pawnCtx, cmd);
+        ScriptContext pawnCtx = PawnContext(state, *pawn);
+        RunKeywordScriptsOf(*pawn, kind, pawnCtx, cmd);
         // This kind only ever follows `HexShapeRemoved`, which has seen to the leaving.
         if (kind != Kind::PlayerHexCleared) OnLeaveShapedHex(shape, *pawn, pawnCtx, cmd);
     }
@@ -689,22 +736,22 @@ void ScriptManager::OnPlayerHexShapeCleared(BattleState& state, HexCoords coords
 }
 
 void ScriptManager::OnEmberCreated(BattleState& state, HexCoords hex, CommandContext& cmd) const {
-    ScriptContext ctx = MakeCtx(state, TargetMask::Any);
+    ScriptContext ctx = Context(state, TargetMask::Any);
     ctx.TargetCoords() = hex;
     RunScripts(Globals(Kind::EmberCreated), ctx, cmd);
 }
 
 void ScriptManager::OnEmberConsumed(BattleState& state, const Pawn& pawn, int count, CommandContext& cmd) const {
-    ScriptContext ctx = MakeCtx(state, pawn, count);
+    ScriptContext ctx = ValueContext(state, pawn, count);
     RunScripts(Globals(Kind::EmberConsumed), ctx, cmd);
-    RunKeywordScripts(pawn, Kind::ConsumesEmber, ctx, cmd);
+    RunKeywordScriptsOf(pawn, Kind::ConsumesEmber, ctx, cmd);
     RunKeywordsOfAll(Kind::EmberConsumed, ctx, cmd);
 }
 
 void ScriptManager::OnEmberDestroyed(BattleState& state, const Pawn& pawn, int count, CommandContext& cmd) const {
-    ScriptContext ctx = MakeCtx(state, pawn, count);
+    ScriptContext ctx = ValueContext(state, pawn, count);
     RunScripts(Globals(Kind::EmberDestroyed), ctx, cmd);
-    RunKeywordScripts(pawn, Kind::DestroysEmber, ctx, cmd);
+    RunKeywordScriptsOf(pawn, Kind::DestroysEmber, ctx, cmd);
     RunKeywordsOfAll(Kind::EmberDestroyed, ctx, cmd);
 }
 
@@ -712,19 +759,19 @@ void ScriptManager::OnSpecialHexCreated(BattleState& state, SpecialHexId hex, He
                                         CommandContext& cmd) const {
     for (const auto& slot : hex->Slots) {
         if (slot.Trigger != SpecialHexTrigger::Created) continue;
-        ScriptContext ctx = MakeCtx(state, TargetMask::Any);
+        ScriptContext ctx = Context(state, TargetMask::Any);
         ctx.SourceCoords() = ctx.TargetCoords() = ctx.SelfCoords() = coords;
         ScriptEngine::Run(slot.Script, ctx, cmd);
     }
     if (const Pawn* pawn = state.PawnsManager.TryGetPawn(coords)) {
-        ScriptContext ctx = MakeCtx(state, *pawn);
+        ScriptContext ctx = PawnContext(state, *pawn);
         RunHexSlots(hex->Slots, {SpecialHexTrigger::Enter}, pawn->Owner, ctx, cmd);
     }
 }
 
 void ScriptManager::OnSpecialHexDestroyed(BattleState& state, SpecialHexId hex, HexCoords coords,
                                           CommandContext& cmd) const {
-    ScriptContext ctx = MakeCtx(state, ToTargetMask(state.CurrentPlayerId()));
+    ScriptContext ctx = Context(state, SideOf(state.CurrentPlayerId()));
     ctx.SelfCoords() = coords;
     RunHexSlots(hex->Slots, {SpecialHexTrigger::Disable}, std::nullopt, ctx, cmd);
 }
@@ -734,7 +781,7 @@ void ScriptManager::OnSpecialHexDestroyed(BattleState& state, SpecialHexId hex, 
 void ScriptManager::OnUnitCast(BattleState& state, HexCoords coords, CommandContext& cmd) const {
     // A script may have killed or moved the unit as it was created.
     const Pawn* pawn = state.PawnsManager.TryGetPawn(coords);
-    ScriptContext ctx = pawn ? MakeCtx(state, *pawn) : MakeCtx(state, ToTargetMask(state.CurrentPlayerId()));
+    ScriptContext ctx = pawn ? PawnContext(state, *pawn) : Context(state, SideOf(state.CurrentPlayerId()));
     if (!pawn) ctx.TargetCoords() = ctx.SelfCoords() = coords;
     FireForAll(Kind::UnitCast, ctx, cmd);
 }
@@ -744,7 +791,7 @@ namespace {
 /// The event of a spell: it comes from the caster's hero, if it has one.
 ScriptContext MakeSpellCtx(BattleState& state, HexCoords coords, const CardPtr& card, const Player& owner,
                            const Pawn* hero) {
-    ScriptContext ctx = ScriptManager::MakeCtx(state, ScriptManager::ToTargetMask(owner));
+    ScriptContext ctx = Context(state, SideOf(owner.PlayerId));
     if (hero) ctx.SourceCoords() = ctx.SelfCoords() = hero->Coordinates;
     ctx.Card = card;
     ctx.TargetCoords() = coords;
@@ -767,7 +814,7 @@ void ScriptManager::OnSpellCast(BattleState& state, HexCoords coords, CardPtr ca
     ScriptContext ctx = MakeSpellCtx(state, coords, card, owner, hero);
     FireForAll(owner.PlayerId == PlayerId::One ? Kind::PlayerSpellCast : Kind::EnemySpellCast, ctx, cmd);
     if (!hero) return;
-    RunKeywordScripts(*hero, Kind::AnyAction, ctx, cmd);
+    RunKeywordScriptsOf(*hero, Kind::AnyAction, ctx, cmd);
     RunHexScripts(hero->Coordinates, {SpecialHexTrigger::SpellCast}, owner.PlayerId, ctx, cmd);
 }
 
@@ -775,7 +822,7 @@ namespace {
 
 /// The event of a hero's skill: it comes from the hero and is nobody's in particular.
 ScriptContext MakeSkillCtx(BattleState& state, HexCoords target, HexCoords hero) {
-    ScriptContext ctx = ScriptManager::MakeCtx(state, TargetMask::Any);
+    ScriptContext ctx = Context(state, TargetMask::Any);
     ctx.TargetCoords() = target;
     ctx.SourceCoords() = ctx.SelfCoords() = hero;
     return ctx;
@@ -801,7 +848,7 @@ void ScriptManager::OnLastPlayerSkill(HexCoords target, HexCoords hero, BattleSt
 
 void ScriptManager::TriggerKeywordsWithFlag(const Pawn& pawn, TriggerFlag flag, BattleState& state, ScriptCommands& out,
                                             int activationDepth) {
-    ScriptContext ctx = MakeCtx(state, pawn);
+    ScriptContext ctx = PawnContext(state, pawn);
     ctx.SourceCoords() = pawn.Coordinates;
     for (const KeywordId keyword : pawn.Keywords) {
         for (const auto& entry : keyword->Triggers.Slots) {

@@ -72,6 +72,11 @@ inline void RunKeywordScriptsOf(const Pawn& pawn, Kind kind, ScriptContext& ctx,
     if (Watches(pawn, kind)) ScriptManager::RunKeywordScripts(pawn, kind, ctx, cmd);
 }
 
+/// `ScriptManager::RunScripts` where there is a script to run: most events have none among the global scripts.
+inline void RunGlobals(std::span<const ScriptManager::ScriptSlot> scripts, ScriptContext& ctx, CommandContext& cmd) {
+    if (!scripts.empty()) ScriptManager::RunScripts(scripts, ctx, cmd);
+}
+
 /// Whether a global script of the kind or one of the pawn's keywords waits for it. Asked a dozen times a blow, so it
 /// stays in line.
 inline bool Heard(const ScriptManager::ScriptSet* globals, Kind kind, const Pawn& pawn) {
@@ -352,7 +357,7 @@ bool ScriptManager::ListensForStacks(Kind kind, Modifier::Kind modifier, const P
 }
 
 void ScriptManager::FireForAll(Kind kind, ScriptContext& ctx, CommandContext& cmd) const {
-    RunScripts(Globals(kind), ctx, cmd);
+    RunGlobals(Globals(kind), ctx, cmd);
     RunKeywordsOfAll(kind, ctx, cmd);
 }
 
@@ -372,19 +377,19 @@ inline int ScriptManager::FireDamage(BattleState& state, const DamageInstance& d
 
 void ScriptManager::OnGameStart(BattleState& state, CommandContext& cmd) const {
     ScriptContext ctx = Context(state, TargetMask::Any);
-    RunScripts(Globals(Kind::GameStart), ctx, cmd);
+    RunGlobals(Globals(Kind::GameStart), ctx, cmd);
 }
 
 void ScriptManager::OnStartTurn(BattleState& state, CommandContext& cmd) const {
     ScriptContext ctx = Context(state, SideOf(state.CurrentPlayerId()));
-    RunScripts(Globals(Kind::StartTurn), ctx, cmd);
+    RunGlobals(Globals(Kind::StartTurn), ctx, cmd);
     for (const Pawn* pawn : state.Resolved(state.CurrentPlayer().Pawns))
         RunKeywordScriptsOf(*pawn, Kind::StartTurn, ctx, cmd);
 }
 
 void ScriptManager::OnEndTurn(BattleState& state, const Player& player, CommandContext& cmd) const {
     ScriptContext ctx = Context(state, SideOf(player.PlayerId));
-    RunScripts(Globals(Kind::EndTurn), ctx, cmd);
+    RunGlobals(Globals(Kind::EndTurn), ctx, cmd);
     for (const Pawn* pawn : state.Resolved(player.Pawns))
         RunKeywordScriptsOf(*pawn, Kind::EndTurn, ctx, cmd);
     if (player.PlayerId > PlayerId::Neutral) {
@@ -504,7 +509,7 @@ void ScriptManager::OnDeath(BattleState& state, const Pawn& pawn, const Pawn* so
 void ScriptManager::OnPawnCreated(BattleState& state, const Pawn& pawn, CommandContext& cmd) const {
     ScriptContext ctx = PawnContext(state, pawn);
     // Heroes arrive unseen by rules and enhancements.
-    if (!pawn.IsHero) RunScripts(Globals(Kind::UnitCreated), ctx, cmd);
+    if (!pawn.IsHero) RunGlobals(Globals(Kind::UnitCreated), ctx, cmd);
     RunKeywordScriptsOf(pawn, Kind::UnitCreated, ctx, cmd);
 }
 
@@ -512,7 +517,7 @@ void ScriptManager::OnPawnSummoned(BattleState& state, Pawn& pawn, CommandContex
     ScriptContext ctx = PawnContext(state, pawn);
     OnEnterShapedHex(state.BoardManager.GetShape(pawn.Coordinates), pawn, ctx, cmd);
     if (!pawn.IsHero) {
-        RunScripts(Globals(Kind::Summoned), ctx, cmd);
+        RunGlobals(Globals(Kind::Summoned), ctx, cmd);
         NotifyOthers(pawn, Kind::AllySummoned, Kind::EnemySummoned, ctx, cmd);
     }
     RunKeywordScriptsOf(pawn, Kind::Summoned, ctx, cmd);
@@ -521,7 +526,7 @@ void ScriptManager::OnPawnSummoned(BattleState& state, Pawn& pawn, CommandContex
 
 void ScriptManager::OnLatePawnSummoned(BattleState& state, const Pawn& pawn, CommandContext& cmd) const {
     ScriptContext ctx = PawnContext(state, pawn);
-    if (!pawn.IsHero) RunScripts(Globals(Kind::AfterSummoned), ctx, cmd);
+    if (!pawn.IsHero) RunGlobals(Globals(Kind::AfterSummoned), ctx, cmd);
     RunKeywordScriptsOf(pawn, Kind::AfterSummoned, ctx, cmd);
 }
 
@@ -558,8 +563,8 @@ void ScriptManager::OnSing(const Pawn& pawn, BattleState& state, CommandContext&
     ScriptContext ctx = PawnContext(state, pawn);
     ctx.Value = value;
     ctx.OwnerPlayer() = pawn.Owner;
-    if (_globals && kind == Kind::GainedStacks) RunScripts(_globals->OnModifierGained(modifier), ctx, cmd);
-    if (_globals && kind == Kind::LostStacks) RunScripts(_globals->OnModifierLost(modifier), ctx, cmd);
+    if (_globals && kind == Kind::GainedStacks) RunGlobals(_globals->OnModifierGained(modifier), ctx, cmd);
+    if (_globals && kind == Kind::LostStacks) RunGlobals(_globals->OnModifierLost(modifier), ctx, cmd);
     for (const KeywordId keyword : pawn.Keywords)
         RunOwn(keyword->Triggers, kind, ctx, cmd, modifier);
     return ctx.Value;
@@ -585,23 +590,22 @@ void ScriptManager::OnLostAllModifier(BattleState& state, const Pawn& pawn, Modi
 
 void ScriptManager::OnKeywordAdded(BattleState& state, const Pawn& pawn, KeywordId keyword, CommandContext& cmd) const {
     ScriptContext ctx = PawnContext(state, pawn);
-    if (_globals) RunScripts(_globals->OnKeywordAdded(keyword), ctx, cmd);
+    if (_globals) RunGlobals(_globals->OnKeywordAdded(keyword), ctx, cmd);
     RunOwn(keyword->Triggers, Kind::Added, ctx, cmd);
 }
 
 void ScriptManager::OnKeywordRemoved(BattleState& state, const Pawn& pawn, KeywordId keyword,
                                      CommandContext& cmd) const {
     ScriptContext ctx = PawnContext(state, pawn);
-    if (_globals) RunScripts(_globals->OnKeywordRemoved(keyword), ctx, cmd);
+    if (_globals) RunGlobals(_globals->OnKeywordRemoved(keyword), ctx, cmd);
     RunOwn(keyword->Triggers, Kind::Removed, ctx, cmd);
 }
 
 // Movement
 
-void ScriptManager::FireMove(Kind kind, BattleState& state, const Pawn& pawn, HexCoords from, HexCoords to,
-                             CommandContext& cmd) const {
-    // Every candidate move of the enemy's search announces several kinds, and few rules or keywords wait for them.
-    if (!Heard(_globals, kind, pawn)) return;
+// Out of line, so that the test in the hook, which most moves leave it at, needs no frame of its own.
+[[gnu::noinline]] void ScriptManager::FireMove(Kind kind, BattleState& state, const Pawn& pawn, HexCoords from,
+                                               HexCoords to, CommandContext& cmd) const {
     ScriptContext ctx = MoveContext(state, pawn, from, to);
     Fire(kind, pawn, ctx, cmd);
 }
@@ -624,22 +628,24 @@ void ScriptManager::OnAnyMove(BattleState& state, Pawn& pawn, CommandContext& cm
 
 void ScriptManager::OnBeforeCommandedMove(BattleState& state, const Pawn& pawn, CommandContext& cmd, HexCoords from,
                                           HexCoords to) const {
-    FireMove(Kind::BeforeCommandedMove, state, pawn, from, to, cmd);
+    // Every candidate move of the enemy's search announces several kinds, and few rules or keywords wait for them.
+    if (Heard(_globals, Kind::BeforeCommandedMove, pawn))
+        FireMove(Kind::BeforeCommandedMove, state, pawn, from, to, cmd);
 }
 
 void ScriptManager::OnCommandedMove(BattleState& state, const Pawn& pawn, CommandContext& cmd, HexCoords from,
                                     HexCoords to) const {
-    FireMove(Kind::CommandedMove, state, pawn, from, to, cmd);
+    if (Heard(_globals, Kind::CommandedMove, pawn)) FireMove(Kind::CommandedMove, state, pawn, from, to, cmd);
 }
 
 void ScriptManager::OnForcedMove(BattleState& state, const Pawn& pawn, CommandContext& cmd, HexCoords from,
                                  HexCoords to) const {
-    FireMove(Kind::ForcedMove, state, pawn, from, to, cmd);
+    if (Heard(_globals, Kind::ForcedMove, pawn)) FireMove(Kind::ForcedMove, state, pawn, from, to, cmd);
 }
 
 void ScriptManager::OnPush(BattleState& state, const Pawn& pawn, CommandContext& cmd, HexCoords from,
                            HexCoords to) const {
-    FireMove(Kind::Pushed, state, pawn, from, to, cmd);
+    if (Heard(_globals, Kind::Pushed, pawn)) FireMove(Kind::Pushed, state, pawn, from, to, cmd);
 }
 
 void ScriptManager::OnAfterCommandedMove(BattleState& state, const Pawn& pawn, CommandContext& cmd) const {
@@ -704,7 +710,7 @@ void ScriptManager::OnHexShaped(BattleState& state, HexCoords coords, PlayerId s
                                 CommandContext& cmd) const {
     ScriptContext ctx = Context(state, targetMask);
     ctx.TargetCoords() = coords;
-    RunScripts(Globals(Kind::HexShaped), ctx, cmd);
+    RunGlobals(Globals(Kind::HexShaped), ctx, cmd);
     if (targetMask == TargetMask::Friendly) RunKeywordsOfAll(Kind::HexShaped, ctx, cmd);
     if (Pawn* pawn = state.PawnsManager.TryGetPawn(coords)) OnEnterShapedHex(shape, *pawn, ctx, cmd);
 }
@@ -713,7 +719,7 @@ void ScriptManager::FireShapeLost(BattleState& state, HexCoords coords, PlayerId
                                   CommandContext& cmd) const {
     ScriptContext ctx = Context(state, SideOf(shape));
     ctx.TargetCoords() = coords;
-    RunScripts(Globals(kind), ctx, cmd);
+    RunGlobals(Globals(kind), ctx, cmd);
     if (Pawn* pawn = state.PawnsManager.TryGetPawn(coords)) {
         ScriptContext pawnCtx = PawnContext(state, *pawn);
         RunKeywordScriptsOf(*pawn, kind, pawnCtx, cmd);
@@ -738,19 +744,19 @@ void ScriptManager::OnPlayerHexShapeCleared(BattleState& state, HexCoords coords
 void ScriptManager::OnEmberCreated(BattleState& state, HexCoords hex, CommandContext& cmd) const {
     ScriptContext ctx = Context(state, TargetMask::Any);
     ctx.TargetCoords() = hex;
-    RunScripts(Globals(Kind::EmberCreated), ctx, cmd);
+    RunGlobals(Globals(Kind::EmberCreated), ctx, cmd);
 }
 
 void ScriptManager::OnEmberConsumed(BattleState& state, const Pawn& pawn, int count, CommandContext& cmd) const {
     ScriptContext ctx = ValueContext(state, pawn, count);
-    RunScripts(Globals(Kind::EmberConsumed), ctx, cmd);
+    RunGlobals(Globals(Kind::EmberConsumed), ctx, cmd);
     RunKeywordScriptsOf(pawn, Kind::ConsumesEmber, ctx, cmd);
     RunKeywordsOfAll(Kind::EmberConsumed, ctx, cmd);
 }
 
 void ScriptManager::OnEmberDestroyed(BattleState& state, const Pawn& pawn, int count, CommandContext& cmd) const {
     ScriptContext ctx = ValueContext(state, pawn, count);
-    RunScripts(Globals(Kind::EmberDestroyed), ctx, cmd);
+    RunGlobals(Globals(Kind::EmberDestroyed), ctx, cmd);
     RunKeywordScriptsOf(pawn, Kind::DestroysEmber, ctx, cmd);
     RunKeywordsOfAll(Kind::EmberDestroyed, ctx, cmd);
 }

@@ -216,7 +216,7 @@ private:
     /// The scripts that watch the pawn's stacks of the modifier, with the value that they may change.
     int FireStacks(BattleState& state, Kind kind, const Pawn& pawn, Modifier::Kind modifier, int value,
                    CommandContext& cmd) const;
-    /// A move hook's scripts of the kind, in a context made only where one of them may run.
+    /// A move hook's scripts of the kind, for a hook that found that one of them may run.
     void FireMove(Kind kind, BattleState& state, const Pawn& pawn, HexCoords from, HexCoords to,
                   CommandContext& cmd) const;
     /// The damage hooks' scripts of the kind for `self`, in a context made only where one of them may run.

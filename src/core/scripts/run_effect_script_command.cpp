@@ -8,7 +8,7 @@
 namespace veyrun {
 
 void RunEffectScriptCommand::Execute(BattleState& state, CommandContext& ctx) {
-    const HexCoords source = _source.value_or(state.GetPlayer(_player).TryGetHeroPosition().value_or(HexCoords{}));
+    const HexCoords source = _source ? *_source : state.GetPlayer(_player).TryGetHeroPosition().value_or(HexCoords{});
     ScriptContext context{
         .State = state,
         .Values = {.Source = source, .Target = _coords, .Self = source, .Direction = _direction, .ThisPlayer = _player},

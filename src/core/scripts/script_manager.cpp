@@ -152,15 +152,19 @@ void RunOwn(const ScriptTriggers& triggers, Kind kind, ScriptContext& ctx, Comma
     }
 }
 
+/// Whether a pawn may wait for the kind, as the kinds that the battle's keywords were ever given for tell.
+inline bool AnyPawnMayWaitFor(const BattleState& state, Kind kind) {
+    if (state.GameStateManager.ScriptManager.KeywordsMayWaitFor(kind)) return true;
+    assert(std::ranges::none_of(state.Resolved(state.PawnsManager.PawnHandles),
+                                [&](const Pawn* pawn) { return Watches(*pawn, kind); }) &&
+           "a pawn waits for a kind that no keyword of the battle was given for");
+    return false;
+}
+
 inline void RunKeywordsOfAll(Kind kind, ScriptContext& ctx, CommandContext& cmd, const Pawn* except = nullptr) {
     // Most pawns wait for none of the kinds that every move and death announces, so they are passed over here, and
     // all of them at once where no keyword of the battle ever waited for the kind.
-    if (!ctx.State.Scripts().KeywordsMayWaitFor(kind)) {
-        assert(std::ranges::none_of(ctx.State.Resolved(ctx.State.PawnsManager.PawnHandles),
-                                    [&](const Pawn* pawn) { return Watches(*pawn, kind); }) &&
-               "a pawn waits for a kind that no keyword of the battle was given for");
-        return;
-    }
+    if (!AnyPawnMayWaitFor(ctx.State, kind)) return;
     RunWatchingPawns(kind, ctx, cmd, except);
 }
 
@@ -785,6 +789,8 @@ void ScriptManager::OnSpecialHexDestroyed(BattleState& state, SpecialHexId hex, 
 // Cards and skills
 
 void ScriptManager::OnUnitCast(BattleState& state, HexCoords coords, CommandContext& cmd) const {
+    // Every summons that the search tries announces itself, and few rules or keywords wait for it.
+    if (Globals(Kind::UnitCast).empty() && !AnyPawnMayWaitFor(state, Kind::UnitCast)) return;
     // A script may have killed or moved the unit as it was created.
     const Pawn* pawn = state.PawnsManager.TryGetPawn(coords);
     ScriptContext ctx = pawn ? PawnContext(state, *pawn) : Context(state, SideOf(state.CurrentPlayerId()));

@@ -83,6 +83,7 @@ TEST(ScriptSelectors, YieldTheirHexesInOrder) {
         {"select(border(dir4), 0)", "6,0"},
         {"pawns(board, ally)", "3,4 3,5"},
         {"pawns(board, others)", "3,1 3,3 5,3"},
+        {"pawns(sum(board, area([7:7])), others)", "3,1 5,3", "hide(target);"},
         {"pawns(board, ally|neutral)", "5,3 3,4 3,5"},
         {"sum(enemy_pawns(board), player_pawns(board))", "3,1 3,3 3,4 3,5"},
         {"unoccupied(line(target, dir1, 3))", "3,2"},

@@ -6,6 +6,7 @@
 #include "core/util/arrays.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <span>
 
@@ -81,10 +82,41 @@ private:
             visit(hex);
     }
 
+    /// Each hex of the related selection with the pawn that `PawnOn` finds there, or null. A selection of many hexes,
+    /// as one of the whole board, takes them all from one walk over the pawns rather than a look-up for each hex.
+    template <class Visit>
+    void ForHexesWithPawns(Visit visit) {
+        const SelectedHexes& hexes = Related().Hexes;
+        if (hexes.size() < ManyHexes) {
+            for (const HexCoords hex : hexes)
+                visit(hex, PawnOn(hex));
+            return;
+        }
+        // `PawnOn` finds the first listed pawn on the hex that is not hidden.
+        std::array<const Pawn*, Board::MaxCells> onCell{};
+        for (const Pawn* pawn : _state.Resolved(_state.PawnsManager.PawnHandles)) {
+            if (!pawn || pawn->HasFlagAny(PawnFlags::Hidden) || !Board::CoordsValid(pawn->Coordinates)) continue;
+            const Pawn*& first = onCell[static_cast<std::size_t>(Board::CoordsToIdx(pawn->Coordinates))];
+            if (!first) first = pawn;
+        }
+        for (const HexCoords hex : hexes)
+            visit(hex,
+                  Board::CoordsValid(hex) ? onCell[static_cast<std::size_t>(Board::CoordsToIdx(hex))] : PawnOn(hex));
+    }
+    static constexpr std::size_t ManyHexes = 16;
+
     template <class Visit>
     void ForPawnsOnHexes(Visit visit) {
-        ForHexes([&](HexCoords hex) {
-            if (const Pawn* pawn = PawnOn(hex)) visit(*pawn);
+        ForHexesWithPawns([&](HexCoords /*hex*/, const Pawn* pawn) {
+            if (pawn) visit(*pawn);
+        });
+    }
+
+    /// Keeps the hexes whose pawn, or null, passes the test.
+    template <class Test>
+    void KeepHexesWithPawns(Test test) {
+        ForHexesWithPawns([&](HexCoords hex, const Pawn* pawn) {
+            if (test(pawn)) Add(hex);
         });
     }
 
@@ -135,7 +167,8 @@ private:
     void PickAtRandom();
     bool IsShapedAsMasked(HexCoords hex) const;
     bool IsShapedForFixedSide(HexCoords hex) const;
-    bool HoldsUnit(HexCoords hex) const;
+    /// Whether the pawn is one of the selector's unit.
+    bool IsUnit(const Pawn* pawn) const;
 
     const HexSelector& _selector;
     const ScriptValueDefinitions& _tables;
@@ -210,8 +243,7 @@ bool SelectorResolver::ResolveHexFilter() {
         // The side test of `TargetFilter::MatchPawn`, but on the very pawn that stands on the hex, as every filter
         // here looks: `MatchPawn` asks who answers for the hex, so a boss part or an attachment would stand for its
         // parent and a hidden pawn would still be seen.
-        KeepHexes([&](HexCoords hex) {
-            const Pawn* pawn = PawnOn(hex);
+        KeepHexesWithPawns([&](const Pawn* pawn) {
             return pawn && TargetFilter::Matches(pawn->Owner, _selector.RelTargetMask, _points.ThisPlayer);
         });
         break;
@@ -231,9 +263,9 @@ bool SelectorResolver::ResolveHexFilter() {
     case Kind::NoDelayedEffects:
         KeepHexes([&](HexCoords hex) { return !_state.DelayedEffectManager.HasDelayedEffect(hex); });
         break;
-    case Kind::Unoccupied: KeepHexes([&](HexCoords hex) { return !PawnOn(hex); }); break;
-    case Kind::UnoccupiedBy: KeepHexes([&](HexCoords hex) { return !HoldsUnit(hex); }); break;
-    case Kind::OccupiedBy: KeepHexes([&](HexCoords hex) { return HoldsUnit(hex); }); break;
+    case Kind::Unoccupied: KeepHexesWithPawns([](const Pawn* pawn) { return !pawn; }); break;
+    case Kind::UnoccupiedBy: KeepHexesWithPawns([&](const Pawn* pawn) { return !IsUnit(pawn); }); break;
+    case Kind::OccupiedBy: KeepHexesWithPawns([&](const Pawn* pawn) { return IsUnit(pawn); }); break;
     case Kind::OnBoard: KeepHexes([&](HexCoords hex) { return _board.IsWalkable(hex); }); break;
     case Kind::HighestHp: KeepBest(0, [](const Pawn& pawn) { return pawn.Health; }); break;
     case Kind::HighestAtk: KeepBest(0, [](const Pawn& pawn) { return pawn.EffectiveAttack(); }); break;
@@ -407,8 +439,7 @@ bool SelectorResolver::IsShapedForFixedSide(HexCoords hex) const {
     return TargetFilter::Classify(_board.GetShape(hex), PlayerId::One) == _selector.RelTargetMask;
 }
 
-bool SelectorResolver::HoldsUnit(HexCoords hex) const {
-    const Pawn* pawn = PawnOn(hex);
+bool SelectorResolver::IsUnit(const Pawn* pawn) const {
     return pawn && pawn->Data == &PawnCardId(_selector.IntValue).Get();
 }
 

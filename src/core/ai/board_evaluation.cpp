@@ -542,29 +542,34 @@ private:
         float score = player.CombatValueScoreSink * _weights.CombatValueLayer +
                       player.PositioningScoreSink * _weights.PositioningLayer;
         for (const Pawn* pawn : _positions.PawnsOf(player.PlayerId))
-            score += _memo ? RecallWorth(*pawn, stance) : WithKeywords(*pawn, ScorePawnValue(*pawn, stance));
+            score += _memo ? RecallWorth(*pawn, stance) : WorthOf(*pawn, stance, SurroundingsOf(*pawn, stance));
         return score;
     }
 
     /// A pawn's worth, kept while the pawn stands and reads as it did on the board before and nothing that its facing
-    /// and its walk read changed since; most pawns of a board are such.
+    /// and its walk read changed since, as for most pawns of a board; or while what did change near it leaves both
+    /// coming out as they were, as a pawn that walks past another's flank leaves about half of those that it comes
+    /// near.
     float RecallWorth(const Pawn& pawn, Stance stance) const {
         Worth& kept = _memo->Worths[static_cast<std::size_t>(pawn.Handle.Id)];
         const Threats::Entry& threat = _threats.Of(pawn);
-        if (_memo->CheckedLast(kept.Board) && kept.Holds(pawn, stance, threat) && _positions.FacingHolds(pawn) &&
-            DistanceHolds(pawn, stance)) {
-            _memo->Checked(kept.Board);
-            assert(kept.Value() == WithKeywords(pawn, ScorePawnValue(pawn, stance)) &&
-                   "a pawn's worth reads something that its changes leave out");
-            return kept.Value();
+        if (!_memo->CheckedLast(kept.Board) || !kept.Holds(pawn, stance, threat))
+            return Rescore(pawn, stance, threat, SurroundingsOf(pawn, stance), kept);
+        if (!_positions.FacingHolds(pawn) || !DistanceHolds(pawn, stance)) {
+            const Surroundings around = SurroundingsOf(pawn, stance);
+            if (around != kept.Around()) return Rescore(pawn, stance, threat, around, kept);
         }
-        return Rescore(pawn, stance, threat, kept);
+        _memo->Checked(kept.Board);
+        assert(kept.Value() == WorthOf(pawn, stance, SurroundingsOf(pawn, stance)) &&
+               "a pawn's worth reads something that its changes leave out");
+        return kept.Value();
     }
 
     /// Works the worth out and keeps it; apart from the check, so that the check alone stays short.
-    float Rescore(const Pawn& pawn, Stance stance, const ThreatShare& threat, Worth& kept) const {
-        const float value = WithKeywords(pawn, ScorePawnValue(pawn, stance));
-        kept = Worth(_memo->Board(), pawn, stance, threat, value);
+    float Rescore(const Pawn& pawn, Stance stance, const ThreatShare& threat, const Surroundings& around,
+                  Worth& kept) const {
+        const float value = WorthOf(pawn, stance, around);
+        kept = Worth(_memo->Board(), pawn, stance, threat, around, value);
         return value;
     }
 
@@ -587,7 +592,19 @@ private:
         return true;
     }
 
-    float ScorePawnValue(const Pawn& pawn, Stance stance) const {
+    /// How well the pawn faces, and how near it is to the enemy where its side may walk it.
+    Surroundings SurroundingsOf(const Pawn& pawn, Stance stance) const {
+        Surroundings around{.Facing = _positions.RotationPenalty(pawn)};
+        if (stance == Friends && pawn.PossibleToMoveByOwner())
+            around.Reach = pawn.TempWasShooter() ? ScoreRange(pawn) : ScoreApproach(pawn);
+        return around;
+    }
+
+    float WorthOf(const Pawn& pawn, Stance stance, const Surroundings& around) const {
+        return WithKeywords(pawn, ScorePawnValue(pawn, stance, around));
+    }
+
+    float ScorePawnValue(const Pawn& pawn, Stance stance, const Surroundings& around) const {
         constexpr int BackstabBonus = SerializedAIParams::BackstabBonus;
         const float combat = _weights.CombatValueLayer;
         const float positioning = _weights.PositioningLayer;
@@ -602,7 +619,7 @@ private:
         score += (Root(stacks.Shield) - Root(stacks.Exposed) + Root(stacks.Strength) - Root(stacks.Weakness) +
                   Root(stacks.Regen) - Root(stacks.Poison)) *
                  combat;
-        score += _positions.RotationPenalty(pawn) * _weights.RotationGradient[stance] * _weights.MicroDecisionLayer;
+        score += around.Facing * _weights.RotationGradient[stance] * _weights.MicroDecisionLayer;
         score += static_cast<float>(threat.Opportunity) * _weights.OpportunityGradient[stance] * positioning;
         if (threat.KillThreat) {
             // A kill threat with no attacker counted would divide by zero.
@@ -614,8 +631,7 @@ private:
         score += positioning * static_cast<float>(pawn.HasAttackedFor + (pawn.HasBackstabed ? BackstabBonus : 0));
         score += _weights.PawnBaseValue[stance] * combat;
         if (stance == Friends && pawn.PossibleToMoveByOwner())
-            score += (pawn.TempWasShooter() ? ScoreRange(pawn) : ScoreApproach(pawn)) * _weights.DistanceGradient *
-                     positioning;
+            score += around.Reach * _weights.DistanceGradient * positioning;
         return score;
     }
 

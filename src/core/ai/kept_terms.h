@@ -85,15 +85,28 @@ bool SameBytes(const std::byte* a, const std::byte* b) {
     (std::make_index_sequence<(Size - 1) / Word>{});
 }
 
+/// The two parts of a pawn's worth that read what stands around it: how well it faces, and how near it is to the
+/// enemy, for a pawn that its side may walk.
+struct Surroundings {
+    float Facing = 0, Reach = 0;
+
+    /// As bits, since a sum that takes the same bits comes out the same to the last bit.
+    bool operator==(const Surroundings& other) const {
+        return std::bit_cast<std::uint64_t>(*this) == std::bit_cast<std::uint64_t>(other);
+    }
+};
+
 /// A pawn's whole worth to its side, with everything that it reads of the pawn itself and of the threat pass: the
 /// pawn's attack and health, where it stands and its facing, the stacks that tell its strength, its flags and its
 /// blows of this turn, compared as bytes; its side, whether it stands for another, its keywords and the side that it
-/// is scored for.
+/// is scored for; and the surroundings that it was worked out with.
 class Worth {
 public:
     Worth() = default;
-    Worth(std::uint32_t board, const Pawn& pawn, std::uint8_t stance, const ThreatShare& threat, float value)
-        : Board(board), _value(value), _threat(threat), _rest(RestOf(pawn, stance)), _keywords(pawn.Keywords) {
+    Worth(std::uint32_t board, const Pawn& pawn, std::uint8_t stance, const ThreatShare& threat,
+          const Surroundings& around, float value)
+        : Board(board), _value(value), _around(around), _threat(threat), _rest(RestOf(pawn, stance)),
+          _keywords(pawn.Keywords) {
         std::memcpy(_stats.data(), Bytes(pawn) + StatsAt, _stats.size());
         std::memcpy(_turn.data(), Bytes(pawn) + TurnAt, _turn.size());
     }
@@ -113,6 +126,7 @@ public:
     }
 
     float Value() const { return _value; }
+    const Surroundings& Around() const { return _around; }
 
     /// The board on which it was last worked out or found to hold.
     std::uint32_t Board = 0;
@@ -135,6 +149,7 @@ private:
     }
 
     float _value = 0;
+    Surroundings _around;
     ThreatShare _threat;
     std::uint32_t _rest = 0;
     std::array<std::byte, StatsSize> _stats{};

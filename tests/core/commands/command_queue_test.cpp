@@ -10,12 +10,14 @@
 namespace veyrun {
 namespace {
 
-/// Writes its name when it executes and when it is shown, and takes a number of polls to complete.
+/// Writes its name when it executes, when it is shown and each time it is polled, and takes a number of polls to
+/// complete.
 class Probe final : public IGameCommand {
 public:
     struct Trace {
         std::string Executed;
         std::string Shown;
+        std::string Polled;
     };
 
     Probe(Trace& trace, char name) : _trace(trace), _name(name) {}
@@ -25,7 +27,10 @@ public:
         if (OnExecute) OnExecute(ctx);
     }
     void BeginEffects(PresenterManagers&) override { _trace.Shown += _name; }
-    bool EffectsCompleted(PresenterManagers&) override { return --PollsLeft <= 0; }
+    bool EffectsCompleted(PresenterManagers&) override {
+        _trace.Polled += _name;
+        return --PollsLeft <= 0;
+    }
 
     std::function<void(CommandContext&)> OnExecute;
     int PollsLeft = 0;
@@ -252,17 +257,14 @@ TEST_F(Queue, WithoutWaitingAWrapperStartsAlthoughWhatItAwaitsIsUnfinished) {
 
 TEST_F(Queue, NoWaitModeBeginsEverythingAtOnce) {
     Dispatcher.SetDontWait(true);
-    auto a = Slow('a', 99), b = Slow('b', 99), c = Slow('c', 99), d = Slow('d', 99);
-    const std::array<const Probe*, 4> probes{a.get(), b.get(), c.get(), d.get()};
-    Dispatcher.Dispatch(MakeCommandList(std::move(a), MakeCommand<TransactionCommand>(std::move(b)), std::move(c)));
-    Dispatcher.Dispatch(MakeCommandList(std::move(d)));
+    Dispatcher.Dispatch(MakeCommandList(Slow('a', 99), MakeCommand<TransactionCommand>(Slow('b', 99)), Slow('c', 99)));
+    Dispatcher.Dispatch(MakeCommandList(Slow('d', 99)));
 
     EXPECT_EQ(Trace.Shown, "abcd");
     EXPECT_TRUE(Dispatcher.IsIdle());
-    // Each is polled once as it begins, except the first of a list.
-    std::array<int, 4> polls{};
-    std::ranges::transform(probes, polls.begin(), [](const Probe* probe) { return 99 - probe->PollsLeft; });
-    EXPECT_EQ(polls, (std::array{0, 1, 1, 0}));
+    // Each is polled once as it begins, except the first of a list. The dispatcher has dropped them all by now, so
+    // only the trace can tell.
+    EXPECT_EQ(Trace.Polled, "bc");
 }
 
 TEST_F(Queue, AStopEndsTheInnermostListAndDropsThoseWaiting) {

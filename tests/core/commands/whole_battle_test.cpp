@@ -301,7 +301,8 @@ TEST_F(WholeBattle, AUnitWithNoRoomIsStillSpawnedOffTheBoardAndGoesMissing) {
             spawns.push_back(dynamic_cast<const SpawnPawnCommand*>(transaction->Commands.front().get()));
         state->CommandQueue.Push(std::move(command));
     }
-    state->CommandQueue.Execute(*state);
+    // The spawns are read after the run, so the list that owns them is kept.
+    const CommandList executed = state->CommandQueue.Execute(*state);
 
     ASSERT_EQ(spawns.size(), 4u);
     EXPECT_EQ(spawns.back()->CreatedPawn(), nullptr);

@@ -117,11 +117,20 @@ void GameStateManager::AddEnhancement(EnhancementId enhancement) {
 void GameStateManager::UpdateObjectives() {
     if (_state->GameFinished) return;
     RefreshCounters();
-    CheckObjectives();
-    if (_initialCounterValues.empty()) _initialCounterValues = CounterValues;
+    const bool passedOver = !CheckObjectives();
+    // Only the screen shows how near the objectives are, against where they stood at first.
+    if (_initialCounterValues.empty() && !_state->Unseen) _initialCounterValues = CounterValues;
 
     const Pawn* hero = GetPlayerById(PlayerId::One).Hero();
     const bool heroLost = !DEBUG_IgnoreHeroDeath && (!hero || hero->ReportedDead);
+    // A check passed over had the counters, and so the progress and the statuses, of one that left the battle open.
+    if (passedOver) {
+        assert(CounterValues[Counter::Progress] < ProgressRequired &&
+               !Contains(MainObjectiveStatus, ObjectiveStatus::Completed) &&
+               !Contains(MainObjectiveStatus, ObjectiveStatus::Failed));
+        if (heroLost) FinishBattle(false, true);
+        return;
+    }
     const bool victory = CounterValues[Counter::Progress] >= ProgressRequired ||
                          Contains(MainObjectiveStatus, ObjectiveStatus::Completed);
     const bool defeat = heroLost || Contains(MainObjectiveStatus, ObjectiveStatus::Failed);
@@ -130,15 +139,25 @@ void GameStateManager::UpdateObjectives() {
 
 void GameStateManager::RefreshCounters() {
     CounterValues[Counter::TurnCounterIdx] = _state->TurnCounter.RoundNumber;
-    for (const int idx : ObjectiveSet->BoardCounters)
-        CounterValues[idx] = ComputeCounter(idx);
+    // Most levels count nothing off the board and sum nothing, so the loops stay out of the way.
+    if (!ObjectiveSet->BoardCounters.empty()) RefreshBoardCounters();
 #ifndef NDEBUG
     // A kind read off the board that the set's list misses would keep its first value for the whole battle.
     for (int idx = Counter::CustomCounterStart; idx < Count(ObjectiveSet->CounterDefs); ++idx)
         assert(ComputeCounter(idx) == CounterValues[idx]);
 #endif
-
     // Sums come after the counts, wherever those stand in the list, and see the enemies left as of the last update.
+    if (!ObjectiveSet->SumCounters.empty()) RefreshSums();
+    CounterValues[Counter::EnemiesLeft] = CountEnemiesLeft();
+    CounterValues[Counter::AllEnemiesDefeated] = CounterValues[Counter::EnemiesLeft] != 0 ? 1 : 0;
+}
+
+void GameStateManager::RefreshBoardCounters() {
+    for (const int idx : ObjectiveSet->BoardCounters)
+        CounterValues[idx] = ComputeCounter(idx);
+}
+
+void GameStateManager::RefreshSums() {
     for (const int idx : ObjectiveSet->SumCounters) {
         const Counter& counter = ObjectiveSet->CounterDefs[idx];
         const auto operand = [&](int arg) {
@@ -149,9 +168,6 @@ void GameStateManager::RefreshCounters() {
         if (counter.Kind == Counter::CounterKind::Sub)
             CounterValues[idx] = operand(counter.Arg1) - operand(counter.Arg2);
     }
-
-    CounterValues[Counter::EnemiesLeft] = CountEnemiesLeft();
-    CounterValues[Counter::AllEnemiesDefeated] = CounterValues[Counter::EnemiesLeft] != 0 ? 1 : 0;
 }
 
 /// The value of a counter that is read off the board; any other keeps the one it has.
@@ -179,11 +195,21 @@ int GameStateManager::ComputeCounter(int idx) const {
     }
 }
 
-int GameStateManager::CountEnemiesLeft() const {
+int GameStateManager::CountEnemiesLeft() {
+    const std::uint32_t changes = _state->PawnsManager.UnitChanges();
+    if (_enemyUnitsCountedAt != changes) {
+        _enemyUnits = CountEnemyUnits();
+        _enemyUnitsCountedAt = changes;
+    }
+    assert(_enemyUnits == CountEnemyUnits() && "a change to the enemy's units went untold");
+    return _enemyUnits + _state->SpawnerSpawnsLeft();
+}
+
+int GameStateManager::CountEnemyUnits() const {
     int count = SumOver(*_state, GetPlayerById(PlayerId::Two).Pawns, CountsAsEnemyLeft);
     for (const EntombedUnit& unit : _state->PawnsManager.EntombedPawns)
         if (const Pawn* entombed = unit.Entombed.Get(*_state); entombed && CountsAsEnemyLeft(*entombed)) ++count;
-    return count + _state->SpawnerSpawnsLeft();
+    return count;
 }
 
 ObjectiveStatus GameStateManager::CheckObjective(std::span<const LevelObjectiveDefinition::Condition> conditions,
@@ -203,7 +229,7 @@ ObjectiveStatus GameStateManager::CheckObjective(std::span<const LevelObjectiveD
     return status;
 }
 
-void GameStateManager::CheckObjectives() {
+bool GameStateManager::CheckObjectives() {
     if (!_quietCounters.empty() && CounterValues == _quietCounters) {
 #ifndef NDEBUG
         const CountersArray counters = CounterValues;
@@ -214,7 +240,7 @@ void GameStateManager::CheckObjectives() {
         assert(CounterValues == counters && MainObjectiveStatus == main && SideObjectiveStatus == side &&
                _state->MapEffects.size() == effects && "a check that was passed over would have changed something");
 #endif
-        return;
+        return false;
     }
     const int progress = CounterValues[Counter::Progress];
     const std::size_t effects = _state->MapEffects.size();
@@ -226,6 +252,7 @@ void GameStateManager::CheckObjectives() {
     } else {
         _quietCounters.clear();
     }
+    return true;
 }
 
 bool GameStateManager::CheckOpenObjectives(std::span<const LevelObjectiveBinding> bindings,

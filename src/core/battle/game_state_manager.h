@@ -5,6 +5,7 @@
 #include "core/scripts/script_manager.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <span>
 
@@ -82,12 +83,16 @@ public:
 
 private:
     void RefreshCounters();
+    [[gnu::noinline]] void RefreshBoardCounters();
+    [[gnu::noinline]] void RefreshSums();
     int ComputeCounter(int idx) const;
-    int CountEnemiesLeft() const;
+    int CountEnemiesLeft();
+    int CountEnemyUnits() const;
     ObjectiveStatus CheckObjective(std::span<const LevelObjectiveDefinition::Condition> conditions,
                                    const LevelObjectiveBinding& binding, int counterOffset);
-    /// Checks the open objectives against the counters, unless they already stood so at a check that changed nothing.
-    void CheckObjectives();
+    /// Checks the open objectives against the counters, unless they already stood so at a check that changed nothing;
+    /// returns whether it checked them.
+    bool CheckObjectives();
     /// Returns whether an objective was settled.
     bool CheckOpenObjectives(std::span<const LevelObjectiveBinding> bindings, std::span<const int> counterOffsets,
                              ObjectiveStatusList& status);
@@ -100,6 +105,11 @@ private:
     /// The counters at the last check that settled nothing, added no progress and no side effect; empty when the last
     /// check did. The checks read nothing else that changes, so with the same counters they would do nothing again.
     CountersArray _quietCounters;
+    /// The enemy's units in play and entombed, as counted when the pawns manager's `UnitChanges` stood at
+    /// `_enemyUnitsCountedAt`. Most actions change none of them, so a count holds for many updates.
+    int _enemyUnits = 0;
+    std::uint32_t _enemyUnitsCountedAt = NeverCounted;
+    static constexpr std::uint32_t NeverCounted = UINT32_MAX;
 };
 
 } // namespace veyrun

@@ -1,10 +1,14 @@
 #include "core/battle/objectives/objective_localization.h"
+#include "core/commands/movement/phase_commands.h"
 #include "support/base/log_capture.h"
 #include "support/core/headless_battle.h"
 #include "support/core/scoped_progress.h"
 #include "support/core/test_battle.h"
 
 #include <gmock/gmock.h>
+
+#include <string_view>
+#include <utility>
 
 namespace veyrun {
 namespace {
@@ -68,6 +72,31 @@ TEST_F(Objectives, CountersAreReadOffTheBoard) {
                                       {"all_enemies_killed", 1}})
         EXPECT_EQ(CounterNamed(name), value) << name;
     EXPECT_EQ(Game.ObjectiveSet->TryGetCounterByHashCode(CounterNameHash("nothing")), std::nullopt);
+}
+
+TEST_F(Objectives, TheEnemiesLeftFollowEveryWayOutOfTheirCount) {
+    SetObjectives({{Db.KillAll}});
+    for (int x = 1; x <= 5; ++x)
+        Place(Db.Soldier, Two, {x, 3});
+    Game.UpdateObjectives();
+    ASSERT_EQ(CounterNamed("enemies_left"), 5);
+
+    // An entombed enemy is still one to defeat; each of the others leaves the count.
+    const std::pair<std::string_view, int> changes[] = {
+        {"hide(target);", 4},
+        {"set_flag(target, object);", 3},
+        {"entomb(target, dummy, player);", 3},
+        {"damage(target, 99);", 2},
+    };
+    for (int x = 1; const auto& [script, left] : changes) {
+        Cast(script, {x++, 3});
+        Game.UpdateObjectives();
+        EXPECT_EQ(CounterNamed("enemies_left"), left) << script;
+    }
+    // Sung to, the last one goes over to no side.
+    Run<SingCommand>(*PawnAt({5, 3}));
+    Game.UpdateObjectives();
+    EXPECT_EQ(CounterNamed("enemies_left"), 1);
 }
 
 TEST_F(Objectives, EachObjectiveReadsItsOwnCountersAndArguments) {

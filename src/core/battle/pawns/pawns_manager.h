@@ -64,7 +64,13 @@ public:
     void RemovePawn(PawnHandle handle) {
         TryRemove(PawnHandles, handle);
         PawnsMoved();
+        UnitsChanged();
     }
+    /// Whenever a pawn may have joined or left the units that a side has in play: it is listed or taken off the list
+    /// here, it changes side, becomes an attachment, is entombed, or is made hidden or an object. A count of a side's
+    /// units holds for as long as `UnitChanges` stays as it was.
+    void UnitsChanged() { ++_unitChanges; }
+    std::uint32_t UnitChanges() const { return _unitChanges; }
     /// Whenever listed pawns change hex, or the list changes, in a way that the occupants must be found again for.
     void PawnsMoved() { _occupantsStale = true; }
     /// Whenever a pawn has gone from `from` to where it stands now. `Pawn::Move` and `Pawn::Place` say so themselves.
@@ -107,6 +113,7 @@ private:
     mutable BitBoard _sharedCells;
     mutable bool _occupantsStale = true;
     std::uint8_t _guardingSides = 0;
+    std::uint32_t _unitChanges = 0;
     const BattleState* _battle = nullptr;
 };
 

@@ -61,6 +61,7 @@ void FreeEntombedPawn(BattleState& state, CommandContext& ctx, const Pawn& repla
                                      std::nullopt, /*useOptimalDirection=*/false);
     }
     entombedPawns.erase(entry);
+    state.PawnsManager.UnitsChanged();
 }
 
 } // namespace

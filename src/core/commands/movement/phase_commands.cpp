@@ -155,6 +155,7 @@ void EntombCommand::Execute(BattleState& state, CommandContext& ctx) {
         const Pawn* tomb = battle.PawnsManager.TryGetPawn(hex);
         if (tomb && tomb->Data == &_replacement.Get()) {
             battle.PawnsManager.EntombedPawns.push_back({tomb->Handle, _pawn.Handle, hex});
+            battle.PawnsManager.UnitsChanged();
         }
     }));
 }
@@ -183,6 +184,7 @@ void SingCommand::Execute(BattleState& state, CommandContext& ctx) {
         return;
     }
     const PlayerId oldOwner = std::exchange(_pawn.Owner, PlayerId::Neutral);
+    state.PawnsManager.UnitsChanged();
     // A pawn that is off the board joins its new side's list when it returns.
     if (TryRemove(state.GetPlayer(oldOwner).Pawns, _pawn.Handle)) {
         state.NeutralPlayer().Pawns.push_back(_pawn.Handle);

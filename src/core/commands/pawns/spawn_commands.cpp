@@ -129,9 +129,11 @@ public:
     SpawnAttachmentInternalCommand(const Pawn& parent, const SpawnPawnCommand& spawn)
         : _parent(parent.Handle), _spawn(spawn) {}
 
-    void Execute(BattleState& /*state*/, CommandContext& /*ctx*/) override {
+    void Execute(BattleState& state, CommandContext& /*ctx*/) override {
         if (Pawn* attachment = _spawn.CreatedPawn()) {
             attachment->Parent = _parent;
+            // It stands for its parent and is no unit of its own.
+            state.PawnsManager.UnitsChanged();
         }
     }
 

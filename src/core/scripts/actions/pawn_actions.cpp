@@ -84,6 +84,7 @@ void EachPawn(ScriptRun& run, const ActionArgs& args) {
 
 void HideUnit(ScriptRun& run, const ActionArgs& /*args*/, Pawn& pawn) {
     pawn.SetFlag(PawnFlags::Hidden);
+    run.State.PawnsManager.UnitsChanged();
     pawn.Move(HidingPlace, Direction::Dir1);
     run.Add<HidePawnPresenterCommand>(pawn);
 }
@@ -124,8 +125,10 @@ void ModStatsPermanent(ScriptRun& run, const ActionArgs& args, Pawn& pawn) {
 }
 
 template <bool On>
-void SetFlag(ScriptRun& /*run*/, const ActionArgs& args, Pawn& pawn) {
+void SetFlag(ScriptRun& run, const ActionArgs& args, Pawn& pawn) {
     pawn.SetFlag(PawnFlagsUtils::FromSerialized(args.Arg1, args.Arg2), On);
+    // An object or a hidden pawn is no unit left to defeat.
+    run.State.PawnsManager.UnitsChanged();
 }
 
 void Activate(ScriptRun& run, const ActionArgs& args, Pawn& pawn) {

@@ -39,7 +39,7 @@ void ShowCardPlayed(PresenterManagers& presenters, const CardPtr& card) {
 
 void PlayPawnCardCommand::Execute(BattleState& state, CommandContext& ctx) {
     _owner.Deck.PutCardInPlay(*_card);
-    ctx.Schedule<SpawnPawnCommand>(SpawnRequest{
+    SpawnRequest request{
         .Owner = state.CurrentPlayerId(),
         .Unit = _card->UnitData(),
         .Upgrades = _card->Upgrades,
@@ -47,15 +47,25 @@ void PlayPawnCardCommand::Execute(BattleState& state, CommandContext& ctx) {
         .Facing = _direction,
         .CardUsed = _card,
         .Unstable = _owner.Deck.CardIsUnstable(*_card),
-    });
+    };
     // This comes before the new pawn's keywords and summoning scripts.
-    ctx.Schedule(Step([this](BattleState& battle, CommandContext& stepCtx) {
+    CommandPtr cast = Step([this](BattleState& battle, CommandContext& stepCtx) {
         _card->UseCard(battle);
         battle.Scripts().OnUnitCast(battle, _coords, stepCtx);
         if (battle.CurrentPlayer().IsHuman()) {
             CountCardPlayed(battle, *_card);
         }
-    }));
+    });
+    if (ctx.Shown()) {
+        ctx.Schedule<SpawnPawnCommand>(std::move(request));
+        ctx.Schedule(std::move(cast));
+        return;
+    }
+    // The card is played as an action, alone in its level, so the spawn would execute next, and what it schedules would
+    // come right after it or behind the step. Where nobody plays its visuals, nothing points at the spawn either, so it
+    // executes here, once the step is scheduled.
+    ctx.Schedule(std::move(cast));
+    SpawnPawnCommand(std::move(request)).Execute(state, ctx);
 }
 
 void PlayPawnCardCommand::BeginEffects(PresenterManagers& presenters) {

@@ -5,9 +5,13 @@
 #include "core/util/arrays.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace veyrun {
 namespace {
+
+/// A pawn that walks to its six neighbours and turns on each, and on its own hex.
+constexpr std::size_t MovesPerPawn = 36;
 
 /// A spell passes when none of its flags is excluded and all of them are allowed, so one without flags always does.
 bool FilterByFlags(const SpellCardData& spell, AISpellFlags allow, AISpellFlags exclude) {
@@ -16,9 +20,15 @@ bool FilterByFlags(const SpellCardData& spell, AISpellFlags allow, AISpellFlags 
 
 void AddPlaysOf(BattleState& state, const CardPtr& card, GeneratedMoves& moves) {
     if (!card->CanBeUsed(state)) return;
-    for (HexTarget target : PlayerChecks::CardTargets(state, *card)) {
-        if (card->Kind == CardKind::Spell) target.Direction = Direction::None;
-        moves.Add(AIMove::PlayCard(state.CurrentPlayer(), card, target));
+    const HexTargetList targets = PlayerChecks::CardTargets(state, *card);
+    if (targets.empty()) return;
+    // Each play of a card is made like the first: the same list, the same slot in the hand.
+    const AIMove first = AIMove::PlayCard(state.CurrentPlayer(), card, targets.front());
+    MoveList& list = *moves.ListOf(first.Type);
+    for (const HexTarget target : targets) {
+        AIMove& play = list.emplace_back(first);
+        play.Coords = Board::CoordsToIdx(target.Coords);
+        play.Arg2 = static_cast<int>(card->Kind == CardKind::Spell ? Direction::None : target.Direction);
     }
 }
 
@@ -43,6 +53,14 @@ bool IsForced(const CardPtr& card) {
 
 } // namespace
 
+void GeneratedMoves::Reserve(std::size_t pawns) {
+    Attacks.reserve(2 * pawns);
+    Spawns.reserve(100);
+    AttackCards.reserve(30);
+    DirCards.reserve(100);
+    HeroSkills.reserve(50);
+}
+
 bool GeneratedMoves::IsEmpty() const {
     return Moves.empty() && Attacks.empty() && Spawns.empty() && AttackCards.empty() && DirCards.empty() &&
            HeroSkills.empty();
@@ -59,6 +77,10 @@ void GeneratedMoves::Add(AIMove move) {
     case MoveType::None:
     case MoveType::EndTurn: return;
     }
+}
+
+MoveList* GeneratedMoves::ListOf(MoveType type) {
+    return const_cast<MoveList*>(std::as_const(*this).ListOf(type));
 }
 
 const MoveList* GeneratedMoves::ListOf(MoveType type) const {
@@ -85,6 +107,7 @@ GeneratedMoves MoveGeneration::GeneratePossibleMoves(BattleState& state) {
         if (!moves.IsEmpty()) return moves;
     }
 
+    moves.Reserve(state.PawnsManager.PawnHandles.size());
     moves.Moves = GenerateMoves(state, player);
     for (const Pawn* pawn : state.Resolved(player.Pawns))
         GenerateAttacksFor(state, *pawn, moves.Attacks);
@@ -103,10 +126,10 @@ bool MoveGeneration::ValidMovesExist(BattleState& state) {
     const Player& player = state.CurrentPlayer();
     GeneratedMoves moves;
     AddHeroSkills(state, moves);
-    for (const Pawn* pawn : state.Resolved(player.Pawns)) {
-        if (!moves.IsEmpty()) return true;
-        GenerateMovesForPawn(state, *pawn, moves.Moves);
-    }
+    if (!moves.IsEmpty()) return true;
+    // A pawn that may move at all may at least turn on its own hex.
+    const auto mayMove = [&](const Pawn* pawn) { return !state.ValidFieldsFor().MoveHexes(*pawn).empty(); };
+    if (std::ranges::any_of(state.Resolved(player.Pawns), mayMove)) return true;
     for (const Pawn* pawn : state.Resolved(player.Pawns)) {
         if (!moves.IsEmpty()) return true;
         GenerateAttacksFor(state, *pawn, moves.Attacks);
@@ -121,14 +144,17 @@ bool MoveGeneration::ValidMovesExist(BattleState& state) {
 
 MoveList MoveGeneration::GenerateMoves(BattleState& state, const Player& player) {
     MoveList moves;
+    moves.reserve(MovesPerPawn * state.PawnsManager.PawnHandles.size());
     for (const Pawn* pawn : state.Resolved(player.Pawns))
         GenerateMovesForPawn(state, *pawn, moves);
     return moves;
 }
 
 void MoveGeneration::GenerateMovesForPawn(BattleState& state, const Pawn& pawn, MoveList& result) {
-    for (const HexTarget target : state.ValidFieldsFor().Move(pawn))
-        if (target != HexTarget{pawn.Coordinates, pawn.Direction}) result.push_back(AIMove::Move(pawn, target));
+    for (const HexCoords hex : state.ValidFieldsFor().MoveHexes(pawn))
+        for (const Direction facing : AllDirections)
+            if (HexTarget target{hex, facing}; target != HexTarget{pawn.Coordinates, pawn.Direction})
+                result.push_back(AIMove::Move(pawn, target));
 }
 
 void MoveGeneration::GenerateAttacksFor(BattleState& state, const Pawn& attacker, MoveList& result) {

@@ -17,11 +17,15 @@ struct GeneratedMoves {
     MoveList DirCards;
     MoveList HeroSkills;
 
+    /// Room for the usual number of each kind of action on a board of `pawns`; the walks are reserved as they are
+    /// listed.
+    void Reserve(std::size_t pawns);
     bool IsEmpty() const;
     /// Files an action under its type.
     void Add(AIMove move);
     /// The list of a candidate type, or null for `None`, `EndTurn` and unknown types.
     const MoveList* ListOf(MoveType type) const;
+    MoveList* ListOf(MoveType type);
 };
 
 /// Lists the legal actions of a computer side. None of this changes the state.

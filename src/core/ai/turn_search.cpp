@@ -6,6 +6,7 @@
 #include "core/util/arrays.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace veyrun {
 namespace {
@@ -19,6 +20,18 @@ constexpr bool LogAI = false;
 
 constexpr std::string_view MoveTypeNames[] = {"None",       "Move",    "Attack",  "Spawn",
                                               "AttackCard", "DirCard", "EndTurn", "HeroSkill"};
+
+/// Plays `move` on a copy of `state`, made in `copy`, and returns the copy; or, where the state is `spent` and nothing
+/// reads it afterwards, plays it on the state itself as it would be played on a copy of it.
+BattleState& PlayOnCopy(BattleState& state, const AIMove& move, bool spent,
+                        std::optional<BattleState::ScratchCopy>& copy) {
+    // A copy starts with no reward for the spells cast before it; what else it would not take over (the queue, the
+    // listeners of the screen, a boss's push of the action) is empty or reset at the end of every action.
+    if (spent) state.AIScoreTracker = {};
+    BattleState& after = spent ? state : *copy.emplace(state);
+    move.Execute(after);
+    return after;
+}
 
 } // namespace
 
@@ -136,35 +149,39 @@ AIPlayer::Plan AIPlayer::ExploreMoveAttackCombos(const MoveList& moves, float sc
         if (!moved) continue;
         // Of the six ways to arrive on a hex, only the one that keeps the facing is tried with further moves.
         const bool keepsFacing = move.Target().Direction == _state.FindPawn(move.Arg1)->Direction;
-        best.Consider(move, keepsFacing ? ExploreAttackOrMoveAttack(*copy, *moved, best.Score, 1)
-                                        : ExploreAttacks(*copy, *moved, best.Score));
+        best.Consider(move, keepsFacing ? ExploreAttackOrMoveAttack(*copy, *moved, best.Score, 1, Spend::Last)
+                                        : ExploreAttacks(*copy, *moved, best.Score, Spend::Last));
     }
     return best;
 }
 
 AIPlayer::Plan AIPlayer::ExploreAttackOrMoveAttack(BattleState& state, const Pawn& pawn, float scoreToBeat,
-                                                   int maxDepth) const {
-    Plan best = ExploreAttacks(state, pawn, scoreToBeat);
+                                                   int maxDepth, Spend spend) const {
+    // The moves are listed first, so that the attacks may spend the state where there are none.
     MoveList moves;
     MoveGeneration::GenerateMovesForPawn(state, pawn, moves);
+    Plan best = ExploreAttacks(state, pawn, scoreToBeat, moves.empty() ? spend : Spend::No);
     for (const AIMove& move : moves) {
         if (_stop.stop_requested()) break;
-        const BattleState::ScratchCopy copy(state);
-        move.Execute(*copy);
-        best.Consider(move, {Evaluate(*copy)});
-        if (const Pawn* moved = copy->FindPawn(move.Arg1); moved && maxDepth > 0)
-            best.Consider(move, ExploreAttackOrMoveAttack(*copy, *moved, scoreToBeat, maxDepth - 1));
+        std::optional<BattleState::ScratchCopy> copy;
+        BattleState& after = PlayOnCopy(state, move, spend == Spend::Last && &move == &moves.back(), copy);
+        best.Consider(move, {Evaluate(after)});
+        if (const Pawn* moved = after.FindPawn(move.Arg1); moved && maxDepth > 0)
+            best.Consider(move, ExploreAttackOrMoveAttack(after, *moved, scoreToBeat, maxDepth - 1, Spend::Last));
     }
     return best;
 }
 
-AIPlayer::Plan AIPlayer::ExploreAttacks(BattleState& state, const Pawn& pawn, float scoreToBeat) const {
+AIPlayer::Plan AIPlayer::ExploreAttacks(BattleState& state, const Pawn& pawn, float scoreToBeat, Spend spend) const {
     // One list serves every exploration of the search: each is done with it before the next begins.
     _attacks.clear();
     MoveGeneration::GenerateAttacksFor(state, pawn, _attacks);
     Plan best{scoreToBeat};
-    for (const AIMove& attack : _attacks)
-        best.Consider(attack, {ScoreAfter(state, attack)});
+    for (const AIMove& attack : _attacks) {
+        std::optional<BattleState::ScratchCopy> copy;
+        best.Consider(attack,
+                      {Evaluate(PlayOnCopy(state, attack, spend == Spend::Last && &attack == &_attacks.back(), copy))});
+    }
     return best;
 }
 

@@ -67,11 +67,16 @@ private:
         void Consider(const AIMove& first, const Plan& rest);
     };
 
+    /// Whether an exploration may play its last candidate on the state that it is given, which is a copy that nothing
+    /// reads after it, instead of on a copy of that copy.
+    enum class Spend : bool { No, Last };
+
     MoveList ChooseStep() const;
     float ScoreAfter(const BattleState& state, const AIMove& move) const;
     Plan ExploreMoveAttackCombos(const MoveList& moves, float scoreToBeat) const;
-    Plan ExploreAttackOrMoveAttack(BattleState& state, const Pawn& pawn, float scoreToBeat, int maxDepth) const;
-    Plan ExploreAttacks(BattleState& state, const Pawn& pawn, float scoreToBeat) const;
+    Plan ExploreAttackOrMoveAttack(BattleState& state, const Pawn& pawn, float scoreToBeat, int maxDepth,
+                                   Spend spend) const;
+    Plan ExploreAttacks(BattleState& state, const Pawn& pawn, float scoreToBeat, Spend spend) const;
     void StraightenWalk(MoveList& plan) const;
 
     BattleState& _state;

@@ -32,6 +32,14 @@ const Pawn* PinningDefenderOn(const BattleState& state, HexCoords hex, const Paw
     return other && Defender::Influences(*other, pawn) ? other : nullptr;
 }
 
+/// Whether a defender on a walkable neighbour pins `pawn`.
+bool IsPinned(const BattleState& state, const Pawn& pawn) {
+    return std::ranges::any_of(DirectionOffsets, [&](HexCoords offset) {
+        const HexCoords hex = pawn.Coordinates + offset;
+        return state.BoardManager.IsWalkable(hex) && PinningDefenderOn(state, hex, pawn);
+    });
+}
+
 BitBoard FrontOf(const Pawn& defender, const BoardManager& board) {
     HexList front;
     const auto arc = defender.HasFlagAny(PawnFlags::Vigilant) ? Pattern::FrontArcVigilant : Pattern::FrontArc;
@@ -58,17 +66,12 @@ bool CantCastSpells(const Player& player) {
 } // namespace
 
 HexList ValidFieldsForAction::Attack(const Pawn& pawn) const {
-    if (!pawn.CanAttack()) return {};
-    HexList targets = pawn.GetAvailableTargets();
-    if (targets.empty()) return targets;
-
-    const auto holdsDefender = [&](HexCoords hex) { return PinningDefenderOn(_state, hex, pawn) != nullptr; };
-    const auto pins = [&](HexCoords offset) {
-        const HexCoords hex = pawn.Coordinates + offset;
-        return _state.BoardManager.IsWalkable(hex) && holdsDefender(hex);
-    };
-    if (std::ranges::any_of(DirectionOffsets, pins))
-        targets.erase(std::remove_if(targets.begin(), targets.end(), std::not_fn(holdsDefender)), targets.end());
+    // One list from first to last, so that it is never moved from one to another.
+    HexList targets = pawn.CanAttack() ? pawn.GetAvailableTargets() : HexList();
+    if (!targets.empty() && IsPinned(_state, pawn))
+        targets.erase(std::remove_if(targets.begin(), targets.end(),
+                                     [&](HexCoords hex) { return !PinningDefenderOn(_state, hex, pawn); }),
+                      targets.end());
     return targets;
 }
 

@@ -98,8 +98,15 @@ void PawnsManager::Arrived(const Pawn& pawn, int cell) {
     if (!first || place < first) first = place;
 }
 
-Pawn* PawnsManager::TryGetPawn(HexCoords coords) const {
-    Pawn* pawn = FirstOn(coords);
+Pawn* PawnsManager::UnitOn(HexCoords coords) const {
+    return UnitFor(FirstOn(coords));
+}
+
+Pawn* PawnsManager::ListedUnit(std::uint8_t place) const {
+    return UnitFor(Resolve(*_battle, PawnHandles[place - 1]));
+}
+
+Pawn* PawnsManager::UnitFor(Pawn* pawn) const {
     if (!pawn) return nullptr;
     if (pawn->HasFlagAny(PawnFlags::BossProxy)) return TryGetBossBody();
     return pawn->Parent ? pawn->Parent->Get(*_battle) : pawn;

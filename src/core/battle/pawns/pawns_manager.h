@@ -48,7 +48,14 @@ public:
     PawnList Pawns() const;
 
     /// The unit on a hex, or null. An attachment answers its parent and a boss proxy the boss body.
-    Pawn* TryGetPawn(HexCoords coords) const;
+    Pawn* TryGetPawn(HexCoords coords) const {
+        // Most hexes asked about are empty, which the table tells without a call. A dev build asks the long way, which
+        // checks the table against the pawns.
+        if (ChecksTable || _occupantsStale || !Board::CoordsValid(coords) || PawnHandles.size() >= UINT8_MAX)
+            return UnitOn(coords);
+        const std::uint8_t place = _firstOnCell[Board::CoordsToIdx(coords)];
+        return place ? ListedUnit(place) : nullptr;
+    }
     /// The very pawn that stands on a hex unless it is hidden, or null.
     Pawn* GetPawn(HexCoords coords) const;
     Pawn* TryGetBossBody() const;
@@ -99,6 +106,16 @@ public:
     }
 
 private:
+#ifdef NDEBUG
+    static constexpr bool ChecksTable = false;
+#else
+    static constexpr bool ChecksTable = true;
+#endif
+
+    Pawn* UnitOn(HexCoords coords) const;
+    /// The unit that answers for the pawn at a place in `PawnHandles`, plus one.
+    Pawn* ListedUnit(std::uint8_t place) const;
+    Pawn* UnitFor(Pawn* pawn) const;
     /// The first listed pawn on a hex, as it would be found by walking `PawnHandles`.
     Pawn* FirstOn(HexCoords coords) const;
     void FindOccupants() const;

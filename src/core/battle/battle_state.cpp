@@ -162,41 +162,58 @@ static_assert(std::is_trivially_copyable_v<BoardManager> && std::is_trivially_co
 
 void BattleState::CopyFrom(const BattleState& other) {
     BattleStateId = NextStateId();
+    _pawnCount = other._pawnCount;
+    _pawnsById = other._pawnsById;
+    const bool pawnsAsOneBlock = PawnsCopiedAsOneBlock(other);
+    _roomUsed = pawnsAsOneBlock ? other._roomUsed : _pawnCount;
+    _pawnsInRoom = true;
+    if (_roomUsed <= PawnRoomInside)
+        _room = _pawnRoom;
+    else
+        MakeMorePawnRoom();
+    // The pawns' room lies right behind the carried members in both states, unless one of them has a block for more.
+    const auto* const carriedEnd = reinterpret_cast<const std::byte*>(&Unseen + 1);
+    const std::ptrdiff_t pawnRoomAfter = reinterpret_cast<const std::byte*>(_pawnRoom.data()) - carriedEnd;
+    const bool withCarried = pawnsAsOneBlock && pawnRoomAfter >= 0 &&
+                             pawnRoomAfter < std::ptrdiff_t{alignof(PawnRoom)} && _roomUsed <= PawnRoomInside &&
+                             other._room.data() == other._pawnRoom.data();
+    const std::size_t pawnRooms = withCarried ? _roomUsed : 0;
+
     const std::uint64_t blocksTaken = blockVectorBlocksTaken.load(std::memory_order_relaxed);
     if (_listsInRoomAt.load(std::memory_order_relaxed) == blocksTaken &&
         other._listsInRoomAt.load(std::memory_order_relaxed) == blocksTaken) {
-        CopyCarriedBytes(other);
+        CopyCarriedBytes(other, pawnRooms);
         EachListWith(other, [](auto& list, const auto& /*source*/) { list.RoomBytesCopied(); });
     } else {
-        CopyCarriedBytesAndBlocks(other, blocksTaken);
+        CopyCarriedBytesAndBlocks(other, blocksTaken, pawnRooms);
     }
     _cards = other._cards;
     _bossContext = other._bossContext;
-    _pawnCount = other._pawnCount;
-    _pawnsById = other._pawnsById;
 
     // Handles are ids, which mean the same in a copy; only what holds the state itself is pointed at this one.
     PawnsManager.SetBattle(*this);
     GameStateManager.Rebind(*this);
     if (_bossContext) _bossContext->PushedThisAction = false;
-    TakeOverPawns(other);
+    TakeOverPawns(other, pawnsAsOneBlock, withCarried);
 }
 
-void BattleState::CopyCarriedBytes(const BattleState& other) {
+void BattleState::CopyCarriedBytes(const BattleState& other, std::size_t pawnRooms) {
     std::array<Player, PlayerCount>& players = GameStateManager.Players;
     for (Player& player : players)
         player.Deck.DropShares();
     auto* const first = reinterpret_cast<std::byte*>(&BoardManager);
-    const auto size = static_cast<std::size_t>(reinterpret_cast<std::byte*>(&Unseen + 1) - first);
-    std::memcpy(first, reinterpret_cast<const std::byte*>(&other.BoardManager), size);
+    auto* const last = pawnRooms > 0 ? reinterpret_cast<std::byte*>(_pawnRoom.data() + pawnRooms)
+                                     : reinterpret_cast<std::byte*>(&Unseen + 1);
+    std::memcpy(first, reinterpret_cast<const std::byte*>(&other.BoardManager), static_cast<std::size_t>(last - first));
     for (std::size_t i = 0; i < players.size(); ++i)
         players[i].Deck.ShareBytesCopiedFrom(other.GameStateManager.Players[i].Deck);
 }
 
-void BattleState::CopyCarriedBytesAndBlocks(const BattleState& other, std::uint64_t blocksTaken) {
+void BattleState::CopyCarriedBytesAndBlocks(const BattleState& other, std::uint64_t blocksTaken,
+                                            std::size_t pawnRooms) {
     boost::container::static_vector<BlockVectorBlock, 40> spare;
     EachListWith(*this, [&](auto& list, const auto& /*same*/) { spare.push_back(list.TakeBlock()); });
-    CopyCarriedBytes(other);
+    CopyCarriedBytes(other, pawnRooms);
     bool sourceInRoom = true;
     bool inRoom = true;
     auto next = spare.begin();
@@ -247,18 +264,26 @@ BattleState::~BattleState() = default;
 // A copy takes each pawn over as one block of bytes.
 static_assert(std::is_trivially_copyable_v<Pawn>);
 
-void BattleState::TakeOverPawns(const BattleState& other) {
-    if (_pawnCount > _room.size()) {
-        _morePawnRoom = std::make_unique_for_overwrite<PawnRoom[]>(_pawnCount);
-        _room = {_morePawnRoom.get(), _pawnCount};
+void BattleState::MakeMorePawnRoom() {
+    if (_roomUsed > _morePawnRoomSize) {
+        _morePawnRoom = std::make_unique_for_overwrite<PawnRoom[]>(_roomUsed);
+        _morePawnRoomSize = _roomUsed;
     }
-    _roomUsed = _pawnCount;
+    _room = {_morePawnRoom.get(), _morePawnRoomSize};
+}
+
+void BattleState::TakeOverPawns(const BattleState& other, bool asOneBlock, bool bytesCopied) {
     PawnRoom* room = _room.data();
-    _pawnsInOrder = true;
-    if (other._pawnsInOrder) {
-        std::memcpy(room, other._room.data(), _pawnCount * sizeof(Pawn));
+    if (asOneBlock) {
+        // The room is taken over as it stands, the places of the pawns removed since the last copy that closed them up
+        // included, as long as these are few: one block costs less than the blocks between the gaps.
+        if (!bytesCopied) std::memcpy(room, other._room.data(), _roomUsed * sizeof(Pawn));
+        const std::ptrdiff_t shift =
+            reinterpret_cast<std::byte*>(room) - reinterpret_cast<const std::byte*>(other._room.data());
         for (Pawn*& pawn : _pawnsById)
-            if (pawn) (pawn = std::launder(reinterpret_cast<Pawn*>(room++)))->_battle = this;
+            if (pawn)
+                (pawn = std::launder(reinterpret_cast<Pawn*>(reinterpret_cast<std::byte*>(pawn) + shift)))->_battle =
+                    this;
         return;
     }
     const auto address = [](const Pawn* pawn) { return reinterpret_cast<std::uintptr_t>(pawn); };
@@ -327,7 +352,7 @@ BossContext& BattleState::CreateBossContextIfMissing() {
 Pawn& BattleState::AddPawn(Pawn pawn) {
     pawn.Handle = {NextPawnId()};
     pawn._battle = this;
-    _pawnsInOrder = _pawnsInOrder && _roomUsed < _room.size();
+    _pawnsInRoom = _pawnsInRoom && _roomUsed < _room.size();
     Pawn& added = _roomUsed < _room.size() ? *std::construct_at(reinterpret_cast<Pawn*>(&_room[_roomUsed++]), pawn)
                                            : _addedPawns.emplace_front(pawn);
     _pawnsById.push_back(&added);
@@ -339,7 +364,6 @@ void BattleState::RemovePawn(PawnHandle pawn) {
     if (FindPawn(pawn.Id)) {
         _pawnsById[pawn.Id] = nullptr;
         --_pawnCount;
-        _pawnsInOrder = false;
     }
     PawnsManager.PawnsMoved();
 }

@@ -103,8 +103,15 @@ public:
     /// Never copied: a state written over by a copy takes a new one.
     int BattleStateId;
 
-    // Carried by a copy, which takes them over as one block of bytes, from `BoardManager` to `Unseen`. So each member
-    // here is plain, or one of the lists that `EachListWith` names, or a deck, whose shares a copy takes up itself.
+    // Fresh in a copy.
+    veyrun::CommandQueue CommandQueue;
+    veyrun::EventBus EventBus;
+    std::unique_ptr<PredictionData> PredictionLog;
+    AIScoreData AIScoreTracker;
+
+    // Carried by a copy, which takes them over as one block of bytes, from `BoardManager` to `Unseen`, with the pawns'
+    // room behind them where it can. So each member here is plain, or one of the lists that `EachListWith` names, or a
+    // deck, whose shares a copy takes up itself.
     veyrun::BoardManager BoardManager;
     veyrun::PawnsManager PawnsManager;
     veyrun::GameStateManager GameStateManager;
@@ -132,12 +139,19 @@ public:
     /// leave out what only the screen would use. The rules run the same.
     bool Unseen = false;
 
-    // Fresh in a copy.
-    veyrun::CommandQueue CommandQueue;
-    veyrun::EventBus EventBus;
-    std::unique_ptr<PredictionData> PredictionLog;
-    AIScoreData AIScoreTracker;
+private:
+    /// Room for one pawn, which a copy fills with the bytes of the source's pawn.
+    struct PawnRoom {
+        alignas(Pawn) std::byte Bytes[sizeof(Pawn)];
+    };
+    static constexpr std::size_t PawnRoomInside = 32;
+    /// The pawns that came with the copy and those added since, in one block that never grows, side by side in the
+    /// order of their ids, and those added once it was full. The block lies inside the state for as many pawns as a
+    /// battle ordinarily has, right behind the members that a copy carries, so that a copy allocates nothing for them
+    /// and takes them over in the same piece; a copy of more takes a block of its own.
+    std::array<PawnRoom, PawnRoomInside> _pawnRoom;
 
+public:
     BattleStateActions Actions() { return BattleStateActions(*this); }
     ValidFieldsForAction ValidFieldsFor() { return ValidFieldsForAction(*this); }
     DistanceUtils Distance() const { return DistanceUtils(*this); }
@@ -219,13 +233,21 @@ private:
     /// Lets go of what this state refers to beyond itself and of what a copy starts without, so that it can be kept
     /// for a later copy to write over.
     void Release();
-    /// Replaces each pawn of `_pawnsById`, still that of `other`, by a copy.
-    void TakeOverPawns(const BattleState& other);
-    /// The members from `BoardManager` to `Unseen`, as bytes, with the decks' shares but not the lists' elements.
-    void CopyCarriedBytes(const BattleState& other);
+    /// Points `_room` at `_morePawnRoom`, made large enough for the `_roomUsed` pawns that do not fit in `_pawnRoom`.
+    void MakeMorePawnRoom();
+    /// Whether `other`'s pawns are taken over as their room lies, gaps and all, rather than closed up.
+    static bool PawnsCopiedAsOneBlock(const BattleState& other) {
+        return other._pawnsInRoom && other._roomUsed - other._pawnCount <= MostGapsCopied;
+    }
+    /// Replaces each pawn of `_pawnsById`, still that of `other`, by a copy in `_room`: `other`'s room as it lies where
+    /// `asOneBlock`, its bytes already in place where `bytesCopied`, else the pawns one after the other.
+    void TakeOverPawns(const BattleState& other, bool asOneBlock, bool bytesCopied);
+    /// The members from `BoardManager` to `Unseen`, as bytes, with the decks' shares but not the lists' elements, and
+    /// the first `pawnRooms` of the pawns' room with them.
+    void CopyCarriedBytes(const BattleState& other, std::size_t pawnRooms);
     /// The same where a list of either may have a block of its own: the copy gives each list that needs one a block
     /// of its own, and uses those of this state's lists again where they are large enough.
-    void CopyCarriedBytesAndBlocks(const BattleState& other, std::uint64_t blocksTaken);
+    void CopyCarriedBytesAndBlocks(const BattleState& other, std::uint64_t blocksTaken, std::size_t pawnRooms);
     /// Calls `visit` with each list among the members that a copy takes over and the same list of `other`.
     template <class Visit>
     void EachListWith(const BattleState& other, Visit visit);
@@ -237,25 +259,18 @@ private:
     mutable std::atomic<std::uint64_t> _listsInRoomAt = NeverInRoom;
     std::shared_ptr<CardTable> _cards;
     std::optional<BossContext> _bossContext;
-    /// Room for one pawn, which a copy fills with the bytes of the source's pawn.
-    struct PawnRoom {
-        alignas(Pawn) std::byte Bytes[sizeof(Pawn)];
-    };
-    static constexpr std::size_t PawnRoomInside = 32;
-
-    /// The pawns that came with the copy and those added since, in one block that never grows, side by side in the
-    /// order of their ids, and those added once it was full. The block lies inside the state for as many pawns as a
-    /// battle ordinarily has, so that a copy allocates nothing for them and takes them over in one piece; a copy of
-    /// more takes a block of its own.
-    std::array<PawnRoom, PawnRoomInside> _pawnRoom;
+    /// A block for more pawns than `_pawnRoom` holds, kept for the copies written over this state that need one.
     std::unique_ptr<PawnRoom[]> _morePawnRoom;
+    std::size_t _morePawnRoomSize = 0;
     std::span<PawnRoom> _room{_pawnRoom};
     std::size_t _roomUsed = 0;
     /// The pawns of `_pawnsById` that have not been removed.
     std::size_t _pawnCount = 0;
-    /// Those pawns fill the start of `_room` in the order of their ids, as a copy leaves them and as long as none is
-    /// removed or added past the room, so that a copy of this state takes them over in one block.
-    bool _pawnsInOrder = true;
+    /// Every pawn lies in `_room`, in the order of their ids, between the places of those removed since: so a copy
+    /// leaves them, and so they stay until one is added past the room. A copy of this state then takes the room over
+    /// in one block, gaps and all, as long as there are at most `MostGapsCopied`; else it closes them up.
+    bool _pawnsInRoom = true;
+    static constexpr std::size_t MostGapsCopied = 4;
     std::forward_list<Pawn> _addedPawns;
     BlockVector<Pawn*, 64> _pawnsById;
 };

@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
 #include <thread>
 
 namespace veyrun {
@@ -130,6 +131,44 @@ TEST_F(BattleStateTest, ACopyTakesOverEveryPawnHoweverManyAndWhereverTheyLie) {
         }
     }
     EXPECT_EQ(State.FindPawn(20)->Health, 20);
+}
+
+TEST_F(BattleStateTest, ACopyKeepsTheGapsOfAFewRemovedPawnsAndClosesUpMore) {
+    const auto add = [](BattleState& state, int count) {
+        for (int i = 0; i < count; ++i) {
+            Pawn& pawn = state.AddPawn(Pawn(Two));
+            pawn.Health = pawn.Handle.Id;
+        }
+    };
+    add(State, 12);
+    const auto first = State.Copy();
+    first->RemovePawn({2});
+    first->RemovePawn({5});
+    // Two gaps, which the next copy keeps; the pawns added to it come after them.
+    const auto second = first->Copy();
+    add(*second, 2);
+    for (const int id : {1, 7, 9})
+        second->RemovePawn({id});
+    // Five gaps, which the next copy closes up.
+    const auto third = second->Copy();
+    const auto fourth = third->Copy();
+
+    const std::set<int> living{3, 4, 6, 8, 10, 11, 12, 13, 14};
+    const BattleState* previous = first.get();
+    for (const BattleState* copy : {second.get(), third.get(), fourth.get()}) {
+        for (int id = 0; id < 16; ++id) {
+            SCOPED_TRACE(id);
+            const Pawn* pawn = copy->FindPawn(id);
+            ASSERT_EQ(pawn != nullptr, living.contains(id));
+            if (!pawn) continue;
+            EXPECT_NE(pawn, previous->FindPawn(id));
+            EXPECT_EQ(pawn->Health, id);
+            EXPECT_EQ(&pawn->Battle(), copy);
+        }
+        previous = copy;
+    }
+    for (int id = 1; id <= 12; ++id)
+        EXPECT_EQ(first->FindPawn(id) != nullptr, id != 2 && id != 5);
 }
 
 TEST_F(BattleStateTest, ACopyWrittenOverADroppedOneKeepsNothingOfIt) {

@@ -126,6 +126,11 @@ public:
     }
     void pop_back() { --_size; }
 
+    /// Makes it `count` long, leaving the elements past its old end for the caller to write.
+    void resize_for_overwrite(size_type count) {
+        reserve(count);
+        _size = static_cast<std::uint32_t>(count);
+    }
     void resize(size_type count, const T& value = T()) {
         const T copy = value;
         reserve(count);

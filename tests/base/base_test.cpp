@@ -143,6 +143,9 @@ TEST(BlockVector, CopiesAreIndependentInsideItsRoomAndPastIt) {
     target.resize(5, 7);
     EXPECT_THAT(target, testing::ElementsAre(2, 3, 1, 7, 7));
     EXPECT_THROW(static_cast<void>(target.at(5)), std::out_of_range);
+    target.resize_for_overwrite(6);
+    target.back() = 8;
+    EXPECT_THAT(target, testing::ElementsAre(2, 3, 1, 7, 7, 8));
 
     // A list with a block of its own keeps it for whatever fits there, and takes a larger one for more.
     const BlockVector<int, 3> longer(9, 4);

@@ -163,7 +163,6 @@ static_assert(std::is_trivially_copyable_v<BoardManager> && std::is_trivially_co
 void BattleState::CopyFrom(const BattleState& other) {
     BattleStateId = NextStateId();
     _pawnCount = other._pawnCount;
-    _pawnsById = other._pawnsById;
     const bool pawnsAsOneBlock = PawnsCopiedAsOneBlock(other);
     _roomUsed = pawnsAsOneBlock ? other._roomUsed : _pawnCount;
     _pawnsInRoom = true;
@@ -280,12 +279,19 @@ void BattleState::TakeOverPawns(const BattleState& other, bool asOneBlock, bool 
         if (!bytesCopied) std::memcpy(room, other._room.data(), _roomUsed * sizeof(Pawn));
         const std::ptrdiff_t shift =
             reinterpret_cast<std::byte*>(room) - reinterpret_cast<const std::byte*>(other._room.data());
-        for (Pawn*& pawn : _pawnsById)
-            if (pawn)
-                (pawn = std::launder(reinterpret_cast<Pawn*>(reinterpret_cast<std::byte*>(pawn) + shift)))->_battle =
-                    this;
+        // The id table is written as it is read, each pawn at its place in the copy's room.
+        _pawnsById.resize_for_overwrite(other._pawnsById.size());
+        Pawn** to = _pawnsById.data();
+        for (Pawn* pawn : other._pawnsById) {
+            if (pawn) {
+                pawn = std::launder(reinterpret_cast<Pawn*>(reinterpret_cast<std::byte*>(pawn) + shift));
+                pawn->_battle = this;
+            }
+            *to++ = pawn;
+        }
         return;
     }
+    _pawnsById = other._pawnsById;
     const auto address = [](const Pawn* pawn) { return reinterpret_cast<std::uintptr_t>(pawn); };
     for (std::size_t id = 0; id < _pawnsById.size();) {
         if (!_pawnsById[id]) {

@@ -239,8 +239,8 @@ private:
     static bool PawnsCopiedAsOneBlock(const BattleState& other) {
         return other._pawnsInRoom && other._roomUsed - other._pawnCount <= MostGapsCopied;
     }
-    /// Replaces each pawn of `_pawnsById`, still that of `other`, by a copy in `_room`: `other`'s room as it lies where
-    /// `asOneBlock`, its bytes already in place where `bytesCopied`, else the pawns one after the other.
+    /// Gives `_pawnsById` a copy in `_room` of each pawn of `other`'s: `other`'s room as it lies where `asOneBlock`,
+    /// its bytes already in place where `bytesCopied`, else the pawns one after the other.
     void TakeOverPawns(const BattleState& other, bool asOneBlock, bool bytesCopied);
     /// The members from `BoardManager` to `Unseen`, as bytes, with the decks' shares but not the lists' elements, and
     /// the first `pawnRooms` of the pawns' room with them.

@@ -83,46 +83,62 @@ void VisuallyDelayedCommandWrapper::StartWhenDue(PresenterManagers& presenters) 
 }
 
 void CommandContext::Schedule(CommandPtr command) {
+    if (_run) return AddedSteps.push_back(_run->Keep(std::move(command)));
     AddedCommands.push_back(std::move(command));
 }
 
 void CommandContext::ScheduleImmediately(CommandPtr command) {
+    if (_run) return ImmediateSteps.push_back(_run->Keep(std::move(command)));
     ImmediateCommands.push_back(std::move(command));
 }
 
 void CommandContext::ScheduleImmediately(CommandList commands) {
+    if (_run) {
+        for (CommandPtr& command : commands)
+            ImmediateSteps.push_back(_run->Keep(std::move(command)));
+        return;
+    }
     MoveToEnd(ImmediateCommands, commands);
 }
 
 void CommandContext::ScheduleSimultanousWithCurrent(CommandPtr command) {
+    if (_run) return SimultanousSteps.push_back(_run->Keep(std::move(command)));
     SimultanousCommands.push_back(std::move(command));
 }
 
 void CommandContext::ScheduleSimultanousWithCurrent(CommandList commands) {
+    if (_run) {
+        for (CommandPtr& command : commands)
+            SimultanousSteps.push_back(_run->Keep(std::move(command)));
+        return;
+    }
     MoveToEnd(SimultanousCommands, commands);
 }
 
 void CommandContext::ScheduleTransaction(CommandPtr command) {
+    if (_run) return AddedSteps.push_back(_run->KeepTransaction(std::move(command)));
     Schedule<TransactionCommand>(std::move(command));
 }
 
 void CommandContext::ScheduleTransaction(CommandList commands) {
-    if (!commands.empty()) {
-        Schedule<TransactionCommand>(std::move(commands));
-    }
+    if (commands.empty()) return;
+    if (_run) return AddedSteps.push_back(_run->KeepTransaction(commands));
+    Schedule<TransactionCommand>(std::move(commands));
 }
 
 void CommandContext::ScheduleTransactionImmediately(CommandPtr command) {
+    if (_run) return ImmediateSteps.push_back(_run->KeepTransaction(std::move(command)));
     ScheduleImmediately<TransactionCommand>(std::move(command));
 }
 
 void CommandContext::ScheduleTransactionImmediately(CommandList commands) {
-    if (!commands.empty()) {
-        ScheduleImmediately<TransactionCommand>(std::move(commands));
-    }
+    if (commands.empty()) return;
+    if (_run) return ImmediateSteps.push_back(_run->KeepTransaction(commands));
+    ScheduleImmediately<TransactionCommand>(std::move(commands));
 }
 
 void CommandContext::ScheduleEndOfQueue(CommandPtr command) {
+    if (_run) return LastSteps.push_back(_run->Keep(std::move(command)));
     LastCommands.push_back(std::move(command));
 }
 
@@ -134,7 +150,32 @@ void CommandContext::ScheduleSimultanousAfterVisuals(CommandPtr command, IGameCo
     }
 }
 
+void CommandContext::Schedule(const RuleStep& step) {
+    if (_run) {
+        AddedSteps.push_back(_run->Keep(step));
+    } else {
+        Schedule(step.MakeCommand());
+    }
+}
+
+void CommandContext::ScheduleImmediately(const RuleStep& step) {
+    if (_run) {
+        ImmediateSteps.push_back(_run->Keep(step));
+    } else {
+        ScheduleImmediately(step.MakeCommand());
+    }
+}
+
+void CommandContext::ScheduleSimultanousAfterVisuals(const RuleStep& step, IGameCommand* waitOn) {
+    if (_run) {
+        SimultanousSteps.push_back(_run->Keep(step));
+    } else {
+        ScheduleSimultanousAfterVisuals(step.MakeCommand(), waitOn);
+    }
+}
+
 void CommandQueue::Push(CommandPtr command) {
+    if (_steps.Commands) return _steps.Commands->push_back(_steps.Run->Keep(std::move(command)));
     _level.Commands->reserve(TypicalListSize);
     _level.Commands->push_back(std::move(command));
 }
@@ -144,7 +185,16 @@ void CommandQueue::PushTransaction(CommandPtr command) {
 }
 
 void CommandQueue::PushLast(CommandPtr command) {
+    if (_steps.Last) return _steps.Last->push_back(_steps.Run->Keep(std::move(command)));
     _level.Last->push_back(std::move(command));
+}
+
+void CommandQueue::PushLast(const RuleStep& step) {
+    if (_steps.Last) {
+        _steps.Last->push_back(_steps.Run->Keep(step));
+    } else {
+        PushLast(step.MakeCommand());
+    }
 }
 
 CommandList CommandQueue::Execute(BattleState& state) {
@@ -165,30 +215,105 @@ void CommandQueue::ExecuteUnshown(std::span<CommandPtr> actions, void (*then)(Ba
         ~DropPending() {
             if (Queue._pending.capacity() != 0) Queue._pending = CommandList();
             if (Queue._pendingLast.capacity() != 0) Queue._pendingLast = CommandList();
+            Queue._steps = {};
         }
     } const dropPending{*this};
-    CommandContext ctx(/*shown=*/false);
+    UnshownRun run;
+    run.Commands.reserve(TypicalListSize);
+    _steps.Run = &run;
+    CommandContext ctx(run);
     // The outermost level, in which the transactions and the command behind them would stand.
     const RunawayGuard::Level outermost;
-    // The commands of a run may point at each other, so they all stay until its end.
-    CommandList executed;
     for (CommandPtr& action : actions) {
-        CommandList level = ListStartingWith(std::move(action));
-        CommandList last;
-        ExecuteCommands(level, last, state, ctx);
-        if (executed.empty()) {
-            executed = std::move(level);
-        } else {
-            MoveToEnd(executed, level);
-        }
+        StepList level;
+        level.push_back(run.Keep(std::move(action)));
+        LastSteps last;
+        ExecuteSteps(level, last, state, ctx);
     }
     then(state);
     if (!_pending.empty() || !_pendingLast.empty()) {
-        CommandList pushed = std::exchange(_pending, {});
-        CommandList last = std::exchange(_pendingLast, {});
-        RunLevel(pushed, last, state, ctx);
-        MoveToEnd(executed, pushed);
+        StepList pushed;
+        LastSteps last;
+        for (CommandPtr& command : _pending)
+            pushed.push_back(run.Keep(std::move(command)));
+        for (CommandPtr& command : _pendingLast)
+            last.push_back(run.Keep(std::move(command)));
+        _pending.clear();
+        _pendingLast.clear();
+        RunStepLevel(pushed, last, state, ctx);
     }
+}
+
+void CommandQueue::ExecuteSteps(StepList& steps, LastSteps& last, BattleState& state, CommandContext& ctx) {
+    const RunawayGuard::Level guarded;
+    RunStepLevel(steps, last, state, ctx);
+}
+
+void CommandQueue::RunStepLevel(StepList& steps, LastSteps& last, BattleState& state, CommandContext& ctx) {
+    struct Restore {
+        StepLevel& Current;
+        StepLevel Outer;
+        ~Restore() { Current = Outer; }
+    } const restore{_steps, std::exchange(_steps, {&steps, &last, _steps.Run})};
+    std::size_t cursor = 0;
+    do {
+        for (; cursor < steps.size(); ++cursor) {
+            cursor = ExecuteStepAt(cursor, state, ctx);
+        }
+        if (!last.empty()) steps.TakeAll(steps.size(), last);
+    } while (cursor < steps.size());
+}
+
+void CommandQueue::ExecuteStep(QueuedStep step, BattleState& state, CommandContext& ctx) {
+    // A transaction that stands with others runs nothing, as in a group.
+    if (step.Command) {
+        step.Command->Execute(state, ctx);
+    } else if (step.Rule) {
+        step.Rule->Execute(state, ctx);
+    }
+}
+
+std::size_t CommandQueue::ExecuteStepAt(std::size_t cursor, BattleState& state, CommandContext& ctx) {
+    StepList& steps = *_steps.Commands;
+    // Executing may push onto the list and move its slots.
+    const QueuedStep step = steps[cursor];
+    TransactionCommand* transaction = step.Command ? step.Command->AsTransaction() : nullptr;
+    if (transaction || (!step.Command && !step.Rule)) {
+        StepList nested;
+        if (transaction) {
+            for (const CommandPtr& command : transaction->Commands)
+                nested.push_back({command.get()});
+        } else {
+            for (std::uint32_t idx = step.First; idx != step.First + step.Count; ++idx)
+                nested.push_back({_steps.Run->Commands[idx].get()});
+        }
+        LastSteps last;
+        ExecuteSteps(nested, last, state, ctx);
+        return cursor;
+    }
+
+    ExecuteStep(step, state, ctx);
+    if (!ctx.SimultanousSteps.empty()) {
+        cursor = ExecuteStepsAlongside(cursor, state, ctx);
+    }
+    if (!ctx.ImmediateSteps.empty()) steps.TakeAll(cursor + 1, ctx.ImmediateSteps);
+    if (!ctx.AddedSteps.empty()) steps.TakeAll(steps.size(), ctx.AddedSteps);
+    if (!ctx.LastSteps.empty()) _steps.Last->TakeAll(_steps.Last->size(), ctx.LastSteps);
+    ResolveBuffsAtTheEnd |= ctx.ResolveBuffsAtTheEnd;
+    return cursor;
+}
+
+std::size_t CommandQueue::ExecuteStepsAlongside(std::size_t cursor, BattleState& state, CommandContext& ctx) {
+    // As `ExecuteAlongside`: the members stand behind the step in the order that a group would execute them.
+    StepList& steps = *_steps.Commands;
+    std::size_t end = cursor + 1;
+    do {
+        const std::size_t joining = ctx.SimultanousSteps.size();
+        if (joining != 0) steps.TakeAll(end, ctx.SimultanousSteps);
+        end += joining;
+        ExecuteStep(steps[++cursor], state, ctx);
+    } while (cursor + 1 < end || !ctx.SimultanousSteps.empty());
+    return cursor;
 }
 
 void CommandQueue::ExecuteCommands(CommandList& commands, CommandList& last, BattleState& state, CommandContext& ctx) {

@@ -3,6 +3,7 @@
 /// The queue through which every change reaches a battle state, and the commands that give a run its shape.
 
 #include "core/commands/game_command.h"
+#include "core/commands/rule_step.h"
 
 #include <boost/container/small_vector.hpp>
 
@@ -89,6 +90,8 @@ public:
     using Pending = boost::container::small_vector<CommandPtr, 4>;
 
     explicit CommandContext(bool shown = true) : _shown(shown) {}
+    /// For a run that nobody shows and that keeps its steps as values in `run`.
+    explicit CommandContext(UnshownRun& run) : _shown(false), _run(&run) {}
 
     /// At the end of the current level's list.
     void Schedule(CommandPtr command);
@@ -110,6 +113,11 @@ public:
     /// In the current command's group, with its visuals waiting for those of `waitOn`. Where nothing is shown, or
     /// `waitOn` was left out, it is simply in the group.
     void ScheduleSimultanousAfterVisuals(CommandPtr command, IGameCommand* waitOn);
+
+    /// The same for a step of the rules, which is made into its command unless the run keeps steps.
+    void Schedule(const RuleStep& step);
+    void ScheduleImmediately(const RuleStep& step);
+    void ScheduleSimultanousAfterVisuals(const RuleStep& step, IGameCommand* waitOn);
 
     /// Whether the run will be shown, or previewed. Where it will not, commands that only the screen uses are not
     /// made: scheduling one returns null instead of the command.
@@ -149,6 +157,9 @@ public:
     bool ResolveBuffsAtTheEnd = false;
 
 private:
+    friend class CommandQueue;
+    using Steps = StepArray<QueuedStep, 4>;
+
     template <class Command, class... Args>
     auto Emplace(void (CommandContext::*schedule)(CommandPtr), Args&&... args)
         -> std::conditional_t<ShownOnly<Command>, Command*, Command&> {
@@ -166,6 +177,12 @@ private:
     }
 
     bool _shown;
+    /// Where it is given, the lists above stay empty and these take their places.
+    UnshownRun* _run = nullptr;
+    Steps SimultanousSteps;
+    Steps ImmediateSteps;
+    Steps AddedSteps;
+    Steps LastSteps;
 };
 
 /// The pending commands of one state. An idle queue owns no memory.
@@ -182,6 +199,7 @@ public:
     void PushTransaction(CommandPtr command);
     /// Queues for the end of the next run or, during a run, of the level being run.
     void PushLast(CommandPtr command);
+    void PushLast(const RuleStep& step);
 
     /// Runs everything pending to its end and returns the record of what happened, for the dispatcher to play. The
     /// commands point into `state`, which must outlive any use of them.
@@ -189,11 +207,14 @@ public:
 
     /// For a state that nobody shows or previews, with an idle queue: runs each action as the nested level that a
     /// transaction of its own would run, then `then` where a command queued behind them would execute, and makes
-    /// neither the transactions nor that command. What `then` pushes runs after it, as it would. Nobody will play the
-    /// executed commands: they are made in room kept for such a run and gone once it returns.
+    /// neither the transactions nor that command. What `then` pushes runs after it, as it would. Nobody will play what
+    /// it executes: its commands are made in room kept for such a run and gone once it returns, and its levels keep
+    /// the transactions and rule steps that they schedule as values.
     void ExecuteUnshown(std::span<CommandPtr> actions, void (*then)(BattleState&), BattleState& state);
     /// Nothing is queued for the next run, and none is under way.
-    bool Idle() const { return _pending.empty() && _pendingLast.empty() && _level.Commands == &_pending; }
+    bool Idle() const {
+        return _pending.empty() && _pendingLast.empty() && _level.Commands == &_pending && !_steps.Commands;
+    }
 
     /// Once set, every run and every nested level ends with a refresh of the buff displays.
     bool ResolveBuffsAtTheEnd = false;
@@ -213,9 +234,25 @@ private:
     std::size_t ExecuteCommand(std::size_t cursor, BattleState& state, CommandContext& ctx);
     std::size_t ExecuteAlongside(std::size_t cursor, BattleState& state, CommandContext& ctx);
 
+    /// A level of a run that keeps its steps as values, which `Push` and `PushLast` reach while it runs.
+    using StepList = StepArray<QueuedStep, 16>;
+    using LastSteps = StepArray<QueuedStep, 2>;
+    struct StepLevel {
+        StepList* Commands = nullptr;
+        LastSteps* Last = nullptr;
+        UnshownRun* Run = nullptr;
+    };
+    void ExecuteSteps(StepList& steps, LastSteps& last, BattleState& state, CommandContext& ctx);
+    void RunStepLevel(StepList& steps, LastSteps& last, BattleState& state, CommandContext& ctx);
+    static void ExecuteStep(QueuedStep step, BattleState& state, CommandContext& ctx);
+    /// Returns the position of the last step that it executed.
+    std::size_t ExecuteStepAt(std::size_t cursor, BattleState& state, CommandContext& ctx);
+    std::size_t ExecuteStepsAlongside(std::size_t cursor, BattleState& state, CommandContext& ctx);
+
     CommandList _pending;
     CommandList _pendingLast;
     Level _level{&_pending, &_pendingLast};
+    StepLevel _steps;
 };
 
 } // namespace veyrun

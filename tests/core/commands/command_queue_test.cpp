@@ -153,6 +153,48 @@ TEST_F(Queue, ActionsThatNobodyShowsRunAsTheirTransactionsAndTheCommandBehindThe
     }
 }
 
+// An unshown action keeps its steps as values, transactions included, so every way of scheduling must still land
+// where it does in a run that is shown.
+TEST_F(Queue, AnActionThatNobodyShowsKeepsEachWayOfSchedulingInItsPlace) {
+    for (const bool unseen : {false, true}) {
+        SCOPED_TRACE(unseen);
+        Trace = {};
+        const auto copy = State.Copy();
+        copy->Unseen = unseen;
+        BattleState& state = *copy;
+        CommandPtr action = Make('a', [&](CommandContext& ctx) {
+            ctx.ScheduleEndOfQueue(Make('y', [&](CommandContext& last) { last.ScheduleEndOfQueue(Make('z')); }));
+            ctx.Schedule(Make('h'));
+            ctx.ScheduleImmediately(Make('e', [&](CommandContext& next) { next.ScheduleImmediately(Make('E')); }));
+            ctx.ScheduleTransactionImmediately(MakeCommandList(Make('f',
+                                                                    [&](CommandContext& inner) {
+                                                                        inner.ScheduleEndOfQueue(Make('F'));
+                                                                        // Enough to outgrow the level's own room.
+                                                                        for (int i = 0; i < 40; ++i)
+                                                                            state.CommandQueue.Push(
+                                                                                MakeCommand<IGameCommand>());
+                                                                        state.CommandQueue.Push(Make('G'));
+                                                                    }),
+                                                               Make('g')));
+            ctx.ScheduleSimultanousWithCurrent(
+                Make('b', [&](CommandContext& member) { member.ScheduleSimultanousWithCurrent(Make('d')); }));
+            ctx.ScheduleSimultanousWithCurrent(Make('c'));
+            ctx.ScheduleTransaction(Make('i', [&](CommandContext& inner) { inner.ScheduleImmediately(Make('j')); }));
+            ctx.ScheduleTransaction(CommandList());
+        });
+        if (unseen) {
+            copy->CommandQueue.ExecuteUnshown(
+                {&action, 1}, [](BattleState&) {}, state);
+        } else {
+            copy->CommandQueue.PushTransaction(std::move(action));
+            copy->CommandQueue.Execute(state);
+        }
+
+        EXPECT_EQ(Trace.Executed, "abcdeEfgGFhijyz");
+        EXPECT_TRUE(copy->CommandQueue.Idle());
+    }
+}
+
 TEST_F(Queue, ACommandThatThrowsLeavesTheQueueTakingCommandsForTheNextRun) {
     const auto copy = State.Copy();
     copy->CommandQueue.PushTransaction(Make('a', [](CommandContext&) { throw std::runtime_error("broken"); }));

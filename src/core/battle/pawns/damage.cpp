@@ -63,8 +63,8 @@ bool DamageSystem::EvaluateDamage(BattleState& state, CommandContext& ctx, Damag
 void DamageSystem::ProcessDamage(BattleState& state, CommandContext& ctx, const DamageInstance& damage) {
     using Kind = CounterDefinition::CounterKind;
     Pawn& target = *damage.Pawn;
-    ctx.ScheduleImmediately<ModifyHealthCommand>(target, -damage.Value,
-                                                 damage.HasFlag(DamageFlags::Drain) ? damage.Attacker : nullptr);
+    ctx.ScheduleImmediately(
+        RuleStep::ChangeHealth(target, -damage.Value, damage.HasFlag(DamageFlags::Drain) ? damage.Attacker : nullptr));
     if (state.PredictionLog) state.PredictionLog->DamagedPawns.push_back({target.Handle, damage.Value});
 
     GameStateManager& game = state.GameStateManager;
@@ -96,7 +96,7 @@ void DamageSystem::AfterDamageDone(BattleState& state, CommandContext& ctx, cons
         ctx.Schedule<CastSpellCommand>(damage.SpellEffect, damage.Source,
                                        attacker ? attacker->Coordinates : HexCoords{}, target.Coordinates, 0);
 
-    ctx.Schedule<CheckPawnDeathCommand>(target, damage, waitWithKillOn ? *waitWithKillOn : parentCommand);
+    ctx.Schedule(RuleStep::CheckDeath(target, damage, waitWithKillOn ? *waitWithKillOn : parentCommand));
 }
 
 } // namespace veyrun

@@ -13,7 +13,7 @@ namespace veyrun {
 
 class KillPawnCommand::RemovePawnFromBattleStateCommand final : public IGameCommand {
 public:
-    explicit RemovePawnFromBattleStateCommand(const Pawn& pawn) : _handle(pawn.Handle) {}
+    explicit RemovePawnFromBattleStateCommand(PawnHandle pawn) : _handle(pawn) {}
 
     void Execute(BattleState& state, CommandContext& /*ctx*/) override { state.RemovePawn(_handle); }
 
@@ -31,7 +31,7 @@ constexpr int BackstabPositioningScore = 5;
 void RemoveFromBattle(BattleState& state, Pawn& pawn) {
     state.PawnsManager.RemovePawn(pawn.Handle);
     TryRemove(state.GetPlayer(pawn.Owner).Pawns, pawn.Handle);
-    state.CommandQueue.PushLast(MakeCommand<KillPawnCommand::RemovePawnFromBattleStateCommand>(pawn));
+    state.CommandQueue.PushLast(RuleStep::Remove(pawn.Handle));
 }
 
 void ReturnCard(BattleDeck& deck, const Pawn& pawn) {
@@ -62,6 +62,27 @@ void FreeEntombedPawn(BattleState& state, CommandContext& ctx, const Pawn& repla
     }
     entombedPawns.erase(entry);
     state.PawnsManager.UnitsChanged();
+}
+
+/// The pawns attached to a dead one die with it.
+void RemoveAttachments(BattleState& state, const Pawn& pawn, std::vector<Pawn*>* attachments) {
+    for (Pawn* other : state.PawnsManager.Pawns()) {
+        if (other->Parent == pawn.Handle) {
+            other->ReportedDead = true;
+            RemoveFromBattle(state, *other);
+            if (attachments) attachments->push_back(other);
+        }
+    }
+}
+
+void FireDeathTriggers(BattleState& state, CommandContext& ctx, Pawn& pawn, const DamageInstance& damage) {
+    Pawn* killer = damage.Attacker;
+    const bool isAttack = killer && damage.HasFlag(DamageFlags::Attack);
+    if (killer) {
+        state.Scripts().OnKill(state, *killer, pawn, isAttack, ctx);
+    }
+    state.Scripts().OnDeath(state, pawn, killer, isAttack, ctx);
+    state.EventBus.TriggerEvent(OnPawnKilled{pawn, damage});
 }
 
 } // namespace
@@ -136,63 +157,49 @@ bool ApplyDamageBatchCommand::EffectsCompleted(PresenterManagers& presenters) {
     return _timer.HasPassed(presenters, Config::BuffIndicatorDelay);
 }
 
-void CheckPawnDeathCommand::Execute(BattleState& /*state*/, CommandContext& ctx) {
-    if (_pawn.IsAlive() || _pawn.IsEntombed) {
-        return;
-    }
-    if (_damage.HasFlag(DamageFlags::ApplySpellEffectOnKill)) {
-        ctx.ScheduleSimultanousWithCurrent(_damage.GetSpellCommand(-_pawn.Health));
-    } else if (_damage.HasFlag(DamageFlags::ApplySpellEffectOnOverkill) && _pawn.Health < 0) {
-        ctx.Schedule(_damage.GetSpellCommand(-_pawn.Health));
-    }
-    const DeathReason reason = _pawn.Health <= 0 ? DeathReason::Damage : DeathReason::Fatigue;
-    ctx.ScheduleSimultanousAfterVisuals(MakeCommand<KillPawnCommand>(_pawn, _damage, reason), &_waitWithKillOn);
+CommandPtr KillPawnCommand::MakeRemoval(PawnHandle pawn) {
+    return MakeCommand<RemovePawnFromBattleStateCommand>(pawn);
 }
 
-void KillPawnCommand::Execute(BattleState& state, CommandContext& ctx) {
-    if (_pawn.ReportedDead) {
-        _canceled = true;
+void CheckPawnDeathCommand::Run(CommandContext& ctx, Pawn& pawn, const DamageInstance& damage,
+                                IGameCommand& waitWithKillOn) {
+    if (pawn.IsAlive() || pawn.IsEntombed) {
         return;
     }
-    Player& owner = state.GetPlayer(_pawn.Owner);
-    RemoveAttachments(state);
-    _pawn.ReportedDead = true;
-    if (_pawn.Owner == PlayerId::One && _pawn.CorrespondingCard) {
-        ReturnCard(owner.Deck, _pawn);
+    if (damage.HasFlag(DamageFlags::ApplySpellEffectOnKill)) {
+        ctx.ScheduleSimultanousWithCurrent(damage.GetSpellCommand(-pawn.Health));
+    } else if (damage.HasFlag(DamageFlags::ApplySpellEffectOnOverkill) && pawn.Health < 0) {
+        ctx.Schedule(damage.GetSpellCommand(-pawn.Health));
     }
-    IncrementDeathCounter(state, *_pawn.Data, _pawn.Owner, _pawn.IsHero);
-    FireTriggers(state, ctx);
+    const DeathReason reason = pawn.Health <= 0 ? DeathReason::Damage : DeathReason::Fatigue;
+    ctx.ScheduleSimultanousAfterVisuals(RuleStep::Kill(pawn, damage, reason), &waitWithKillOn);
+}
+
+bool KillPawnCommand::Run(BattleState& state, CommandContext& ctx, Pawn& pawn, const DamageInstance& damage,
+                          DeathReason reason, std::vector<Pawn*>* attachments) {
+    if (pawn.ReportedDead) {
+        return false;
+    }
+    Player& owner = state.GetPlayer(pawn.Owner);
+    RemoveAttachments(state, pawn, attachments);
+    pawn.ReportedDead = true;
+    if (pawn.Owner == PlayerId::One && pawn.CorrespondingCard) {
+        ReturnCard(owner.Deck, pawn);
+    }
+    IncrementDeathCounter(state, *pawn.Data, pawn.Owner, pawn.IsHero);
+    FireDeathTriggers(state, ctx, pawn, damage);
 
     owner.PositioningScoreSink +=
-        static_cast<float>(_pawn.HasAttackedFor + (_pawn.HasBackstabed ? BackstabPositioningScore : 0));
-    if (_pawn.IsHero) {
+        static_cast<float>(pawn.HasAttackedFor + (pawn.HasBackstabed ? BackstabPositioningScore : 0));
+    if (pawn.IsHero) {
         owner.HeroHandle = PawnHandle::Null();
     }
-    FreeEntombedPawn(state, ctx, _pawn);
-    RemoveFromBattle(state, _pawn);
+    FreeEntombedPawn(state, ctx, pawn);
+    RemoveFromBattle(state, pawn);
     if (PredictionData* log = state.PredictionLog.get()) {
-        (_reason == DeathReason::Fatigue ? log->DeathsToFatigue : log->DeathsToDamage).push_back(_pawn.Handle);
+        (reason == DeathReason::Fatigue ? log->DeathsToFatigue : log->DeathsToDamage).push_back(pawn.Handle);
     }
-}
-
-void KillPawnCommand::RemoveAttachments(BattleState& state) {
-    for (Pawn* other : state.PawnsManager.Pawns()) {
-        if (other->Parent == _pawn.Handle) {
-            other->ReportedDead = true;
-            RemoveFromBattle(state, *other);
-            _attachments.push_back(other);
-        }
-    }
-}
-
-void KillPawnCommand::FireTriggers(BattleState& state, CommandContext& ctx) {
-    Pawn* killer = _damage.Attacker;
-    const bool isAttack = killer && _damage.HasFlag(DamageFlags::Attack);
-    if (killer) {
-        state.Scripts().OnKill(state, *killer, _pawn, isAttack, ctx);
-    }
-    state.Scripts().OnDeath(state, _pawn, killer, isAttack, ctx);
-    state.EventBus.TriggerEvent(OnPawnKilled{_pawn, _damage});
+    return true;
 }
 
 void KillPawnCommand::IncrementDeathCounter(BattleState& state, const PawnCardData& pawnData, PlayerId owner,

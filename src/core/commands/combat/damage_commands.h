@@ -10,6 +10,7 @@
 #include "core/battle/sides.h"
 #include "core/commands/display/visual_steps.h"
 #include "core/commands/game_command.h"
+#include "core/commands/rule_step.h"
 
 #include <boost/container/small_vector.hpp>
 
@@ -18,8 +19,6 @@
 #include <vector>
 
 namespace veyrun {
-
-enum class DeathReason { Damage, Fatigue };
 
 class ApplyDamageCommand final : public IGameCommand {
 public:
@@ -66,7 +65,9 @@ public:
     CheckPawnDeathCommand(Pawn& pawn, const DamageInstance& damage, IGameCommand& waitWithKillOn)
         : _pawn(pawn), _damage(damage), _waitWithKillOn(waitWithKillOn) {}
 
-    void Execute(BattleState& state, CommandContext& ctx) override;
+    void Execute(BattleState& /*state*/, CommandContext& ctx) override { Run(ctx, _pawn, _damage, _waitWithKillOn); }
+
+    static void Run(CommandContext& ctx, Pawn& pawn, const DamageInstance& damage, IGameCommand& waitWithKillOn);
 
 private:
     Pawn& _pawn;
@@ -81,8 +82,15 @@ public:
     KillPawnCommand(Pawn& pawn, const DamageInstance& damage, DeathReason reason)
         : _pawn(pawn), _damage(damage), _reason(reason) {}
 
-    void Execute(BattleState& state, CommandContext& ctx) override;
+    void Execute(BattleState& state, CommandContext& ctx) override {
+        _canceled = !Run(state, ctx, _pawn, _damage, _reason, &_attachments);
+    }
     void BeginEffects(PresenterManagers& presenters) override;
+
+    /// False when the pawn had already been killed. The pawns attached to it, which die with it, are added to
+    /// `attachments` where it is given.
+    static bool Run(BattleState& state, CommandContext& ctx, Pawn& pawn, const DamageInstance& damage,
+                    DeathReason reason, std::vector<Pawn*>* attachments);
 
     /// Feeds the objective counters that count deaths.
     static void IncrementDeathCounter(BattleState& state, const PawnCardData& pawnData, PlayerId owner, bool isHero);
@@ -90,11 +98,9 @@ public:
     /// Takes a dead pawn out of the battle state. It is run at the end of the queue, so that handles of the dead
     /// still resolve until everything else has run.
     class RemovePawnFromBattleStateCommand;
+    static CommandPtr MakeRemoval(PawnHandle pawn);
 
 private:
-    void RemoveAttachments(BattleState& state);
-    void FireTriggers(BattleState& state, CommandContext& ctx);
-
     Pawn& _pawn;
     DamageInstance _damage;
     DeathReason _reason;

@@ -33,7 +33,7 @@ void OnFatigueChanged(BattleState& state, CommandContext& ctx, Pawn& pawn, int g
     pawn.Health = std::max(0, std::min(pawn.Health, pawn.EffectiveMaxHp()));
     if (!pawn.IsAlive()) {
         const DamageInstance cause(&pawn, gained, source ? source->Owner : PlayerId::Neutral, source);
-        ctx.Schedule<CheckPawnDeathCommand>(pawn, cause, parentCommand);
+        ctx.Schedule(RuleStep::CheckDeath(pawn, cause, parentCommand));
     }
     if (pawn.HasPermanentUpgrades()) {
         state.HumanPlayer().Deck.EditUpgrades(pawn.CardIdxInDeck()).Fatigue = pawn.ModifierStacks.Fatigue;
@@ -176,14 +176,14 @@ void HealPawnCommand::Execute(BattleState& state, CommandContext& ctx) {
     ctx.Schedule<ModifyHealthCommand>(_pawn, healed);
 }
 
-void ModifyHealthCommand::Execute(BattleState& /*state*/, CommandContext& ctx) {
-    _pawn.Health = std::min(_pawn.Health + _value, _pawn.EffectiveMaxHp());
-    if (_drainSource && _value < 0) {
-        ctx.Schedule(HealPawnCommand::Create(*_drainSource, -_value));
-        ctx.ScheduleImmediately<UpdatePawnStatusDisplayCommand>(*_drainSource);
+void ModifyHealthCommand::Run(CommandContext& ctx, Pawn& pawn, int value, Pawn* drainSource) {
+    pawn.Health = std::min(pawn.Health + value, pawn.EffectiveMaxHp());
+    if (drainSource && value < 0) {
+        ctx.Schedule(HealPawnCommand::Create(*drainSource, -value));
+        ctx.ScheduleImmediately<UpdatePawnStatusDisplayCommand>(*drainSource);
     }
-    if (_value != 0) {
-        ctx.ScheduleImmediately<UpdatePawnStatusDisplayCommand>(_pawn);
+    if (value != 0) {
+        ctx.ScheduleImmediately<UpdatePawnStatusDisplayCommand>(pawn);
     }
 }
 

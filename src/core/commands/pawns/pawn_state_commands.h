@@ -113,7 +113,9 @@ public:
     ModifyHealthCommand(Pawn& pawn, int value, Pawn* drainSource = nullptr)
         : _pawn(pawn), _value(value), _drainSource(drainSource) {}
 
-    void Execute(BattleState& state, CommandContext& ctx) override;
+    void Execute(BattleState& /*state*/, CommandContext& ctx) override { Run(ctx, _pawn, _value, _drainSource); }
+
+    static void Run(CommandContext& ctx, Pawn& pawn, int value, Pawn* drainSource);
 
 private:
     Pawn& _pawn;

@@ -1,0 +1,29 @@
+#include "core/commands/rule_step.h"
+
+#include "core/battle/battle_state.h"
+#include "core/commands/combat/damage_commands.h"
+#include "core/commands/pawns/pawn_state_commands.h"
+
+namespace veyrun {
+
+CommandPtr RuleStep::MakeCommand() const {
+    switch (_kind) {
+    case Kind::ChangeHealth: return veyrun::MakeCommand<ModifyHealthCommand>(*_pawn, _damage.Value, _other);
+    case Kind::CheckDeath: return veyrun::MakeCommand<CheckPawnDeathCommand>(*_pawn, _damage, *_waitWithKillOn);
+    case Kind::Kill: return veyrun::MakeCommand<KillPawnCommand>(*_pawn, _damage, _reason);
+    case Kind::Remove: break;
+    }
+    return KillPawnCommand::MakeRemoval(_handle);
+}
+
+void RuleStep::Execute(BattleState& state, CommandContext& ctx) const {
+    switch (_kind) {
+    case Kind::ChangeHealth: return ModifyHealthCommand::Run(ctx, *_pawn, _damage.Value, _other);
+    case Kind::CheckDeath: return CheckPawnDeathCommand::Run(ctx, *_pawn, _damage, *_waitWithKillOn);
+    case Kind::Kill: KillPawnCommand::Run(state, ctx, *_pawn, _damage, _reason, nullptr); return;
+    case Kind::Remove: break;
+    }
+    state.RemovePawn(_handle);
+}
+
+} // namespace veyrun

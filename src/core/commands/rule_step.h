@@ -1,0 +1,216 @@
+#pragma once
+
+/// The few changes that every hit makes, held as plain values, and the lists in which a run that nobody shows keeps
+/// them.
+
+#include "core/battle/pawns/damage.h"
+#include "core/battle/pawns/pawn_handle.h"
+#include "core/commands/game_command.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+namespace veyrun {
+
+enum class DeathReason : std::uint8_t { Damage, Fatigue };
+
+/// Every hit changes health and checks for a death, and those steps are most of what the enemy's search executes. So
+/// the rules schedule them as values: a run that nobody shows keeps them so and, where the queue would execute the
+/// command, calls the function that the command's `Execute` calls; everywhere else scheduling makes the command.
+class RuleStep {
+public:
+    /// `ModifyHealthCommand`.
+    static RuleStep ChangeHealth(Pawn& pawn, int value, Pawn* drainSource) {
+        RuleStep step(Kind::ChangeHealth, pawn);
+        step._damage.Value = value;
+        step._other = drainSource;
+        return step;
+    }
+    /// `CheckPawnDeathCommand`, whose kill waits for the visuals of `waitWithKillOn`.
+    static RuleStep CheckDeath(Pawn& pawn, const DamageInstance& damage, IGameCommand& waitWithKillOn) {
+        RuleStep step(Kind::CheckDeath, pawn);
+        step._damage = damage;
+        step._waitWithKillOn = &waitWithKillOn;
+        return step;
+    }
+    /// `KillPawnCommand`.
+    static RuleStep Kill(Pawn& pawn, const DamageInstance& damage, DeathReason reason) {
+        RuleStep step(Kind::Kill, pawn);
+        step._damage = damage;
+        step._reason = reason;
+        return step;
+    }
+    /// `KillPawnCommand::RemovePawnFromBattleStateCommand`.
+    static RuleStep Remove(PawnHandle pawn) {
+        RuleStep step(Kind::Remove);
+        step._handle = pawn;
+        return step;
+    }
+
+    /// The command that stands for the step where the run keeps commands.
+    CommandPtr MakeCommand() const;
+    /// What the step's command does when it executes.
+    void Execute(BattleState& state, CommandContext& ctx) const;
+
+private:
+    enum class Kind : std::uint8_t { ChangeHealth, CheckDeath, Kill, Remove };
+
+    explicit RuleStep(Kind kind) : _kind(kind) {}
+    RuleStep(Kind kind, Pawn& pawn) : _kind(kind), _pawn(&pawn) {}
+
+    Kind _kind;
+    DeathReason _reason = DeathReason::Damage;
+    PawnHandle _handle;
+    union {
+        /// The drain's source of a health change.
+        Pawn* _other = nullptr;
+        IGameCommand* _waitWithKillOn;
+    };
+    Pawn* _pawn = nullptr;
+    /// A health change keeps its amount as the value of a hit.
+    DamageInstance _damage;
+};
+
+// A run's lists move their steps as bytes.
+static_assert(std::is_trivially_copyable_v<RuleStep>);
+
+/// Plain values in a row, with room for `Inline` of them inside the list; more room comes from the memory of commands,
+/// so that in a run that nobody shows it is the run's own. Elements are moved as bytes.
+template <class T, std::size_t Inline>
+class StepArray {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    StepArray() = default;
+    StepArray(const StepArray&) = delete;
+    StepArray& operator=(const StepArray&) = delete;
+    ~StepArray() {
+        if (_data != InlineElements()) CommandMemory::Drop(_data, _capacity * sizeof(T));
+    }
+
+    std::size_t size() const { return _size; }
+    bool empty() const { return _size == 0; }
+    T& operator[](std::size_t idx) { return _data[idx]; }
+    const T* begin() const { return _data; }
+    const T* end() const { return _data + _size; }
+
+    void push_back(const T& element) {
+        if (_size == _capacity) Grow(_size + 1);
+        std::memcpy(static_cast<void*>(_data + _size++), &element, sizeof(T));
+    }
+    void clear() { _size = 0; }
+
+    /// Moves all of `source` in before position `at`, leaving it empty.
+    template <class Source>
+    void TakeAll(std::size_t at, Source& source) {
+        const std::size_t count = source.size();
+        if (_size + count > _capacity) Grow(_size + count);
+        // Most steps schedule one step of a kind, and most of those go to the end.
+        if (at != _size) std::memmove(static_cast<void*>(_data + at + count), _data + at, (_size - at) * sizeof(T));
+        if (count == 1) {
+            _data[at] = *source.begin();
+        } else {
+            std::memcpy(static_cast<void*>(_data + at), source.begin(), count * sizeof(T));
+        }
+        _size += count;
+        source.clear();
+    }
+
+private:
+    T* InlineElements() { return reinterpret_cast<T*>(_inline); }
+
+    [[gnu::noinline]] void Grow(std::size_t needed) {
+        const std::size_t capacity = std::max(needed, 2 * _capacity);
+        auto* grown = static_cast<T*>(CommandMemory::Take(capacity * sizeof(T)));
+        std::memcpy(static_cast<void*>(grown), _data, _size * sizeof(T));
+        if (_data != InlineElements()) CommandMemory::Drop(_data, _capacity * sizeof(T));
+        _data = grown;
+        _capacity = capacity;
+    }
+
+    T* _data = InlineElements();
+    std::size_t _size = 0;
+    std::size_t _capacity = Inline;
+    alignas(T) std::byte _inline[Inline * sizeof(T)];
+};
+
+/// The values of a run's rule steps, which keep their places until the run ends.
+class RuleRecords {
+public:
+    RuleRecords() = default;
+    RuleRecords(const RuleRecords&) = delete;
+    RuleRecords& operator=(const RuleRecords&) = delete;
+    ~RuleRecords() {
+        while (Chunk* chunk = _chunks) {
+            _chunks = chunk->Previous;
+            CommandMemory::Drop(chunk, sizeof(Chunk));
+        }
+    }
+
+    const RuleStep* Add(const RuleStep& step) {
+        if (_next == _limit) Grow();
+        std::memcpy(static_cast<void*>(_next), &step, sizeof(RuleStep));
+        return _next++;
+    }
+
+private:
+    static constexpr std::size_t InlineRecords = 8;
+    static constexpr std::size_t ChunkRecords = 16;
+    struct Chunk {
+        Chunk* Previous;
+        alignas(RuleStep) std::byte Records[ChunkRecords * sizeof(RuleStep)];
+    };
+
+    [[gnu::noinline]] void Grow() {
+        auto* chunk = static_cast<Chunk*>(CommandMemory::Take(sizeof(Chunk)));
+        chunk->Previous = _chunks;
+        _chunks = chunk;
+        _next = reinterpret_cast<RuleStep*>(chunk->Records);
+        _limit = _next + ChunkRecords;
+    }
+
+    alignas(RuleStep) std::byte _inline[InlineRecords * sizeof(RuleStep)];
+    RuleStep* _next = reinterpret_cast<RuleStep*>(_inline);
+    RuleStep* _limit = _next + InlineRecords;
+    Chunk* _chunks = nullptr;
+};
+
+/// One entry of a level of a run that nobody shows: a command that the run keeps alive, a rule step among the run's
+/// values, or, where it is neither, a transaction of the commands `First` to `First + Count` that the run keeps.
+struct QueuedStep {
+    IGameCommand* Command = nullptr;
+    const RuleStep* Rule = nullptr;
+    std::uint32_t First = 0;
+    std::uint32_t Count = 0;
+};
+
+/// What a run that nobody shows keeps until its end: every command made in it, since commands point at each other, and
+/// the values of its rule steps.
+struct UnshownRun {
+    CommandList Commands;
+    RuleRecords Rules;
+
+    QueuedStep Keep(CommandPtr command) {
+        const QueuedStep step{command.get()};
+        Commands.push_back(std::move(command));
+        return step;
+    }
+    QueuedStep Keep(const RuleStep& rule) { return {nullptr, Rules.Add(rule)}; }
+    QueuedStep KeepTransaction(CommandList& commands) {
+        const QueuedStep step{nullptr, nullptr, static_cast<std::uint32_t>(Commands.size()),
+                              static_cast<std::uint32_t>(commands.size())};
+        for (CommandPtr& command : commands)
+            Commands.push_back(std::move(command));
+        return step;
+    }
+    QueuedStep KeepTransaction(CommandPtr command) {
+        const QueuedStep step{nullptr, nullptr, static_cast<std::uint32_t>(Commands.size()), 1};
+        Commands.push_back(std::move(command));
+        return step;
+    }
+};
+
+} // namespace veyrun

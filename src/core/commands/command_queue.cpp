@@ -312,6 +312,12 @@ std::size_t CommandQueue::ExecuteStepsAlongside(std::size_t cursor, BattleState&
         if (joining != 0) steps.TakeAll(end, ctx.SimultanousSteps);
         end += joining;
         ExecuteStep(steps[++cursor], state, ctx);
+        // A group takes in what its own members schedule with them, ahead of the members that follow it.
+        if (!ctx.SimultanousSteps.empty() && dynamic_cast<SimultaneousCommandGroup*>(steps[cursor].Command)) {
+            const std::size_t group = cursor;
+            cursor = ExecuteStepsAlongside(cursor, state, ctx);
+            end += cursor - group;
+        }
     } while (cursor + 1 < end || !ctx.SimultanousSteps.empty());
     return cursor;
 }

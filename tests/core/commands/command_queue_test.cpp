@@ -195,6 +195,32 @@ TEST_F(Queue, AnActionThatNobodyShowsKeepsEachWayOfSchedulingInItsPlace) {
     }
 }
 
+// A group made by the rules, such as the lifts of a push, may stand among a command's simultaneous commands; it takes
+// in what its own members schedule with them before the next of those, shown or not.
+TEST_F(Queue, AGroupAmongSimultaneousCommandsTakesInWhatItsMembersScheduleWithThem) {
+    for (const bool unseen : {false, true}) {
+        SCOPED_TRACE(unseen);
+        Trace = {};
+        const auto copy = State.Copy();
+        copy->Unseen = unseen;
+        CommandPtr action = Make('a', [&](CommandContext& ctx) {
+            ctx.ScheduleSimultanousWithCurrent(MakeCommand<SimultaneousCommandGroup>(MakeCommandList(
+                Make('b', [&](CommandContext& member) { member.ScheduleSimultanousWithCurrent(Make('d')); }),
+                Make('c'))));
+            ctx.ScheduleSimultanousWithCurrent(Make('e'));
+        });
+        if (unseen) {
+            copy->CommandQueue.ExecuteUnshown(
+                {&action, 1}, [](BattleState&) {}, *copy);
+        } else {
+            copy->CommandQueue.PushTransaction(std::move(action));
+            copy->CommandQueue.Execute(*copy);
+        }
+
+        EXPECT_EQ(Trace.Executed, "abcde");
+    }
+}
+
 TEST_F(Queue, ACommandThatThrowsLeavesTheQueueTakingCommandsForTheNextRun) {
     const auto copy = State.Copy();
     copy->CommandQueue.PushTransaction(Make('a', [](CommandContext&) { throw std::runtime_error("broken"); }));

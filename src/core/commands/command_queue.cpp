@@ -31,6 +31,15 @@ void MoveToEnd(Target& target, Source& source) {
     MoveInto(target, target.cend(), source);
 }
 
+void ExecuteStep(QueuedStep step, BattleState& state, CommandContext& ctx) {
+    // A transaction that stands with others runs nothing, as in a group.
+    if (step.Command) {
+        step.Command->Execute(state, ctx);
+    } else if (step.Rule) {
+        step.Rule->Execute(state, ctx);
+    }
+}
+
 CommandList ListStartingWith(CommandPtr first) {
     CommandList list;
     list.reserve(TypicalListSize);
@@ -46,9 +55,17 @@ TransactionCommand::TransactionCommand(CommandPtr first)
 SimultaneousCommandGroup::SimultaneousCommandGroup(CommandPtr seed) : Commands(ListStartingWith(std::move(seed))) {}
 
 void SimultaneousCommandGroup::ExecuteFromIdx(BattleState& state, CommandContext& ctx, std::size_t idx) {
+    // A run that keeps steps schedules the members' simultaneous commands as steps: they follow the members in the
+    // order in which the group would have taken them in, before anything that stands behind the group.
+    CommandContext::Steps joined;
     for (; idx < Commands.size(); ++idx) {
         Commands[idx]->Execute(state, ctx);
         MoveToEnd(Commands, ctx.SimultanousCommands);
+        if (!ctx.SimultanousSteps.empty()) joined.TakeAll(joined.size(), ctx.SimultanousSteps);
+    }
+    for (std::size_t next = 0; next < joined.size(); ++next) {
+        ExecuteStep(joined[next], state, ctx);
+        if (!ctx.SimultanousSteps.empty()) joined.TakeAll(joined.size(), ctx.SimultanousSteps);
     }
 }
 
@@ -264,15 +281,6 @@ void CommandQueue::RunStepLevel(StepList& steps, LastSteps& last, BattleState& s
     } while (cursor < steps.size());
 }
 
-void CommandQueue::ExecuteStep(QueuedStep step, BattleState& state, CommandContext& ctx) {
-    // A transaction that stands with others runs nothing, as in a group.
-    if (step.Command) {
-        step.Command->Execute(state, ctx);
-    } else if (step.Rule) {
-        step.Rule->Execute(state, ctx);
-    }
-}
-
 std::size_t CommandQueue::ExecuteStepAt(std::size_t cursor, BattleState& state, CommandContext& ctx) {
     StepList& steps = *_steps.Commands;
     // Executing may push onto the list and move its slots.
@@ -312,12 +320,6 @@ std::size_t CommandQueue::ExecuteStepsAlongside(std::size_t cursor, BattleState&
         if (joining != 0) steps.TakeAll(end, ctx.SimultanousSteps);
         end += joining;
         ExecuteStep(steps[++cursor], state, ctx);
-        // A group takes in what its own members schedule with them, ahead of the members that follow it.
-        if (!ctx.SimultanousSteps.empty() && dynamic_cast<SimultaneousCommandGroup*>(steps[cursor].Command)) {
-            const std::size_t group = cursor;
-            cursor = ExecuteStepsAlongside(cursor, state, ctx);
-            end += cursor - group;
-        }
     } while (cursor + 1 < end || !ctx.SimultanousSteps.empty());
     return cursor;
 }

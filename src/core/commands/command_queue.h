@@ -158,6 +158,7 @@ public:
 
 private:
     friend class CommandQueue;
+    friend class SimultaneousCommandGroup;
     using Steps = StepArray<QueuedStep, 4>;
 
     template <class Command, class... Args>
@@ -244,7 +245,6 @@ private:
     };
     void ExecuteSteps(StepList& steps, LastSteps& last, BattleState& state, CommandContext& ctx);
     void RunStepLevel(StepList& steps, LastSteps& last, BattleState& state, CommandContext& ctx);
-    static void ExecuteStep(QueuedStep step, BattleState& state, CommandContext& ctx);
     /// Returns the position of the last step that it executed.
     std::size_t ExecuteStepAt(std::size_t cursor, BattleState& state, CommandContext& ctx);
     std::size_t ExecuteStepsAlongside(std::size_t cursor, BattleState& state, CommandContext& ctx);

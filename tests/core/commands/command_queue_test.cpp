@@ -196,7 +196,7 @@ TEST_F(Queue, AnActionThatNobodyShowsKeepsEachWayOfSchedulingInItsPlace) {
 }
 
 // A group made by the rules, such as the lifts of a push, may stand among a command's simultaneous commands; it takes
-// in what its own members schedule with them before the next of those, shown or not.
+// in what its own members schedule with them before the next of those, shown or not, and so does a group within it.
 TEST_F(Queue, AGroupAmongSimultaneousCommandsTakesInWhatItsMembersScheduleWithThem) {
     for (const bool unseen : {false, true}) {
         SCOPED_TRACE(unseen);
@@ -206,7 +206,8 @@ TEST_F(Queue, AGroupAmongSimultaneousCommandsTakesInWhatItsMembersScheduleWithTh
         CommandPtr action = Make('a', [&](CommandContext& ctx) {
             ctx.ScheduleSimultanousWithCurrent(MakeCommand<SimultaneousCommandGroup>(MakeCommandList(
                 Make('b', [&](CommandContext& member) { member.ScheduleSimultanousWithCurrent(Make('d')); }),
-                Make('c'))));
+                MakeCommand<SimultaneousCommandGroup>(
+                    Make('c', [&](CommandContext& member) { member.ScheduleSimultanousWithCurrent(Make('C')); })))));
             ctx.ScheduleSimultanousWithCurrent(Make('e'));
         });
         if (unseen) {
@@ -217,7 +218,7 @@ TEST_F(Queue, AGroupAmongSimultaneousCommandsTakesInWhatItsMembersScheduleWithTh
             copy->CommandQueue.Execute(*copy);
         }
 
-        EXPECT_EQ(Trace.Executed, "abcde");
+        EXPECT_EQ(Trace.Executed, "abcCde");
     }
 }
 

@@ -33,10 +33,10 @@ void MoveToEnd(Target& target, Source& source) {
 
 void ExecuteStep(QueuedStep step, BattleState& state, CommandContext& ctx) {
     // A transaction that stands with others runs nothing, as in a group.
-    if (step.Command) {
-        step.Command->Execute(state, ctx);
-    } else if (step.Rule) {
-        step.Rule->Execute(state, ctx);
+    if (IGameCommand* command = step.Command()) {
+        command->Execute(state, ctx);
+    } else if (const RuleStep* rule = step.Rule()) {
+        rule->Execute(state, ctx);
     }
 }
 
@@ -281,26 +281,22 @@ void CommandQueue::RunStepLevel(StepList& steps, LastSteps& last, BattleState& s
     } while (cursor < steps.size());
 }
 
-std::size_t CommandQueue::ExecuteStepAt(std::size_t cursor, BattleState& state, CommandContext& ctx) {
+// In line in the loop of its level, which then sets up its frame once for all its steps.
+[[gnu::always_inline]] inline std::size_t CommandQueue::ExecuteStepAt(std::size_t cursor, BattleState& state,
+                                                                      CommandContext& ctx) {
     StepList& steps = *_steps.Commands;
     // Executing may push onto the list and move its slots.
     const QueuedStep step = steps[cursor];
-    TransactionCommand* transaction = step.Command ? step.Command->AsTransaction() : nullptr;
-    if (transaction || (!step.Command && !step.Rule)) {
-        StepList nested;
-        if (transaction) {
-            for (const CommandPtr& command : transaction->Commands)
-                nested.push_back({command.get()});
-        } else {
-            for (std::uint32_t idx = step.First; idx != step.First + step.Count; ++idx)
-                nested.push_back({_steps.Run->Commands[idx].get()});
+    if (const RuleStep* rule = step.Rule()) {
+        rule->Execute(state, ctx);
+    } else {
+        IGameCommand* command = step.Command();
+        if (!command || command->AsTransaction()) {
+            ExecuteTransactionStep(step, state, ctx);
+            return cursor;
         }
-        LastSteps last;
-        ExecuteSteps(nested, last, state, ctx);
-        return cursor;
+        command->Execute(state, ctx);
     }
-
-    ExecuteStep(step, state, ctx);
     if (!ctx.SimultanousSteps.empty()) {
         cursor = ExecuteStepsAlongside(cursor, state, ctx);
     }
@@ -309,6 +305,20 @@ std::size_t CommandQueue::ExecuteStepAt(std::size_t cursor, BattleState& state, 
     if (!ctx.LastSteps.empty()) _steps.Last->TakeAll(_steps.Last->size(), ctx.LastSteps);
     ResolveBuffsAtTheEnd |= ctx.ResolveBuffsAtTheEnd;
     return cursor;
+}
+
+void CommandQueue::ExecuteTransactionStep(QueuedStep step, BattleState& state, CommandContext& ctx) {
+    // Its own frame, so that the other steps do not set up room for a nested level.
+    StepList nested;
+    if (IGameCommand* command = step.Command()) {
+        for (const CommandPtr& member : command->AsTransaction()->Commands)
+            nested.push_back(QueuedStep(member.get()));
+    } else {
+        for (std::uint32_t idx = step.First(); idx != step.First() + step.Count(); ++idx)
+            nested.push_back(QueuedStep(_steps.Run->Commands[idx].get()));
+    }
+    LastSteps last;
+    ExecuteSteps(nested, last, state, ctx);
 }
 
 std::size_t CommandQueue::ExecuteStepsAlongside(std::size_t cursor, BattleState& state, CommandContext& ctx) {

@@ -247,6 +247,7 @@ private:
     void RunStepLevel(StepList& steps, LastSteps& last, BattleState& state, CommandContext& ctx);
     /// Returns the position of the last step that it executed.
     std::size_t ExecuteStepAt(std::size_t cursor, BattleState& state, CommandContext& ctx);
+    [[gnu::noinline]] void ExecuteTransactionStep(QueuedStep step, BattleState& state, CommandContext& ctx);
     std::size_t ExecuteStepsAlongside(std::size_t cursor, BattleState& state, CommandContext& ctx);
 
     CommandList _pending;

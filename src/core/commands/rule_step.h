@@ -178,13 +178,39 @@ private:
     Chunk* _chunks = nullptr;
 };
 
-/// One entry of a level of a run that nobody shows: a command that the run keeps alive, a rule step among the run's
-/// values, or, where it is neither, a transaction of the commands `First` to `First + Count` that the run keeps.
-struct QueuedStep {
-    IGameCommand* Command = nullptr;
-    const RuleStep* Rule = nullptr;
-    std::uint32_t First = 0;
-    std::uint32_t Count = 0;
+/// One entry of a level of a run that nobody shows, in one word: a command that the run keeps alive, a rule step among
+/// the run's values, or a transaction of the commands `First` to `First + Count` that the run keeps. Levels copy and
+/// move their entries, so the fewer bytes the better.
+class QueuedStep {
+public:
+    QueuedStep() = default;
+    explicit QueuedStep(IGameCommand* command) : _bits(reinterpret_cast<std::uintptr_t>(command)) {}
+    explicit QueuedStep(const RuleStep* rule) : _bits(reinterpret_cast<std::uintptr_t>(rule) | RuleTag) {}
+    static QueuedStep Transaction(std::uint32_t first, std::uint32_t count) {
+        QueuedStep step;
+        step._bits = std::uintptr_t{first} << 32 | std::uintptr_t{count} << 2 | TransactionTag;
+        return step;
+    }
+
+    /// Null unless the entry is a command.
+    IGameCommand* Command() const { return (_bits & TagMask) == 0 ? reinterpret_cast<IGameCommand*>(_bits) : nullptr; }
+    /// Null unless the entry is a rule step.
+    const RuleStep* Rule() const {
+        return (_bits & TagMask) == RuleTag ? reinterpret_cast<const RuleStep*>(_bits & ~TagMask) : nullptr;
+    }
+    std::uint32_t First() const { return static_cast<std::uint32_t>(_bits >> 32); }
+    std::uint32_t Count() const { return static_cast<std::uint32_t>(_bits >> 2) & CountMask; }
+
+private:
+    // Commands and rule steps are aligned to pointers, which leaves two bits for the kind of entry.
+    static constexpr std::uintptr_t TagMask = 3;
+    static constexpr std::uintptr_t RuleTag = 1;
+    static constexpr std::uintptr_t TransactionTag = 2;
+    static constexpr std::uint32_t CountMask = (1u << 30) - 1;
+    static_assert(alignof(IGameCommand) > TagMask && alignof(RuleStep) > TagMask);
+    static_assert(sizeof(std::uintptr_t) == 8, "a transaction packs its first command and its count into one word");
+
+    std::uintptr_t _bits = 0;
 };
 
 /// What a run that nobody shows keeps until its end: every command made in it, since commands point at each other, and
@@ -194,20 +220,20 @@ struct UnshownRun {
     RuleRecords Rules;
 
     QueuedStep Keep(CommandPtr command) {
-        const QueuedStep step{command.get()};
+        const QueuedStep step(command.get());
         Commands.push_back(std::move(command));
         return step;
     }
-    QueuedStep Keep(const RuleStep& rule) { return {nullptr, Rules.Add(rule)}; }
+    QueuedStep Keep(const RuleStep& rule) { return QueuedStep(Rules.Add(rule)); }
     QueuedStep KeepTransaction(CommandList& commands) {
-        const QueuedStep step{nullptr, nullptr, static_cast<std::uint32_t>(Commands.size()),
-                              static_cast<std::uint32_t>(commands.size())};
+        const QueuedStep step = QueuedStep::Transaction(static_cast<std::uint32_t>(Commands.size()),
+                                                        static_cast<std::uint32_t>(commands.size()));
         for (CommandPtr& command : commands)
             Commands.push_back(std::move(command));
         return step;
     }
     QueuedStep KeepTransaction(CommandPtr command) {
-        const QueuedStep step{nullptr, nullptr, static_cast<std::uint32_t>(Commands.size()), 1};
+        const QueuedStep step = QueuedStep::Transaction(static_cast<std::uint32_t>(Commands.size()), 1);
         Commands.push_back(std::move(command));
         return step;
     }

@@ -191,6 +191,14 @@ void CommandContext::ScheduleSimultanousAfterVisuals(const RuleStep& step, IGame
     }
 }
 
+void CommandContext::ScheduleTransactionImmediately(const RuleStep& step) {
+    if (_run) {
+        ImmediateSteps.push_back(_run->KeepTransaction(step));
+    } else {
+        ScheduleTransactionImmediately(step.MakeCommand());
+    }
+}
+
 void CommandQueue::Push(CommandPtr command) {
     if (_steps.Commands) return _steps.Commands->push_back(_steps.Run->Keep(std::move(command)));
     _level.Commands->reserve(TypicalListSize);
@@ -313,6 +321,8 @@ void CommandQueue::ExecuteTransactionStep(QueuedStep step, BattleState& state, C
     if (IGameCommand* command = step.Command()) {
         for (const CommandPtr& member : command->AsTransaction()->Commands)
             nested.push_back(QueuedStep(member.get()));
+    } else if (const RuleStep* rule = step.RuleTransaction()) {
+        nested.push_back(QueuedStep(rule));
     } else {
         for (std::uint32_t idx = step.First(); idx != step.First() + step.Count(); ++idx)
             nested.push_back(QueuedStep(_steps.Run->Commands[idx].get()));

@@ -118,6 +118,8 @@ public:
     void Schedule(const RuleStep& step);
     void ScheduleImmediately(const RuleStep& step);
     void ScheduleSimultanousAfterVisuals(const RuleStep& step, IGameCommand* waitOn);
+    /// As a nested level of the step alone, right after the current command.
+    void ScheduleTransactionImmediately(const RuleStep& step);
 
     /// Whether the run will be shown, or previewed. Where it will not, commands that only the screen uses are not
     /// made: scheduling one returns null instead of the command.

@@ -9,8 +9,9 @@ namespace veyrun {
 CommandPtr RuleStep::MakeCommand() const {
     switch (_kind) {
     case Kind::ChangeHealth: return veyrun::MakeCommand<ModifyHealthCommand>(*_pawn, _damage.Value, _other);
-    case Kind::CheckDeath: return veyrun::MakeCommand<CheckPawnDeathCommand>(*_pawn, _damage, *_waitWithKillOn);
+    case Kind::CheckDeath: return veyrun::MakeCommand<CheckPawnDeathCommand>(*_pawn, _damage, _waitWithKillOn);
     case Kind::Kill: return veyrun::MakeCommand<KillPawnCommand>(*_pawn, _damage, _reason);
+    case Kind::AddStacks: return veyrun::MakeCommand<AddModifierCommand>(*_pawn, _modifier, _damage.Value, _other);
     case Kind::Remove: break;
     }
     return KillPawnCommand::MakeRemoval(_handle);
@@ -19,8 +20,11 @@ CommandPtr RuleStep::MakeCommand() const {
 void RuleStep::Execute(BattleState& state, CommandContext& ctx) const {
     switch (_kind) {
     case Kind::ChangeHealth: return ModifyHealthCommand::Run(ctx, *_pawn, _damage.Value, _other);
-    case Kind::CheckDeath: return CheckPawnDeathCommand::Run(ctx, *_pawn, _damage, *_waitWithKillOn);
+    case Kind::CheckDeath: return CheckPawnDeathCommand::Run(ctx, *_pawn, _damage, _waitWithKillOn);
     case Kind::Kill: KillPawnCommand::Run(state, ctx, *_pawn, _damage, _reason, nullptr); return;
+    case Kind::AddStacks:
+        AddModifierCommand::Run(state, ctx, *_pawn, _modifier, _damage.Value, _other, nullptr);
+        return;
     case Kind::Remove: break;
     }
     state.RemovePawn(_handle);

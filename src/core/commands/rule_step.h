@@ -1,9 +1,10 @@
 #pragma once
 
-/// The few changes that every hit makes, held as plain values, and the lists in which a run that nobody shows keeps
-/// them.
+/// The few changes that every hit makes and the stacks that keywords add, held as plain values, and the lists in which
+/// a run that nobody shows keeps them.
 
 #include "core/battle/pawns/damage.h"
+#include "core/battle/pawns/modifiers.h"
 #include "core/battle/pawns/pawn_handle.h"
 #include "core/commands/game_command.h"
 
@@ -31,9 +32,13 @@ public:
     }
     /// `CheckPawnDeathCommand`, whose kill waits for the visuals of `waitWithKillOn`.
     static RuleStep CheckDeath(Pawn& pawn, const DamageInstance& damage, IGameCommand& waitWithKillOn) {
+        return CheckDeath(pawn, damage, &waitWithKillOn);
+    }
+    /// Without `waitWithKillOn`, the kill waits for no visuals.
+    static RuleStep CheckDeath(Pawn& pawn, const DamageInstance& damage, IGameCommand* waitWithKillOn) {
         RuleStep step(Kind::CheckDeath, pawn);
         step._damage = damage;
-        step._waitWithKillOn = &waitWithKillOn;
+        step._waitWithKillOn = waitWithKillOn;
         return step;
     }
     /// `KillPawnCommand`.
@@ -41,6 +46,14 @@ public:
         RuleStep step(Kind::Kill, pawn);
         step._damage = damage;
         step._reason = reason;
+        return step;
+    }
+    /// `AddModifierCommand`, whose death by fatigue waits for no visuals where it stays a value.
+    static RuleStep AddStacks(Pawn& pawn, Modifier::Kind modifier, int stacks, Pawn* source) {
+        RuleStep step(Kind::AddStacks, pawn);
+        step._modifier = modifier;
+        step._damage.Value = stacks;
+        step._other = source;
         return step;
     }
     /// `KillPawnCommand::RemovePawnFromBattleStateCommand`.
@@ -56,16 +69,20 @@ public:
     void Execute(BattleState& state, CommandContext& ctx) const;
 
 private:
-    enum class Kind : std::uint8_t { ChangeHealth, CheckDeath, Kill, Remove };
+    enum class Kind : std::uint8_t { ChangeHealth, CheckDeath, Kill, AddStacks, Remove };
 
     explicit RuleStep(Kind kind) : _kind(kind) {}
     RuleStep(Kind kind, Pawn& pawn) : _kind(kind), _pawn(&pawn) {}
 
     Kind _kind;
     DeathReason _reason = DeathReason::Damage;
-    PawnHandle _handle;
     union {
-        /// The drain's source of a health change.
+        PawnHandle _handle{};
+        /// The modifier whose stacks are added.
+        Modifier::Kind _modifier;
+    };
+    union {
+        /// The drain's source of a health change, or the source of stacks added.
         Pawn* _other = nullptr;
         IGameCommand* _waitWithKillOn;
     };
@@ -179,13 +196,18 @@ private:
 };
 
 /// One entry of a level of a run that nobody shows, in one word: a command that the run keeps alive, a rule step among
-/// the run's values, or a transaction of the commands `First` to `First + Count` that the run keeps. Levels copy and
-/// move their entries, so the fewer bytes the better.
+/// the run's values, a transaction of the commands `First` to `First + Count` that the run keeps, or a transaction of
+/// one rule step. Levels copy and move their entries, so the fewer bytes the better.
 class QueuedStep {
 public:
     QueuedStep() = default;
     explicit QueuedStep(IGameCommand* command) : _bits(reinterpret_cast<std::uintptr_t>(command)) {}
     explicit QueuedStep(const RuleStep* rule) : _bits(reinterpret_cast<std::uintptr_t>(rule) | RuleTag) {}
+    static QueuedStep Transaction(const RuleStep* rule) {
+        QueuedStep step;
+        step._bits = reinterpret_cast<std::uintptr_t>(rule) | RuleTransactionTag;
+        return step;
+    }
     static QueuedStep Transaction(std::uint32_t first, std::uint32_t count) {
         QueuedStep step;
         step._bits = std::uintptr_t{first} << 32 | std::uintptr_t{count} << 2 | TransactionTag;
@@ -198,6 +220,10 @@ public:
     const RuleStep* Rule() const {
         return (_bits & TagMask) == RuleTag ? reinterpret_cast<const RuleStep*>(_bits & ~TagMask) : nullptr;
     }
+    /// Null unless the entry is a transaction of one rule step.
+    const RuleStep* RuleTransaction() const {
+        return (_bits & TagMask) == RuleTransactionTag ? reinterpret_cast<const RuleStep*>(_bits & ~TagMask) : nullptr;
+    }
     std::uint32_t First() const { return static_cast<std::uint32_t>(_bits >> 32); }
     std::uint32_t Count() const { return static_cast<std::uint32_t>(_bits >> 2) & CountMask; }
 
@@ -206,6 +232,7 @@ private:
     static constexpr std::uintptr_t TagMask = 3;
     static constexpr std::uintptr_t RuleTag = 1;
     static constexpr std::uintptr_t TransactionTag = 2;
+    static constexpr std::uintptr_t RuleTransactionTag = 3;
     static constexpr std::uint32_t CountMask = (1u << 30) - 1;
     static_assert(alignof(IGameCommand) > TagMask && alignof(RuleStep) > TagMask);
     static_assert(sizeof(std::uintptr_t) == 8, "a transaction packs its first command and its count into one word");
@@ -232,6 +259,7 @@ struct UnshownRun {
             Commands.push_back(std::move(command));
         return step;
     }
+    QueuedStep KeepTransaction(const RuleStep& rule) { return QueuedStep::Transaction(Rules.Add(rule)); }
     QueuedStep KeepTransaction(CommandPtr command) {
         const QueuedStep step = QueuedStep::Transaction(static_cast<std::uint32_t>(Commands.size()), 1);
         Commands.push_back(std::move(command));

@@ -103,10 +103,13 @@ void ScriptEngine::Run(const Script& script, ScriptContext& ctx, CommandContext&
     // The run's commands are scheduled from where its actions put them.
     ScriptRun run{script, ctx, ctx.State, nullptr, nextRunIdx.fetch_add(1, std::memory_order_relaxed), 0};
     RunActions(run);
-    ScriptCommands& commands = run.Commands;
-    if (commands.Empty()) return;
+    // A run that holds its one effect as a rule step has that step for its transaction.
+    const RuleStep* const held = run.HeldStep();
+    ScriptCommands& commands = run.CommandsBesideStep();
+    if (!held && commands.Empty()) return;
     RunawayGuard::CountScript();
     if (!commands.Simultaneous.empty()) cmd.ScheduleSimultanousWithCurrent(std::move(commands.Simultaneous));
+    if (held) return cmd.ScheduleTransactionImmediately(*held);
     cmd.ScheduleTransactionImmediately(std::move(commands.Main));
 }
 
@@ -114,7 +117,7 @@ ScriptCommands ScriptEngine::RunIntoCommandLists(const Script& script, ScriptCon
     if (script.ActionBlocks.empty()) return {};
     ScriptRun run{script, ctx, ctx.State, nullptr, nextRunIdx.fetch_add(1, std::memory_order_relaxed), activationDepth};
     RunActions(run);
-    return std::move(run.Commands);
+    return std::move(run.Commands());
 }
 
 } // namespace veyrun

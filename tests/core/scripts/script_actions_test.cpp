@@ -307,6 +307,41 @@ TEST(ScriptActions, AChainIsCutShortAtTheSameScriptWhetherOrNotTheBattleIsShown)
     EXPECT_EQ(ends[0], ends[1]);
 }
 
+// Where nothing is shown, a run whose one effect is the stacks that it adds keeps them as a step of the rules, and
+// any further effect makes that step into its command again, ahead of it.
+TEST(ScriptActions, StacksThatKeywordsAddPlayOutTheSameWhetherOrNotTheBattleIsShown) {
+    const std::vector<TriggerText> keywords[] = {
+        {{Kind::Attacked, "add_stacks(self, str, 1);"}},
+        {{Kind::Attacked, "add_stacks(self, weak, 2); add_stacks(source, str, 1); add_stacks(source, weak, 1);"}},
+        {{Kind::Attacked, "add_stacks(self, shd, 1); damage(source, 1); add_mana(1);"}},
+        {{Kind::Attacked, "add_stacks(pawns(board, any), psn, 1);"}},
+        // A death by fatigue, credited to the attacker.
+        {{Kind::Attacked, "add_stacks(self, fat, 9);"}},
+        // The stacks' own scripts run within the step's level, before what follows the attack.
+        {{Kind::Attacked, "add_stacks(self, str, 1);"},
+         {Kind::GainedStacks, "damage(source, 1); add_stacks(self, shd, 1);", TargetMask::Any,
+          Modifier::Kind::Strength}},
+        // Endless: cut short at the same script either way.
+        {{Kind::GainedStacks, "add_stacks(self, str, 1);", TargetMask::Any, Modifier::Kind::Strength},
+         {Kind::Attacked, "add_stacks(self, str, 1);"}},
+    };
+    for (const std::vector<TriggerText>& triggers : keywords) {
+        SCOPED_TRACE(triggers.front().Script);
+        std::string ends[2];
+        for (const bool unseen : {false, true}) {
+            Scene scene;
+            scene.State.Unseen = unseen;
+            const KeywordId keyword = scene.Db.AddKeyword("stacking", triggers);
+            scene.GiveKeyword(scene.Ally, keyword);
+            scene.GiveKeyword(scene.Foe, keyword);
+            const LogCapture log;
+            scene.State.Actions().Attack(scene.Ally, scene.Foe);
+            ends[unseen] = DescribeState(scene.State) + fmt::format("{}", fmt::join(log.Errors(), "; "));
+        }
+        EXPECT_EQ(ends[0], ends[1]);
+    }
+}
+
 TEST(ScriptActions, RunCommandsReachTheRunOnlyFromBlocksThatRan) {
     Scene scene;
     scene.CastAtFoe("none(); if (0) { none(); none(); } else { none(); }");

@@ -162,7 +162,7 @@ CommandPtr KillPawnCommand::MakeRemoval(PawnHandle pawn) {
 }
 
 void CheckPawnDeathCommand::Run(CommandContext& ctx, Pawn& pawn, const DamageInstance& damage,
-                                IGameCommand& waitWithKillOn) {
+                                IGameCommand* waitWithKillOn) {
     if (pawn.IsAlive() || pawn.IsEntombed) {
         return;
     }
@@ -172,7 +172,7 @@ void CheckPawnDeathCommand::Run(CommandContext& ctx, Pawn& pawn, const DamageIns
         ctx.Schedule(damage.GetSpellCommand(-pawn.Health));
     }
     const DeathReason reason = pawn.Health <= 0 ? DeathReason::Damage : DeathReason::Fatigue;
-    ctx.ScheduleSimultanousAfterVisuals(RuleStep::Kill(pawn, damage, reason), &waitWithKillOn);
+    ctx.ScheduleSimultanousAfterVisuals(RuleStep::Kill(pawn, damage, reason), waitWithKillOn);
 }
 
 bool KillPawnCommand::Run(BattleState& state, CommandContext& ctx, Pawn& pawn, const DamageInstance& damage,

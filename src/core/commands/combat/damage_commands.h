@@ -63,16 +63,19 @@ private:
 class CheckPawnDeathCommand final : public IGameCommand {
 public:
     CheckPawnDeathCommand(Pawn& pawn, const DamageInstance& damage, IGameCommand& waitWithKillOn)
+        : CheckPawnDeathCommand(pawn, damage, &waitWithKillOn) {}
+    /// Without `waitWithKillOn`, the kill waits for no visuals.
+    CheckPawnDeathCommand(Pawn& pawn, const DamageInstance& damage, IGameCommand* waitWithKillOn)
         : _pawn(pawn), _damage(damage), _waitWithKillOn(waitWithKillOn) {}
 
     void Execute(BattleState& /*state*/, CommandContext& ctx) override { Run(ctx, _pawn, _damage, _waitWithKillOn); }
 
-    static void Run(CommandContext& ctx, Pawn& pawn, const DamageInstance& damage, IGameCommand& waitWithKillOn);
+    static void Run(CommandContext& ctx, Pawn& pawn, const DamageInstance& damage, IGameCommand* waitWithKillOn);
 
 private:
     Pawn& _pawn;
     DamageInstance _damage;
-    IGameCommand& _waitWithKillOn;
+    IGameCommand* _waitWithKillOn;
 };
 
 /// Processes a death. The pawn leaves the board at once; its handle resolves until the end of the level being run.

@@ -28,7 +28,7 @@ bool IsImmuneTo(const Pawn& pawn, Kind mod) {
 }
 
 /// Fatigue lowers the maximum health, which health follows, and stays with the pawn's card.
-void OnFatigueChanged(BattleState& state, CommandContext& ctx, Pawn& pawn, int gained, IGameCommand& parentCommand,
+void OnFatigueChanged(BattleState& state, CommandContext& ctx, Pawn& pawn, int gained, IGameCommand* parentCommand,
                       Pawn* source) {
     pawn.Health = std::max(0, std::min(pawn.Health, pawn.EffectiveMaxHp()));
     if (!pawn.IsAlive()) {
@@ -109,7 +109,7 @@ void SetModifierCommand::BeginEffects(PresenterManagers& presenters) {
 }
 
 void SetModifierCommand::Write(BattleState& state, CommandContext& ctx, Kind mod, int value, Pawn& pawn,
-                               IGameCommand& parentCommand, Pawn* source) {
+                               IGameCommand* parentCommand, Pawn* source) {
     if (mod == Kind::Fatigue) {
         value = std::max(0, value);
     }
@@ -128,22 +128,28 @@ void SetModifierCommand::Write(BattleState& state, CommandContext& ctx, Kind mod
 }
 
 void AddModifierCommand::Execute(BattleState& state, CommandContext& ctx) {
+    _resultStacks = Run(state, ctx, _pawn, _mod, _stacks, _source, this);
+}
+
+int AddModifierCommand::Run(BattleState& state, CommandContext& ctx, Pawn& pawn, Kind mod, int stacks, Pawn* source,
+                            IGameCommand* parentCommand) {
     const ScriptManager& scripts = state.Scripts();
-    const int gained = scripts.OnGainedModifier(state, _pawn, _mod, _stacks, ctx);
-    _resultStacks = _pawn.GetModifierStacks(_mod) + gained;
+    const int gained = scripts.OnGainedModifier(state, pawn, mod, stacks, ctx);
+    int result = pawn.GetModifierStacks(mod) + gained;
     if (gained == 0) {
-        return;
+        return result;
     }
-    if (Modifier::HasOpposite(_mod)) {
-        const Kind opposite = Modifier::OppositeOf(_mod);
-        const int balance = _resultStacks - _pawn.GetModifierStacks(opposite);
-        RunImmediate(state, ctx, opposite, std::max(-balance, 0), _pawn, *this, _source);
-        _resultStacks = std::max(balance, 0);
+    if (Modifier::HasOpposite(mod)) {
+        const Kind opposite = Modifier::OppositeOf(mod);
+        const int balance = result - pawn.GetModifierStacks(opposite);
+        RunImmediate(state, ctx, opposite, std::max(-balance, 0), pawn, parentCommand, source);
+        result = std::max(balance, 0);
     }
-    RunImmediate(state, ctx, _mod, _resultStacks, _pawn, *this, _source);
-    if (PredictionData* log = PredictionFor(state, _mod)) {
-        log->ModsAdded.push_back({_pawn.Handle, _mod, gained});
+    RunImmediate(state, ctx, mod, result, pawn, parentCommand, source);
+    if (PredictionData* log = PredictionFor(state, mod)) {
+        log->ModsAdded.push_back({pawn.Handle, mod, gained});
     }
+    return result;
 }
 
 void RemoveModifierCommand::Execute(BattleState& state, CommandContext& ctx) {

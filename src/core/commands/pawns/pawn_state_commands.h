@@ -52,6 +52,11 @@ public:
     /// `source`, which may be null.
     static void RunImmediate(BattleState& state, CommandContext& ctx, Modifier::Kind mod, int value, Pawn& pawn,
                              IGameCommand& parentCommand, Pawn* source) {
+        RunImmediate(state, ctx, mod, value, pawn, &parentCommand, source);
+    }
+    /// Without a `parentCommand`, a death by fatigue waits for no visuals.
+    static void RunImmediate(BattleState& state, CommandContext& ctx, Modifier::Kind mod, int value, Pawn& pawn,
+                             IGameCommand* parentCommand, Pawn* source) {
         // Every blow spends the striker's strength and weakness, which it seldom has: nothing to write then.
         if (value != 0 || pawn.GetModifierStacks(mod) != 0) {
             Write(state, ctx, mod, value, pawn, parentCommand, source);
@@ -65,7 +70,7 @@ protected:
 
 private:
     static void Write(BattleState& state, CommandContext& ctx, Modifier::Kind mod, int value, Pawn& pawn,
-                      IGameCommand& parentCommand, Pawn* source);
+                      IGameCommand* parentCommand, Pawn* source);
 };
 
 /// The stacks gained first cancel those of the opposite modifier; only the rest is added.
@@ -75,6 +80,11 @@ public:
         : SetModifierCommand(pawn, mod, 0), _stacks(stacks), _source(source) {}
 
     void Execute(BattleState& state, CommandContext& ctx) override;
+
+    /// What `Execute` does, also for a step of the rules that stands for the command; returns the stacks that the
+    /// modifier is left with. A death by fatigue waits for the visuals of `parentCommand`, where there is one.
+    static int Run(BattleState& state, CommandContext& ctx, Pawn& pawn, Modifier::Kind mod, int stacks, Pawn* source,
+                   IGameCommand* parentCommand);
 
 private:
     int _stacks;

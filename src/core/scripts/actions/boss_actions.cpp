@@ -38,7 +38,7 @@ void Sing(ScriptRun& run, const ActionArgs& args) {
 }
 
 void LivingFlame(ScriptRun& run, const ActionArgs& args) {
-    if (const auto hex = run.FirstHex(args.Selector)) LFlame::DoLFlame(run.State, *hex, run.Commands.Main);
+    if (const auto hex = run.FirstHex(args.Selector)) LFlame::DoLFlame(run.State, *hex, run.Commands().Main);
 }
 
 void RegisterBossParts(ScriptRun& run, const ActionArgs& args) {

@@ -75,7 +75,7 @@ void Kill(ScriptRun& run, const ActionArgs& args) {
 
 void Heal(ScriptRun& run, const ActionArgs& args) {
     for (Pawn* pawn : run.Pawns(args.Selector))
-        run.Commands.Main.push_back(HealPawnCommand::Create(*pawn, run.Int(args.Arg1)));
+        run.Commands().Main.push_back(HealPawnCommand::Create(*pawn, run.Int(args.Arg1)));
 }
 
 constexpr ActionHandler CombatHandlers[] = {

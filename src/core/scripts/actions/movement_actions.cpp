@@ -22,7 +22,7 @@ CommandPtr MakeMove(Pawn& pawn, HexCoords to, Direction facing, bool playerActio
 }
 
 void Move(ScriptRun& run, Pawn& pawn, HexCoords to, Direction facing, bool playerAction = false) {
-    run.Commands.Main.push_back(MakeMove(pawn, to, facing, playerAction));
+    run.Commands().Main.push_back(MakeMove(pawn, to, facing, playerAction));
 }
 
 /// Hands out the hexes that one action's pawns step onto. All steps are chosen before any pawn moves, so a hex that
@@ -153,7 +153,7 @@ CommandPtr MakeCharge(Pawn& pawn, Direction facing) {
 void ChargeAt(ScriptRun& run, const ActionArgs& args) {
     ForPawnsTowardsGoal(run, args, [&](Pawn& pawn, Direction facing) {
         Move(run, pawn, pawn.Coordinates, facing, /*playerAction=*/true);
-        run.Commands.Main.push_back(MakeCharge(pawn, facing));
+        run.Commands().Main.push_back(MakeCharge(pawn, facing));
         pawn.ClearFlag(Moves);
     });
 }

@@ -98,7 +98,7 @@ void AddStacks(ScriptRun& run, const ActionArgs& args, Pawn& pawn) {
     const auto kind = static_cast<Modifier::Kind>(args.Arg1);
     // Fatigue can kill, so it names a killer.
     Pawn* source = kind == Modifier::Kind::Fatigue ? run.PawnAt(run.Context.SourceCoords()) : nullptr;
-    run.Add<AddModifierCommand>(pawn, kind, run.Int(args.Arg2), source);
+    run.Add(RuleStep::AddStacks(pawn, kind, run.Int(args.Arg2), source));
 }
 
 void RemoveStacks(ScriptRun& run, const ActionArgs& args, Pawn& pawn) {
@@ -135,7 +135,7 @@ void Activate(ScriptRun& run, const ActionArgs& args, Pawn& pawn) {
     if (run.ActivationDepth >= MaxActivationDepth) {
         return LogError("activate is nested more than {} levels deep for {}", MaxActivationDepth, pawn.ToString());
     }
-    ScriptManager::TriggerKeywordsWithFlag(pawn, static_cast<TriggerFlag>(args.Arg1), run.State, run.Commands,
+    ScriptManager::TriggerKeywordsWithFlag(pawn, static_cast<TriggerFlag>(args.Arg1), run.State, run.Commands(),
                                            run.ActivationDepth + 1);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/battle/battle_state.h"
+#include "core/commands/rule_step.h"
 #include "core/scripts/script.h"
 #include "core/scripts/script_engine.h"
 #include "core/scripts/values/script_value_set.h"
@@ -17,6 +18,13 @@ inline constexpr int LargestActionAmount = 100'000;
 /// The working state of one run of a script, as its actions see it. Selectors and integers were evaluated before the
 /// first action; pawns and directions are looked up when an action asks for them.
 struct ScriptRun {
+    ScriptRun(const veyrun::Script& script, ScriptContext& context, BattleState& state, const ScriptValueSet* values,
+              int runIdx, int activationDepth)
+        : Script(script), Context(context), State(state), Values(values), RunIdx(runIdx),
+          ActivationDepth(activationDepth) {}
+    ScriptRun(const ScriptRun&) = delete;
+    ScriptRun& operator=(const ScriptRun&) = delete;
+
     const veyrun::Script& Script;
     ScriptContext& Context;
     BattleState& State;
@@ -26,7 +34,17 @@ struct ScriptRun {
     /// Tags the run's stat changes, so that the screen shows them together.
     const int RunIdx;
     const int ActivationDepth;
-    ScriptCommands Commands{};
+
+    /// What the run has made so far, the effect that it holds as a rule step made into its command where it stood.
+    ScriptCommands& Commands() {
+        if (_held) Settle();
+        return _made;
+    }
+    /// The run's one effect so far, kept as a rule step: only a run that nobody shows holds one, and only while it has
+    /// made nothing else for its main list.
+    const RuleStep* HeldStep() const { return _held ? &*_held : nullptr; }
+    /// What the run has made beside the step that it holds, whose main list is then empty.
+    ScriptCommands& CommandsBesideStep() { return _made; }
 
     PlayerId ThisPlayer() const { return Context.OwnerPlayer(); }
     Player& Owner() const { return State.GetPlayer(ThisPlayer()); }
@@ -78,7 +96,7 @@ struct ScriptRun {
 
     void IncreaseAchievementCounter(AchievementCounterId counter, int amount) {
         if (CommandPtr unlock = State.IncreaseAchievementCounter(counter, amount))
-            Commands.Main.push_back(std::move(unlock));
+            Commands().Main.push_back(std::move(unlock));
     }
 
     /// The selection of a plain script's selector, which is one of the run's reference points.
@@ -93,19 +111,31 @@ struct ScriptRun {
 
     template <class Command, class... Args>
     void Add(Args&&... args) {
-        if (Makes<Command>()) Append(Commands.Main, MakeCommand<Command>(std::forward<Args>(args)...));
+        if (Makes<Command>()) Append(Commands().Main, MakeCommand<Command>(std::forward<Args>(args)...));
+    }
+
+    /// The step's command at the end of the main list. A run that nobody shows keeps a first one as the step itself,
+    /// which its transaction then holds with no command made.
+    void Add(const RuleStep& step) {
+        if (State.Unseen && !_held && _made.Main.empty()) {
+            _held = step;
+        } else {
+            Append(Commands().Main, step.MakeCommand());
+        }
     }
 
     /// Ahead of everything that the main list holds so far.
     template <class Command, class... Args>
     void AddFirst(Args&&... args) {
-        if (Makes<Command>())
-            Commands.Main.insert(Commands.Main.begin(), MakeCommand<Command>(std::forward<Args>(args)...));
+        if (Makes<Command>()) {
+            CommandList& main = Commands().Main;
+            main.insert(main.begin(), MakeCommand<Command>(std::forward<Args>(args)...));
+        }
     }
 
     template <class Command, class... Args>
     void AddSimultaneous(Args&&... args) {
-        if (Makes<Command>()) Append(Commands.Simultaneous, MakeCommand<Command>(std::forward<Args>(args)...));
+        if (Makes<Command>()) Append(_made.Simultaneous, MakeCommand<Command>(std::forward<Args>(args)...));
     }
 
     /// A run makes a command or two, so a list takes room for a few at once rather than growing one by one.
@@ -120,12 +150,21 @@ struct ScriptRun {
     bool Makes() {
         if constexpr (ShownOnly<Command>) {
             if (State.Unseen) {
-                Commands.LeftOut = true;
+                _made.LeftOut = true;
                 return false;
             }
         }
         return true;
     }
+
+private:
+    [[gnu::noinline]] void Settle() {
+        Append(_made.Main, _held->MakeCommand());
+        _held.reset();
+    }
+
+    ScriptCommands _made{};
+    std::optional<RuleStep> _held;
 };
 
 using ActionType = ScriptAction::ActionType;

@@ -43,8 +43,10 @@ bool DamageSystem::EvaluateDamage(BattleState& state, CommandContext& ctx, Damag
                                   DamageInstance& previousDamage, IGameCommand& parentCommand) {
     Pawn& target = *damage.Pawn;
     damage.Value = std::max(0, damage.Value + target.ModifierStacks.DamageTakenMod());
-    for (const Modifier::Kind spent : {Modifier::Kind::Shield, Modifier::Kind::Exposed})
-        SetModifierCommand::RunImmediate(state, ctx, spent, 0, target, parentCommand, nullptr);
+    // Most targets have neither, and then there is nothing to spend.
+    if (target.ModifierStacks.Shield != 0 || target.ModifierStacks.Exposed != 0)
+        for (const Modifier::Kind spent : {Modifier::Kind::Shield, Modifier::Kind::Exposed})
+            SetModifierCommand::RunImmediate(state, ctx, spent, 0, target, parentCommand, nullptr);
 
     // In an exchange of blows, whoever alone draws blood has outsmarted the other.
     const bool counterattack = damage.HasFlag(DamageFlags::Counterattack);

@@ -149,10 +149,6 @@ bool Pawn::CanAttackAndHasTarget() const {
     return CanAttack() && !GetAvailableTargets().empty();
 }
 
-bool Pawn::CanCounterattack() const {
-    return EffectiveAttack() > 0 && !HasFlagAny(PawnFlags::CannotCounterattack);
-}
-
 bool Pawn::CanBePushed() const {
     return !Parent && !HasFlagAny(PawnFlags::ImmovableMask) && !ReportedDead;
 }
@@ -204,11 +200,8 @@ boost::container::small_vector<Pawn*, 8> Pawn::GetAvailableTargetsIncludingFrien
     return targets;
 }
 
-bool Pawn::InCounterAttackRange(HexCoords attackerCoords) const {
-    if (AnswersBlowFrom(Direction, HasFlagAny(PawnFlags::Vigilant),
-                        GetDirectionFromOffset(attackerCoords - Coordinates)))
-        return true;
-    const Pawn* proxy = HasFlagAny(PawnFlags::BossBody) ? Battle().PawnsManager.TryGetBossProxy() : nullptr;
+bool Pawn::BossProxyAnswers(HexCoords attackerCoords) const {
+    const Pawn* proxy = Battle().PawnsManager.TryGetBossProxy();
     return proxy && proxy != this && proxy->InCounterAttackRange(attackerCoords);
 }
 

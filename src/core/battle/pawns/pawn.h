@@ -127,7 +127,7 @@ public:
     bool CanMove() const;
     bool CanAttack() const;
     bool CanAttackAndHasTarget() const;
-    bool CanCounterattack() const;
+    bool CanCounterattack() const { return EffectiveAttack() > 0 && !HasFlagAny(PawnFlags::CannotCounterattack); }
     bool CanBePushed() const;
 
     HexList GetFieldsInFrontalArc() const;
@@ -138,7 +138,11 @@ public:
     HexList GetAvailableTargets() const;
     boost::container::small_vector<Pawn*, 8> GetAvailableTargetsIncludingFriendly() const;
     /// An attack from outside this range is a backstab.
-    bool InCounterAttackRange(HexCoords attackerCoords) const;
+    bool InCounterAttackRange(HexCoords attackerCoords) const {
+        return AnswersBlowFrom(Direction, HasFlagAny(PawnFlags::Vigilant),
+                               GetDirectionFromOffset(attackerCoords - Coordinates)) ||
+               (HasFlagAny(PawnFlags::BossBody) && BossProxyAnswers(attackerCoords));
+    }
     /// Whether a pawn that faces `facing` strikes back at a blow from the neighbour that lies `from` it, a boss's
     /// proxy aside: from its front, and a vigilant pawn from all but straight behind.
     static constexpr bool AnswersBlowFrom(veyrun::Direction facing, bool vigilant, veyrun::Direction from) {
@@ -154,6 +158,9 @@ public:
 
 private:
     friend class BattleState;
+    /// Whether the proxy of the boss that this pawn is a part of answers a blow from there.
+    bool BossProxyAnswers(HexCoords attackerCoords) const;
+
     /// Given by the state that takes the pawn in, and by each copy to the pawns that it takes over.
     BattleState* _battle = nullptr;
 };

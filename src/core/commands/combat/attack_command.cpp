@@ -61,9 +61,12 @@ int StrikeBack(BattleState& state, CommandContext& ctx, Pawn& defender, Pawn& at
     return value;
 }
 
-/// Strength and weakness last for one blow.
+/// Strength and weakness last for one blow. Most strikers have neither, and then there is nothing to write.
 void SpendAttackModifiers(BattleState& state, CommandContext& ctx, Pawn& striker, Pawn& opponent,
                           IGameCommand& attack) {
+    if (striker.ModifierStacks.Strength == 0 && striker.ModifierStacks.Weakness == 0) {
+        return;
+    }
     for (const Modifier::Kind kind : {Modifier::Kind::Strength, Modifier::Kind::Weakness}) {
         SetModifierCommand::RunImmediate(state, ctx, kind, 0, striker, attack, &opponent);
     }
@@ -95,9 +98,11 @@ void AttackCommand::Execute(BattleState& state, CommandContext& ctx) {
         dealt += hit.Value;
     }
 
-    const bool backstab = IsBackstab(defender, _attacker.Coordinates);
-    auto* swing = ctx.ScheduleSimultanousWithCurrent<AttackEffectsCommand>(_attacker, defender, _cleaveTargets, value,
-                                                                           backstab, answered);
+    // The swing is only shown, and so is whether it came from behind.
+    AttackEffectsCommand* swing = ctx.Shown() ? ctx.ScheduleSimultanousWithCurrent<AttackEffectsCommand>(
+                                                    _attacker, defender, _cleaveTargets, value,
+                                                    IsBackstab(defender, _attacker.Coordinates), answered)
+                                              : nullptr;
     SpendAttackModifiers(state, ctx, _attacker, defender, *this);
 
     // A defender killed by the blow still strikes back, so both hits go in one batch.

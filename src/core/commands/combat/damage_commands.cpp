@@ -42,6 +42,11 @@ void ReturnCard(BattleDeck& deck, const Pawn& pawn) {
     }
 }
 
+/// Moves the hit at `from` to `kept`, where hits before it were dropped; most hits stay where they are.
+void KeepAt(DamageBatch& batch, std::size_t kept, std::size_t from) {
+    if (kept != from) batch[kept] = batch[from];
+}
+
 /// Most hits come through every stage, so the batch is cut only where one did not.
 void DropFrom(DamageBatch& batch, std::size_t kept) {
     if (kept < batch.size()) batch.erase(batch.begin() + static_cast<std::ptrdiff_t>(kept), batch.end());
@@ -117,9 +122,9 @@ bool ApplyDamageCommand::EffectsCompleted(PresenterManagers& presenters) {
 
 void ApplyDamageBatchCommand::Execute(BattleState& state, CommandContext& ctx) {
     std::size_t kept = 0;
-    for (DamageInstance& hit : _damageBatch) {
-        if (DamageSystem::ApplyBeforeDamage(state, ctx, hit)) {
-            _damageBatch[kept++] = hit;
+    for (std::size_t idx = 0; idx < _damageBatch.size(); ++idx) {
+        if (DamageSystem::ApplyBeforeDamage(state, ctx, _damageBatch[idx])) {
+            KeepAt(_damageBatch, kept++, idx);
         }
     }
     DropFrom(_damageBatch, kept);
@@ -127,9 +132,10 @@ void ApplyDamageBatchCommand::Execute(BattleState& state, CommandContext& ctx) {
     // A counter-attack that deals nothing marks the hit before it, which has already moved to the front.
     DamageInstance noPreviousHit;
     kept = 0;
-    for (DamageInstance& hit : _damageBatch) {
-        if (DamageSystem::EvaluateDamage(state, ctx, hit, kept > 0 ? _damageBatch[kept - 1] : noPreviousHit, *this)) {
-            _damageBatch[kept++] = hit;
+    for (std::size_t idx = 0; idx < _damageBatch.size(); ++idx) {
+        DamageInstance& previous = kept > 0 ? _damageBatch[kept - 1] : noPreviousHit;
+        if (DamageSystem::EvaluateDamage(state, ctx, _damageBatch[idx], previous, *this)) {
+            KeepAt(_damageBatch, kept++, idx);
         }
     }
     DropFrom(_damageBatch, kept);

@@ -140,7 +140,7 @@ int AddModifierCommand::Run(BattleState& state, CommandContext& ctx, Pawn& pawn,
         return result;
     }
     if (Modifier::HasOpposite(mod)) {
-        const Kind opposite = Modifier::OppositeOf(mod);
+        const Kind opposite = Modifier::Opposites[static_cast<std::size_t>(mod)];
         const int balance = result - pawn.GetModifierStacks(opposite);
         RunImmediate(state, ctx, opposite, std::max(-balance, 0), pawn, parentCommand, source);
         result = std::max(balance, 0);

@@ -267,12 +267,27 @@ private:
             kept.Wedge = SeenAhead(pawn.Coordinates, pawn.Direction);
             entry.Place = place;
         }
-        if (!exposureHeld) kept.Exposure = Exposure(pawn);
+        if (!exposureHeld) kept.Exposure = RecallExposure(pawn, kept);
         if (!aheadHeld) kept.Ahead = EnemiesAhead(pawn);
         _memo->Checked(entry.Board);
         assert(kept.Exposure == Exposure(pawn) && "the exposure reads something that its changes leave out");
         assert(kept.Ahead == EnemiesAhead(pawn) && "the enemies ahead read something that their changes leave out");
         return kept.Exposure + kept.Ahead / 100;
+    }
+
+    /// The exposure as it came out where the pawn's neighbourhood last read the same, as it usually did a board or
+    /// two before.
+    float RecallExposure(const Pawn& pawn, const Facing& kept) const {
+        const std::optional<BitBoard> answered = AnsweredFrom(pawn);
+        if (!answered) return Exposure(pawn);
+        const BitBoard near = kept.Near, standing = _occupied & near;
+        const ExposureKey key{.Walkable = (_state.BoardManager.Walkable & near).Bits(),
+                              .Standing = (standing & _occupants.Anyone()).Bits(),
+                              .Foes = (standing & _occupants.AnsweredBy(GetEnemy(pawn.Owner))).Bits(),
+                              .Enemies = (HexesOf(GetEnemy(pawn.Owner)) & kept.Round).Bits(),
+                              .Answered = answered->Bits(),
+                              .Cell = Board::CoordsToIdx(pawn.Coordinates)};
+        return _memo->Exposures.Recall(key, [&] { return Exposure(pawn); });
     }
 
     /// What each neighbouring hex could do to the pawn; those at its back weigh more. Read from the board's sets, a

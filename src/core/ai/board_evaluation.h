@@ -36,8 +36,8 @@ inline constexpr float WinningScore = 1e9f;
 float EvaluateBoard(const BattleState& state, const AIWeights& weights, const TurnGoals& goals);
 
 /// Scores the states of one search as `EvaluateBoard` does, to the last bit. Between evaluations it keeps the parts of
-/// each pawn's score that depend only on what stands near it, and finds them again while that stays the same. One
-/// thread at a time.
+/// each pawn's score that depend only on what stands near it, and finds them again while that stays the same. Only
+/// on the thread that made it, whose room it shares with the evaluators made there after it.
 class BoardEvaluator {
 public:
     BoardEvaluator(const AIWeights& weights, TurnGoals goals);

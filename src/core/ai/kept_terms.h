@@ -9,10 +9,12 @@
 #include <boost/container/small_vector.hpp>
 
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -231,6 +233,66 @@ inline BitBoard OnlookerChanges(const OnlookerList& before, const OnlookerList& 
     return changed;
 }
 
+/// Everything that the exposure of a pawn on the grid reads: its cell and the neighbours that strike back for it,
+/// which hexes next to it are ground, stood on and held by enemies, and where the enemies stand two hexes round.
+struct ExposureKey {
+    std::uint64_t Walkable = 0, Standing = 0, Foes = 0, Enemies = 0, Answered = 0;
+    std::uint8_t Cell = Onlooker::OffGrid;
+
+    /// Without a branch, as every exposure asked for compares one.
+    bool operator==(const ExposureKey& other) const {
+        return ((Walkable ^ other.Walkable) | (Standing ^ other.Standing) | (Foes ^ other.Foes) |
+                (Enemies ^ other.Enemies) | (Answered ^ other.Answered) | (Cell ^ other.Cell)) == 0;
+    }
+};
+
+/// Exposures by what they read, for one search. A candidate takes a pawn into a neighbourhood and the next takes it
+/// out again, so the same few neighbourhoods come back board after board, and each is worked out once. The room is
+/// the thread's, kept from one search to the next, so that no search clears it: a slot holds for the search that
+/// wrote it only, and the table serves the thread that made it.
+class ExposureTable {
+public:
+    ExposureTable() : _slots(Room()), _search(++Searches) {}
+    ExposureTable(const ExposureTable&) = delete;
+    ExposureTable& operator=(const ExposureTable&) = delete;
+
+    template <class Compute>
+    float Recall(const ExposureKey& key, Compute compute) {
+        Slot& slot = _slots[Place(key)];
+        if (slot.Search != _search || !(slot.Key == key)) slot = {key, _search, compute()};
+        return slot.Value;
+    }
+
+private:
+    static constexpr int Bits = 12;
+
+    struct Slot {
+        ExposureKey Key;
+        std::uint64_t Search = 0;
+        float Value = 0;
+    };
+    using Slots = std::array<Slot, std::size_t{1} << Bits>;
+
+    static Slots& Room() {
+        thread_local const std::unique_ptr<Slots> room = std::make_unique<Slots>();
+        return *room;
+    }
+
+    // The sets lie about the cell, so a few shifts keep them apart and one multiplication spreads them.
+    static std::size_t Place(const ExposureKey& key) {
+        constexpr std::uint64_t Mix = 0x9e3779b97f4a7c15;
+        const std::uint64_t hash =
+            key.Enemies ^ key.Answered << 1 ^ key.Standing << 2 ^ key.Foes << 3 ^ key.Walkable >> 1 ^ key.Cell;
+        return static_cast<std::size_t>(hash * Mix >> (64 - Bits));
+    }
+
+    /// Counts the searches of every thread, so that none takes another's slots for its own.
+    static inline std::atomic<std::uint64_t> Searches = 0;
+
+    Slots& _slots;
+    std::uint64_t _search;
+};
+
 /// The parts of a pawn's score that read only its own place and facing and what stands near it, kept from one
 /// board to the next. A candidate changes one pawn or two, so the others find theirs again: a kept part holds while
 /// the pawn stands as it did when the part was worked out, a few boards back at most, and none of the boards since
@@ -331,6 +393,7 @@ public:
     std::vector<Entry<Walk>> Approaches;
     std::vector<Entry<Walk>> Hunts;
     std::vector<Worth> Worths;
+    ExposureTable Exposures;
     /// The worth of the shaped hexes, which change far less often than pawns move.
     std::optional<std::pair<decltype(BoardManager::Shaped), PlayerId>> ShapedKey;
     float Shaped = 0;

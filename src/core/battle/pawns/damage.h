@@ -46,9 +46,13 @@ struct DamageInstance {
     DamageInstance(veyrun::Pawn* pawn, int damage, PlayerId source, veyrun::Pawn* attacker,
                    SpellEffectId spellEffect = {}, DamageFlags flags = DamageFlags::None);
     DamageInstance(veyrun::Pawn* pawn, int damage, PlayerId source, HexCoords originField,
-                   SpellEffectId spellEffect = {}, DamageFlags flags = DamageFlags::None);
+                   SpellEffectId spellEffect = {}, DamageFlags flags = DamageFlags::None)
+        : DamageInstance(pawn, damage, source, spellEffect, flags) {
+        OriginField = originField;
+    }
     DamageInstance(veyrun::Pawn* pawn, int damage, PlayerId source, SpellEffectId spellEffect = {},
-                   DamageFlags flags = DamageFlags::None);
+                   DamageFlags flags = DamageFlags::None)
+        : Pawn(pawn), Value(damage), Flags(flags), SpellEffect(spellEffect), Source(source) {}
 
     bool HasFlag(DamageFlags flag) const { return (Flags & flag) == flag; }
     void SetFlag(DamageFlags flag) { Flags = Flags | flag; }
@@ -56,27 +60,5 @@ struct DamageInstance {
     /// Casts `SpellEffect` at the damaged pawn.
     CommandPtr GetSpellCommand(int value) const;
 };
-
-/// The four stages that the damage commands take every hit through, in this order.
-namespace DamageSystem {
-
-/// Lets the "before" triggers change the amount. False when the target is dead and the hit is dropped.
-[[nodiscard]] bool ApplyBeforeDamage(BattleState& state, CommandContext& ctx, DamageInstance& damage);
-
-/// Spends the target's shield and exposure, settles who was outsmarted and lets the plain triggers change the amount.
-/// `previousDamage` is the last hit of the same batch to have come through this stage. False when nothing is left of
-/// the hit and it is dropped.
-[[nodiscard]] bool EvaluateDamage(BattleState& state, CommandContext& ctx, DamageInstance& damage,
-                                  DamageInstance& previousDamage, IGameCommand& parentCommand);
-
-/// Schedules the loss of health and records it for predictions and objectives.
-void ProcessDamage(BattleState& state, CommandContext& ctx, const DamageInstance& damage);
-
-/// Fires what follows the hit and schedules the death check, whose visuals wait for `waitWithKillOn` or, without one,
-/// for `parentCommand`.
-void AfterDamageDone(BattleState& state, CommandContext& ctx, const DamageInstance& damage,
-                     IGameCommand* waitWithKillOn, IGameCommand& parentCommand);
-
-} // namespace DamageSystem
 
 } // namespace veyrun

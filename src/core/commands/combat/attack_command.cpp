@@ -44,7 +44,8 @@ PawnList Sweep(BattleState& state, const Pawn& striker, const Pawn& target, cons
 /// A hit with the value that the attack triggers leave it.
 DamageInstance Strike(BattleState& state, CommandContext& ctx, Pawn& striker, Pawn& target, int value,
                       DamageFlags flags, bool isOrder) {
-    DamageInstance hit(&target, value, striker.Owner, &striker, {}, flags);
+    DamageInstance hit(&target, value, striker.Owner, striker.Coordinates, {}, flags);
+    hit.Attacker = &striker;
     hit.Value = state.Scripts().OnAttack(state, hit, isOrder, ctx);
     return hit;
 }

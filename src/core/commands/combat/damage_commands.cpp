@@ -1,8 +1,10 @@
 #include "core/commands/combat/damage_commands.h"
 
 #include "core/battle/battle_state.h"
+#include "core/commands/cards/card_commands.h"
 #include "core/commands/display/presenter_managers.h"
 #include "core/commands/movement/phase_commands.h"
+#include "core/commands/pawns/pawn_state_commands.h"
 #include "core/data/card_data.h"
 #include "core/data/game_constants.h"
 #include "core/util/arrays.h"
@@ -90,17 +92,100 @@ void FireDeathTriggers(BattleState& state, CommandContext& ctx, Pawn& pawn, cons
     state.EventBus.TriggerEvent(OnPawnKilled{pawn, damage});
 }
 
+// The four stages that the damage commands take every hit through, in this order. Every hit of the enemy's search
+// goes through all four, so they are made in line.
+
+/// Lets the "before" triggers change the amount. False when the target is dead and the hit is dropped.
+[[nodiscard, gnu::always_inline]] inline bool ApplyBeforeDamage(BattleState& state, CommandContext& ctx,
+                                                                DamageInstance& damage) {
+    if (!damage.Pawn->IsAlive()) return false;
+    const ScriptManager& scripts = state.Scripts();
+    if (damage.Attacker) damage.Value = scripts.OnBeforeDamageDone(state, damage, ctx);
+    damage.Value = scripts.OnBeforeDamageTaken(state, damage, ctx);
+    return true;
+}
+
+/// Spends the target's shield and exposure, settles who was outsmarted and lets the plain triggers change the amount.
+/// `previousDamage` is the last hit of the same batch to have come through this stage. False when nothing is left of
+/// the hit and it is dropped.
+[[nodiscard, gnu::always_inline]] inline bool EvaluateDamage(BattleState& state, CommandContext& ctx,
+                                                             DamageInstance& damage, DamageInstance& previousDamage,
+                                                             IGameCommand& parentCommand) {
+    Pawn& target = *damage.Pawn;
+    damage.Value = std::max(0, damage.Value + target.ModifierStacks.DamageTakenMod());
+    // Most targets have neither, and then there is nothing to spend.
+    if (target.ModifierStacks.Shield != 0 || target.ModifierStacks.Exposed != 0)
+        for (const Modifier::Kind spent : {Modifier::Kind::Shield, Modifier::Kind::Exposed})
+            SetModifierCommand::RunImmediate(state, ctx, spent, 0, target, parentCommand, nullptr);
+
+    // In an exchange of blows, whoever alone draws blood has outsmarted the other.
+    const bool counterattack = damage.HasFlag(DamageFlags::Counterattack);
+    if (damage.Value <= 0) {
+        if (counterattack) previousDamage.SetFlag(DamageFlags::TriggerOutsmart);
+        return false;
+    }
+    if (counterattack && previousDamage.Value <= 0) damage.SetFlag(DamageFlags::TriggerOutsmart);
+
+    const ScriptManager& scripts = state.Scripts();
+    if (damage.Attacker) damage.Value = scripts.OnDamageDone(state, damage, ctx);
+    damage.Value = scripts.OnDamageTaken(state, damage, ctx);
+    return true;
+}
+
+/// Schedules the loss of health and records it for predictions and objectives.
+[[gnu::always_inline]] inline void ProcessDamage(BattleState& state, CommandContext& ctx,
+                                                 const DamageInstance& damage) {
+    using Kind = CounterDefinition::CounterKind;
+    Pawn& target = *damage.Pawn;
+    ctx.ScheduleImmediately(
+        RuleStep::ChangeHealth(target, -damage.Value, damage.HasFlag(DamageFlags::Drain) ? damage.Attacker : nullptr));
+    if (state.PredictionLog) state.PredictionLog->DamagedPawns.push_back({target.Handle, damage.Value});
+
+    GameStateManager& game = state.GameStateManager;
+    for (const int idx : game.ObjectiveSet->DamageCounters) {
+        const CounterDefinition& counter = game.ObjectiveSet->CounterDefs[idx];
+        if (counter.TargetPlayer != target.Owner) continue;
+        if (counter.Kind == Kind::DamageTakenAny || game.CounterWatches(idx, target))
+            game.AddToCounter(idx, damage.Value);
+    }
+}
+
+/// Fires what follows the hit and schedules the death check, whose visuals wait for `waitWithKillOn` or, without one,
+/// for `parentCommand`.
+[[gnu::always_inline]] inline void AfterDamageDone(BattleState& state, CommandContext& ctx,
+                                                   const DamageInstance& damage, IGameCommand* waitWithKillOn,
+                                                   IGameCommand& parentCommand) {
+    Pawn& target = *damage.Pawn;
+    Pawn* attacker = damage.Attacker;
+    const ScriptManager& scripts = state.Scripts();
+    if (attacker) scripts.OnAfterDamageDone(state, damage, ctx);
+    scripts.OnAfterDamageTaken(state, damage, ctx);
+
+    if (damage.HasFlag(DamageFlags::ApplyFatigue))
+        ctx.ScheduleImmediately<AddModifierCommand>(target, Modifier::Kind::Fatigue, 1, attacker);
+    // Both triggers run the attacker's own keyword scripts, so a hit without an attacker has none to fire.
+    if (attacker && damage.HasFlag(DamageFlags::TriggerOutsmart)) {
+        scripts.OnOutsmart(state, *attacker, target, damage.Value, ctx);
+    } else if (attacker && damage.HasFlag(DamageFlags::Attack)) {
+        scripts.OnNotOutsmart(state, *attacker, target, damage.Value, ctx);
+    }
+    if (damage.HasFlag(DamageFlags::ApplySpellEffect))
+        ctx.Schedule<CastSpellCommand>(damage.SpellEffect, damage.Source,
+                                       attacker ? attacker->Coordinates : HexCoords{}, target.Coordinates, 0);
+
+    ctx.Schedule(RuleStep::CheckDeath(target, damage, waitWithKillOn ? *waitWithKillOn : parentCommand));
+}
+
 } // namespace
 
 void ApplyDamageCommand::Execute(BattleState& state, CommandContext& ctx) {
     DamageInstance noPreviousHit;
-    if (!DamageSystem::ApplyBeforeDamage(state, ctx, _damage) ||
-        !DamageSystem::EvaluateDamage(state, ctx, _damage, noPreviousHit, *this)) {
+    if (!ApplyBeforeDamage(state, ctx, _damage) || !EvaluateDamage(state, ctx, _damage, noPreviousHit, *this)) {
         return;
     }
     _effectCanceled = false;
-    DamageSystem::ProcessDamage(state, ctx, _damage);
-    DamageSystem::AfterDamageDone(state, ctx, _damage, _waitWithKillOn, *this);
+    ProcessDamage(state, ctx, _damage);
+    AfterDamageDone(state, ctx, _damage, _waitWithKillOn, *this);
 }
 
 void ApplyDamageCommand::BeginEffects(PresenterManagers& presenters) {
@@ -123,7 +208,7 @@ bool ApplyDamageCommand::EffectsCompleted(PresenterManagers& presenters) {
 void ApplyDamageBatchCommand::Execute(BattleState& state, CommandContext& ctx) {
     std::size_t kept = 0;
     for (std::size_t idx = 0; idx < _damageBatch.size(); ++idx) {
-        if (DamageSystem::ApplyBeforeDamage(state, ctx, _damageBatch[idx])) {
+        if (ApplyBeforeDamage(state, ctx, _damageBatch[idx])) {
             KeepAt(_damageBatch, kept++, idx);
         }
     }
@@ -134,17 +219,17 @@ void ApplyDamageBatchCommand::Execute(BattleState& state, CommandContext& ctx) {
     kept = 0;
     for (std::size_t idx = 0; idx < _damageBatch.size(); ++idx) {
         DamageInstance& previous = kept > 0 ? _damageBatch[kept - 1] : noPreviousHit;
-        if (DamageSystem::EvaluateDamage(state, ctx, _damageBatch[idx], previous, *this)) {
+        if (EvaluateDamage(state, ctx, _damageBatch[idx], previous, *this)) {
             KeepAt(_damageBatch, kept++, idx);
         }
     }
     DropFrom(_damageBatch, kept);
 
     for (const DamageInstance& hit : _damageBatch) {
-        DamageSystem::ProcessDamage(state, ctx, hit);
+        ProcessDamage(state, ctx, hit);
     }
     for (const DamageInstance& hit : _damageBatch) {
-        DamageSystem::AfterDamageDone(state, ctx, hit, _waitWithKillOn, *this);
+        AfterDamageDone(state, ctx, hit, _waitWithKillOn, *this);
     }
 }
 
@@ -167,11 +252,8 @@ CommandPtr KillPawnCommand::MakeRemoval(PawnHandle pawn) {
     return MakeCommand<RemovePawnFromBattleStateCommand>(pawn);
 }
 
-void CheckPawnDeathCommand::Run(CommandContext& ctx, Pawn& pawn, const DamageInstance& damage,
-                                IGameCommand* waitWithKillOn) {
-    if (pawn.IsAlive() || pawn.IsEntombed) {
-        return;
-    }
+void CheckPawnDeathCommand::ScheduleKill(CommandContext& ctx, Pawn& pawn, const DamageInstance& damage,
+                                         IGameCommand* waitWithKillOn) {
     if (damage.HasFlag(DamageFlags::ApplySpellEffectOnKill)) {
         ctx.ScheduleSimultanousWithCurrent(damage.GetSpellCommand(-pawn.Health));
     } else if (damage.HasFlag(DamageFlags::ApplySpellEffectOnOverkill) && pawn.Health < 0) {

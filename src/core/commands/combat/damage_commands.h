@@ -70,9 +70,15 @@ public:
 
     void Execute(BattleState& /*state*/, CommandContext& ctx) override { Run(ctx, _pawn, _damage, _waitWithKillOn); }
 
-    static void Run(CommandContext& ctx, Pawn& pawn, const DamageInstance& damage, IGameCommand* waitWithKillOn);
+    /// Every hit checks, and most leave the pawn alive.
+    static void Run(CommandContext& ctx, Pawn& pawn, const DamageInstance& damage, IGameCommand* waitWithKillOn) {
+        if (!pawn.IsAlive() && !pawn.IsEntombed) ScheduleKill(ctx, pawn, damage, waitWithKillOn);
+    }
 
 private:
+    static void ScheduleKill(CommandContext& ctx, Pawn& pawn, const DamageInstance& damage,
+                             IGameCommand* waitWithKillOn);
+
     Pawn& _pawn;
     DamageInstance _damage;
     IGameCommand* _waitWithKillOn;

@@ -192,14 +192,18 @@ void RunHexSlots(HexSlots slots, std::initializer_list<SpecialHexTrigger> trigge
     if (!scripts.Totem.empty()) RunHexSlots(scripts.Totem, triggers, side, ctx, cmd);
 }
 
+/// Whether a special hex or a totem may have scripts for `hex`. Every move asks at both of its hexes, and most hexes
+/// have neither, which the board's own sets tell at once.
+inline bool MayHaveHexScripts(const BoardManager& board, HexCoords hex) {
+    return Board::CoordsValid(hex) &&
+           (board.SpecialHex[hex] || board.TotemInfluence[Board::CoordsToIdx(hex)] != BoardManager::NoTotem);
+}
+
 /// The scripts of the special hex on `hex`, then those of the totem covering it, as far as they fire for `side`.
 /// Leaves `source` on the totem, or on (0, 0) without one.
 inline void RunHexScripts(HexCoords hex, std::initializer_list<SpecialHexTrigger> triggers, PlayerId side,
                           ScriptContext& ctx, CommandContext& cmd) {
-    // Every move asks at both of its hexes, and most hexes have neither, which the board's own sets tell at once.
-    const BoardManager& board = ctx.State.BoardManager;
-    if (!Board::CoordsValid(hex) ||
-        (!board.SpecialHex[hex] && board.TotemInfluence[Board::CoordsToIdx(hex)] == BoardManager::NoTotem)) {
+    if (!MayHaveHexScripts(ctx.State.BoardManager, hex)) {
         ctx.SourceCoords() = ScriptManager::SpecialHexScripts{}.TotemCoords;
         return;
     }
@@ -511,6 +515,7 @@ void ScriptManager::OnDeath(BattleState& state, const Pawn& pawn, const Pawn* so
 // A pawn's life and condition
 
 void ScriptManager::OnPawnCreated(BattleState& state, const Pawn& pawn, CommandContext& cmd) const {
+    if (!Heard(_globals, Kind::UnitCreated, pawn)) return;
     ScriptContext ctx = PawnContext(state, pawn);
     // Heroes arrive unseen by rules and enhancements.
     if (!pawn.IsHero) RunGlobals(Globals(Kind::UnitCreated), ctx, cmd);
@@ -529,6 +534,7 @@ void ScriptManager::OnPawnSummoned(BattleState& state, Pawn& pawn, CommandContex
 }
 
 void ScriptManager::OnLatePawnSummoned(BattleState& state, const Pawn& pawn, CommandContext& cmd) const {
+    if (!Heard(_globals, Kind::AfterSummoned, pawn)) return;
     ScriptContext ctx = PawnContext(state, pawn);
     if (!pawn.IsHero) RunGlobals(Globals(Kind::AfterSummoned), ctx, cmd);
     RunKeywordScriptsOf(pawn, Kind::AfterSummoned, ctx, cmd);
@@ -615,14 +621,24 @@ void ScriptManager::OnKeywordRemoved(BattleState& state, const Pawn& pawn, Keywo
 }
 
 void ScriptManager::OnAnyMove(BattleState& state, Pawn& pawn, CommandContext& cmd, HexCoords from, HexCoords to) const {
+    // Most of the enemy's candidate moves stay on one kind of ground between hexes without scripts, and nothing that
+    // the battle's rules and keywords wait for hears them: they need no context.
+    const BoardManager& board = state.BoardManager;
+    const bool othersMayHear = pawn.Owner != PlayerId::Neutral &&
+                               KeywordsMayWaitFor(pawn.Owner == PlayerId::One ? Kind::AllyMove : Kind::EnemyMove);
+    if (!othersMayHear && !Heard(_globals, Kind::AnyMove, pawn) && !Watches(pawn, Kind::AnyAction) &&
+        !MayHaveHexScripts(board, from) && !MayHaveHexScripts(board, to) && board.GetShape(from) == board.GetShape(to))
+        return;
+
     ScriptContext ctx = MoveContext(state, pawn, from, to);
     Fire(Kind::AnyMove, pawn, ctx, cmd);
     RunKeywordScriptsOf(pawn, Kind::AnyAction, ctx, cmd);
     NotifyOthers(pawn, Kind::AllyMove, Kind::EnemyMove, ctx, cmd);
 
     RunHexScripts(from, {SpecialHexTrigger::Leave}, pawn.Owner, ctx, cmd);
-    const PlayerId left = state.BoardManager.GetShape(from);
-    const PlayerId entered = state.BoardManager.GetShape(to);
+    // The scripts before may have shaped either hex.
+    const PlayerId left = board.GetShape(from);
+    const PlayerId entered = board.GetShape(to);
     if (left != entered) {
         OnLeaveShapedHex(left, pawn, ctx, cmd);
         OnEnterShapedHex(entered, pawn, ctx, cmd);

@@ -15,7 +15,8 @@ public:
     void Add(std::size_t kind) {
         if (kind < Count) _kinds.set(kind);
     }
-    bool Has(std::size_t kind) const { return kind < Count && _kinds.test(kind); }
+    /// Asked of every pawn at every event, so the bound is tested once: `bitset::test` would test it again.
+    bool Has(std::size_t kind) const { return kind < Count && _kinds[kind]; }
 
     TriggerKinds& operator|=(const TriggerKinds& other) {
         _kinds |= other._kinds;

@@ -163,6 +163,7 @@ TEST(ScriptTriggers, Movement) {
         {Kind::CommandedMove, Rule, Shove, ""},
         {Kind::CommandedRotateInPlace, Ally, Turn, "3,4 3,4 3,4 0"},
         {Kind::AnyMove, Rule, Shove, "3,2 3,3 3,2 0"},
+        {Kind::AnyAction, Ally, Walk, "2,4 3,4 2,4 0"},
         {Kind::ForcedMove, Foe, Shove, "3,2 3,3 3,2 0"},
         {Kind::Pushed, Foe, Shove, "3,2 3,3 3,2 0"},
         {Kind::Collision, Foe, Casting("push(target, towards);"), "3,4 3,3 3,3 2"},

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cassert>
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -26,6 +27,10 @@ std::atomic<int> displayedStateId = NoStateId;
 
 int NextStateId() {
     return lastStateId.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+std::uint8_t ResetBit(AchievementCounter::ResetType resetType) {
+    return static_cast<std::uint8_t>(1u << static_cast<unsigned>(resetType));
 }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -376,14 +381,33 @@ void BattleState::RemovePawn(PawnHandle pawn) {
 
 CommandPtr BattleState::IncreaseAchievementCounter(AchievementCounter::Id counter, int value) {
     AchievementCounters[counter.Idx] += value;
+    AchievementResetsDue |= ResetBit(counter->Reset);
     if (AchievementCounters[counter.Idx] < counter->Goal || !counter->Achievement->CompletedWithCounters)
         return nullptr;
     return MakeCommand<UnlockAchievementCommand>(counter->Achievement);
 }
 
+void BattleState::SetAchievementCounters(std::span<const int> values) {
+    AchievementCounters.assign(values.begin(), values.end());
+    const std::vector<AchievementCounter>& counters = StaticData::Load().Achievements.Counters;
+    AchievementResetsDue = 0;
+    for (std::size_t i = 0; i < std::min(counters.size(), values.size()); ++i)
+        if (values[i] != 0) AchievementResetsDue |= ResetBit(counters[i].Reset);
+}
+
 void BattleState::ClearAchievementCountersWithReset(AchievementCounter::ResetType resetType) {
     const std::vector<AchievementCounter>& counters = StaticData::Load().Achievements.Counters;
-    for (std::size_t i = 0; i < std::min(counters.size(), AchievementCounters.size()); ++i)
+    const std::size_t count = std::min(counters.size(), AchievementCounters.size());
+    if (!(AchievementResetsDue & ResetBit(resetType))) {
+#ifndef NDEBUG
+        for (std::size_t i = 0; i < count; ++i)
+            assert((counters[i].Reset != resetType || AchievementCounters[i] == 0) &&
+                   "an achievement counter was given a value without marking its kind of reset");
+#endif
+        return;
+    }
+    AchievementResetsDue &= static_cast<std::uint8_t>(~ResetBit(resetType));
+    for (std::size_t i = 0; i < count; ++i)
         if (counters[i].Reset == resetType) AchievementCounters[i] = 0;
 }
 

@@ -127,8 +127,12 @@ public:
     /// The enemy deck in effect: the level's, until a boss phase changes it.
     veyrun::EnemyDeck EnemyDeck;
     CardHistoryList CardHistory;
-    /// Indexed like the database's achievement counters.
+    /// Indexed like the database's achievement counters. Set through `SetAchievementCounters` and
+    /// `IncreaseAchievementCounter`, which mark the kinds of reset that have a counter to clear.
     BlockVector<int, 48> AchievementCounters;
+    /// One bit for each kind of reset of which a counter may hold a value that its clearing would take away. A clearing
+    /// walks the counters only where its kind is marked, which at the end of most actions it is not.
+    std::uint8_t AchievementResetsDue = 0;
     int SpawnerRoundsExecuted = 1;
     /// Run commands for the run to apply after the battle.
     using MapEffectList = BlockVector<RoguelikeCommand, 2>;
@@ -216,6 +220,8 @@ public:
 
     /// The command that unlocks the counter's achievement whenever the counter is at its goal or past it; else null.
     [[nodiscard]] CommandPtr IncreaseAchievementCounter(AchievementCounter::Id counter, int value);
+    /// For battle set-up: the counters as the run or the profile holds them.
+    void SetAchievementCounters(std::span<const int> values);
     void ClearAchievementCountersWithReset(AchievementCounter::ResetType resetType);
 
     /// Only the displayed state writes to the move log.

@@ -202,7 +202,12 @@ int GameStateManager::CountEnemiesLeft() {
         _enemyUnitsCountedAt = changes;
     }
     assert(_enemyUnits == CountEnemyUnits() && "a change to the enemy's units went untold");
-    return _enemyUnits + _state->SpawnerSpawnsLeft();
+    if (_spawnsCountedAt != _state->SpawnerRoundsExecuted) {
+        _spawnsLeft = _state->SpawnerSpawnsLeft();
+        _spawnsCountedAt = _state->SpawnerRoundsExecuted;
+    }
+    assert(_spawnsLeft == _state->SpawnerSpawnsLeft() && "the spawners' schedule changed within a round");
+    return _enemyUnits + _spawnsLeft;
 }
 
 int GameStateManager::CountEnemyUnits() const {

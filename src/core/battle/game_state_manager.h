@@ -5,6 +5,7 @@
 #include "core/scripts/script_manager.h"
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -110,6 +111,11 @@ private:
     int _enemyUnits = 0;
     std::uint32_t _enemyUnitsCountedAt = NeverCounted;
     static constexpr std::uint32_t NeverCounted = UINT32_MAX;
+    /// The units that the spawners' schedule still lists, as counted when the state's `SpawnerRoundsExecuted` stood
+    /// at `_spawnsCountedAt`: only a round of the spawners changes it.
+    int _spawnsLeft = 0;
+    int _spawnsCountedAt = SpawnsNeverCounted;
+    static constexpr int SpawnsNeverCounted = INT_MIN;
 };
 
 } // namespace veyrun

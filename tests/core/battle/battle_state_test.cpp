@@ -314,6 +314,27 @@ TEST_F(BattleStateTest, AnAchievementCounterUnlocksFromItsGoalOnAndResetsOnItsOc
     EXPECT_EQ(State.AchievementCounters[tally.Idx], 0);
 }
 
+TEST_F(BattleStateTest, AchievementCountersGivenAtSetUpResetOnTheirOccasion) {
+    using Reset = AchievementCounter::ResetType;
+    AchievementsData& achievements = Db.Data().Achievements;
+    const AchievementId feat = achievements.Add({.StringId = "feat"});
+    achievements.Counters.push_back({"per_action", Reset::EndAction, 9, feat});
+    achievements.Counters.push_back({"per_turn", Reset::StartTurn, 9, feat});
+    State.SetAchievementCounters(std::vector{0, 2, 3});
+
+    State.ClearAchievementCountersWithReset(Reset::EndAction);
+    EXPECT_THAT(State.AchievementCounters, testing::ElementsAre(0, 0, 3));
+    State.ClearAchievementCountersWithReset(Reset::StartTurn);
+    EXPECT_THAT(State.AchievementCounters, testing::ElementsAre(0, 0, 0));
+
+    // Counted again, a counter cleared before is cleared again, in a copy as well.
+    EXPECT_EQ(State.IncreaseAchievementCounter(AchievementCounterId(1), 4), nullptr);
+    const auto copy = State.Copy();
+    copy->ClearAchievementCountersWithReset(Reset::EndAction);
+    EXPECT_EQ(copy->AchievementCounters[1], 0);
+    EXPECT_EQ(State.AchievementCounters[1], 4);
+}
+
 TEST_F(BattleStateTest, OnlyChangeManaGoesBeyondTheSlots) {
     Player& player = State.HumanPlayer();
     player.ManaSlots = 5;

@@ -122,6 +122,17 @@ TEST_F(Objectives, EachObjectiveReadsItsOwnCountersAndArguments) {
     EXPECT_TRUE(State.GameWonByPlayer1);
 }
 
+TEST_F(Objectives, TheEnemiesLeftCountOnlyTheSpawnsOfTheRoundsToCome) {
+    SetObjectives({{Db.KillAll}});
+    Place(Db.Soldier, Two, {1, 3});
+    Level->SpawnerSequences.Spawners = {{{{.Count = 9}, {.Count = 4}, {.Count = 2}}}};
+    for (const auto& [round, left] : {std::pair{1, 1 + 4 + 2}, {2, 1 + 2}, {3, 1}}) {
+        State.SpawnerRoundsExecuted = round;
+        Game.UpdateObjectives();
+        EXPECT_EQ(CounterNamed("enemies_left"), left) << round;
+    }
+}
+
 TEST_F(Objectives, FailureOverridesCompletionInEitherOrder) {
     const Condition complete = Always(ConditionEffect::Complete), fail = Always(ConditionEffect::Fail);
     SetObjectives({}, {{Db.AddObjective({.InLevelConditions = {complete, fail}})},

@@ -65,7 +65,7 @@ std::shared_ptr<BattleState> CreateBattle(const BattleDescriptor& descriptor,
     state->Rand = Random(descriptor.Seed);
     state->BoardManager = BoardManager(level.AllFields, level.SpawnerCoords);
     state->EnemyDeck = level.EnemyDeck;
-    state->AchievementCounters.assign(level.AchievementCounters.begin(), level.AchievementCounters.end());
+    state->SetAchievementCounters(level.AchievementCounters);
     CreatePlayers(*state);
 
     GameStateManager& manager = state->GameStateManager;

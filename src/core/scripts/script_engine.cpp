@@ -77,6 +77,14 @@ void RunActionBlock(ScriptRun& run, int blockIdx) {
     run.Values = nullptr;
 }
 
+/// A script whose selectors are all reference points works out only its integers, in room of its own.
+void RunWithInts(ScriptRun& run) {
+    std::array<int, ScriptValueDefinitions::FewInts> ints;
+    run.Script.ValueDefinitions.EvaluateInts(run.Context, ints);
+    run.Ints = ints.data();
+    RunActionBlock(run, 0);
+}
+
 /// Runs a script that has actions, leaving its commands in the run. In line: a run is short, and a call of its own
 /// costs as much as some of its actions.
 [[gnu::always_inline]] inline void RunActions(ScriptRun& run) {
@@ -86,6 +94,8 @@ void RunActionBlock(ScriptRun& run, int blockIdx) {
             RunAction(run, action);
     } else if (run.Script.ValueDefinitions.Plain) {
         RunActionBlock(run, 0);
+    } else if (run.Script.ValueDefinitions.OnlyPoints) {
+        RunWithInts(run);
     } else {
         RunEvaluated(run);
     }

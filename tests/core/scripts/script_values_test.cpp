@@ -289,6 +289,37 @@ TEST(ScriptModel, APlainScriptReadsItsPointsAndConstantsAsAnEvaluationWould) {
     }
 }
 
+TEST(ScriptModel, AScriptThatSelectsOnlyItsPointsWorksOutItsIntegersAsAnEvaluationWould) {
+    const std::pair<const char*, bool> cases[] = {
+        {"if (value >= 12) { add_mana(1); }", true},
+        {"int hurt = get_hp(target) + get_atk(source); if (is_attack()) { set_value(value - hurt); }", true},
+        {"add_stacks(self, shd, count(source) * 3 + distance(source, target) + get_stacks(target, shd));", true},
+        {"set_value(value + has_kw(target, brave) + is_players(self) + round);", true},
+        {"damage(front(self), value);", false},
+        {"add_mana(1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + value);", false},
+    };
+    ValueScene scene("add_stacks(target, shd, 2); add_kw(target, brave);");
+    for (const auto& [text, onlyPoints] : cases) {
+        const Script script = scene.Db.Compile(text);
+        EXPECT_EQ(script.ValueDefinitions.OnlyPoints, onlyPoints) << text;
+        if (!onlyPoints) continue;
+        for (const HexCoords source : {HexCoords{3, 4}, OffBoard}) {
+            ScriptContext context = scene.Context();
+            context.SourceCoords() = source;
+            const ScriptValueSet values = script.ValueDefinitions.Evaluate(context);
+            std::array<int, ScriptValueDefinitions::FewInts> ints{};
+            script.ValueDefinitions.EvaluateInts(context, ints);
+            const ScriptRun evaluated{script, context, scene.State, &values, 0, 0};
+            ScriptRun read{script, context, scene.State, nullptr, 0, 0};
+            read.Ints = ints.data();
+            for (int i = 0; i < std::ssize(script.ValueDefinitions.Selectors); ++i)
+                EXPECT_EQ(read.Pawns(i), evaluated.Pawns(i)) << text << " selector " << i;
+            for (int i = 0; i < std::ssize(script.ValueDefinitions.IntValues); ++i)
+                EXPECT_EQ(read.RawInt(i), evaluated.RawInt(i)) << text << " integer " << i;
+        }
+    }
+}
+
 TEST(ScriptModel, AnActionsArgumentsAreSlotsZeroToFive) {
     ScriptAction::ActionArguments args;
     for (int slot = 0; slot < 6; ++slot)

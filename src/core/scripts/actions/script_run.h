@@ -34,6 +34,9 @@ struct ScriptRun {
     /// Tags the run's stat changes, so that the screen shows them together.
     const int RunIdx;
     const int ActivationDepth;
+    /// Where the integers are read while `Values` is null: the constants of plain tables, or the integers as evaluated
+    /// for tables whose selectors are all reference points, which are read where they stand.
+    const int* Ints = Script.ValueDefinitions.Constants.data();
 
     /// What the run has made so far, the effect that it holds as a rule step made into its command where it stood.
     ScriptCommands& Commands() {
@@ -50,9 +53,7 @@ struct ScriptRun {
     Player& Owner() const { return State.GetPlayer(ThisPlayer()); }
 
     /// The integer as evaluated, as conditions read it.
-    int RawInt(int index) const {
-        return Values ? Values->Int(index) : Script.ValueDefinitions.IntValues[static_cast<std::size_t>(index)].Arg0;
-    }
+    int RawInt(int index) const { return Values ? Values->Int(index) : Ints[index]; }
     /// An expression may wrap; what an action is handed is small enough to be added to a stat.
     int Int(int index) const { return std::clamp(RawInt(index), -LargestActionAmount, LargestActionAmount); }
     std::span<const HexCoords> Hexes(int selector) const {

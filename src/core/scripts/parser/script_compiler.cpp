@@ -91,6 +91,11 @@ std::optional<Script> ScriptCompiler::ParseScript() && {
     }
     _script.ActionBlocks.front() = std::move(topLevel);
     _script.ValueDefinitions.Plain = _script.ValueDefinitions.IsPlain();
+    _script.ValueDefinitions.OnlyPoints = _script.ValueDefinitions.HasOnlyPoints();
+    if (_script.ValueDefinitions.Plain) {
+        for (const IntValueDefinition& definition : _script.ValueDefinitions.IntValues)
+            _script.ValueDefinitions.Constants.push_back(definition.Arg0);
+    }
     _script.Straight = _script.IsStraight();
     return Failed() ? std::nullopt : std::optional(std::move(_script));
 }

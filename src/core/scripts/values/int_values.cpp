@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 namespace veyrun {
 namespace {
@@ -45,13 +46,40 @@ int CounterValue(const GameStateManager& game, int nameHash) {
     return counter ? game.CounterValues[*counter] : 0;
 }
 
-int DistanceBetween(const ResolvedSelector& from, const ResolvedSelector& to) {
+template <class Selection>
+int DistanceBetween(const Selection& from, const Selection& to) {
     return from.Hexes.empty() || to.Hexes.empty() ? 0 : Distance(from.Hexes.front(), to.Hexes.front());
 }
 
-} // namespace
+/// A selector that names one of the run's reference points, read where it stands: no hex or one, which yields its
+/// pawn as a selection of one hex does.
+struct PointSelection {
+    std::span<const HexCoords> Hexes;
 
-int EvaluateInt(const IntValueDefinition& definition, const ScriptValueSet& values, const ScriptContext& ctx) {
+    int Count() const { return static_cast<int>(Hexes.size()); }
+
+    template <class Visit>
+    void ForEachPawn(BattleState& state, Visit visit) const {
+        if (Hexes.empty()) return;
+        if (Pawn* pawn = state.PawnsManager.TryGetPawn(Hexes.front())) visit(*pawn);
+    }
+};
+
+/// The integers worked out so far, and the selectors read where they stand, of tables that select only reference
+/// points.
+struct PointTables {
+    const ScriptValueDefinitions& Tables;
+    std::span<const int> Ints;
+    const SelectorContextValues& Points;
+
+    int Int(int index) const { return Ints[static_cast<std::size_t>(index)]; }
+    PointSelection Selector(int index) const {
+        return {*ReferencePoint(Tables.Selectors[static_cast<std::size_t>(index)].Type, Points)};
+    }
+};
+
+template <class Values>
+int Compute(const IntValueDefinition& definition, const Values& values, const ScriptContext& ctx) {
     BattleState& state = ctx.State;
     const auto a = [&] { return values.Int(definition.Arg0); };
     const auto b = [&] { return values.Int(definition.Arg1); };
@@ -123,6 +151,17 @@ int EvaluateInt(const IntValueDefinition& definition, const ScriptValueSet& valu
     // clang-format on
     LogError("Unknown value type {}", static_cast<int>(definition.Type));
     return -1;
+}
+
+} // namespace
+
+int EvaluateInt(const IntValueDefinition& definition, const ScriptValueSet& values, const ScriptContext& ctx) {
+    return Compute(definition, values, ctx);
+}
+
+int EvaluateInt(const IntValueDefinition& definition, const ScriptValueDefinitions& tables, std::span<const int> ints,
+                const ScriptContext& ctx) {
+    return Compute(definition, PointTables{tables, ints, ctx.Values}, ctx);
 }
 
 } // namespace veyrun

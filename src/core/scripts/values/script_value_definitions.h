@@ -3,6 +3,8 @@
 #include "core/battle/board/hex_list.h"
 #include "core/battle/target_filter.h"
 
+#include <cstddef>
+#include <span>
 #include <vector>
 
 namespace veyrun {
@@ -171,14 +173,28 @@ struct ScriptValueDefinitions {
     std::vector<DirectionDefinition> Directions;
     /// Set once the tables are complete where `IsPlain` holds, so that a run need not ask.
     bool Plain = false;
+    /// Set once the tables are complete where `HasOnlyPoints` holds.
+    bool OnlyPoints = false;
+    /// The integers of plain tables, index for index, set with `Plain`; empty for other tables.
+    std::vector<int> Constants;
+
+    /// The integers that a run of tables whose selectors are all reference points works out in its own room.
+    static constexpr std::size_t FewInts = 16;
 
     /// Every selector is one of the run's reference points (target, self, source) and every integer a constant, as in
     /// most keyword scripts: nothing needs evaluating, and a run reads each entry where it stands.
     bool IsPlain() const;
+    /// Every selector is one of the run's reference points and there are at most `FewInts` integers, as in a rule that
+    /// only weighs the event's amount: only the integers need evaluating, and a run reads each selector where it
+    /// stands.
+    bool HasOnlyPoints() const;
 
     /// Resolves every selector in index order, then every integer, against the context's state.
     /// The result's type is in "core/scripts/values/script_value_set.h".
     ScriptValueSet Evaluate(const ScriptContext& ctx) const;
+    /// Computes every integer into `ints`, index for index, as `Evaluate` would; for tables where `HasOnlyPoints`
+    /// holds.
+    void EvaluateInts(const ScriptContext& ctx, std::span<int, FewInts> ints) const;
 };
 
 /// Value tables written as a single selector, without actions: a spell's targets, a keyword's area of influence.

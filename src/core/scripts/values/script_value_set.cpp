@@ -39,6 +39,20 @@ bool ScriptValueDefinitions::IsPlain() const {
            });
 }
 
+bool ScriptValueDefinitions::HasOnlyPoints() const {
+    return IntValues.size() <= FewInts &&
+           std::ranges::all_of(Selectors, [](const HexSelector& selector) { return IsReferencePoint(selector.Type); });
+}
+
+void ScriptValueDefinitions::EvaluateInts(const ScriptContext& ctx, std::span<int, FewInts> ints) const {
+    for (std::size_t index = 0; index < IntValues.size(); ++index) {
+        const IntValueDefinition& definition = IntValues[index];
+        ints[index] = definition.Type == IntValueDefinition::Kind::Constant
+                          ? definition.Arg0
+                          : EvaluateInt(definition, *this, std::span(ints.data(), index), ctx);
+    }
+}
+
 ScriptValueSet ScriptValueDefinitions::Evaluate(const ScriptContext& ctx) const {
     ScriptValueSet values;
     // Entries refer only to earlier ones, so working upwards needs no recursion however long a chain is. An integer

@@ -90,6 +90,10 @@ void ResolveSelector(const HexSelector& selector, const ScriptValueDefinitions& 
 /// Computes one integer. `values` holds the selectors and integers it refers to.
 int EvaluateInt(const IntValueDefinition& definition, const ScriptValueSet& values, const ScriptContext& ctx);
 
+/// The same, for tables whose selectors are all reference points: `ints` holds the integers before it.
+int EvaluateInt(const IntValueDefinition& definition, const ScriptValueDefinitions& tables, std::span<const int> ints,
+                const ScriptContext& ctx);
+
 /// The direction as a facing. `None` when it is taken between two equal hexes, or was to be chosen and was not.
 Direction GetDirection(DirectionDefinition definition, const SelectorContextValues& points, BattleState& state);
 

@@ -1,11 +1,15 @@
 #include "core/commands/command_queue.h"
 
+#include "base/random.h"
 #include "core/commands/display/presentation_commands.h"
 #include "support/core/shown_battle_test.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 namespace veyrun {
 namespace {
@@ -220,6 +224,78 @@ TEST_F(Queue, AGroupAmongSimultaneousCommandsTakesInWhatItsMembersScheduleWithTh
 
         EXPECT_EQ(Trace.Executed, "abcCde");
     }
+}
+
+/// Commands that schedule children in every way there is, each child's ways drawn from its name, so that a run gives
+/// the same commands whatever order it executes them in; each writes its name as it executes.
+class Scheduling {
+public:
+    Scheduling(std::uint32_t seed, std::string& trace) : _seed(seed), _trace(trace) {}
+
+    CommandPtr Make(const std::string& name) {
+        return Step([this, name](BattleState& state, CommandContext& ctx) { Run(name, state, ctx); });
+    }
+
+private:
+    void Run(const std::string& name, BattleState& state, CommandContext& ctx) {
+        _trace += name + ' ';
+        if (name.size() > 4) return;
+        std::uint32_t hash = _seed;
+        for (const char letter : name)
+            hash = hash * 31 + static_cast<std::uint8_t>(letter);
+        Random random(hash | 1);
+        const int children = random.NextInt(4);
+        for (int child = 0; child < children; ++child) {
+            const std::string first = name + static_cast<char>('a' + 2 * child);
+            const std::string second = name + static_cast<char>('b' + 2 * child);
+            switch (random.NextInt(12)) {
+            case 0: ctx.Schedule(Make(first)); break;
+            case 1: ctx.ScheduleImmediately(Make(first)); break;
+            case 2: ctx.ScheduleImmediately(MakeCommandList(Make(first), Make(second))); break;
+            case 3: ctx.ScheduleSimultanousWithCurrent(Make(first)); break;
+            case 4: ctx.ScheduleSimultanousWithCurrent(MakeCommandList(Make(first), Make(second))); break;
+            case 5:
+                ctx.ScheduleSimultanousWithCurrent(
+                    MakeCommand<SimultaneousCommandGroup>(MakeCommandList(Make(first), Make(second))));
+                break;
+            case 6: ctx.ScheduleTransaction(MakeCommandList(Make(first), Make(second))); break;
+            case 7: ctx.ScheduleTransaction(Make(first)); break;
+            case 8: ctx.ScheduleTransactionImmediately(MakeCommandList(Make(first), Make(second))); break;
+            case 9: ctx.ScheduleEndOfQueue(Make(first)); break;
+            case 10: state.CommandQueue.Push(Make(first)); break;
+            default: state.CommandQueue.PushLast(Make(first)); break;
+            }
+        }
+    }
+
+    std::uint32_t _seed;
+    std::string& _trace;
+};
+
+// Every way of scheduling, nested in every other, lands where it does in a run that is shown.
+TEST_F(Queue, AnActionThatNobodyShowsRunsWhatItSchedulesInTheOrderOfAShownOne) {
+    int longest = 0;
+    for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+        std::string traces[2];
+        for (const bool unseen : {false, true}) {
+            const auto copy = State.Copy();
+            copy->Unseen = unseen;
+            Scheduling scheduling(seed, traces[unseen]);
+            CommandPtr action = scheduling.Make("a");
+            if (unseen) {
+                copy->CommandQueue.ExecuteUnshown(
+                    {&action, 1}, [](BattleState&) {}, *copy);
+            } else {
+                copy->CommandQueue.PushTransaction(std::move(action));
+                copy->CommandQueue.Execute(*copy);
+            }
+            EXPECT_TRUE(copy->CommandQueue.Idle());
+        }
+        EXPECT_EQ(traces[1], traces[0]) << "seed " << seed;
+        longest = std::max(longest, static_cast<int>(std::ranges::count(traces[0], ' ')));
+    }
+    // The schedules reach deep enough to nest every way in the others.
+    EXPECT_GT(longest, 40);
 }
 
 TEST_F(Queue, ACommandThatThrowsLeavesTheQueueTakingCommandsForTheNextRun) {

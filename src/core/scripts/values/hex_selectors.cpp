@@ -35,12 +35,13 @@ public:
     }
 
 private:
-    // Each of these five answers whether the kind was one of its own.
-    bool ResolveFixed();
-    bool ResolveShape();
-    bool ResolveHexFilter();
-    bool ResolvePawnFilter();
-    bool ResolveCombination();
+    // Each of these five answers whether the kind was one of its own. In line, so that a kind that the first ones
+    // pass over costs a jump where it would cost a call.
+    [[gnu::always_inline]] bool ResolveFixed();
+    [[gnu::always_inline]] bool ResolveShape();
+    [[gnu::always_inline]] bool ResolveHexFilter();
+    [[gnu::always_inline]] bool ResolvePawnFilter();
+    [[gnu::always_inline]] bool ResolveCombination();
 
     const ResolvedSelector& Related() const { return _values.Selector(_selector.RelSelector); }
     int N() const { return _values.Int(_selector.IntValue); }
@@ -58,8 +59,9 @@ private:
         return Pattern::WalkHexes(start, direction, std::min(range, Unlimited), _board);
     }
 
-    // `emplace_back` keeps the common case, a selection with room left, in line; `push_back` calls out for it.
-    void Add(HexCoords hex) { _result.Hexes.emplace_back(hex); }
+    // In line, as `emplace_back` keeps the common case, a selection with room left (`push_back` calls out for it):
+    // every selector adds several hexes.
+    [[gnu::always_inline]] void Add(HexCoords hex) { _result.Hexes.emplace_back(hex); }
 
     /// Adds the hex unless it is there already.
     void Merge(HexCoords hex) {
@@ -181,9 +183,10 @@ private:
 };
 
 // clang-format off
-bool SelectorResolver::ResolveFixed() {
+inline bool SelectorResolver::ResolveFixed() {
     switch (_selector.Type) {
-    case Kind::Board: MergeAll(_board.Walkable); break;
+    // The walkable hexes are distinct, so each of them would be merged into the empty selection.
+    case Kind::Board: for (const HexCoords hex : _board.Walkable) Add(hex); break;
     case Kind::PlayerHero: SelectHero(PlayerId::One); break;
     case Kind::EnemyHero: SelectHero(PlayerId::Two); break;
     case Kind::BoardArea: Append(_result.Hexes, _selector.Area); break;
@@ -197,7 +200,7 @@ bool SelectorResolver::ResolveFixed() {
 }
 // clang-format on
 
-bool SelectorResolver::ResolveShape() {
+inline bool SelectorResolver::ResolveShape() {
     switch (_selector.Type) {
     case Kind::Nearby:
     case Kind::NearbyPattern: MergeAround(HexPatterns::NearbyOffsets, _selector.Type == Kind::Nearby); break;
@@ -236,7 +239,7 @@ bool SelectorResolver::ResolveShape() {
     return true;
 }
 
-bool SelectorResolver::ResolveHexFilter() {
+inline bool SelectorResolver::ResolveHexFilter() {
     constexpr long NoFloor = std::numeric_limits<long>::min();
     switch (_selector.Type) {
     case Kind::Pawns:
@@ -276,7 +279,7 @@ bool SelectorResolver::ResolveHexFilter() {
     return true;
 }
 
-bool SelectorResolver::ResolvePawnFilter() {
+inline bool SelectorResolver::ResolvePawnFilter() {
     const auto hasFlags = [&](const Pawn& pawn) {
         return pawn.HasFlagAll(PawnFlagsUtils::FromSerialized(_selector.IntValue, _selector.IntValue1));
     };
@@ -296,7 +299,7 @@ bool SelectorResolver::ResolvePawnFilter() {
     return true;
 }
 
-bool SelectorResolver::ResolveCombination() {
+inline bool SelectorResolver::ResolveCombination() {
     switch (_selector.Type) {
     case Kind::Sum:
         MergeAll(Related().Hexes);
@@ -448,9 +451,10 @@ bool SelectorResolver::IsUnit(const Pawn* pawn) const {
 void ResolveSelector(const HexSelector& selector, const ScriptValueDefinitions& tables, const ScriptValueSet& values,
                      const ScriptContext& ctx, ResolvedSelector& result) {
     // The reference points, which most keyword scripts select, need nothing of the resolver.
-    if (const auto point = ReferencePoint(selector.Type, ctx.Values))
-        Append(result.Hexes, *point);
-    else
+    if (const auto point = ReferencePoint(selector.Type, ctx.Values)) {
+        // No hex or one.
+        if (!point->empty()) result.Hexes.emplace_back(point->front());
+    } else
         SelectorResolver(selector, tables, values, ctx, result).Resolve();
 }
 

@@ -65,15 +65,47 @@ std::string LogText(HexCoords coords, Direction direction) {
 
 } // namespace
 
+template <class Make>
+CommandList BattleStateActions::Run(Make make, const Pawn* undoReference, bool isMove) {
+    CommandQueue& queue = _battleState.CommandQueue;
+    if (_battleState.Unseen && queue.Idle()) {
+        CreateUndoPoint(undoReference, isMove);
+        // Nobody will play the run, so its commands, the action itself included, take the run's room.
+        const CommandMemory::RunRoom room;
+        CommandPtr action = make();
+        queue.ExecuteUnshown({&action, 1}, EndAction, _battleState);
+        return {};
+    }
+    CommandPtr action = make();
+    CreateUndoPoint(undoReference, isMove);
+    queue.PushTransaction(std::move(action));
+    queue.Push(MakeCommand<EndActionCommand>(/*clearUndo=*/false));
+    return queue.Execute(_battleState);
+}
+
+template <class Make>
+CommandList BattleStateActions::RunHeroAction(Make make) {
+    return Run(std::move(make), _battleState.CurrentPlayer().Hero(), /*isMove=*/false);
+}
+
+void BattleStateActions::CreateUndoPoint(const Pawn* undoReference, bool isMove) {
+    if (_battleState.IsDisplayed()) {
+        GameManager::Instance.CreateUndoPoint(undoReference ? undoReference->Handle.Id : GameManager::NoPawn, isMove);
+    }
+}
+
 CommandList BattleStateActions::Attack(Pawn& attacker, Pawn& defender) {
     if (IsLogged()) {
         LogMove(fmt::format("Attack {} {}", attacker.Handle.Id, defender.Handle.Id));
     }
-    CommandPtr attack = MakeCommand<AttackCommand>(attacker, defender, /*isOrder=*/true, /*noCounterAttack=*/false);
-    // The group lets both sides' visuals start together; unshown, the queue runs what the attack schedules alongside it
-    // in the same order.
-    if (!_battleState.Unseen) attack = MakeCommand<SimultaneousCommandGroup>(std::move(attack));
-    return Run(std::move(attack), &attacker, /*isMove=*/false);
+    const auto make = [&]() -> CommandPtr {
+        auto attack = MakeCommand<AttackCommand>(attacker, defender, /*isOrder=*/true, /*noCounterAttack=*/false);
+        // The group lets both sides' visuals start together; unshown, the queue runs what the attack schedules
+        // alongside it in the same order.
+        if (_battleState.Unseen) return attack;
+        return MakeCommand<SimultaneousCommandGroup>(std::move(attack));
+    };
+    return Run(make, &attacker, /*isMove=*/false);
 }
 
 CommandList BattleStateActions::Move(Pawn& pawn, HexCoords target, Direction direction) {
@@ -89,7 +121,8 @@ CommandList BattleStateActions::Move(Pawn& pawn, HexCoords target, Direction dir
     if (IsLogged()) {
         LogMove(fmt::format("Move {} {}", pawn.Handle.Id, LogText(target, direction)));
     }
-    return Run(MakeCommand<MovePawnCommand>(pawn, target, direction, /*playerAction=*/true), &pawn, /*isMove=*/true);
+    return Run([&] { return MakeCommand<MovePawnCommand>(pawn, target, direction, /*playerAction=*/true); }, &pawn,
+               /*isMove=*/true);
 }
 
 CommandList BattleStateActions::Spawn(CardPtr card, HexCoords coords, Direction direction) {
@@ -100,7 +133,7 @@ CommandList BattleStateActions::Spawn(CardPtr card, HexCoords coords, Direction 
     if (IsLogged()) {
         LogMove(fmt::format("Spawn {} {}", player.FindCardInHand(*card), LogText(coords, direction)));
     }
-    return RunHeroAction(MakeCommand<PlayPawnCardCommand>(player, std::move(card), coords, direction));
+    return RunHeroAction([&] { return MakeCommand<PlayPawnCardCommand>(player, std::move(card), coords, direction); });
 }
 
 CommandList BattleStateActions::AttackCard(CardPtr card, HexCoords coords, Direction direction) {
@@ -108,8 +141,9 @@ CommandList BattleStateActions::AttackCard(CardPtr card, HexCoords coords, Direc
     if (IsLogged()) {
         LogMove(fmt::format("AttackCard {} {}", player.FindCardInHand(*card), LogText(coords)));
     }
-    return RunHeroAction(
-        MakeCommand<PlaySpellCardCommand>(player, std::move(card), coords, direction, /*discardCard=*/true));
+    return RunHeroAction([&] {
+        return MakeCommand<PlaySpellCardCommand>(player, std::move(card), coords, direction, /*discardCard=*/true);
+    });
 }
 
 CommandList BattleStateActions::DirectionSpellCard(CardPtr card, HexCoords coords, Direction direction) {
@@ -117,15 +151,17 @@ CommandList BattleStateActions::DirectionSpellCard(CardPtr card, HexCoords coord
     if (IsLogged()) {
         LogMove(fmt::format("DirAttackCard {} {}", player.FindCardInHand(*card), LogText(coords, direction)));
     }
-    return RunHeroAction(
-        MakeCommand<PlayDirectionalSpellCardCommand>(player, std::move(card), coords, direction, /*discardCard=*/true));
+    return RunHeroAction([&] {
+        return MakeCommand<PlayDirectionalSpellCardCommand>(player, std::move(card), coords, direction,
+                                                            /*discardCard=*/true);
+    });
 }
 
 CommandList BattleStateActions::HeroSkill(SkillId skill, HexCoords coords, Direction direction) {
     if (IsLogged()) {
         LogMove(fmt::format("HeroSkill {} {}", skill->StringId, LogText(coords, direction)));
     }
-    return RunHeroAction(MakeCommand<HeroSkillCommand>(skill, coords, direction));
+    return RunHeroAction([&] { return MakeCommand<HeroSkillCommand>(skill, coords, direction); });
 }
 
 CommandList BattleStateActions::EndTurn() {
@@ -134,6 +170,7 @@ CommandList BattleStateActions::EndTurn() {
     }
     CommandQueue& queue = _battleState.CommandQueue;
     if (_battleState.Unseen && queue.Idle()) {
+        const CommandMemory::RunRoom room;
         std::array<CommandPtr, 2> turn{MakeCommand<EndTurnCommand>(), MakeCommand<StartTurnCommand>()};
         queue.ExecuteUnshown(turn, EndAction, _battleState);
         return {};
@@ -173,24 +210,6 @@ void BattleStateActions::LogMove(std::string text) {
 bool BattleStateActions::IsLogged() const {
     // The computer's moves follow from the seed, so a replay lets it find them again.
     return _battleState.IsDisplayed() && _battleState.CurrentPlayer().IsHuman();
-}
-
-CommandList BattleStateActions::Run(CommandPtr action, const Pawn* undoReference, bool isMove) {
-    if (_battleState.IsDisplayed()) {
-        GameManager::Instance.CreateUndoPoint(undoReference ? undoReference->Handle.Id : GameManager::NoPawn, isMove);
-    }
-    CommandQueue& queue = _battleState.CommandQueue;
-    if (_battleState.Unseen && queue.Idle()) {
-        queue.ExecuteUnshown({&action, 1}, EndAction, _battleState);
-        return {};
-    }
-    queue.PushTransaction(std::move(action));
-    queue.Push(MakeCommand<EndActionCommand>(/*clearUndo=*/false));
-    return queue.Execute(_battleState);
-}
-
-CommandList BattleStateActions::RunHeroAction(CommandPtr action) {
-    return Run(std::move(action), _battleState.CurrentPlayer().Hero(), /*isMove=*/false);
 }
 
 } // namespace veyrun

@@ -44,8 +44,12 @@ public:
 
 private:
     bool IsLogged() const;
-    CommandList Run(CommandPtr action, const Pawn* undoReference, bool isMove);
-    CommandList RunHeroAction(CommandPtr action);
+    /// Runs the command that `make` returns as the action.
+    template <class Make>
+    CommandList Run(Make make, const Pawn* undoReference, bool isMove);
+    template <class Make>
+    CommandList RunHeroAction(Make make);
+    void CreateUndoPoint(const Pawn* undoReference, bool isMove);
 
     BattleState& _battleState;
 };

@@ -232,8 +232,6 @@ CommandList CommandQueue::Execute(BattleState& state) {
 }
 
 void CommandQueue::ExecuteUnshown(std::span<CommandPtr> actions, void (*then)(BattleState&), BattleState& state) {
-    // Nobody will play what this run executes, so its commands take the run's room and go with it.
-    const CommandMemory::RunRoom room;
     // A command that throws may leave what the closing step pushed in the queue, in room that is about to be reused.
     struct DropPending {
         CommandQueue& Queue;
@@ -244,91 +242,103 @@ void CommandQueue::ExecuteUnshown(std::span<CommandPtr> actions, void (*then)(Ba
         }
     } const dropPending{*this};
     UnshownRun run;
-    run.Commands.reserve(TypicalListSize);
-    _steps.Run = &run;
+    StepList steps;
+    LastSteps last;
     CommandContext ctx(run);
     // The outermost level, in which the transactions and the command behind them would stand.
     const RunawayGuard::Level outermost;
+    _steps = {&steps, &last, &run};
     for (CommandPtr& action : actions) {
-        StepList level;
-        level.push_back(run.Keep(std::move(action)));
-        LastSteps last;
-        ExecuteSteps(level, last, state, ctx);
+        steps.push_back(run.Keep(std::move(action)));
+        const RunawayGuard::Level guarded;
+        RunSteps(state, ctx);
     }
+    // The closing step stands where a command behind the transactions would: what it pushes is queued and runs after
+    // it.
+    _steps = {nullptr, nullptr, &run};
     then(state);
     if (!_pending.empty() || !_pendingLast.empty()) {
-        StepList pushed;
-        LastSteps last;
         for (CommandPtr& command : _pending)
-            pushed.push_back(run.Keep(std::move(command)));
+            steps.push_back(run.Keep(std::move(command)));
         for (CommandPtr& command : _pendingLast)
             last.push_back(run.Keep(std::move(command)));
         _pending.clear();
         _pendingLast.clear();
-        RunStepLevel(pushed, last, state, ctx);
+        _steps = {&steps, &last, &run};
+        RunSteps(state, ctx);
     }
 }
 
-void CommandQueue::ExecuteSteps(StepList& steps, LastSteps& last, BattleState& state, CommandContext& ctx) {
-    const RunawayGuard::Level guarded;
-    RunStepLevel(steps, last, state, ctx);
-}
-
-void CommandQueue::RunStepLevel(StepList& steps, LastSteps& last, BattleState& state, CommandContext& ctx) {
-    struct Restore {
-        StepLevel& Current;
-        StepLevel Outer;
-        ~Restore() { Current = Outer; }
-    } const restore{_steps, std::exchange(_steps, {&steps, &last, _steps.Run})};
-    std::size_t cursor = 0;
-    do {
-        for (; cursor < steps.size(); ++cursor) {
-            cursor = ExecuteStepAt(cursor, state, ctx);
-        }
-        if (!last.empty()) steps.TakeAll(steps.size(), last);
-    } while (cursor < steps.size());
-}
-
-// In line in the loop of its level, which then sets up its frame once for all its steps.
-[[gnu::always_inline]] inline std::size_t CommandQueue::ExecuteStepAt(std::size_t cursor, BattleState& state,
-                                                                      CommandContext& ctx) {
-    StepList& steps = *_steps.Commands;
-    // Executing may push onto the list and move its slots.
-    const QueuedStep step = steps[cursor];
-    if (const RuleStep* rule = step.Rule()) {
-        rule->Execute(state, ctx);
-    } else {
-        IGameCommand* command = step.Command();
-        if (!command || command->AsTransaction()) {
-            ExecuteTransactionStep(step, state, ctx);
-            return cursor;
-        }
-        command->Execute(state, ctx);
-    }
-    if (!ctx.SimultanousSteps.empty()) {
-        cursor = ExecuteStepsAlongside(cursor, state, ctx);
-    }
-    if (!ctx.ImmediateSteps.empty()) steps.TakeAll(cursor + 1, ctx.ImmediateSteps);
-    if (!ctx.AddedSteps.empty()) steps.TakeAll(steps.size(), ctx.AddedSteps);
-    if (!ctx.LastSteps.empty()) _steps.Last->TakeAll(_steps.Last->size(), ctx.LastSteps);
-    ResolveBuffsAtTheEnd |= ctx.ResolveBuffsAtTheEnd;
-    return cursor;
-}
-
-void CommandQueue::ExecuteTransactionStep(QueuedStep step, BattleState& state, CommandContext& ctx) {
-    // Its own frame, so that the other steps do not set up room for a nested level.
-    StepList nested;
-    if (IGameCommand* command = step.Command()) {
+void CommandQueue::AppendMembers(QueuedStep transaction, StepList& steps) const {
+    if (IGameCommand* command = transaction.Command()) {
         for (const CommandPtr& member : command->AsTransaction()->Commands)
-            nested.push_back(QueuedStep(member.get()));
-    } else if (const RuleStep* rule = step.RuleTransaction()) {
-        nested.push_back(QueuedStep(rule));
+            steps.push_back(QueuedStep(member.get()));
+    } else if (const RuleStep* rule = transaction.RuleTransaction()) {
+        steps.push_back(QueuedStep(rule));
     } else {
-        for (std::uint32_t idx = step.First(); idx != step.First() + step.Count(); ++idx)
-            nested.push_back(QueuedStep(_steps.Run->Commands[idx].get()));
+        for (std::uint32_t idx = transaction.First(); idx != transaction.First() + transaction.Count(); ++idx)
+            steps.push_back(QueuedStep(_steps.Run->Commands[idx]));
     }
-    LastSteps last;
-    ExecuteSteps(nested, last, state, ctx);
+}
+
+void CommandQueue::RunSteps(BattleState& state, CommandContext& ctx) {
+    StepList& steps = *_steps.Commands;
+    LastSteps& last = *_steps.Last;
+    // The levels within the one that the lists hold, each opened by a transaction's step: every level's steps and last
+    // steps follow those of the level around it, since only the innermost one takes any.
+    struct Enclosing {
+        std::uint32_t Begin;
+        std::uint32_t LastBegin;
+        std::uint32_t Cursor;
+    };
+    StepArray<Enclosing, 8> enclosing;
+    RunawayGuard::Levels within;
+    std::size_t begin = 0;
+    std::size_t lastBegin = 0;
+    std::size_t cursor = 0;
+    for (;;) {
+        if (cursor == steps.size()) {
+            if (last.size() != lastBegin) {
+                steps.TakeTail(steps.size(), last, lastBegin);
+                continue;
+            }
+            if (enclosing.empty()) break;
+            steps.Truncate(begin);
+            within.Close();
+            const Enclosing outer = enclosing.back();
+            enclosing.pop_back();
+            begin = outer.Begin;
+            lastBegin = outer.LastBegin;
+            cursor = outer.Cursor + 1;
+            continue;
+        }
+        // Executing may push onto the list and move its slots.
+        const QueuedStep step = steps[cursor];
+        if (const RuleStep* rule = step.Rule()) {
+            rule->Execute(state, ctx);
+        } else {
+            IGameCommand* command = step.Command();
+            if (!command || command->AsTransaction()) {
+                enclosing.push_back({static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(lastBegin),
+                                     static_cast<std::uint32_t>(cursor)});
+                begin = cursor = steps.size();
+                lastBegin = last.size();
+                AppendMembers(step, steps);
+                within.Open();
+                continue;
+            }
+            command->Execute(state, ctx);
+        }
+        if (!ctx.SimultanousSteps.empty()) {
+            cursor = ExecuteStepsAlongside(cursor, state, ctx);
+        }
+        if (!ctx.ImmediateSteps.empty()) steps.TakeAll(cursor + 1, ctx.ImmediateSteps);
+        if (!ctx.AddedSteps.empty()) steps.TakeAll(steps.size(), ctx.AddedSteps);
+        if (!ctx.LastSteps.empty()) last.TakeAll(last.size(), ctx.LastSteps);
+        ResolveBuffsAtTheEnd |= ctx.ResolveBuffsAtTheEnd;
+        ++cursor;
+    }
+    steps.clear();
 }
 
 std::size_t CommandQueue::ExecuteStepsAlongside(std::size_t cursor, BattleState& state, CommandContext& ctx) {

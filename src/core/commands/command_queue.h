@@ -211,8 +211,9 @@ public:
     /// For a state that nobody shows or previews, with an idle queue: runs each action as the nested level that a
     /// transaction of its own would run, then `then` where a command queued behind them would execute, and makes
     /// neither the transactions nor that command. What `then` pushes runs after it, as it would. Nobody will play what
-    /// it executes: its commands are made in room kept for such a run and gone once it returns, and its levels keep
-    /// the transactions and rule steps that they schedule as values.
+    /// it executes, so the caller opens a `CommandMemory::RunRoom` before it makes the actions: the run's commands
+    /// are made in that room and gone once it returns, and its levels keep the transactions and rule steps that they
+    /// schedule as values.
     void ExecuteUnshown(std::span<CommandPtr> actions, void (*then)(BattleState&), BattleState& state);
     /// Nothing is queued for the next run, and none is under way.
     bool Idle() const {
@@ -237,19 +238,18 @@ private:
     std::size_t ExecuteCommand(std::size_t cursor, BattleState& state, CommandContext& ctx);
     std::size_t ExecuteAlongside(std::size_t cursor, BattleState& state, CommandContext& ctx);
 
-    /// A level of a run that keeps its steps as values, which `Push` and `PushLast` reach while it runs.
-    using StepList = StepArray<QueuedStep, 16>;
-    using LastSteps = StepArray<QueuedStep, 2>;
+    /// The lists of a run that keeps its steps as values, which `Push` and `PushLast` reach while it runs.
+    using StepList = StepArray<QueuedStep, 32>;
+    using LastSteps = StepArray<QueuedStep, 4>;
     struct StepLevel {
         StepList* Commands = nullptr;
         LastSteps* Last = nullptr;
         UnshownRun* Run = nullptr;
     };
-    void ExecuteSteps(StepList& steps, LastSteps& last, BattleState& state, CommandContext& ctx);
-    void RunStepLevel(StepList& steps, LastSteps& last, BattleState& state, CommandContext& ctx);
-    /// Returns the position of the last step that it executed.
-    std::size_t ExecuteStepAt(std::size_t cursor, BattleState& state, CommandContext& ctx);
-    [[gnu::noinline]] void ExecuteTransactionStep(QueuedStep step, BattleState& state, CommandContext& ctx);
+    /// Runs the lists as one level, every transaction among its steps as a level within, to its end, and empties them.
+    void RunSteps(BattleState& state, CommandContext& ctx);
+    /// Adds the commands of a transaction's step to the end of `steps`.
+    void AppendMembers(QueuedStep transaction, StepList& steps) const;
     std::size_t ExecuteStepsAlongside(std::size_t cursor, BattleState& state, CommandContext& ctx);
 
     CommandList _pending;

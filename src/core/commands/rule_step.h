@@ -118,22 +118,31 @@ public:
         if (_size == _capacity) Grow(_size + 1);
         std::memcpy(static_cast<void*>(_data + _size++), &element, sizeof(T));
     }
+    T& back() { return _data[_size - 1]; }
+    void pop_back() { --_size; }
     void clear() { _size = 0; }
+    /// Leaves the first `size` elements.
+    void Truncate(std::size_t size) { _size = size; }
 
     /// Moves all of `source` in before position `at`, leaving it empty.
     template <class Source>
     void TakeAll(std::size_t at, Source& source) {
-        const std::size_t count = source.size();
+        TakeTail(at, source, 0);
+    }
+    /// Moves the elements of `source` from `from` on in before position `at`, leaving the first `from`.
+    template <class Source>
+    void TakeTail(std::size_t at, Source& source, std::size_t from) {
+        const std::size_t count = source.size() - from;
         if (_size + count > _capacity) Grow(_size + count);
         // Most steps schedule one step of a kind, and most of those go to the end.
         if (at != _size) std::memmove(static_cast<void*>(_data + at + count), _data + at, (_size - at) * sizeof(T));
         if (count == 1) {
-            _data[at] = *source.begin();
+            _data[at] = source.begin()[from];
         } else {
-            std::memcpy(static_cast<void*>(_data + at), source.begin(), count * sizeof(T));
+            std::memcpy(static_cast<void*>(_data + at), source.begin() + from, count * sizeof(T));
         }
         _size += count;
-        source.clear();
+        source.Truncate(from);
     }
 
 private:
@@ -242,13 +251,20 @@ private:
 
 /// What a run that nobody shows keeps until its end: every command made in it, since commands point at each other, and
 /// the values of its rule steps.
-struct UnshownRun {
-    CommandList Commands;
-    RuleRecords Rules;
+class UnshownRun {
+public:
+    UnshownRun() = default;
+    UnshownRun(const UnshownRun&) = delete;
+    UnshownRun& operator=(const UnshownRun&) = delete;
+    ~UnshownRun() {
+        for (IGameCommand* command : Commands) {
+            const CommandPtr owned(command);
+        }
+    }
 
     QueuedStep Keep(CommandPtr command) {
         const QueuedStep step(command.get());
-        Commands.push_back(std::move(command));
+        Own(std::move(command));
         return step;
     }
     QueuedStep Keep(const RuleStep& rule) { return QueuedStep(Rules.Add(rule)); }
@@ -256,15 +272,26 @@ struct UnshownRun {
         const QueuedStep step = QueuedStep::Transaction(static_cast<std::uint32_t>(Commands.size()),
                                                         static_cast<std::uint32_t>(commands.size()));
         for (CommandPtr& command : commands)
-            Commands.push_back(std::move(command));
+            Own(std::move(command));
         return step;
     }
     QueuedStep KeepTransaction(const RuleStep& rule) { return QueuedStep::Transaction(Rules.Add(rule)); }
     QueuedStep KeepTransaction(CommandPtr command) {
         const QueuedStep step = QueuedStep::Transaction(static_cast<std::uint32_t>(Commands.size()), 1);
-        Commands.push_back(std::move(command));
+        Own(std::move(command));
         return step;
     }
+
+    /// Every command made in the run, in the order in which it was kept; the run owns them.
+    StepArray<IGameCommand*, 16> Commands;
+
+private:
+    void Own(CommandPtr command) {
+        Commands.push_back(command.get());
+        command.release();
+    }
+
+    RuleRecords Rules;
 };
 
 } // namespace veyrun

@@ -29,6 +29,21 @@ Level::~Level() {
     if (--current.Depth == 0) current = {};
 }
 
+Levels::~Levels() {
+    while (_open != 0)
+        Close();
+}
+
+void Levels::Open() {
+    ++_open;
+    ++current.Depth;
+}
+
+void Levels::Close() {
+    --_open;
+    if (--current.Depth == 0) current = {};
+}
+
 void CountScript() {
     const bool tooLong = ++current.Scripts > MaxScripts || current.Depth > MaxDepth;
     if (tooLong && !std::exchange(current.Tripped, true)) {

@@ -15,6 +15,22 @@ public:
     Level& operator=(const Level&) = delete;
 };
 
+/// Marks the levels that one loop of a run opens and closes in turn, each while it executes, and closes those still
+/// open when the loop is left.
+class Levels {
+public:
+    Levels() = default;
+    ~Levels();
+    Levels(const Levels&) = delete;
+    Levels& operator=(const Levels&) = delete;
+
+    void Open();
+    void Close();
+
+private:
+    int _open = 0;
+};
+
 /// Counts a script that has scheduled commands in the current run.
 void CountScript();
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -136,6 +137,8 @@ TEST_F(Queue, ActionsThatNobodyShowsRunAsTheirTransactionsAndTheCommandBehindThe
         Trace = {};
         const auto copy = State.Copy();
         copy->Unseen = unseen;
+        std::optional<CommandMemory::RunRoom> room;
+        if (unseen) room.emplace();
         std::array<CommandPtr, 2> actions{Make('a',
                                                [&](CommandContext& ctx) {
                                                    ctx.ScheduleEndOfQueue(Make('c'));
@@ -166,6 +169,8 @@ TEST_F(Queue, AnActionThatNobodyShowsKeepsEachWayOfSchedulingInItsPlace) {
         const auto copy = State.Copy();
         copy->Unseen = unseen;
         BattleState& state = *copy;
+        std::optional<CommandMemory::RunRoom> room;
+        if (unseen) room.emplace();
         CommandPtr action = Make('a', [&](CommandContext& ctx) {
             ctx.ScheduleEndOfQueue(Make('y', [&](CommandContext& last) { last.ScheduleEndOfQueue(Make('z')); }));
             ctx.Schedule(Make('h'));
@@ -207,6 +212,8 @@ TEST_F(Queue, AGroupAmongSimultaneousCommandsTakesInWhatItsMembersScheduleWithTh
         Trace = {};
         const auto copy = State.Copy();
         copy->Unseen = unseen;
+        std::optional<CommandMemory::RunRoom> room;
+        if (unseen) room.emplace();
         CommandPtr action = Make('a', [&](CommandContext& ctx) {
             ctx.ScheduleSimultanousWithCurrent(MakeCommand<SimultaneousCommandGroup>(MakeCommandList(
                 Make('b', [&](CommandContext& member) { member.ScheduleSimultanousWithCurrent(Make('d')); }),
@@ -320,10 +327,14 @@ TEST_F(Queue, AnUnshownRunThatBreaksAfterPushingLeavesNothingForTheNextOne) {
     const auto closing = [](BattleState& state) { state.CommandQueue.Push(test->Make('f')); };
     const auto copy = State.Copy();
     copy->Unseen = true;
-    std::array<CommandPtr, 1> broken{Make('a')};
-    EXPECT_THROW(copy->CommandQueue.ExecuteUnshown(broken, breaking, *copy), std::runtime_error);
+    {
+        const CommandMemory::RunRoom room;
+        std::array<CommandPtr, 1> broken{Make('a')};
+        EXPECT_THROW(copy->CommandQueue.ExecuteUnshown(broken, breaking, *copy), std::runtime_error);
+    }
     ASSERT_TRUE(copy->CommandQueue.Idle());
 
+    const CommandMemory::RunRoom room;
     std::array<CommandPtr, 1> next{Make('d', [](CommandContext& ctx) { ctx.Schedule(test->Make('e')); })};
     copy->CommandQueue.ExecuteUnshown(next, closing, *copy);
     EXPECT_EQ(Trace.Executed, "adef");

@@ -58,7 +58,8 @@ ScriptValueSet ScriptValueDefinitions::Evaluate(const ScriptContext& ctx) const 
     // Entries refer only to earlier ones, so working upwards needs no recursion however long a chain is. An integer
     // draws nothing and reads only selectors resolved before it, so computing it ahead of the first selector that needs
     // it gives the value that computing it at that moment would.
-    const auto computeIntsBelow = [&](std::size_t count) {
+    // In line: it runs ahead of every selector that reads an integer, and once at the end.
+    const auto computeIntsBelow = [&](std::size_t count) __attribute__((always_inline)) {
         while (values.Ints.size() < count) {
             const IntValueDefinition& definition = IntValues[values.Ints.size()];
             // Most integers of a script are constants, which need nothing of the run.

@@ -80,7 +80,7 @@ inline void RunGlobals(std::span<const ScriptManager::ScriptSlot> scripts, Scrip
 /// Whether a global script of the kind or one of the pawn's keywords waits for it. Asked a dozen times a blow, so it
 /// stays in line.
 inline bool Heard(const ScriptManager::ScriptSet* globals, Kind kind, const Pawn& pawn) {
-    return Watches(pawn, kind) || (globals && !(*globals)[kind].empty());
+    return Watches(pawn, kind) || (globals && globals->Kinds().Has(static_cast<std::size_t>(kind)));
 }
 
 /// The kinds that a global script or one of the pawn's keywords waits for, so that an event that announces several
@@ -360,7 +360,7 @@ bool ScriptManager::ListensForStacks(Kind kind, Modifier::Kind modifier, const P
 [[gnu::always_inline]] inline int ScriptManager::Fire(Kind kind, const Pawn& pawn, ScriptContext& ctx,
                                                       CommandContext& cmd) const {
     // An event that reaches here is mostly heard by one side of the two, so each is asked before it is called.
-    if (const std::span<const ScriptSlot> globals = Globals(kind); !globals.empty()) RunScripts(globals, ctx, cmd);
+    if (_globals && _globals->Kinds().Has(static_cast<std::size_t>(kind))) RunScripts((*_globals)[kind], ctx, cmd);
     return Watches(pawn, kind) ? RunWatchedKeywordScripts(pawn, kind, ctx, cmd) : ctx.Value;
 }
 

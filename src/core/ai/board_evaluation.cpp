@@ -265,6 +265,7 @@ private:
             kept.Near = WithinOne(pawn.Coordinates);
             kept.Round = WithinTwo(pawn.Coordinates);
             kept.Wedge = SeenAhead(pawn.Coordinates, pawn.Direction);
+            kept.Answered = AnsweredFrom(pawn);
             entry.Place = place;
         }
         if (!exposureHeld) kept.Exposure = RecallExposure(pawn, kept);
@@ -278,14 +279,13 @@ private:
     /// The exposure as it came out where the pawn's neighbourhood last read the same, as it usually did a board or
     /// two before.
     float RecallExposure(const Pawn& pawn, const Facing& kept) const {
-        const std::optional<BitBoard> answered = AnsweredFrom(pawn);
-        if (!answered) return Exposure(pawn);
+        if (!kept.Answered) return Exposure(pawn);
         const BitBoard near = kept.Near, standing = _occupied & near;
         const ExposureKey key{.Walkable = (_state.BoardManager.Walkable & near).Bits(),
                               .Standing = (standing & _occupants.Anyone()).Bits(),
                               .Foes = (standing & _occupants.AnsweredBy(GetEnemy(pawn.Owner))).Bits(),
                               .Enemies = (HexesOf(GetEnemy(pawn.Owner)) & kept.Round).Bits(),
-                              .Answered = answered->Bits(),
+                              .Answered = kept.Answered->Bits(),
                               .Cell = Board::CoordsToIdx(pawn.Coordinates)};
         return _memo->Exposures.Recall(key, [&] { return Exposure(pawn); });
     }

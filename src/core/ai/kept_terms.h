@@ -54,6 +54,8 @@ struct Walk {
 struct Facing {
     float Exposure = 0, Ahead = 0;
     BitBoard Near, Round, Wedge;
+    /// The neighbours that strike back for it, where a table tells them.
+    std::optional<BitBoard> Answered;
 };
 
 /// What the threat pass gives a pawn: the damage that the attackers chose to put on it and how many they are, the

@@ -40,6 +40,26 @@ void OnFatigueChanged(BattleState& state, CommandContext& ctx, Pawn& pawn, int g
     }
 }
 
+// What `SetModifierCommand::RunImmediate` writes. Adding stacks writes them in line: keywords add some on most blows.
+[[gnu::always_inline]] inline void WriteStacks(BattleState& state, CommandContext& ctx, Kind mod, int value, Pawn& pawn,
+                                               IGameCommand* parentCommand, Pawn* source) {
+    if (mod == Kind::Fatigue) {
+        value = std::max(0, value);
+    }
+    const int old = pawn.GetModifierStacks(mod);
+    if ((value == 0 && old == 0) || IsImmuneTo(pawn, mod)) {
+        return;
+    }
+    pawn.ModifierStacks.Set(mod, value);
+    if (value == 0) {
+        state.Scripts().OnLostAllModifier(state, pawn, mod, old, ctx);
+    }
+    if (mod == Kind::Fatigue) {
+        OnFatigueChanged(state, ctx, pawn, value - old, parentCommand, source);
+    }
+    ctx.ScheduleImmediately<UpdatePawnStatusDisplayCommand>(pawn);
+}
+
 } // namespace
 
 void AddKeywordCommand::Execute(BattleState& state, CommandContext& ctx) {
@@ -110,21 +130,7 @@ void SetModifierCommand::BeginEffects(PresenterManagers& presenters) {
 
 void SetModifierCommand::Write(BattleState& state, CommandContext& ctx, Kind mod, int value, Pawn& pawn,
                                IGameCommand* parentCommand, Pawn* source) {
-    if (mod == Kind::Fatigue) {
-        value = std::max(0, value);
-    }
-    const int old = pawn.GetModifierStacks(mod);
-    if ((value == 0 && old == 0) || IsImmuneTo(pawn, mod)) {
-        return;
-    }
-    pawn.ModifierStacks.Set(mod, value);
-    if (value == 0) {
-        state.Scripts().OnLostAllModifier(state, pawn, mod, old, ctx);
-    }
-    if (mod == Kind::Fatigue) {
-        OnFatigueChanged(state, ctx, pawn, value - old, parentCommand, source);
-    }
-    ctx.ScheduleImmediately<UpdatePawnStatusDisplayCommand>(pawn);
+    WriteStacks(state, ctx, mod, value, pawn, parentCommand, source);
 }
 
 void AddModifierCommand::Execute(BattleState& state, CommandContext& ctx) {
@@ -145,7 +151,7 @@ int AddModifierCommand::Run(BattleState& state, CommandContext& ctx, Pawn& pawn,
         RunImmediate(state, ctx, opposite, std::max(-balance, 0), pawn, parentCommand, source);
         result = std::max(balance, 0);
     }
-    RunImmediate(state, ctx, mod, result, pawn, parentCommand, source);
+    WriteStacks(state, ctx, mod, result, pawn, parentCommand, source);
     if (PredictionData* log = PredictionFor(state, mod)) {
         log->ModsAdded.push_back({pawn.Handle, mod, gained});
     }

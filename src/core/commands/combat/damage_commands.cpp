@@ -10,6 +10,7 @@
 #include "core/util/arrays.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace veyrun {
 
@@ -45,8 +46,8 @@ void ReturnCard(BattleDeck& deck, const Pawn& pawn) {
 }
 
 /// Moves the hit at `from` to `kept`, where hits before it were dropped; most hits stay where they are.
-void KeepAt(DamageBatch& batch, std::size_t kept, std::size_t from) {
-    if (kept != from) batch[kept] = batch[from];
+void KeepAt(DamageInstance* hits, std::size_t kept, std::size_t from) {
+    if (kept != from) hits[kept] = hits[from];
 }
 
 /// Most hits come through every stage, so the batch is cut only where one did not.
@@ -206,30 +207,32 @@ bool ApplyDamageCommand::EffectsCompleted(PresenterManagers& presenters) {
 }
 
 void ApplyDamageBatchCommand::Execute(BattleState& state, CommandContext& ctx) {
+    // Nothing adds to a batch once it executes, so its hits are walked where they lie and cut once at the end.
+    DamageInstance* const hits = _damageBatch.data();
+    std::size_t count = _damageBatch.size();
     std::size_t kept = 0;
-    for (std::size_t idx = 0; idx < _damageBatch.size(); ++idx) {
-        if (ApplyBeforeDamage(state, ctx, _damageBatch[idx])) {
-            KeepAt(_damageBatch, kept++, idx);
+    for (std::size_t idx = 0; idx < count; ++idx) {
+        if (ApplyBeforeDamage(state, ctx, hits[idx])) {
+            KeepAt(hits, kept++, idx);
         }
     }
-    DropFrom(_damageBatch, kept);
 
     // A counter-attack that deals nothing marks the hit before it, which has already moved to the front.
     DamageInstance noPreviousHit;
-    kept = 0;
-    for (std::size_t idx = 0; idx < _damageBatch.size(); ++idx) {
-        DamageInstance& previous = kept > 0 ? _damageBatch[kept - 1] : noPreviousHit;
-        if (EvaluateDamage(state, ctx, _damageBatch[idx], previous, *this)) {
-            KeepAt(_damageBatch, kept++, idx);
+    count = std::exchange(kept, 0);
+    for (std::size_t idx = 0; idx < count; ++idx) {
+        DamageInstance& previous = kept > 0 ? hits[kept - 1] : noPreviousHit;
+        if (EvaluateDamage(state, ctx, hits[idx], previous, *this)) {
+            KeepAt(hits, kept++, idx);
         }
     }
     DropFrom(_damageBatch, kept);
 
-    for (const DamageInstance& hit : _damageBatch) {
-        ProcessDamage(state, ctx, hit);
+    for (std::size_t idx = 0; idx < kept; ++idx) {
+        ProcessDamage(state, ctx, hits[idx]);
     }
-    for (const DamageInstance& hit : _damageBatch) {
-        AfterDamageDone(state, ctx, hit, _waitWithKillOn, *this);
+    for (std::size_t idx = 0; idx < kept; ++idx) {
+        AfterDamageDone(state, ctx, hits[idx], _waitWithKillOn, *this);
     }
 }
 

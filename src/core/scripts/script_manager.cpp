@@ -625,7 +625,7 @@ void ScriptManager::OnAnyMove(BattleState& state, Pawn& pawn, CommandContext& cm
     // the battle's rules and keywords wait for hears them: they need no context.
     const BoardManager& board = state.BoardManager;
     const bool othersMayHear = pawn.Owner != PlayerId::Neutral &&
-                               KeywordsMayWaitFor(pawn.Owner == PlayerId::One ? Kind::AllyMove : Kind::EnemyMove);
+                               AnyPawnMayWaitFor(state, pawn.Owner == PlayerId::One ? Kind::AllyMove : Kind::EnemyMove);
     if (!othersMayHear && !Heard(_globals, Kind::AnyMove, pawn) && !Watches(pawn, Kind::AnyAction) &&
         !MayHaveHexScripts(board, from) && !MayHaveHexScripts(board, to) && board.GetShape(from) == board.GetShape(to))
         return;

@@ -59,6 +59,17 @@ protected:
     }
     void SetUp() override { Shown(); }
 
+    /// Runs an action alone, as the search does on a state that nobody shows and as the battle does on a shown one.
+    static void RunAction(BattleState& state, CommandPtr action) {
+        if (state.Unseen) {
+            state.CommandQueue.ExecuteUnshown(
+                {&action, 1}, [](BattleState&) {}, state);
+        } else {
+            state.CommandQueue.PushTransaction(std::move(action));
+            state.CommandQueue.Execute(state);
+        }
+    }
+
     Probe::Trace Trace;
     CommandDisplayDispatcher& Dispatcher = Scene.Playback.Dispatcher;
 };
@@ -191,13 +202,7 @@ TEST_F(Queue, AnActionThatNobodyShowsKeepsEachWayOfSchedulingInItsPlace) {
             ctx.ScheduleTransaction(Make('i', [&](CommandContext& inner) { inner.ScheduleImmediately(Make('j')); }));
             ctx.ScheduleTransaction(CommandList());
         });
-        if (unseen) {
-            copy->CommandQueue.ExecuteUnshown(
-                {&action, 1}, [](BattleState&) {}, state);
-        } else {
-            copy->CommandQueue.PushTransaction(std::move(action));
-            copy->CommandQueue.Execute(state);
-        }
+        RunAction(state, std::move(action));
 
         EXPECT_EQ(Trace.Executed, "abcdeEfgGFhijyz");
         EXPECT_TRUE(copy->CommandQueue.Idle());
@@ -221,13 +226,7 @@ TEST_F(Queue, AGroupAmongSimultaneousCommandsTakesInWhatItsMembersScheduleWithTh
                     Make('c', [&](CommandContext& member) { member.ScheduleSimultanousWithCurrent(Make('C')); })))));
             ctx.ScheduleSimultanousWithCurrent(Make('e'));
         });
-        if (unseen) {
-            copy->CommandQueue.ExecuteUnshown(
-                {&action, 1}, [](BattleState&) {}, *copy);
-        } else {
-            copy->CommandQueue.PushTransaction(std::move(action));
-            copy->CommandQueue.Execute(*copy);
-        }
+        RunAction(*copy, std::move(action));
 
         EXPECT_EQ(Trace.Executed, "abcCde");
     }
@@ -289,13 +288,7 @@ TEST_F(Queue, AnActionThatNobodyShowsRunsWhatItSchedulesInTheOrderOfAShownOne) {
             copy->Unseen = unseen;
             Scheduling scheduling(seed, traces[unseen]);
             CommandPtr action = scheduling.Make("a");
-            if (unseen) {
-                copy->CommandQueue.ExecuteUnshown(
-                    {&action, 1}, [](BattleState&) {}, *copy);
-            } else {
-                copy->CommandQueue.PushTransaction(std::move(action));
-                copy->CommandQueue.Execute(*copy);
-            }
+            RunAction(*copy, std::move(action));
             EXPECT_TRUE(copy->CommandQueue.Idle());
         }
         EXPECT_EQ(traces[1], traces[0]) << "seed " << seed;

@@ -30,7 +30,7 @@ using ActionTable = std::array<ActionFunction, ActionTypeCount>;
     return byType;
 }
 
-ActionFunction FindAction(ActionType type) {
+[[gnu::always_inline]] inline ActionFunction FindAction(ActionType type) {
     static const ActionTable functions = ListActions();
     const auto index = static_cast<std::size_t>(type);
     return index < functions.size() ? functions[index] : nullptr;
@@ -40,7 +40,8 @@ ActionFunction FindAction(ActionType type) {
     LogError("Unknown action type {}", ToString(type));
 }
 
-void RunAction(ScriptRun& run, const ScriptAction& action) {
+/// In line: for most scripts, which are one action or two, the call of the action's function is nearly all of the run.
+[[gnu::always_inline]] inline void RunAction(ScriptRun& run, const ScriptAction& action) {
     if (const ActionFunction function = FindAction(action.Type)) {
         function(run, action.Args);
     } else {

@@ -95,17 +95,10 @@ TriggerKinds Hears(const ScriptManager::ScriptSet* globals, const Pawn& pawn) {
     return globals ? pawn.WatchedTriggers | globals->Kinds() : pawn.WatchedTriggers;
 }
 
-TriggerKinds KindsOf(std::initializer_list<Kind> kinds) {
-    TriggerKinds set;
-    for (const Kind kind : kinds)
-        set.Add(static_cast<std::size_t>(kind));
-    return set;
-}
-
 /// What an attack announces to the attacker and to the defender; only an order announces `AttackOrder`.
-const TriggerKinds AttackerKinds = KindsOf({Kind::BeforeAttack, Kind::Attack, Kind::Shoot});
-const TriggerKinds OrderKinds = AttackerKinds | KindsOf({Kind::AttackOrder});
-const TriggerKinds DefenderKinds = KindsOf({Kind::BeforeAttacked, Kind::Attacked});
+constexpr TriggerKinds AttackerKinds = TriggerKinds::Of({Kind::BeforeAttack, Kind::Attack, Kind::Shoot});
+constexpr TriggerKinds OrderKinds = AttackerKinds | TriggerKinds::Of({Kind::AttackOrder});
+constexpr TriggerKinds DefenderKinds = TriggerKinds::Of({Kind::BeforeAttacked, Kind::Attacked});
 
 /// `ScriptManager::MakeDamageCtx`, in line for the hooks of a blow, which make one for nearly every script they run.
 [[gnu::always_inline]] inline ScriptContext DamageContext(BattleState& state, const Pawn& self,

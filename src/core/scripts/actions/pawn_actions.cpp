@@ -98,7 +98,8 @@ void AddStacks(ScriptRun& run, const ActionArgs& args, Pawn& pawn) {
     const auto kind = static_cast<Modifier::Kind>(args.Arg1);
     // Fatigue can kill, so it names a killer.
     Pawn* source = kind == Modifier::Kind::Fatigue ? run.PawnAt(run.Context.SourceCoords()) : nullptr;
-    run.Add(RuleStep::AddStacks(pawn, kind, run.Int(args.Arg2), source));
+    const int stacks = run.Int(args.Arg2);
+    run.AddStep([&] { return RuleStep::AddStacks(pawn, kind, stacks, source); });
 }
 
 void RemoveStacks(ScriptRun& run, const ActionArgs& args, Pawn& pawn) {

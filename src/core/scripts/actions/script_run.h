@@ -69,7 +69,7 @@ struct ScriptRun {
     /// The pawns of `Pawns`, all found before the first is visited.
     template <class Visit>
     void ForEachPawn(int selector, Visit visit) const {
-        if (Values) return Values->Selector(selector).ForEachPawn(State, visit);
+        if (Values) return ForEachSelected(selector, visit);
         // A reference point is one hex, so it yields its pawn as a selection of one hex does.
         if (Pawn* pawn = PawnOnFirstHex(selector)) visit(*pawn);
     }
@@ -115,13 +115,14 @@ struct ScriptRun {
         if (Makes<Command>()) Append(Commands().Main, MakeCommand<Command>(std::forward<Args>(args)...));
     }
 
-    /// The step's command at the end of the main list. A run that nobody shows keeps a first one as the step itself,
-    /// which its transaction then holds with no command made.
-    void Add(const RuleStep& step) {
+    /// The command of the step that `make` returns at the end of the main list. A run that nobody shows keeps a first
+    /// one as the step itself, made where the run keeps it, which its transaction then holds with no command made.
+    template <class Make>
+    void AddStep(Make make) {
         if (State.Unseen && !_held && _made.Main.empty()) {
-            _held = step;
+            _held.emplace(StepFrom<Make>{make});
         } else {
-            Append(Commands().Main, step.MakeCommand());
+            Append(Commands().Main, make().MakeCommand());
         }
     }
 
@@ -159,6 +160,20 @@ struct ScriptRun {
     }
 
 private:
+    /// Turns into the step that `Make` returns, so that the step is made in its place rather than copied there.
+    template <class Make>
+    struct StepFrom {
+        Make& make;
+        operator RuleStep() const { return make(); }
+    };
+
+    /// The selection's pawns, for a run whose tables were evaluated. Out of line, so that a run on the reference
+    /// points, as most keyword scripts are, gives its actions no frame for a selection.
+    template <class Visit>
+    [[gnu::noinline]] void ForEachSelected(int selector, Visit visit) const {
+        Values->Selector(selector).ForEachPawn(State, visit);
+    }
+
     [[gnu::noinline]] void Settle() {
         Append(_made.Main, _held->MakeCommand());
         _held.reset();

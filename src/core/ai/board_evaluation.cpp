@@ -38,18 +38,20 @@ public:
     /// `everyone` in the order of the pawn list, so that the first pawn met on a hex is the first listed there;
     /// `passing` is the side whose walks pass its own pawns and those that their owners cannot move.
     Occupants(const BattleState& state, const PawnList& everyone, PlayerId passing) {
+        // Gathered in locals, which the stores of the pawns found would otherwise make to be read again.
+        BitBoard asked, shownSet;
         for (const Pawn* pawn : everyone) {
             const BitBoard hex(pawn->Coordinates);
             if (hex.IsEmpty()) continue;
             if (passing == PlayerId::Invalid || (pawn->Owner != passing && pawn->PossibleToMoveByOwner()))
                 _blockers.Set(hex);
             const std::uint8_t cell = Board::CoordsToIdx(pawn->Coordinates);
-            if (!_shownSet.Compare(hex) && !pawn->HasFlagAny(PawnFlags::Hidden)) {
-                _shownSet.Set(hex);
+            if (!shownSet.Compare(hex) && !pawn->HasFlagAny(PawnFlags::Hidden)) {
+                shownSet.Set(hex);
                 _shown[cell] = pawn;
             }
-            if (_asked.Compare(hex)) continue;
-            _asked.Set(hex);
+            if (asked.Compare(hex)) continue;
+            asked.Set(hex);
             // The first pawn listed on a hex is the one that the hex's lookup starts from.
             const Pawn* answer = pawn->HasFlagAny(PawnFlags::BossProxy) ? state.PawnsManager.TryGetBossBody()
                                  : pawn->Parent                         ? pawn->Parent->Get(state)
@@ -60,6 +62,8 @@ public:
             _answeredBy[static_cast<std::size_t>(answer->Owner)].Set(hex);
             if (answer->HasFlagAny(PawnFlags::BlocksAllLoS)) _blocking.Set(hex);
         }
+        _asked = asked;
+        _shownSet = shownSet;
         _anyone = _answeredBy[0] | _answeredBy[1] | _answeredBy[2];
         for (std::size_t side = 0; side < PlayerCount; ++side)
             _others[side] = _anyone & ~_answeredBy[side];
@@ -109,19 +113,34 @@ public:
             entry.Onlookers = standing ? &standing->Onlookers[idx] : &entry.OwnOnlookers;
             entry.Onlookers->resize(handles.size(), boost::container::default_init);
             Onlooker* onlooker = entry.Onlookers->data();
+            // Each is compared with the one in its place on the board before as it is written, which most boards
+            // leave as they were.
+            const OnlookerList* last = standing ? &_memo->Last().Onlookers[idx] : nullptr;
+            const bool compared = last && last->size() == handles.size();
+            const Onlooker* was = compared ? last->data() : nullptr;
+            BitBoard changed = compared ? BitBoard() : Grid;
+            // Gathered in locals, which the stores of the lists would otherwise make to be read again.
+            BitBoard hexes, hunters;
+            bool offGrid = false;
             for (const PawnHandle handle : handles) {
                 Pawn* pawn = state.FindPawn(handle.Id);
                 *listed++ = pawn;
                 const bool onGrid = Board::CoordsValid(pawn->Coordinates);
                 const std::uint8_t cell = onGrid ? Board::CoordsToIdx(pawn->Coordinates) : Onlooker::OffGrid;
                 const BitBoard hex(onGrid ? std::uint64_t{1} << cell : 0);
-                entry.Hexes.Set(hex);
-                entry.OffGrid |= !onGrid;
-                if (side == hunting && !pawn->TempWasShooter()) _hunters.Set(hex);
-                *onlooker++ = {handle.Id, pawn->Coordinates, pawn->Attack, pawn->IsHero, cell};
+                hexes.Set(hex);
+                offGrid |= !onGrid;
+                if (side == hunting && !pawn->TempWasShooter()) hunters.Set(hex);
+                *onlooker = {handle.Id, pawn->Coordinates, pawn->Attack, pawn->IsHero, cell};
+                if (compared) changed.Set(OnlookerChange(*was++, *onlooker));
+                ++onlooker;
             }
-            _occupied.Set(entry.Hexes);
+            entry.Hexes = hexes;
+            entry.OffGrid = offGrid;
+            _hunters.Set(hunters);
+            _occupied.Set(hexes);
             if (!standing) continue;
+            standing->OnlookersChanged[idx] = changed;
             standing->SideHexes[idx] = entry.Hexes;
             standing->AnsweredBy[idx] = _occupants.AnsweredBy(side);
             standing->SeeThrough[idx] = state.GetPlayer(side).HasFlagAll(PlayerFlags::LosSeeThrough);

@@ -161,16 +161,22 @@ private:
     InlineList<KeywordId, 12> _keywords;
 };
 
+/// What a kept term reads of the pawn itself besides its hex and its side: some of its flags, and whether its facing.
+struct PlaceReads {
+    PawnFlags Flags = PawnFlags::None;
+    bool Facing = true;
+};
+
 /// Where a pawn stands and what it is: what each of its kept terms reads of the pawn itself, its flags only as far
 /// as the term reads them. Asked three times for each pawn of each board, so it compares as three words.
 class PawnPlace {
 public:
     PawnPlace() = default;
-    PawnPlace(const Pawn& pawn, PawnFlags reads)
+    PawnPlace(const Pawn& pawn, PlaceReads reads)
         : _hex(std::bit_cast<std::uint64_t>(pawn.Coordinates)),
-          _facing(static_cast<std::uint32_t>(pawn.Direction) | std::uint64_t{static_cast<std::uint8_t>(pawn.Owner)}
-                                                                   << 32),
-          _flags(static_cast<std::uint64_t>(pawn.Flags & reads)) {}
+          _facing((reads.Facing ? static_cast<std::uint32_t>(pawn.Direction) : 0) |
+                  std::uint64_t{static_cast<std::uint8_t>(pawn.Owner)} << 32),
+          _flags(static_cast<std::uint64_t>(pawn.Flags & reads.Flags)) {}
 
     bool operator==(const PawnPlace& other) const {
         return ((_hex ^ other._hex) | (_facing ^ other._facing) | (_flags ^ other._flags)) == 0;
@@ -185,9 +191,9 @@ private:
 /// The flags that a pawn's facing reads: whether it guards its back and whether it answers for a boss's parts. A
 /// pawn's blow and its move change others, which its facing and its walks do not read, so a pawn keeps them across
 /// the attacks that the search weighs from where it stands.
-inline constexpr PawnFlags FacingReads = PawnFlags::Vigilant | PawnFlags::BossBody;
-/// A walk reads only where the pawn stands.
-inline constexpr PawnFlags WalkReads = PawnFlags::None;
+inline constexpr PlaceReads FacingReads{PawnFlags::Vigilant | PawnFlags::BossBody, true};
+/// A walk reads only where the pawn stands, so a pawn keeps it across the six facings that the search tries on a hex.
+inline constexpr PlaceReads WalkReads{PawnFlags::None, false};
 
 /// What a board of the search has changed against the one scored before it.
 struct BoardChanges {
@@ -214,8 +220,21 @@ struct Standing {
     BitBoard Blocking;
     std::array<BitBoard, PlayerCount> SideHexes;
     std::array<OnlookerList, PlayerCount> Onlookers;
+    /// What `OnlookerChanges` gives against the board before, worked out as the onlookers are written.
+    std::array<BitBoard, PlayerCount> OnlookersChanged;
     BitBoard Open, Passing, Hunters;
 };
+
+/// The hexes on which an onlooker differs from the one in its place on the board before, or every hex when it is
+/// another pawn or either stands off the grid.
+inline BitBoard OnlookerChange(const Onlooker& before, const Onlooker& now) {
+    if (SameBytes<sizeof(Onlooker)>(reinterpret_cast<const std::byte*>(&before),
+                                    reinterpret_cast<const std::byte*>(&now)))
+        return {};
+    // A share read off the grid has no cell to mark.
+    if (before.Id != now.Id || before.Cell == Onlooker::OffGrid || now.Cell == Onlooker::OffGrid) return Grid;
+    return BitBoard(std::uint64_t{1} << before.Cell | std::uint64_t{1} << now.Cell);
+}
 
 /// The hexes on which the onlookers differ, or every hex when they are not the same pawns in the same order.
 inline BitBoard OnlookerChanges(const OnlookerList& before, const OnlookerList& now) {
@@ -224,14 +243,8 @@ inline BitBoard OnlookerChanges(const OnlookerList& before, const OnlookerList& 
     // Most boards leave a side's pawns as they were.
     if (std::memcmp(before.data(), now.data(), now.size() * sizeof(Onlooker)) == 0) return {};
     BitBoard changed;
-    for (std::size_t i = 0; i < now.size(); ++i) {
-        if (before[i].Id != now[i].Id) return Grid;
-        if (before[i] == now[i]) continue;
-        // A share read off the grid has no cell to mark.
-        if (!Board::CoordsValid(before[i].Hex) || !Board::CoordsValid(now[i].Hex)) return Grid;
-        changed.Set(before[i].Hex);
-        changed.Set(now[i].Hex);
-    }
+    for (std::size_t i = 0; i < now.size(); ++i)
+        changed.Set(OnlookerChange(before[i], now[i]));
     return changed;
 }
 
@@ -328,6 +341,8 @@ public:
 
     /// Where the next board is told before it starts; all of it is to be written.
     Standing& Next() { return _standing[_board % 2]; }
+    /// The board scored last, as the next is told; nothing of it holds before the second board.
+    const Standing& Last() const { return _standing[(_board + 1) % 2]; }
 
     /// Starts the next board, as `Next` tells it, and works out what it changed against the last.
     void Begin() {
@@ -344,7 +359,9 @@ public:
         for (std::size_t side = 0; side < PlayerCount; ++side) {
             changes.Standing.Set(now.AnsweredBy[side] ^ was.AnsweredBy[side]);
             changes.SideHexes[side] = now.SideHexes[side] ^ was.SideHexes[side];
-            changes.Onlookers[side] = OnlookerChanges(was.Onlookers[side], now.Onlookers[side]);
+            changes.Onlookers[side] = now.OnlookersChanged[side];
+            assert(changes.Onlookers[side] == OnlookerChanges(was.Onlookers[side], now.Onlookers[side]) &&
+                   "the onlookers were compared otherwise as they were written");
         }
         changes.Open = now.Open ^ was.Open;
         changes.Passing = now.Passing ^ was.Passing;

@@ -396,9 +396,10 @@ TEST_F(EnemyAI, AKeptWorthFollowsThePawnItselfAndTheThreatsOnIt) {
 }
 
 // A melee pawn's walk to its nearest enemy, and each kill goal's hunt, are kept while nothing opens or closes within
-// what the walk reached: they follow a pawn that steps into the way or leaves it, ground that gives out, an enemy that
-// is rooted (which opens its hex to the hunt without moving) and a hunter that turns shooter. Each change moves the
-// score, so a walk that was kept where it should not be shows.
+// what the walk reached, also across a turn in place, which a walk does not read: they follow a pawn that steps into
+// the way or leaves it, ground that gives out, an enemy that is rooted (which opens its hex to the hunt without
+// moving) and a hunter that turns shooter. Each change moves the score, so a walk that was kept where it should not
+// be shows.
 TEST_F(EnemyAI, KeptWalksFollowWhatOpensOrClosesWithinTheirReach) {
     // The middle row is the only way across.
     for (int x = 1; x <= 5; ++x)
@@ -413,6 +414,10 @@ TEST_F(EnemyAI, KeptWalksFollowWhatOpensOrClosesWithinTheirReach) {
     const BoardEvaluator evaluate(Config.Enemy.Params, TurnGoals::Create(State, Config.Enemy));
 
     const Change changes[] = {
+        {"the hunter turns where it stands",
+         [&] {
+             hunter.Move({0, 3}, Dir2);
+         }},
         {"a pawn steps into the way",
          [&] {
              stray.Move({2, 3}, Dir1);
@@ -426,6 +431,10 @@ TEST_F(EnemyAI, KeptWalksFollowWhatOpensOrClosesWithinTheirReach) {
         {"the goal steps nearer",
          [&] {
              goal.Move({5, 3}, Dir6);
+         }},
+        {"it turns where it stands",
+         [&] {
+             goal.Move({5, 3}, Dir1);
          }},
         {"the ground on the way gives out",
          [&] {

@@ -21,6 +21,7 @@ namespace {
 constexpr int NoStateId = 0;
 
 std::atomic<int> lastStateId = 1;
+std::atomic<std::uint64_t> lastPawnTableStamp = 0;
 std::shared_ptr<BattleState> displayedState;
 /// What other threads read in place of `displayedState`.
 std::atomic<int> displayedStateId = NoStateId;
@@ -276,17 +277,35 @@ void BattleState::MakeMorePawnRoom() {
     _room = {_morePawnRoom.get(), _morePawnRoomSize};
 }
 
+void BattleState::PawnTableChanged() {
+    _pawnTableStamp = NewPawnTableStamp();
+    _pawnTableCopiedFrom = 0;
+}
+
+std::uint64_t BattleState::NewPawnTableStamp() {
+    return lastPawnTableStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void BattleState::TakeOverPawns(const BattleState& other, bool asOneBlock, bool bytesCopied) {
     PawnRoom* room = _room.data();
     if (asOneBlock) {
         // The room is taken over as it stands, the places of the pawns removed since the last copy that closed them up
         // included, as long as these are few: one block costs less than the blocks between the gaps.
         if (!bytesCopied) std::memcpy(room, other._room.data(), _roomUsed * sizeof(Pawn));
+        // An id table written from the same table of the same source still holds, each pawn where it was.
+        const bool bothInside = room == _pawnRoom.data() && other._room.data() == other._pawnRoom.data();
+        if (bothInside && _pawnTableCopiedFrom == other._pawnTableStamp) {
+#pragma GCC unroll 4
+            for (PawnRoom& place : std::span(room, _roomUsed))
+                std::launder(reinterpret_cast<Pawn*>(&place))->_battle = this;
+            return;
+        }
         const std::ptrdiff_t shift =
             reinterpret_cast<std::byte*>(room) - reinterpret_cast<const std::byte*>(other._room.data());
         // The id table is written as it is read, each pawn at its place in the copy's room.
         _pawnsById.resize_for_overwrite(other._pawnsById.size());
         Pawn** to = _pawnsById.data();
+#pragma GCC unroll 4
         for (Pawn* pawn : other._pawnsById) {
             if (pawn) {
                 pawn = std::launder(reinterpret_cast<Pawn*>(reinterpret_cast<std::byte*>(pawn) + shift));
@@ -294,8 +313,11 @@ void BattleState::TakeOverPawns(const BattleState& other, bool asOneBlock, bool 
             }
             *to++ = pawn;
         }
+        _pawnTableStamp = NewPawnTableStamp();
+        _pawnTableCopiedFrom = bothInside ? other._pawnTableStamp : 0;
         return;
     }
+    PawnTableChanged();
     _pawnsById = other._pawnsById;
     const auto address = [](const Pawn* pawn) { return reinterpret_cast<std::uintptr_t>(pawn); };
     for (std::size_t id = 0; id < _pawnsById.size();) {
@@ -367,6 +389,7 @@ Pawn& BattleState::AddPawn(Pawn pawn) {
     Pawn& added = _roomUsed < _room.size() ? *std::construct_at(reinterpret_cast<Pawn*>(&_room[_roomUsed++]), pawn)
                                            : _addedPawns.emplace_front(pawn);
     _pawnsById.push_back(&added);
+    PawnTableChanged();
     ++_pawnCount;
     return added;
 }
@@ -375,6 +398,7 @@ void BattleState::RemovePawn(PawnHandle pawn) {
     if (FindPawn(pawn.Id)) {
         _pawnsById[pawn.Id] = nullptr;
         --_pawnCount;
+        PawnTableChanged();
     }
     PawnsManager.PawnsMoved();
 }

@@ -239,6 +239,8 @@ private:
     /// Lets go of what this state refers to beyond itself and of what a copy starts without, so that it can be kept
     /// for a later copy to write over.
     void Release();
+    void PawnTableChanged();
+    static std::uint64_t NewPawnTableStamp();
     /// Points `_room` at `_morePawnRoom`, made large enough for the `_roomUsed` pawns that do not fit in `_pawnRoom`.
     void MakeMorePawnRoom();
     /// Whether `other`'s pawns are taken over as their room lies, gaps and all, rather than closed up.
@@ -279,6 +281,12 @@ private:
     static constexpr std::size_t MostGapsCopied = 4;
     std::forward_list<Pawn> _addedPawns;
     BlockVector<Pawn*, 64> _pawnsById;
+    /// Renewed, to a value that no table of any state has had, whenever `_pawnsById` changes.
+    std::uint64_t _pawnTableStamp = NewPawnTableStamp();
+    /// The stamp of the source's table from which `_pawnsById` was written, the rooms of both lying inside their
+    /// states, while nothing has changed it since; else 0. A copy of the same source, where it has not changed either,
+    /// then finds the table written.
+    std::uint64_t _pawnTableCopiedFrom = 0;
 };
 
 } // namespace veyrun

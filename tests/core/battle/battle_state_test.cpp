@@ -209,6 +209,36 @@ TEST_F(BattleStateTest, ACopyWrittenOverADroppedOneKeepsNothingOfIt) {
     EXPECT_EQ(DescribeState(*lean), leanBefore);
 }
 
+// A copy written over the one that a copy of the same source left finds the pawns as the source holds them now,
+// whatever either of them did in between.
+TEST_F(BattleStateTest, ACopyOverAnEarlierCopyOfItsSourceFindsThePawnsAsTheSourceHasThem) {
+    for (int x = 0; x < 4; ++x)
+        Place(Db.Soldier, Two, {x, 2});
+    const auto copyAndCompare = [&](std::string_view after) {
+        SCOPED_TRACE(after);
+        const BattleState::ScratchCopy copy(State);
+        ASSERT_EQ(copy->NextPawnId(), State.NextPawnId());
+        for (int id = 0; id < State.NextPawnId(); ++id) {
+            const Pawn* source = State.FindPawn(id);
+            Pawn* pawn = copy->FindPawn(id);
+            ASSERT_EQ(pawn != nullptr, source != nullptr) << id;
+            if (!pawn) continue;
+            EXPECT_NE(pawn, source);
+            EXPECT_EQ(pawn->Handle.Id, id);
+            EXPECT_EQ(&pawn->Battle(), &*copy);
+            EXPECT_EQ(&source->Battle(), &State);
+        }
+        copy->RemovePawn({1});
+        copy->AddPawn(Pawn(One));
+    };
+    copyAndCompare("the first copy");
+    copyAndCompare("a copy whose pawns changed");
+    State.RemovePawn({2});
+    copyAndCompare("a removal from the source");
+    State.AddPawn(Pawn(One));
+    copyAndCompare("an addition to the source");
+}
+
 TEST_F(BattleStateTest, ListsPastTheirRoomAndDecksWithUpgradesOfTheirOwnAreCopiedApart) {
     // Copied once while every list lies in its room, then grown past it.
     static_cast<void>(State.Copy());

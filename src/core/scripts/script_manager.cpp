@@ -58,18 +58,9 @@ inline ScriptContext MoveContext(BattleState& state, const Pawn& pawn, HexCoords
     return ctx;
 }
 
-/// Whether any of the pawn's keywords has a script for the kind, as the set kept on the pawn says.
-bool Watches(const Pawn& pawn, Kind kind) {
-    assert(pawn.WatchedTriggers.Has(static_cast<std::size_t>(kind)) ==
-               std::ranges::any_of(pawn.Keywords,
-                                   [&](KeywordId keyword) { return keyword->Triggers.Slots.Watches(kind); }) &&
-           "a pawn's keywords changed without its triggers");
-    return pawn.WatchedTriggers.Has(static_cast<std::size_t>(kind));
-}
-
 /// `ScriptManager::RunKeywordScripts` with its test in line, for the hooks that pass over most pawns.
 inline void RunKeywordScriptsOf(const Pawn& pawn, Kind kind, ScriptContext& ctx, CommandContext& cmd) {
-    if (Watches(pawn, kind)) ScriptManager::RunKeywordScripts(pawn, kind, ctx, cmd);
+    if (ScriptManager::Watches(kind, pawn)) ScriptManager::RunKeywordScripts(pawn, kind, ctx, cmd);
 }
 
 /// `ScriptManager::RunScripts` where there is a script to run: most events have none among the global scripts.
@@ -77,22 +68,16 @@ inline void RunGlobals(std::span<const ScriptManager::ScriptSlot> scripts, Scrip
     if (!scripts.empty()) ScriptManager::RunScripts(scripts, ctx, cmd);
 }
 
-/// Whether a global script of the kind or one of the pawn's keywords waits for it. Asked a dozen times a blow, so it
-/// stays in line.
-inline bool Heard(const ScriptManager::ScriptSet* globals, Kind kind, const Pawn& pawn) {
-    return Watches(pawn, kind) || (globals && globals->Kinds().Has(static_cast<std::size_t>(kind)));
-}
-
 /// The kinds that a global script or one of the pawn's keywords waits for, so that an event that announces several
 /// kinds to the same pawns asks once.
-TriggerKinds Hears(const ScriptManager::ScriptSet* globals, const Pawn& pawn) {
+TriggerKinds Hears(const TriggerKinds& globals, const Pawn& pawn) {
     assert(std::ranges::all_of(pawn.Keywords,
                                [&](KeywordId keyword) {
                                    return (pawn.WatchedTriggers | keyword->Triggers.Slots.Kinds()) ==
                                           pawn.WatchedTriggers;
                                }) &&
            "a pawn's keywords changed without its triggers");
-    return globals ? pawn.WatchedTriggers | globals->Kinds() : pawn.WatchedTriggers;
+    return pawn.WatchedTriggers | globals;
 }
 
 /// What an attack announces to the attacker and to the defender; only an order announces `AttackOrder`.
@@ -110,14 +95,6 @@ constexpr TriggerKinds DefenderKinds = TriggerKinds::Of({Kind::BeforeAttacked, K
     ctx.Value = damage.Value;
     if (damage.HasFlag(DamageFlags::Attack)) ctx.Flags |= ScriptContextFlags::IsAttack;
     return ctx;
-}
-
-/// A damage hook's scripts of the kind for `self`. Out of line, so that the test before it, which most blows leave the
-/// hook at, needs no frame of its own.
-[[gnu::noinline]] int RunDamageHook(const ScriptManager& scripts, BattleState& state, const DamageInstance& damage,
-                                    const Pawn& self, Kind kind, CommandContext& cmd) {
-    ScriptContext ctx = DamageContext(state, self, damage);
-    return scripts.RunDamageScripts(ctx, self, kind, cmd);
 }
 
 void RecordHighlight(PredictionData& prediction, const ScriptSource& source) {
@@ -141,7 +118,8 @@ void RunOwn(const ScriptTriggers& triggers, Kind kind, ScriptContext& ctx, Comma
 /// The pawns that wait for the kind, but for `except`.
 [[gnu::noinline]] void RunWatchingPawns(Kind kind, ScriptContext& ctx, CommandContext& cmd, const Pawn* except) {
     for (const Pawn* pawn : ctx.State.Resolved(ctx.State.PawnsManager.PawnHandles)) {
-        if (pawn != except && Watches(*pawn, kind)) ScriptManager::RunKeywordScripts(*pawn, kind, ctx, cmd);
+        if (pawn != except && ScriptManager::Watches(kind, *pawn))
+            ScriptManager::RunKeywordScripts(*pawn, kind, ctx, cmd);
     }
 }
 
@@ -149,7 +127,7 @@ void RunOwn(const ScriptTriggers& triggers, Kind kind, ScriptContext& ctx, Comma
 inline bool AnyPawnMayWaitFor(const BattleState& state, Kind kind) {
     if (state.GameStateManager.ScriptManager.KeywordsMayWaitFor(kind)) return true;
     assert(std::ranges::none_of(state.Resolved(state.PawnsManager.PawnHandles),
-                                [&](const Pawn* pawn) { return Watches(*pawn, kind); }) &&
+                                [&](const Pawn* pawn) { return ScriptManager::Watches(kind, *pawn); }) &&
            "a pawn waits for a kind that no keyword of the battle was given for");
     return false;
 }
@@ -227,7 +205,14 @@ void RunEndTurnHexScripts(PlayerId side, ScriptContext& ctx, CommandContext& cmd
 void ScriptManager::AddGlobalScriptTriggers(const ScriptTriggers& triggers, ScriptSource source, CardTable& table) {
     ScriptSet changed = _globals ? *_globals : ScriptSet{};
     changed.Add(triggers, source);
-    _globals = table.KeepObject(std::make_shared<const ScriptSet>(std::move(changed)));
+    Keep(table.KeepObject(std::make_shared<const ScriptSet>(std::move(changed))));
+}
+
+void ScriptManager::Keep(const ScriptSet* globals) {
+    _globals = globals;
+    _globalKinds = globals->Kinds();
+    _modifiersGained = globals->ModifiersGained();
+    _modifiersLost = globals->ModifiersLost();
 }
 
 void ScriptManager::AddGlobalScriptTriggers(EnviroRuleId rule, CardTable& table) {
@@ -242,7 +227,7 @@ void ScriptManager::RemoveGlobalScriptTriggers(const ScriptTriggers& triggers, S
     if (!_globals) return;
     ScriptSet changed = *_globals;
     changed.Remove(triggers, source);
-    _globals = table.KeepObject(std::make_shared<const ScriptSet>(std::move(changed)));
+    Keep(table.KeepObject(std::make_shared<const ScriptSet>(std::move(changed))));
 }
 
 void ScriptManager::RemoveGlobalScriptTriggers(EnviroRuleId rule, CardTable& table) {
@@ -263,11 +248,15 @@ void ScriptManager::RunScripts(std::span<const ScriptSlot> scripts, ScriptContex
     }
 }
 
+// In line in the hooks: it is the one test, which most pawns leave at.
 int ScriptManager::RunKeywordScripts(const Pawn& pawn, Kind trigger, ScriptContext& ctx, CommandContext& cmd) {
-    return Watches(pawn, trigger) ? RunWatchedKeywordScripts(pawn, trigger, ctx, cmd) : ctx.Value;
+    return Watches(trigger, pawn) ? RunWatchedKeywordScripts(pawn, trigger, ctx, cmd) : ctx.Value;
 }
 
-int ScriptManager::RunWatchedKeywordScripts(const Pawn& pawn, Kind trigger, ScriptContext& ctx, CommandContext& cmd) {
+// Flattened, so that each script runs in this frame: most keyword scripts are an action or two, which cost less than
+// a frame of their own.
+[[gnu::flatten]] int ScriptManager::RunWatchedKeywordScripts(const Pawn& pawn, Kind trigger, ScriptContext& ctx,
+                                                             CommandContext& cmd) {
     const HexCoords self = std::exchange(ctx.SelfCoords(), pawn.Coordinates);
     const PlayerId owner = std::exchange(ctx.OwnerPlayer(), pawn.Owner);
     // The owner's side decides for every script of the pawn alike.
@@ -335,26 +324,12 @@ std::span<const ScriptManager::ScriptSlot> ScriptManager::Globals(Kind kind) con
     return _globals ? (*_globals)[kind] : std::span<const ScriptSlot>();
 }
 
-bool ScriptManager::Listens(Kind kind, const Pawn& pawn) const {
-    return Heard(_globals, kind, pawn);
-}
-
-bool ScriptManager::ListensForStacks(Kind kind, Modifier::Kind modifier, const Pawn& pawn) const {
-    if (Watches(pawn, kind)) return true;
-    if (!_globals) return false;
-    switch (kind) {
-    case Kind::GainedStacks: return !_globals->OnModifierGained(modifier).empty();
-    case Kind::LostStacks: return !_globals->OnModifierLost(modifier).empty();
-    default: return false;
-    }
-}
-
 // In line: it is little more than the two tests, which every hook makes.
 [[gnu::always_inline]] inline int ScriptManager::Fire(Kind kind, const Pawn& pawn, ScriptContext& ctx,
                                                       CommandContext& cmd) const {
     // An event that reaches here is mostly heard by one side of the two, so each is asked before it is called.
-    if (_globals && _globals->Kinds().Has(static_cast<std::size_t>(kind))) RunScripts((*_globals)[kind], ctx, cmd);
-    return Watches(pawn, kind) ? RunWatchedKeywordScripts(pawn, kind, ctx, cmd) : ctx.Value;
+    if (_globalKinds.Has(static_cast<std::size_t>(kind))) RunScripts((*_globals)[kind], ctx, cmd);
+    return RunKeywordScripts(pawn, kind, ctx, cmd);
 }
 
 void ScriptManager::FireForAll(Kind kind, ScriptContext& ctx, CommandContext& cmd) const {
@@ -366,12 +341,14 @@ int ScriptManager::RunDamageScripts(ScriptContext& ctx, const Pawn& self, Kind k
     return Fire(kind, self, ctx, cmd);
 }
 
-inline int ScriptManager::FireDamage(BattleState& state, const DamageInstance& damage, const Pawn& self, Kind kind,
-                                     CommandContext& cmd) const {
-    // A blow announces a dozen kinds, and most pawns and rules wait for none of them: each hook tests its own kind in
-    // line and calls out only for a run.
-    if (!Heard(_globals, kind, self)) return damage.Value;
-    return RunDamageHook(*this, state, damage, self, kind, cmd);
+int ScriptManager::RunDamageHook(BattleState& state, const DamageInstance& damage, const Pawn& self, Kind kind,
+                                 CommandContext& cmd) const {
+    ScriptContext ctx = DamageContext(state, self, damage);
+    return RunDamageScripts(ctx, self, kind, cmd);
+}
+
+bool ScriptManager::KeywordsWaitFor(const Pawn& pawn, Kind kind) {
+    return std::ranges::any_of(pawn.Keywords, [&](KeywordId keyword) { return keyword->Triggers.Slots.Watches(kind); });
 }
 
 // Turns
@@ -413,9 +390,9 @@ int ScriptManager::OnAttack(BattleState& state, const DamageInstance& damage, bo
     // A blow announces up to seven kinds, and few rules or keywords wait for any of them; where none does, no
     // script can change the blow. Scripts change keywords and rules only through commands, which run after the
     // hook, so what each side hears holds for the whole of it.
-    const TriggerKinds attackerHears = Hears(_globals, attacker);
-    const TriggerKinds defenderHears = Hears(_globals, defender);
-    const bool anyAction = Watches(attacker, Kind::AnyAction);
+    const TriggerKinds attackerHears = Hears(_globalKinds, attacker);
+    const TriggerKinds defenderHears = Hears(_globalKinds, defender);
+    const bool anyAction = Watches(Kind::AnyAction, attacker);
     if (!attackerHears.Meets(isOrder ? OrderKinds : AttackerKinds) && !defenderHears.Meets(DefenderKinds) && !anyAction)
         return damage.Value;
 
@@ -442,48 +419,13 @@ int ScriptManager::OnAttack(BattleState& state, const DamageInstance& damage, bo
     return anyAction ? RunWatchedKeywordScripts(attacker, Kind::AnyAction, ctx, cmd) : ctx.Value;
 }
 
-int ScriptManager::OnBeforeDamageDone(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
-    return FireDamage(state, damage, *damage.Attacker, Kind::BeforeDamageDone, cmd);
-}
-
-int ScriptManager::OnDamageDone(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
-    return FireDamage(state, damage, *damage.Attacker, Kind::DamageDone, cmd);
-}
-
-int ScriptManager::OnAfterDamageDone(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
-    return FireDamage(state, damage, *damage.Attacker, Kind::AfterDamageDone, cmd);
-}
-
-int ScriptManager::OnBeforeDamageTaken(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
-    return FireDamage(state, damage, *damage.Pawn, Kind::BeforeDamageTaken, cmd);
-}
-
-int ScriptManager::OnDamageTaken(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
-    return FireDamage(state, damage, *damage.Pawn, Kind::DamageTaken, cmd);
-}
-
-int ScriptManager::OnAfterDamageTaken(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
-    return FireDamage(state, damage, *damage.Pawn, Kind::AfterDamageTaken, cmd);
-}
-
-void ScriptManager::OnOutsmart(BattleState& state, const Pawn& attacker, const Pawn& defender, int damage,
-                               CommandContext& cmd) const {
-    if (!Watches(attacker, Kind::Outsmart)) return;
+void ScriptManager::FireOutsmart(Kind kind, BattleState& state, const Pawn& attacker, const Pawn& defender, int damage,
+                                 CommandContext& cmd) {
     ScriptContext ctx = PawnContext(state, attacker);
     ctx.SourceCoords() = attacker.Coordinates;
     ctx.TargetCoords() = defender.Coordinates;
     ctx.Value = damage;
-    RunKeywordScriptsOf(attacker, Kind::Outsmart, ctx, cmd);
-}
-
-void ScriptManager::OnNotOutsmart(BattleState& state, const Pawn& attacker, const Pawn& defender, int damage,
-                                  CommandContext& cmd) const {
-    if (!Watches(attacker, Kind::NotOutsmart)) return;
-    ScriptContext ctx = PawnContext(state, attacker);
-    ctx.SourceCoords() = attacker.Coordinates;
-    ctx.TargetCoords() = defender.Coordinates;
-    ctx.Value = damage;
-    RunKeywordScriptsOf(attacker, Kind::NotOutsmart, ctx, cmd);
+    RunWatchedKeywordScripts(attacker, kind, ctx, cmd);
 }
 
 void ScriptManager::OnKill(BattleState& state, const Pawn& killer, const Pawn& target, bool isAttack,
@@ -508,7 +450,7 @@ void ScriptManager::OnDeath(BattleState& state, const Pawn& pawn, const Pawn* so
 // A pawn's life and condition
 
 void ScriptManager::OnPawnCreated(BattleState& state, const Pawn& pawn, CommandContext& cmd) const {
-    if (!Heard(_globals, Kind::UnitCreated, pawn)) return;
+    if (!Heard(Kind::UnitCreated, pawn)) return;
     ScriptContext ctx = PawnContext(state, pawn);
     // Heroes arrive unseen by rules and enhancements.
     if (!pawn.IsHero) RunGlobals(Globals(Kind::UnitCreated), ctx, cmd);
@@ -527,7 +469,7 @@ void ScriptManager::OnPawnSummoned(BattleState& state, Pawn& pawn, CommandContex
 }
 
 void ScriptManager::OnLatePawnSummoned(BattleState& state, const Pawn& pawn, CommandContext& cmd) const {
-    if (!Heard(_globals, Kind::AfterSummoned, pawn)) return;
+    if (!Heard(Kind::AfterSummoned, pawn)) return;
     ScriptContext ctx = PawnContext(state, pawn);
     if (!pawn.IsHero) RunGlobals(Globals(Kind::AfterSummoned), ctx, cmd);
     RunKeywordScriptsOf(pawn, Kind::AfterSummoned, ctx, cmd);
@@ -573,24 +515,6 @@ void ScriptManager::OnSing(const Pawn& pawn, BattleState& state, CommandContext&
     return ctx.Value;
 }
 
-int ScriptManager::OnGainedModifier(BattleState& state, const Pawn& pawn, Modifier::Kind kind, int value,
-                                    CommandContext& cmd) const {
-    if (!ListensForStacks(Kind::GainedStacks, kind, pawn)) return value;
-    return FireStacks(state, Kind::GainedStacks, pawn, kind, value, cmd);
-}
-
-int ScriptManager::OnLostModifier(BattleState& state, const Pawn& pawn, Modifier::Kind kind, int value,
-                                  CommandContext& cmd) const {
-    if (!ListensForStacks(Kind::LostStacks, kind, pawn)) return value;
-    return FireStacks(state, Kind::LostStacks, pawn, kind, value, cmd);
-}
-
-void ScriptManager::OnLostAllModifier(BattleState& state, const Pawn& pawn, Modifier::Kind kind, int oldValue,
-                                      CommandContext& cmd) const {
-    if (!ListensForStacks(Kind::LostAllStacks, kind, pawn)) return;
-    FireStacks(state, Kind::LostAllStacks, pawn, kind, oldValue, cmd);
-}
-
 void ScriptManager::OnKeywordAdded(BattleState& state, const Pawn& pawn, KeywordId keyword, CommandContext& cmd) const {
     ScriptContext ctx = PawnContext(state, pawn);
     if (_globals) RunGlobals(_globals->OnKeywordAdded(keyword), ctx, cmd);
@@ -619,7 +543,7 @@ void ScriptManager::OnAnyMove(BattleState& state, Pawn& pawn, CommandContext& cm
     const BoardManager& board = state.BoardManager;
     const bool othersMayHear = pawn.Owner != PlayerId::Neutral &&
                                AnyPawnMayWaitFor(state, pawn.Owner == PlayerId::One ? Kind::AllyMove : Kind::EnemyMove);
-    if (!othersMayHear && !Heard(_globals, Kind::AnyMove, pawn) && !Watches(pawn, Kind::AnyAction) &&
+    if (!othersMayHear && !Heard(Kind::AnyMove, pawn) && !Watches(Kind::AnyAction, pawn) &&
         !MayHaveHexScripts(board, from) && !MayHaveHexScripts(board, to) && board.GetShape(from) == board.GetShape(to))
         return;
 
@@ -642,27 +566,26 @@ void ScriptManager::OnAnyMove(BattleState& state, Pawn& pawn, CommandContext& cm
 void ScriptManager::OnBeforeCommandedMove(BattleState& state, const Pawn& pawn, CommandContext& cmd, HexCoords from,
                                           HexCoords to) const {
     // Every candidate move of the enemy's search announces several kinds, and few rules or keywords wait for them.
-    if (Heard(_globals, Kind::BeforeCommandedMove, pawn))
-        FireMove(Kind::BeforeCommandedMove, state, pawn, from, to, cmd);
+    if (Heard(Kind::BeforeCommandedMove, pawn)) FireMove(Kind::BeforeCommandedMove, state, pawn, from, to, cmd);
 }
 
 void ScriptManager::OnCommandedMove(BattleState& state, const Pawn& pawn, CommandContext& cmd, HexCoords from,
                                     HexCoords to) const {
-    if (Heard(_globals, Kind::CommandedMove, pawn)) FireMove(Kind::CommandedMove, state, pawn, from, to, cmd);
+    if (Heard(Kind::CommandedMove, pawn)) FireMove(Kind::CommandedMove, state, pawn, from, to, cmd);
 }
 
 void ScriptManager::OnForcedMove(BattleState& state, const Pawn& pawn, CommandContext& cmd, HexCoords from,
                                  HexCoords to) const {
-    if (Heard(_globals, Kind::ForcedMove, pawn)) FireMove(Kind::ForcedMove, state, pawn, from, to, cmd);
+    if (Heard(Kind::ForcedMove, pawn)) FireMove(Kind::ForcedMove, state, pawn, from, to, cmd);
 }
 
 void ScriptManager::OnPush(BattleState& state, const Pawn& pawn, CommandContext& cmd, HexCoords from,
                            HexCoords to) const {
-    if (Heard(_globals, Kind::Pushed, pawn)) FireMove(Kind::Pushed, state, pawn, from, to, cmd);
+    if (Heard(Kind::Pushed, pawn)) FireMove(Kind::Pushed, state, pawn, from, to, cmd);
 }
 
 void ScriptManager::OnAfterCommandedMove(BattleState& state, const Pawn& pawn, CommandContext& cmd) const {
-    if (!Heard(_globals, Kind::AfterCommandedMove, pawn)) return;
+    if (!Heard(Kind::AfterCommandedMove, pawn)) return;
     ScriptContext ctx = PawnContext(state, pawn);
     Fire(Kind::AfterCommandedMove, pawn, ctx, cmd);
 }

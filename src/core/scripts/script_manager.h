@@ -1,13 +1,17 @@
 #pragma once
 
 #include "core/battle/board/hex.h"
+#include "core/battle/pawns/damage.h"
 #include "core/battle/pawns/modifiers.h"
+#include "core/battle/pawns/pawn.h"
 #include "core/battle/sides.h"
 #include "core/battle/target_filter.h"
 #include "core/commands/game_command.h"
 #include "core/data/ids.h"
 #include "core/scripts/script_triggers.h"
 
+#include <cassert>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <variant>
@@ -17,10 +21,8 @@ namespace veyrun {
 class BattleState;
 class CardTable;
 class CommandContext;
-class Pawn;
 class Player;
 class Card;
-struct DamageInstance;
 struct Script;
 struct ScriptContext;
 struct ScriptTriggers;
@@ -78,9 +80,24 @@ public:
     /// Whether an event of the kind can run any script for the pawn: a global script of the kind, or a script of one
     /// of its keywords. Where none can, a hook hands back what it was given and changes nothing; the hooks of damage,
     /// of attacks and of stacks, which every blow fires by the dozen, ask it first.
-    bool Listens(Kind kind, const Pawn& pawn) const;
+    bool Listens(Kind kind, const Pawn& pawn) const { return Heard(kind, pawn); }
     /// The same for the kinds that watch a modifier's stacks, whose global scripts are kept by modifier.
-    bool ListensForStacks(Kind kind, Modifier::Kind modifier, const Pawn& pawn) const;
+    bool ListensForStacks(Kind kind, Modifier::Kind modifier, const Pawn& pawn) const {
+        static_assert(static_cast<std::size_t>(Modifier::Kind::Count) <= 64);
+        if (Watches(kind, pawn)) return true;
+        const std::uint64_t modifiers = kind == Kind::GainedStacks ? _modifiersGained
+                                        : kind == Kind::LostStacks ? _modifiersLost
+                                                                   : 0;
+        return ((modifiers >> static_cast<std::size_t>(modifier)) & 1) != 0;
+    }
+    /// Whether one of the pawn's keywords has a script for the kind, as the set kept on the pawn says.
+    static bool Watches(Kind kind, const Pawn& pawn) {
+        assert(pawn.WatchedTriggers.Has(static_cast<std::size_t>(kind)) == KeywordsWaitFor(pawn, kind) &&
+               "a pawn's keywords changed without its triggers");
+        return pawn.WatchedTriggers.Has(static_cast<std::size_t>(kind));
+    }
+    /// The same, as the pawn's keywords themselves say.
+    static bool KeywordsWaitFor(const Pawn& pawn, Kind kind);
     /// A keyword given to a pawn of this battle: the events that every pawn hears are passed over where no keyword
     /// that was ever given waits for their kind.
     void AddKeywordKinds(const TriggerKinds& kinds) { _keywordKinds |= kinds; }
@@ -90,16 +107,34 @@ public:
 
     /// Returns 0 when a script prevents the attack.
     int OnAttack(BattleState& state, const DamageInstance& damage, bool isOrder, CommandContext& cmd) const;
-    int OnBeforeDamageDone(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const;
-    int OnDamageDone(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const;
-    int OnAfterDamageDone(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const;
-    int OnBeforeDamageTaken(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const;
-    int OnDamageTaken(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const;
-    int OnAfterDamageTaken(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const;
+    int OnBeforeDamageDone(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
+        return FireDamage(state, damage, *damage.Attacker, Kind::BeforeDamageDone, cmd);
+    }
+    int OnDamageDone(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
+        return FireDamage(state, damage, *damage.Attacker, Kind::DamageDone, cmd);
+    }
+    int OnAfterDamageDone(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
+        return FireDamage(state, damage, *damage.Attacker, Kind::AfterDamageDone, cmd);
+    }
+    int OnBeforeDamageTaken(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
+        return FireDamage(state, damage, *damage.Pawn, Kind::BeforeDamageTaken, cmd);
+    }
+    int OnDamageTaken(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
+        return FireDamage(state, damage, *damage.Pawn, Kind::DamageTaken, cmd);
+    }
+    int OnAfterDamageTaken(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
+        return FireDamage(state, damage, *damage.Pawn, Kind::AfterDamageTaken, cmd);
+    }
+    /// Only the attacker's keywords hear whether it outsmarted the defender, and most blows have none that does.
     void OnOutsmart(BattleState& state, const Pawn& attacker, const Pawn& defender, int damage,
-                    CommandContext& cmd) const;
+                    CommandContext& cmd) const {
+        if (Watches(Kind::Outsmart, attacker)) FireOutsmart(Kind::Outsmart, state, attacker, defender, damage, cmd);
+    }
     void OnNotOutsmart(BattleState& state, const Pawn& attacker, const Pawn& defender, int damage,
-                       CommandContext& cmd) const;
+                       CommandContext& cmd) const {
+        if (Watches(Kind::NotOutsmart, attacker))
+            FireOutsmart(Kind::NotOutsmart, state, attacker, defender, damage, cmd);
+    }
     void OnKill(BattleState& state, const Pawn& killer, const Pawn& target, bool isAttack, CommandContext& cmd) const;
     /// `source` is the killer, or null.
     void OnDeath(BattleState& state, const Pawn& pawn, const Pawn* source, bool isAttack, CommandContext& cmd) const;
@@ -115,11 +150,22 @@ public:
     void OnOverhealed(BattleState& state, const Pawn& pawn, int value, CommandContext& cmd) const;
     void OnEmpower(BattleState& state, const Pawn& pawn, CommandContext& cmd) const;
     void OnSing(const Pawn& pawn, BattleState& state, CommandContext& cmd) const;
+    // The hooks of stacks, fired for every change of a pawn's stacks, test in line whether a script waits for it.
     int OnGainedModifier(BattleState& state, const Pawn& pawn, Modifier::Kind kind, int value,
-                         CommandContext& cmd) const;
-    int OnLostModifier(BattleState& state, const Pawn& pawn, Modifier::Kind kind, int value, CommandContext& cmd) const;
+                         CommandContext& cmd) const {
+        if (!ListensForStacks(Kind::GainedStacks, kind, pawn)) return value;
+        return FireStacks(state, Kind::GainedStacks, pawn, kind, value, cmd);
+    }
+    int OnLostModifier(BattleState& state, const Pawn& pawn, Modifier::Kind kind, int value,
+                       CommandContext& cmd) const {
+        if (!ListensForStacks(Kind::LostStacks, kind, pawn)) return value;
+        return FireStacks(state, Kind::LostStacks, pawn, kind, value, cmd);
+    }
     void OnLostAllModifier(BattleState& state, const Pawn& pawn, Modifier::Kind kind, int oldValue,
-                           CommandContext& cmd) const;
+                           CommandContext& cmd) const {
+        if (ListensForStacks(Kind::LostAllStacks, kind, pawn))
+            FireStacks(state, Kind::LostAllStacks, pawn, kind, oldValue, cmd);
+    }
     void OnKeywordAdded(BattleState& state, const Pawn& pawn, KeywordId keyword, CommandContext& cmd) const;
     void OnKeywordRemoved(BattleState& state, const Pawn& pawn, KeywordId keyword, CommandContext& cmd) const;
 
@@ -219,12 +265,33 @@ private:
     /// A move hook's scripts of the kind, for a hook that found that one of them may run.
     void FireMove(Kind kind, BattleState& state, const Pawn& pawn, HexCoords from, HexCoords to,
                   CommandContext& cmd) const;
-    /// The damage hooks' scripts of the kind for `self`, in a context made only where one of them may run.
+    /// The damage hooks' scripts of the kind for `self`, in a context made only where one of them may run. A hit
+    /// announces six kinds, and most pawns and rules wait for none of them, so each hook tests its own kind where it
+    /// is called and calls out only for a run.
     int FireDamage(BattleState& state, const DamageInstance& damage, const Pawn& self, Kind kind,
-                   CommandContext& cmd) const;
+                   CommandContext& cmd) const {
+        return Heard(kind, self) ? RunDamageHook(state, damage, self, kind, cmd) : damage.Value;
+    }
+    int RunDamageHook(BattleState& state, const DamageInstance& damage, const Pawn& self, Kind kind,
+                      CommandContext& cmd) const;
+    /// The attacker's keyword scripts of the kind, for a hook of outsmarting that found that one of them waits.
+    static void FireOutsmart(Kind kind, BattleState& state, const Pawn& attacker, const Pawn& defender, int damage,
+                             CommandContext& cmd);
+    /// Whether a global script of the kind or one of the pawn's keywords waits for it.
+    bool Heard(Kind kind, const Pawn& pawn) const {
+        return Watches(kind, pawn) || _globalKinds.Has(static_cast<std::size_t>(kind));
+    }
+
+    /// Takes the set as the battle's global scripts, with what the hooks read of it in line.
+    void Keep(const ScriptSet* globals);
 
     /// Null until the first script is added.
     const ScriptSet* _globals = nullptr;
+    /// What the hooks test of `_globals` in line: the kinds that its scripts wait for, and the modifiers whose gains
+    /// and losses they watch, as `ScriptSet` gives them.
+    TriggerKinds _globalKinds;
+    std::uint64_t _modifiersGained = 0;
+    std::uint64_t _modifiersLost = 0;
     /// Never narrower than what the pawns' keywords wait for, so that it may only let an event pass over pawns that
     /// would not have heard it.
     TriggerKinds _keywordKinds;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <span>
 #include <utility>
 #include <vector>
@@ -40,6 +41,9 @@ public:
 
     /// The kinds whose own list holds a script; those that watch a keyword or a modifier are kept apart.
     const TriggerKinds& Kinds() const { return _kinds; }
+    /// The modifiers whose list of `GainedStacks` or of `LostStacks` holds a script, a bit each.
+    std::uint64_t ModifiersGained() const { return _modifiersGained; }
+    std::uint64_t ModifiersLost() const { return _modifiersLost; }
 
     /// In the order they were added.
     std::span<const ScriptSlot> operator[](Kind kind) const { return _slots[static_cast<std::size_t>(kind)]; }
@@ -93,6 +97,16 @@ private:
         _kinds = {};
         for (std::size_t kind = 0; kind < _slots.size(); ++kind)
             if (!_slots[kind].empty()) _kinds.Add(kind);
+        _modifiersGained = Holding(_onModifierGained);
+        _modifiersLost = Holding(_onModifierLost);
+    }
+
+    static std::uint64_t Holding(const ModifierSlots& lists) {
+        static_assert(std::tuple_size_v<ModifierSlots> <= 64);
+        std::uint64_t modifiers = 0;
+        for (std::size_t modifier = 0; modifier < lists.size(); ++modifier)
+            if (!lists[modifier].empty()) modifiers |= std::uint64_t{1} << modifier;
+        return modifiers;
     }
 
     static Slots* ForModifier(ModifierSlots& lists, Modifier::Kind modifier) {
@@ -118,6 +132,8 @@ private:
     ModifierSlots _onModifierGained;
     ModifierSlots _onModifierLost;
     TriggerKinds _kinds;
+    std::uint64_t _modifiersGained = 0;
+    std::uint64_t _modifiersLost = 0;
 };
 
 struct ScriptManager::SpecialHexScripts {

@@ -10,6 +10,7 @@
 #include "core/util/arrays.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <iterator>
 #include <optional>
@@ -28,8 +29,13 @@ using HexSlots = std::span<const SpecialHexData::TriggerAndScript>;
     return TargetMask::Any;
 }
 
+/// Each side as player `One` sees it, by its number.
+constexpr std::array<TargetMask, PlayerCount> Sides{TargetFilter::Classify(PlayerId::One, PlayerId::One),
+                                                    TargetFilter::Classify(PlayerId::Two, PlayerId::One),
+                                                    TargetFilter::Classify(PlayerId::Neutral, PlayerId::One)};
+
 inline TargetMask SideOf(PlayerId id) {
-    return id > PlayerId::Neutral ? UnknownSide(id) : TargetFilter::Classify(id, PlayerId::One);
+    return id > PlayerId::Neutral ? UnknownSide(id) : Sides[static_cast<std::size_t>(id)];
 }
 
 inline ScriptContext Context(BattleState& state, TargetMask mask) {
@@ -260,7 +266,8 @@ int ScriptManager::RunKeywordScripts(const Pawn& pawn, Kind trigger, ScriptConte
     const HexCoords self = std::exchange(ctx.SelfCoords(), pawn.Coordinates);
     const PlayerId owner = std::exchange(ctx.OwnerPlayer(), pawn.Owner);
     // The owner's side decides for every script of the pawn alike.
-    const TargetMask side = TargetFilter::Classify(pawn.Owner, PlayerId::One);
+    const TargetMask side = pawn.Owner > PlayerId::Neutral ? TargetFilter::Classify(pawn.Owner, PlayerId::One)
+                                                           : Sides[static_cast<std::size_t>(pawn.Owner)];
     for (const KeywordId keyword : pawn.Keywords) {
         const TriggerSlots& slots = keyword->Triggers.Slots;
         if (!slots.Watches(trigger)) continue;

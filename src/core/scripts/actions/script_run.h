@@ -122,7 +122,7 @@ struct ScriptRun {
         if (State.Unseen && !_held && _made.Main.empty()) {
             _held.emplace(StepFrom<Make>{make});
         } else {
-            Append(Commands().Main, make().MakeCommand());
+            AddCommandOf(make());
         }
     }
 
@@ -173,6 +173,9 @@ private:
     [[gnu::noinline]] void ForEachSelected(int selector, Visit visit) const {
         Values->Selector(selector).ForEachPawn(State, visit);
     }
+
+    /// Out of line, so that an action whose run holds its step needs no frame for the command.
+    [[gnu::noinline]] void AddCommandOf(const RuleStep& step) { Append(Commands().Main, step.MakeCommand()); }
 
     [[gnu::noinline]] void Settle() {
         Append(_made.Main, _held->MakeCommand());

@@ -27,7 +27,8 @@ public:
         : _selector(selector), _tables(tables), _values(values), _points(ctx.Values), _state(ctx.State),
           _board(ctx.State.BoardManager), _result(result) {}
 
-    void Resolve() {
+    // In line, so that a selector is resolved in the one frame of `ResolveOnBoard`.
+    [[gnu::always_inline]] void Resolve() {
         if (!ResolveFixed() && !ResolveShape() && !ResolveHexFilter() && !ResolvePawnFilter() &&
             !ResolveCombination()) {
             LogError("Unknown selector type {}", static_cast<int>(_selector.Type));
@@ -62,6 +63,14 @@ private:
     // In line, as `emplace_back` keeps the common case, a selection with room left (`push_back` calls out for it):
     // every selector adds several hexes.
     [[gnu::always_inline]] void Add(HexCoords hex) { _result.Hexes.emplace_back(hex); }
+
+    /// Adds the cells in index order, making room for all of them at once.
+    void AddAll(BitBoard cells) {
+        SelectedHexes& hexes = _result.Hexes;
+        const std::size_t start = hexes.size();
+        hexes.resize(start + static_cast<std::size_t>(cells.Count()), boost::container::default_init);
+        std::ranges::copy(cells, hexes.begin() + static_cast<std::ptrdiff_t>(start));
+    }
 
     /// Adds the hex unless it is there already.
     void Merge(HexCoords hex) {
@@ -186,7 +195,7 @@ private:
 inline bool SelectorResolver::ResolveFixed() {
     switch (_selector.Type) {
     // The walkable hexes are distinct, so each of them would be merged into the empty selection.
-    case Kind::Board: for (const HexCoords hex : _board.Walkable) Add(hex); break;
+    case Kind::Board: AddAll(_board.Walkable); break;
     case Kind::PlayerHero: SelectHero(PlayerId::One); break;
     case Kind::EnemyHero: SelectHero(PlayerId::Two); break;
     case Kind::BoardArea: Append(_result.Hexes, _selector.Area); break;
@@ -448,14 +457,9 @@ bool SelectorResolver::IsUnit(const Pawn* pawn) const {
 
 } // namespace
 
-void ResolveSelector(const HexSelector& selector, const ScriptValueDefinitions& tables, const ScriptValueSet& values,
-                     const ScriptContext& ctx, ResolvedSelector& result) {
-    // The reference points, which most keyword scripts select, need nothing of the resolver.
-    if (const auto point = ReferencePoint(selector.Type, ctx.Values)) {
-        // No hex or one.
-        if (!point->empty()) result.Hexes.emplace_back(point->front());
-    } else
-        SelectorResolver(selector, tables, values, ctx, result).Resolve();
+void ResolveOnBoard(const HexSelector& selector, const ScriptValueDefinitions& tables, const ScriptValueSet& values,
+                    const ScriptContext& ctx, ResolvedSelector& result) {
+    SelectorResolver(selector, tables, values, ctx, result).Resolve();
 }
 
 } // namespace veyrun

@@ -82,10 +82,22 @@ inline bool IsReferencePoint(HexSelector::Kind kind) {
     return ReferencePoint(kind, {}).has_value();
 }
 
+/// Resolves one selector that is not a reference point into `result`, which starts empty, against the board.
+void ResolveOnBoard(const HexSelector& selector, const ScriptValueDefinitions& tables, const ScriptValueSet& values,
+                    const ScriptContext& ctx, ResolvedSelector& result);
+
 /// Resolves one selector into `result`, which starts empty. `values` holds the selectors before it and the integers it
-/// refers to; `result` may be its next slot, so that the hexes are written where they stay.
-void ResolveSelector(const HexSelector& selector, const ScriptValueDefinitions& tables, const ScriptValueSet& values,
-                     const ScriptContext& ctx, ResolvedSelector& result);
+/// refers to; `result` may be its next slot, so that the hexes are written where they stay. In line, as the reference
+/// points, which most keyword scripts select, need nothing of the board.
+inline void ResolveSelector(const HexSelector& selector, const ScriptValueDefinitions& tables,
+                            const ScriptValueSet& values, const ScriptContext& ctx, ResolvedSelector& result) {
+    if (const auto point = ReferencePoint(selector.Type, ctx.Values)) {
+        // No hex or one.
+        if (!point->empty()) result.Hexes.emplace_back(point->front());
+    } else {
+        ResolveOnBoard(selector, tables, values, ctx, result);
+    }
+}
 
 /// Computes one integer. `values` holds the selectors and integers it refers to.
 int EvaluateInt(const IntValueDefinition& definition, const ScriptValueSet& values, const ScriptContext& ctx);

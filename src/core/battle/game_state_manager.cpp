@@ -218,11 +218,19 @@ int GameStateManager::CountEnemyUnits() const {
 }
 
 ObjectiveStatus GameStateManager::CheckObjective(std::span<const LevelObjectiveDefinition::Condition> conditions,
-                                                 const LevelObjectiveBinding& binding, int counterOffset) {
+                                                 const LevelObjectiveBinding& binding, int counterOffset,
+                                                 std::span<const std::optional<CompiledFormula>> compiled) {
     const FormulaInputs inputs{CounterValues, counterOffset, binding.Args};
     ObjectiveStatus status = ObjectiveStatus::None;
-    for (const LevelObjectiveDefinition::Condition& condition : conditions) {
-        if (!condition.Formula.back().Evaluate(condition.Formula, inputs)) continue;
+    for (std::size_t k = 0; k < conditions.size(); ++k) {
+        const LevelObjectiveDefinition::Condition& condition = conditions[k];
+        // Read afresh for each condition, since one that adds progress changes a counter that those after it may read.
+        const std::optional<CompiledFormula>* const formula = k < compiled.size() ? &compiled[k] : nullptr;
+        const bool holds = formula && *formula ? (*formula)->Holds(CounterValues.data())
+                                               : condition.Formula.back().Evaluate(condition.Formula, inputs);
+        assert(holds == condition.Formula.back().Evaluate(condition.Formula, inputs) &&
+               "a compiled formula disagrees with the formula as written");
+        if (!holds) continue;
         // A failure overrides a completion, never the other way round.
         if (status == ObjectiveStatus::None && condition.IsCompleteCondition())
             status = ObjectiveStatus::Completed;
@@ -247,25 +255,31 @@ bool GameStateManager::CheckObjectives() {
 #endif
         return false;
     }
+    CheckEveryOpenObjective();
+    return true;
+}
+
+void GameStateManager::CheckEveryOpenObjective() {
     const int progress = CounterValues[Counter::Progress];
     const std::size_t effects = _state->MapEffects.size();
-    const bool settled =
-        CheckOpenObjectives(ObjectiveSet->MainObjectives, ObjectiveSet->MainCounterOffsets, MainObjectiveStatus) |
-        CheckOpenObjectives(ObjectiveSet->SideObjectives, ObjectiveSet->SideCounterOffsets, SideObjectiveStatus);
+    const bool settled = CheckOpenObjectives(ObjectiveSet->MainObjectives, ObjectiveSet->MainCounterOffsets,
+                                             ObjectiveSet->MainChecks, MainObjectiveStatus) |
+                         CheckOpenObjectives(ObjectiveSet->SideObjectives, ObjectiveSet->SideCounterOffsets,
+                                             ObjectiveSet->SideChecks, SideObjectiveStatus);
     if (!settled && CounterValues[Counter::Progress] == progress && _state->MapEffects.size() == effects) {
         _quietCounters = CounterValues;
     } else {
         _quietCounters.clear();
     }
-    return true;
 }
 
 bool GameStateManager::CheckOpenObjectives(std::span<const LevelObjectiveBinding> bindings,
-                                           std::span<const int> counterOffsets, ObjectiveStatusList& status) {
+                                           std::span<const int> counterOffsets, std::span<const CompiledChecks> checks,
+                                           ObjectiveStatusList& status) {
     bool settled = false;
     for (std::size_t i = 0; i < bindings.size(); ++i) {
         if (status[i] == ObjectiveStatus::None) {
-            status[i] = CheckObjective(bindings[i].Obj->InLevelConditions, bindings[i], counterOffsets[i]);
+            status[i] = CheckObjective(bindings[i].Obj->InLevelConditions, bindings[i], counterOffsets[i], checks[i]);
             settled |= status[i] != ObjectiveStatus::None;
         }
     }

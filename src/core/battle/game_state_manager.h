@@ -89,14 +89,23 @@ private:
     int ComputeCounter(int idx) const;
     int CountEnemiesLeft();
     int CountEnemyUnits() const;
-    ObjectiveStatus CheckObjective(std::span<const LevelObjectiveDefinition::Condition> conditions,
-                                   const LevelObjectiveBinding& binding, int counterOffset);
+    /// `compiled` gives the conditions' compiled formulas, index for index, where there are any. In line, as are the
+    /// open objectives' checks, so that a check after an action takes one frame.
+    [[gnu::always_inline]] inline ObjectiveStatus
+    CheckObjective(std::span<const LevelObjectiveDefinition::Condition> conditions,
+                   const LevelObjectiveBinding& binding, int counterOffset,
+                   std::span<const std::optional<CompiledFormula>> compiled = {});
     /// Checks the open objectives against the counters, unless they already stood so at a check that changed nothing;
     /// returns whether it checked them.
     bool CheckObjectives();
+    /// Checks every open objective and keeps the counters of a check that changed nothing. Out of line, so that a check
+    /// passed over takes no frame for the objectives.
+    [[gnu::noinline]] void CheckEveryOpenObjective();
     /// Returns whether an objective was settled.
-    bool CheckOpenObjectives(std::span<const LevelObjectiveBinding> bindings, std::span<const int> counterOffsets,
-                             ObjectiveStatusList& status);
+    [[gnu::always_inline]] inline bool CheckOpenObjectives(std::span<const LevelObjectiveBinding> bindings,
+                                                           std::span<const int> counterOffsets,
+                                                           std::span<const CompiledChecks> checks,
+                                                           ObjectiveStatusList& status);
     void CloseObjectives(std::span<const LevelObjectiveBinding> bindings, std::span<const int> counterOffsets,
                          ObjectiveStatusList& status);
 

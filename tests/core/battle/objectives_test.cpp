@@ -141,6 +141,61 @@ TEST_F(Objectives, FailureOverridesCompletionInEitherOrder) {
     EXPECT_THAT(Game.SideObjectiveStatus, ElementsAre(Status::Failed, Status::Failed));
 }
 
+TEST_F(Objectives, AConditionReadsTheProgressThatOneBeforeItAdded) {
+    const LogicalNode progressed = AtLeast({ArgKind::InternalCounter, Counter::Progress}, {ArgKind::Constant, 1});
+    SetObjectives({}, {{Db.AddObjective({.InLevelConditions = {Always(ConditionEffect::Progress),
+                                                               {{progressed}, ConditionEffect::Complete}}})}});
+    Game.ProgressRequired = 5;
+    Game.UpdateObjectives();
+    EXPECT_THAT(Game.SideObjectiveStatus, ElementsAre(Status::Completed));
+}
+
+TEST(CompiledFormula, HoldsWhereTheFormulaAsWrittenHoldsOrIsNotMade) {
+    using enum ArgKind;
+    const auto compare = [](ComparisonOp op, FormulaArgument left, FormulaArgument right) {
+        return LogicalNode{.Eval = {op, left, right}};
+    };
+    const auto join = [](LogicalNodeType type, int left, int right) { return LogicalNode{type, left, right}; };
+    const LogicalNode low = compare(ComparisonOp::Lesser, {InternalCounter, 2}, {Constant, 2});
+    const LogicalNode slot = compare(ComparisonOp::Equal, {CustomCounter, 1}, {ConstantSlot, 1});
+    const std::vector<int> slots{7, 1};
+    struct Case {
+        std::vector<LogicalNode> Formula;
+        bool Compiles;
+    };
+    const Case cases[] = {
+        {{compare(ComparisonOp::Equal, {InternalCounter, 2}, {Constant, 1})}, true},
+        {{compare(ComparisonOp::Greater, {Constant, 1}, {CustomCounter, 1})}, true},
+        {{compare(ComparisonOp::GreaterEqual, {CustomCounter, 0}, {ConstantSlot, 0})}, true},
+        {{compare(ComparisonOp::LesserEqual, {InternalCounter, 3}, {InternalCounter, 2})}, true},
+        {{low, slot, join(LogicalNodeType::Or, 0, 1)}, true},
+        {{low, slot, join(LogicalNodeType::And, 1, 0), low, join(LogicalNodeType::Or, 3, 2)}, true},
+        // What the formula as written would log on every check is left to it.
+        {{}, false},
+        {{compare(ComparisonOp::Equal, {InternalCounter, 4}, {Constant, 0})}, false},
+        {{compare(ComparisonOp::Equal, {CustomCounter, 2}, {Constant, 0})}, false},
+        {{compare(ComparisonOp::Equal, {Constant, 0}, {ConstantSlot, 2})}, false},
+        {{compare(static_cast<ComparisonOp>(9), {Constant, 0}, {Constant, 0})}, false},
+        {{low, join(LogicalNodeType::Or, 0, 1)}, false},
+        {{low, {static_cast<LogicalNodeType>(7)}}, false},
+    };
+    // Counters 2 and 3 are the set's own; the objective's start at 2.
+    CountersArray counters;
+    counters.assign(4, 0);
+    const FormulaInputs inputs{counters, 2, slots};
+    for (std::size_t c = 0; c < std::size(cases); ++c) {
+        const std::optional<CompiledFormula> compiled = CompiledFormula::Compile(cases[c].Formula, inputs);
+        ASSERT_EQ(compiled.has_value(), cases[c].Compiles) << c;
+        if (!compiled) continue;
+        for (const auto& [first, second] : {std::pair{0, 0}, {1, 1}, {7, 1}, {1, 7}, {8, -3}}) {
+            counters[2] = first;
+            counters[3] = second;
+            EXPECT_EQ(compiled->Holds(counters.data()), cases[c].Formula.back().Evaluate(cases[c].Formula, inputs))
+                << c << " at " << first << ", " << second;
+        }
+    }
+}
+
 TEST_F(Objectives, WinningAsTheHeroFallsIsALoss) {
     SetObjectives({{Db.AddObjective({.InLevelConditions = {Always(ConditionEffect::Progress)}})}});
     Game.ProgressRequired = 2;

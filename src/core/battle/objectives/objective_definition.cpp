@@ -5,9 +5,18 @@
 #include "core/util/arrays.h"
 
 #include <algorithm>
+#include <array>
 
 namespace veyrun {
 namespace {
+
+/// The longest formula that is compiled; no objective of the game comes near it.
+constexpr std::size_t MostCompiledNodes = 16;
+
+bool IsKnown(ComparisonOp op) {
+    using enum ComparisonOp;
+    return op == Equal || op == Greater || op == GreaterEqual || op == Lesser || op == LesserEqual;
+}
 
 /// Objectives may come from a mod, so an index is not taken on trust.
 int ReadOrZero(const auto& values, int index) {
@@ -115,6 +124,61 @@ float LogicalNode::EvaluateProgress(std::span<const LogicalNode> formula, const 
     }
     LogError("Error: unknown operation type {}", static_cast<int>(Type));
     return 0;
+}
+
+std::optional<CompiledFormula> CompiledFormula::Compile(std::span<const LogicalNode> formula,
+                                                        const FormulaInputs& inputs) {
+    if (formula.empty() || formula.size() > MostCompiledNodes) return std::nullopt;
+    const auto counter = [&](int idx) {
+        return IsValidIndex(inputs.Counters, idx) ? std::optional(Operand{idx, true}) : std::nullopt;
+    };
+    const auto operand = [&](const FormulaArgument& argument) -> std::optional<Operand> {
+        switch (argument.Kind) {
+        case ArgKind::Constant: return Operand{argument.Value, false};
+        case ArgKind::InternalCounter: return counter(argument.Value);
+        case ArgKind::CustomCounter: return counter(inputs.CustomOffset + argument.Value);
+        case ArgKind::ConstantSlot:
+            if (!IsValidIndex(inputs.ConstantSlots, argument.Value)) return std::nullopt;
+            return Operand{inputs.ConstantSlots[static_cast<std::size_t>(argument.Value)], false};
+        }
+        return std::nullopt;
+    };
+    CompiledFormula compiled;
+    for (int idx = 0; idx < std::ssize(formula); ++idx) {
+        const LogicalNode& node = formula[static_cast<std::size_t>(idx)];
+        const auto before = [&](int read) { return read >= 0 && read < idx; };
+        switch (node.Type) {
+        case LogicalNodeType::Or:
+        case LogicalNodeType::And:
+            if (!before(node.Left) || !before(node.Right)) return std::nullopt;
+            compiled._nodes.push_back({.Type = node.Type, .Left = node.Left, .Right = node.Right});
+            break;
+        case LogicalNodeType::Eval: {
+            const std::optional<Operand> left = operand(node.Eval.Left), right = operand(node.Eval.Right);
+            if (!left || !right || !IsKnown(node.Eval.Operator)) return std::nullopt;
+            compiled._nodes.push_back(
+                {.Type = node.Type, .Operator = node.Eval.Operator, .LeftValue = *left, .RightValue = *right});
+            break;
+        }
+        default: return std::nullopt;
+        }
+    }
+    return compiled;
+}
+
+bool CompiledFormula::HoldsInOrder(const int* counters) const {
+    // Each node reads only those before it, and none has an effect, so one pass in order settles the root last.
+    std::array<bool, MostCompiledNodes> holds;
+    for (std::size_t idx = 0; idx < _nodes.size(); ++idx) {
+        const Node& node = _nodes[idx];
+        const auto left = static_cast<std::size_t>(node.Left), right = static_cast<std::size_t>(node.Right);
+        switch (node.Type) {
+        case LogicalNodeType::Or: holds[idx] = holds[left] || holds[right]; break;
+        case LogicalNodeType::And: holds[idx] = holds[left] && holds[right]; break;
+        case LogicalNodeType::Eval: holds[idx] = node.Compare(counters); break;
+        }
+    }
+    return holds[_nodes.size() - 1];
 }
 
 } // namespace veyrun

@@ -8,6 +8,7 @@
 #include "core/data/unit_reference.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -125,6 +126,54 @@ struct LogicalNode {
     /// An estimate of how far the counters have come from `initial` towards satisfying this node.
     float EvaluateProgress(std::span<const LogicalNode> formula, const FormulaInputs& inputs,
                            const FormulaInputs& initial) const;
+};
+
+/// A formula made for one binding, to be checked after every action: each operand is a constant or a counter's place
+/// in the whole list, and each node comes after the nodes that it reads, so that it is evaluated in order without a
+/// test of an index. A formula that reads a value out of range, names an unknown operation or reads a node that is not
+/// before it has no compiled form, and is evaluated as written, which logs each fault.
+class CompiledFormula {
+public:
+    /// The formula as it reads `inputs`, whose counters need only be as many as they will be.
+    static std::optional<CompiledFormula> Compile(std::span<const LogicalNode> formula, const FormulaInputs& inputs);
+
+    /// Whether the root holds, as `LogicalNode::Evaluate` finds, on counters as many as those that it was compiled
+    /// with. In line for a formula of one comparison, as most are.
+    bool Holds(const int* counters) const {
+        return _nodes.size() == 1 ? _nodes.front().Compare(counters) : HoldsInOrder(counters);
+    }
+
+private:
+    struct Operand {
+        int Value = 0;
+        bool IsCounter = false;
+
+        int Read(const int* counters) const { return IsCounter ? counters[Value] : Value; }
+    };
+    struct Node {
+        LogicalNodeType Type = LogicalNodeType::Eval;
+        ComparisonOp Operator = ComparisonOp::Equal;
+        int Left = 0;
+        int Right = 0;
+        Operand LeftValue;
+        Operand RightValue;
+
+        bool Compare(const int* counters) const {
+            const int left = LeftValue.Read(counters), right = RightValue.Read(counters);
+            switch (Operator) {
+            case ComparisonOp::Equal: return left == right;
+            case ComparisonOp::Greater: return left > right;
+            case ComparisonOp::GreaterEqual: return left >= right;
+            case ComparisonOp::Lesser: return left < right;
+            case ComparisonOp::LesserEqual: return left <= right;
+            }
+            return false;
+        }
+    };
+
+    bool HoldsInOrder(const int* counters) const;
+
+    std::vector<Node> _nodes;
 };
 
 enum class ConditionEffect : std::int32_t { None = 0, Complete = 1, Fail = 2, Progress = 4 };

@@ -18,6 +18,8 @@ ObjectiveSet::ObjectiveSet(std::span<const LevelObjectiveBinding> main, std::spa
       MainObjectives(main.begin(), main.end()), SideObjectives(side.begin(), side.end()) {
     MainCounterOffsets = AppendCounters(main);
     SideCounterOffsets = AppendCounters(side);
+    MainChecks = Compile(MainObjectives, MainCounterOffsets);
+    SideChecks = Compile(SideObjectives, SideCounterOffsets);
     for (const CounterDefinition& counter : CounterDefs)
         _counterHashes.push_back(CounterNameHash(counter.Name));
     using enum CounterDefinition::CounterKind;
@@ -43,6 +45,21 @@ std::vector<int> ObjectiveSet::AppendCounters(std::span<const LevelObjectiveBind
         CounterToConstantMap.resize(CounterDefs.size(), binding.Units);
     }
     return offsets;
+}
+
+std::vector<CompiledChecks> ObjectiveSet::Compile(std::span<const LevelObjectiveBinding> bindings,
+                                                  std::span<const int> counterOffsets) const {
+    // Only the number of counters matters to the compiler, which reads none of them.
+    CountersArray counters;
+    counters.assign(CounterDefs.size(), 0);
+    std::vector<CompiledChecks> checks;
+    for (std::size_t i = 0; i < bindings.size(); ++i) {
+        const FormulaInputs inputs{counters, counterOffsets[i], bindings[i].Args};
+        CompiledChecks& formulas = checks.emplace_back();
+        for (const LevelObjectiveDefinition::Condition& condition : bindings[i].Obj->InLevelConditions)
+            formulas.push_back(CompiledFormula::Compile(condition.Formula, inputs));
+    }
+    return checks;
 }
 
 std::optional<int> ObjectiveSet::TryGetCounter(std::string_view name) const {

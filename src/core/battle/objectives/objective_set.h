@@ -12,6 +12,8 @@
 namespace veyrun {
 
 using ObjectiveStatusList = BlockVector<ObjectiveStatus, 4>;
+/// The formula of each in-level condition of one objective compiled for its binding, where it has a compiled form.
+using CompiledChecks = std::vector<std::optional<CompiledFormula>>;
 
 /// How compiled scripts name a counter.
 std::int32_t CounterNameHash(std::string_view name);
@@ -43,6 +45,9 @@ public:
     /// The custom counters that every objective update reads off the board, then those it sums, each in order.
     std::vector<int> BoardCounters;
     std::vector<int> SumCounters;
+    /// For each objective, its in-level conditions as every check reads them.
+    std::vector<CompiledChecks> MainChecks;
+    std::vector<CompiledChecks> SideChecks;
 
     /// Where two counters share a name, these answer the first.
     std::optional<int> TryGetCounter(std::string_view name) const;
@@ -51,6 +56,8 @@ public:
 private:
     ObjectiveSet(std::span<const LevelObjectiveBinding> main, std::span<const LevelObjectiveBinding> side);
     std::vector<int> AppendCounters(std::span<const LevelObjectiveBinding> bindings);
+    std::vector<CompiledChecks> Compile(std::span<const LevelObjectiveBinding> bindings,
+                                        std::span<const int> counterOffsets) const;
 
     std::vector<std::int32_t> _counterHashes;
 };

@@ -405,24 +405,29 @@ int ScriptManager::OnAttack(BattleState& state, const DamageInstance& damage, bo
 
     ScriptContext ctx = DamageContext(state, attacker, damage);
     const auto fireAs = [&](Kind kind, const Pawn& pawn, const TriggerKinds& hears) {
+        if (!hears.Has(static_cast<std::size_t>(kind))) return;
         ctx.SelfCoords() = pawn.Coordinates;
-        if (hears.Has(static_cast<std::size_t>(kind))) Fire(kind, pawn, ctx, cmd);
+        Fire(kind, pawn, ctx, cmd);
     };
 
     fireAs(Kind::BeforeAttack, attacker, attackerHears);
     fireAs(Kind::BeforeAttacked, defender, defenderHears);
     if (ctx.Prevent) return 0;
 
-    ctx.SelfCoords() = attacker.Coordinates;
+    // Global scripts of a shot find `self` where the attacker stood once the blow was let through, or where the
+    // defender stood once the blow landed, whatever scripts moved since.
+    HexCoords shooter = attacker.Coordinates;
     if (isOrder) fireAs(Kind::AttackOrder, attacker, attackerHears);
     if (ctx.Value > 0) {
         fireAs(Kind::Attack, attacker, attackerHears);
+        shooter = defender.Coordinates;
         fireAs(Kind::Attacked, defender, defenderHears);
     }
-    // After a blow that lands, global scripts still find `self` on the defender here.
     if (attackerHears.Has(static_cast<std::size_t>(Kind::Shoot)) &&
-        Distance(attacker.Coordinates, defender.Coordinates) > 1)
+        Distance(attacker.Coordinates, defender.Coordinates) > 1) {
+        ctx.SelfCoords() = shooter;
         Fire(Kind::Shoot, attacker, ctx, cmd);
+    }
     return anyAction ? RunWatchedKeywordScripts(attacker, Kind::AnyAction, ctx, cmd) : ctx.Value;
 }
 

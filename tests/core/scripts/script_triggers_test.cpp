@@ -321,6 +321,13 @@ TEST(ScriptTriggers, APreventedAttackDealsNothingAndFiresNothingMore) {
     EXPECT_EQ(scene.Runs(), 0);
 }
 
+TEST(ScriptTriggers, AShotThatDoesNotLandShowsItsRulesTheShooterAsSelf) {
+    TriggerScene scene;
+    scene.AddRule({{Kind::BeforeAttacked, "set_value(0);"}, {Kind::Shoot, Recorder}});
+    Shot(scene);
+    EXPECT_EQ(scene.Recorded(), "3,1 3,5 3,5 0");
+}
+
 TEST(ScriptTriggers, ACopyKeepsItsOwnRulesAndAPredictionRecordsHighlights) {
     TriggerScene scene;
     const EnviroRuleId rule = scene.Db.AddRule("armour", {{Kind::DamageTaken, "set_value(1); highlight();"}});

@@ -178,8 +178,8 @@ private:
     void PickAtRandom();
     bool IsShapedAsMasked(HexCoords hex) const;
     bool IsShapedForFixedSide(HexCoords hex) const;
-    /// Whether the pawn is one of the selector's unit.
-    bool IsUnit(const Pawn* pawn) const;
+    /// The selector's unit, looked up once for all the hexes that it is tested on.
+    const PawnCardData* Unit() const;
 
     const HexSelector& _selector;
     const ScriptValueDefinitions& _tables;
@@ -276,8 +276,12 @@ inline bool SelectorResolver::ResolveHexFilter() {
         KeepHexes([&](HexCoords hex) { return !_state.DelayedEffectManager.HasDelayedEffect(hex); });
         break;
     case Kind::Unoccupied: KeepHexesWithPawns([](const Pawn* pawn) { return !pawn; }); break;
-    case Kind::UnoccupiedBy: KeepHexesWithPawns([&](const Pawn* pawn) { return !IsUnit(pawn); }); break;
-    case Kind::OccupiedBy: KeepHexesWithPawns([&](const Pawn* pawn) { return IsUnit(pawn); }); break;
+    case Kind::UnoccupiedBy:
+        KeepHexesWithPawns([unit = Unit()](const Pawn* pawn) { return !pawn || pawn->Data != unit; });
+        break;
+    case Kind::OccupiedBy:
+        KeepHexesWithPawns([unit = Unit()](const Pawn* pawn) { return pawn && pawn->Data == unit; });
+        break;
     case Kind::OnBoard: KeepHexes([&](HexCoords hex) { return _board.IsWalkable(hex); }); break;
     case Kind::HighestHp: KeepBest(0, [](const Pawn& pawn) { return pawn.Health; }); break;
     case Kind::HighestAtk: KeepBest(0, [](const Pawn& pawn) { return pawn.EffectiveAttack(); }); break;
@@ -370,7 +374,16 @@ void SelectorResolver::SelectLastSpellHexes() {
 void SelectorResolver::MergeAround(std::span<const HexCoords> offsets, bool walkableOnly) {
     ForHexes([&](HexCoords hex) {
         for (const HexCoords offset : offsets) {
-            if (!walkableOnly || _board.IsWalkable(hex + offset)) Merge(hex + offset);
+            const HexCoords near = hex + offset;
+            // A hex off the grid is never walkable; any other is merged by its cell, worked out once.
+            if (!Board::CoordsValid(near)) {
+                if (!walkableOnly) Merge(near);
+                continue;
+            }
+            const BitBoard cell(near);
+            if ((walkableOnly && !_board.Walkable.Compare(cell)) || _merged.Compare(cell)) continue;
+            _merged.Set(cell);
+            Add(near);
         }
     });
 }
@@ -451,8 +464,8 @@ bool SelectorResolver::IsShapedForFixedSide(HexCoords hex) const {
     return TargetFilter::Classify(_board.GetShape(hex), PlayerId::One) == _selector.RelTargetMask;
 }
 
-bool SelectorResolver::IsUnit(const Pawn* pawn) const {
-    return pawn && pawn->Data == &PawnCardId(_selector.IntValue).Get();
+const PawnCardData* SelectorResolver::Unit() const {
+    return &PawnCardId(_selector.IntValue).Get();
 }
 
 } // namespace

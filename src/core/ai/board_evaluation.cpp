@@ -589,7 +589,10 @@ private:
         const Threats::Entry& threat = _threats.Of(pawn);
         if (!_memo->CheckedLast(kept.Board) || !kept.Holds(pawn, stance, threat))
             return Rescore(pawn, stance, threat, SurroundingsOf(pawn, stance), kept);
-        if (!_positions.FacingHolds(pawn) || !DistanceHolds(pawn, stance)) {
+        // Where nothing changed, both hold as they did, but a boss's body answers for parts that its facing does not
+        // tell.
+        if ((!_memo->Quiet() || pawn.HasFlagAny(PawnFlags::BossBody)) &&
+            (!_positions.FacingHolds(pawn) || !DistanceHolds(pawn, stance))) {
             const Surroundings around = SurroundingsOf(pawn, stance);
             if (around != kept.Around()) return Rescore(pawn, stance, threat, around, kept);
         }

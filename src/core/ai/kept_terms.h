@@ -346,10 +346,12 @@ public:
 
     /// Starts the next board, as `Next` tells it, and works out what it changed against the last.
     void Begin() {
+        if (!_quiet) _calmSince = _board;
         ++_board;
         BoardChanges& changes = _changes[_board % Remembered];
         _latest = &changes;
         changes = {};
+        _quiet = false;
         if (_board <= 2) return;
         const Standing& now = _standing[(_board - 1) % 2];
         const Standing& was = _standing[_board % 2];
@@ -366,6 +368,10 @@ public:
         changes.Open = now.Open ^ was.Open;
         changes.Passing = now.Passing ^ was.Passing;
         changes.Hunters = now.Hunters ^ was.Hunters;
+        BitBoard any = changes.Standing | changes.Open | changes.Passing | changes.Hunters;
+        for (std::size_t side = 0; side < PlayerCount; ++side)
+            any.Set(changes.SideHexes[side] | changes.Onlookers[side]);
+        _quiet = !changes.Ground && any.IsEmpty();
     }
 
     /// The value kept for the pawn, worked out again first unless the pawn stands as it did and none of the boards
@@ -391,6 +397,11 @@ public:
     /// Shows `visit` what each board since `board` changed; false when that is no longer remembered.
     template <class Visit>
     bool Since(std::uint32_t board, Visit visit) const {
+        // The boards in between changed nothing.
+        if (CheckedLast(board)) {
+            visit(*_latest);
+            return true;
+        }
         if (board == 0 || board + Remembered <= _board) return false;
         for (std::uint32_t later = board + 1; later <= _board; ++later)
             visit(_changes[later % Remembered]);
@@ -400,8 +411,12 @@ public:
     /// The board being scored.
     std::uint32_t Board() const { return _board; }
 
-    /// Whether a kept value was checked on the board scored just before this one, whose changes `Latest` tells.
-    bool CheckedLast(std::uint32_t board) const { return board + 1 == _board; }
+    /// Whether a kept value was checked on the board scored just before this one, or on one before it that no board
+    /// since has changed anything of, so that only the changes that `Latest` tells may touch it.
+    bool CheckedLast(std::uint32_t board) const { return board != 0 && board >= _calmSince; }
+    /// Whether the board being scored changed nothing against the last: who stands where, the ground and every
+    /// side's hexes and onlookers are as they were, as when the search turns a pawn in place.
+    bool Quiet() const { return _quiet; }
     const BoardChanges& Latest() const { return *_latest; }
 
     /// Marks a kept value as checked on the board being scored.
@@ -423,7 +438,7 @@ private:
 
     template <class Touches>
     bool HeldSince(std::uint32_t board, Touches touches) const {
-        if (board + 1 == _board) return !touches(_changes[_board % Remembered]);
+        if (CheckedLast(board)) return !touches(*_latest);
         if (board == 0 || board + Remembered <= _board) return false;
         for (std::uint32_t later = board + 1; later <= _board; ++later)
             if (touches(_changes[later % Remembered])) return false;
@@ -432,6 +447,9 @@ private:
 
     /// Counts the boards from 2; the first changes everything.
     std::uint32_t _board = 1;
+    /// The last board before the one being scored that changed something, and whether the one being scored did not.
+    std::uint32_t _calmSince = 0;
+    bool _quiet = false;
     /// The board being scored and the one before, by turns.
     std::array<Standing, 2> _standing;
     std::array<BoardChanges, Remembered> _changes;

@@ -335,6 +335,41 @@ TEST_F(EnemyAI, KeptTermsFollowTheEnemiesAheadAndTheBoardsThatAPawnWasPassedOver
     ExpectKeptTermsFollow(evaluate, changes, false);
 }
 
+// A board on which nobody came, left or changed what others read of them (a pawn turns in place, is wounded or
+// shielded) keeps every facing and walk as it held; the board after it still changes what it reaches, each part of it
+// in turn. Only the searching side is wounded, since the fresh score takes the enemies' health as its goals' start.
+TEST_F(EnemyAI, KeptTermsHoldAcrossBoardsThatChangeNothingAndFollowTheOneAfter) {
+    // The watcher, on whose flank the walker comes.
+    Place(Db.Soldier, Two, {3, 3}, Dir3);
+    Pawn& turning = Place(Db.Soldier, Two, {1, 5}, Dir1);
+    Pawn& walker = Place(Db.Soldier, One, {0, 6}, Dir1);
+    Place(Db.Soldier, One, {6, 0}, Dir5);
+    const BoardEvaluator evaluate(Config.Enemy.Params, TurnGoals::Create(State, Config.Enemy));
+
+    const Change changes[] = {
+        {"a friend turns in place",
+         [&] {
+             turning.Move({1, 5}, Dir2);
+         }},
+        {"and again",
+         [&] {
+             turning.Move({1, 5}, Dir3);
+         }},
+        {"it is wounded", [&] { turning.Health -= 1; }},
+        {"an enemy steps beside the watcher",
+         [&] {
+             walker.Move({4, 3}, Dir6);
+         }},
+        {"the friend is shielded", [&] { turning.ModifierStacks.Shield += 1; }},
+        {"the enemy grows stronger beside the watcher", [&] { walker.Attack += 2; }},
+        {"the ground beside the watcher gives out",
+         [&] {
+             State.BoardManager.Walkable.Clear(HexCoords{3, 2});
+         }},
+    };
+    ExpectKeptTermsFollow(evaluate, changes, true);
+}
+
 // A pawn's facing is kept across what changes in its own flags but those that the facing reads: it strikes from where
 // it stands and keeps it, it turns vigilant and its flank is covered. It follows an enemy ahead that leaves the board.
 TEST_F(EnemyAI, AKeptFacingFollowsTheFlagsThatItReadsAndAnEnemyThatLeavesTheBoard) {

@@ -244,8 +244,7 @@ void BattleState::EachListWith(const BattleState& other, Visit visit) {
 
 void BattleState::Release() {
     // A copy starts with a queue and an event bus of its own, and nothing in them.
-    std::destroy_at(&CommandQueue);
-    std::construct_at(&CommandQueue);
+    CommandQueue.Clear();
     EventBus.Clear();
     PredictionLog.reset();
     AIScoreTracker = {};

@@ -7,6 +7,7 @@
 #include "core/commands/runaway_guard.h"
 
 #include <iterator>
+#include <memory>
 
 namespace veyrun {
 namespace {
@@ -231,20 +232,46 @@ CommandList CommandQueue::Execute(BattleState& state) {
     return commands;
 }
 
+struct CommandQueue::UnshownFrame {
+    UnshownRun Run;
+    StepList Steps;
+    LastSteps Last;
+    CommandContext Context{Run};
+    bool Busy = false;
+};
+
+CommandQueue::UnshownFrame& CommandQueue::KeptFrame() {
+    static thread_local UnshownFrame frame;
+    return frame;
+}
+
 void CommandQueue::ExecuteUnshown(std::span<CommandPtr> actions, void (*then)(BattleState&), BattleState& state) {
-    // A command that throws may leave what the closing step pushed in the queue, in room that is about to be reused.
-    struct DropPending {
+    // A run within a run on this thread, of another state, makes a frame of its own.
+    UnshownFrame& kept = KeptFrame();
+    std::unique_ptr<UnshownFrame> own;
+    UnshownFrame& frame = kept.Busy ? *(own = std::make_unique<UnshownFrame>()) : kept;
+    frame.Busy = true;
+    // However the run ends, it leaves the frame empty for the next one. A command that throws may leave what the
+    // closing step pushed in the queue, in room that is about to be reused.
+    struct EndRun {
         CommandQueue& Queue;
-        ~DropPending() {
+        UnshownFrame& Frame;
+        ~EndRun() {
+            Queue.ResolveBuffsAtTheEnd |= Frame.Context.ResolveBuffsAtTheEnd;
+            Frame.Context.ForgetSteps();
+            Frame.Last.Reset();
+            Frame.Steps.Reset();
+            Frame.Run.Reset();
+            Frame.Busy = false;
             if (Queue._pending.capacity() != 0) Queue._pending = CommandList();
             if (Queue._pendingLast.capacity() != 0) Queue._pendingLast = CommandList();
             Queue._steps = {};
         }
-    } const dropPending{*this};
-    UnshownRun run;
-    StepList steps;
-    LastSteps last;
-    CommandContext ctx(run);
+    } const endRun{*this, frame};
+    UnshownRun& run = frame.Run;
+    StepList& steps = frame.Steps;
+    LastSteps& last = frame.Last;
+    CommandContext& ctx = frame.Context;
     // The outermost level, in which the transactions and the command behind them would stand.
     const RunawayGuard::Level outermost;
     _steps = {&steps, &last, &run};
@@ -273,8 +300,6 @@ void CommandQueue::AppendMembers(QueuedStep transaction, StepList& steps) const 
     if (IGameCommand* command = transaction.Command()) {
         for (const CommandPtr& member : command->AsTransaction()->Commands)
             steps.push_back(QueuedStep(member.get()));
-    } else if (const RuleStep* rule = transaction.RuleTransaction()) {
-        steps.push_back(QueuedStep(rule));
     } else {
         for (std::uint32_t idx = transaction.First(); idx != transaction.First() + transaction.Count(); ++idx)
             steps.push_back(QueuedStep(_steps.Run->Commands[idx]));
@@ -316,6 +341,21 @@ void CommandQueue::RunSteps(BattleState& state, CommandContext& ctx) {
         const QueuedStep step = steps[cursor];
         if (const RuleStep* rule = step.Rule()) {
             rule->Execute(state, ctx);
+        } else if (const RuleStep* alone = step.RuleTransaction()) {
+            // A transaction of one step executes it where it stands, as deep as the level that it would open, and
+            // opens that level only for what the step schedules, which then follows it there as it would have.
+            within.Open();
+            alone->Execute(state, ctx);
+            if (ctx.SimultanousSteps.empty() && ctx.ImmediateSteps.empty() && ctx.AddedSteps.empty() &&
+                ctx.LastSteps.empty()) {
+                within.Close();
+            } else {
+                enclosing.push_back({static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(lastBegin),
+                                     static_cast<std::uint32_t>(cursor)});
+                begin = cursor = steps.size();
+                lastBegin = last.size();
+                steps.push_back(QueuedStep(alone));
+            }
         } else {
             IGameCommand* command = step.Command();
             if (!command || command->AsTransaction()) {
@@ -335,7 +375,6 @@ void CommandQueue::RunSteps(BattleState& state, CommandContext& ctx) {
         if (!ctx.ImmediateSteps.empty()) steps.TakeAll(cursor + 1, ctx.ImmediateSteps);
         if (!ctx.AddedSteps.empty()) steps.TakeAll(steps.size(), ctx.AddedSteps);
         if (!ctx.LastSteps.empty()) last.TakeAll(last.size(), ctx.LastSteps);
-        ResolveBuffsAtTheEnd |= ctx.ResolveBuffsAtTheEnd;
         ++cursor;
     }
     steps.clear();

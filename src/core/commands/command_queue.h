@@ -7,6 +7,7 @@
 
 #include <boost/container/small_vector.hpp>
 
+#include <cassert>
 #include <cstddef>
 #include <span>
 #include <type_traits>
@@ -179,6 +180,16 @@ private:
         }
     }
 
+    /// Empties what an unshown run's steps left scheduled and gives back the room that its lists took, for the next
+    /// run.
+    void ForgetSteps() {
+        SimultanousSteps.Reset();
+        ImmediateSteps.Reset();
+        AddedSteps.Reset();
+        LastSteps.Reset();
+        ResolveBuffsAtTheEnd = false;
+    }
+
     bool _shown;
     /// Where it is given, the lists above stay empty and these take their places.
     UnshownRun* _run = nullptr;
@@ -220,6 +231,19 @@ public:
         return _pending.empty() && _pendingLast.empty() && _level.Commands == &_pending && !_steps.Commands;
     }
 
+    /// Leaves the queue as a new one, for a state that is written over. Most states are dropped with an idle queue that
+    /// owns no memory, so only the flag below is reset then.
+    void Clear() {
+        if (_pending.capacity() != 0 || _pendingLast.capacity() != 0) {
+            _pendingLast = CommandList();
+            _pending = CommandList();
+        }
+        ResolveBuffsAtTheEnd = false;
+        // No run is under way while a state is dropped, and every run leaves its levels as it found them.
+        assert(_level.Commands == &_pending && _level.Last == &_pendingLast && !_steps.Commands && !_steps.Last &&
+               !_steps.Run);
+    }
+
     /// Once set, every run and every nested level ends with a refresh of the buff displays.
     bool ResolveBuffsAtTheEnd = false;
 
@@ -246,6 +270,10 @@ private:
         LastSteps* Last = nullptr;
         UnshownRun* Run = nullptr;
     };
+    /// What a run that keeps its steps as values works with besides the state.
+    struct UnshownFrame;
+    /// The frame that this thread keeps from one such run to the next, so that none builds or tears down its own.
+    static UnshownFrame& KeptFrame();
     /// Runs the lists as one level, every transaction among its steps as a level within, to its end, and empties them.
     void RunSteps(BattleState& state, CommandContext& ctx);
     /// Adds the commands of a transaction's step to the end of `steps`.

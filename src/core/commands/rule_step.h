@@ -121,6 +121,16 @@ public:
     T& back() { return _data[_size - 1]; }
     void pop_back() { --_size; }
     void clear() { _size = 0; }
+    /// Empties the list and gives back the room that it took, so that it holds nothing of a run's room once the run is
+    /// over.
+    void Reset() {
+        if (_data != InlineElements()) {
+            CommandMemory::Drop(_data, _capacity * sizeof(T));
+            _data = InlineElements();
+            _capacity = Inline;
+        }
+        _size = 0;
+    }
     /// Leaves the first `size` elements.
     void Truncate(std::size_t size) { _size = size; }
 
@@ -169,11 +179,13 @@ public:
     RuleRecords() = default;
     RuleRecords(const RuleRecords&) = delete;
     RuleRecords& operator=(const RuleRecords&) = delete;
-    ~RuleRecords() {
-        while (Chunk* chunk = _chunks) {
-            _chunks = chunk->Previous;
-            CommandMemory::Drop(chunk, sizeof(Chunk));
-        }
+    ~RuleRecords() { DropChunks(); }
+
+    /// Forgets every value, for the next run.
+    void Reset() {
+        if (_chunks) DropChunks();
+        _next = reinterpret_cast<RuleStep*>(_inline);
+        _limit = _next + InlineRecords;
     }
 
     const RuleStep* Add(const RuleStep& step) {
@@ -189,6 +201,13 @@ private:
         Chunk* Previous;
         alignas(RuleStep) std::byte Records[ChunkRecords * sizeof(RuleStep)];
     };
+
+    void DropChunks() {
+        while (Chunk* chunk = _chunks) {
+            _chunks = chunk->Previous;
+            CommandMemory::Drop(chunk, sizeof(Chunk));
+        }
+    }
 
     [[gnu::noinline]] void Grow() {
         auto* chunk = static_cast<Chunk*>(CommandMemory::Take(sizeof(Chunk)));
@@ -256,10 +275,13 @@ public:
     UnshownRun() = default;
     UnshownRun(const UnshownRun&) = delete;
     UnshownRun& operator=(const UnshownRun&) = delete;
-    ~UnshownRun() {
-        for (IGameCommand* command : Commands) {
-            const CommandPtr owned(command);
-        }
+    ~UnshownRun() { DropCommands(); }
+
+    /// Drops every command and value, for the next run.
+    void Reset() {
+        DropCommands();
+        Commands.Reset();
+        Rules.Reset();
     }
 
     QueuedStep Keep(CommandPtr command) {
@@ -286,6 +308,12 @@ public:
     StepArray<IGameCommand*, 16> Commands;
 
 private:
+    void DropCommands() {
+        for (IGameCommand* command : Commands) {
+            const CommandPtr owned(command);
+        }
+    }
+
     void Own(CommandPtr command) {
         Commands.push_back(command.get());
         command.release();

@@ -10,38 +10,13 @@ namespace {
 constexpr int MaxDepth = 256;
 constexpr int MaxScripts = 2000;
 
-struct Run {
-    int Depth = 0;
-    int Scripts = 0;
-    bool Tripped = false;
-};
-
-/// A run executes in one call, so each thread has at most one.
-thread_local Run current;
-
 } // namespace
 
-Level::Level() {
-    ++current.Depth;
-}
-
-Level::~Level() {
-    if (--current.Depth == 0) current = {};
-}
+constinit thread_local Run current;
 
 Levels::~Levels() {
     while (_open != 0)
         Close();
-}
-
-void Levels::Open() {
-    ++_open;
-    ++current.Depth;
-}
-
-void Levels::Close() {
-    --_open;
-    if (--current.Depth == 0) current = {};
 }
 
 void CountScript() {

@@ -6,11 +6,22 @@
 
 namespace veyrun::RunawayGuard {
 
+/// How deep the current run of this thread is, and how many scripts it has counted. A run executes in one call, so each
+/// thread has at most one. Levels open and close far more often than scripts are counted, so they count in line.
+struct Run {
+    int Depth = 0;
+    int Scripts = 0;
+    bool Tripped = false;
+};
+extern constinit thread_local Run current;
+
 /// Marks one level of a run while it executes on this thread. The counts end with the outermost level.
 class Level {
 public:
-    Level();
-    ~Level();
+    Level() { ++current.Depth; }
+    ~Level() {
+        if (--current.Depth == 0) current = {};
+    }
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
 };
@@ -24,8 +35,14 @@ public:
     Levels(const Levels&) = delete;
     Levels& operator=(const Levels&) = delete;
 
-    void Open();
-    void Close();
+    void Open() {
+        ++_open;
+        ++current.Depth;
+    }
+    void Close() {
+        --_open;
+        if (--current.Depth == 0) current = {};
+    }
 
 private:
     int _open = 0;

@@ -298,6 +298,41 @@ TEST_F(Queue, AnActionThatNobodyShowsRunsWhatItSchedulesInTheOrderOfAShownOne) {
     EXPECT_GT(longest, 40);
 }
 
+// Fatigue that takes a pawn's last health sets off the check for its death, which belongs to the transaction of the
+// stacks: the pawn is gone before the command scheduled behind them.
+TEST_F(Queue, ATransactionOfOneRuleStepResolvesWhatTheStepSetsOffBeforeWhatFollows) {
+    const PawnHandle placed = Place(Db.Soldier, Two, {3, 3}).Handle;
+    Scene.Adopt(SharedState);
+    for (const bool unseen : {false, true}) {
+        const auto copy = State.Copy();
+        copy->Unseen = unseen;
+        Pawn& pawn = *placed.Get(*copy);
+        bool inPlayBehind = true;
+        RunAction(*copy, Make('a', [&](CommandContext& ctx) {
+            ctx.ScheduleTransactionImmediately(RuleStep::AddStacks(pawn, Modifier::Kind::Fatigue, 99, nullptr));
+            ctx.Schedule(Make('b', [&](CommandContext&) { inPlayBehind = pawn.IsInPlay(); }));
+        }));
+        EXPECT_FALSE(inPlayBehind) << (unseen ? "unseen" : "shown");
+        EXPECT_TRUE(copy->CommandQueue.Idle());
+    }
+    EXPECT_EQ(Trace.Executed, "abab");
+}
+
+// A command of a run that nobody shows may run an action on another such state; each run keeps its own levels.
+TEST_F(Queue, AnUnshownRunWithinAnotherKeepsTheOuterOnesSteps) {
+    const auto outer = State.Copy();
+    const auto inner = State.Copy();
+    outer->Unseen = inner->Unseen = true;
+    RunAction(*outer, Make('a', [&](CommandContext& ctx) {
+        ctx.Schedule(Make('c'));
+        RunAction(*inner, Make('x', [&](CommandContext& within) { within.Schedule(Make('y')); }));
+        ctx.ScheduleImmediately(Make('b'));
+    }));
+    EXPECT_EQ(Trace.Executed, "axybc");
+    EXPECT_TRUE(outer->CommandQueue.Idle());
+    EXPECT_TRUE(inner->CommandQueue.Idle());
+}
+
 TEST_F(Queue, ACommandThatThrowsLeavesTheQueueTakingCommandsForTheNextRun) {
     const auto copy = State.Copy();
     copy->CommandQueue.PushTransaction(Make('a', [](CommandContext&) { throw std::runtime_error("broken"); }));

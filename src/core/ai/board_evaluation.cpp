@@ -212,6 +212,27 @@ public:
                "the targets read otherwise than the pawn's own");
     }
 
+    /// `AvailableTargets`, kept across the boards that change nothing of who stands where or of the ground, which are
+    /// all that the targets read besides the pawn's own place, facing and kind.
+    void KeptTargets(const Pawn& pawn, TargetBuffer& out) const {
+        if (!_memo) return AvailableTargets(pawn, out);
+        PawnTermMemo::Entry<KeptTargetList>& entry = _memo->Targets[static_cast<std::size_t>(pawn.Handle.Id)];
+        const PawnPlace place(pawn, TargetReads);
+        if (_memo->Quiet() && _memo->CheckedLast(entry.Board) && entry.Place == place) {
+            [[maybe_unused]] const std::size_t first = out.size();
+            out.insert(out.end(), entry.Value.begin(), entry.Value.end());
+            _memo->Checked(entry.Board);
+            assert(std::ranges::equal(std::span(out.data(), out.size()).subspan(first), pawn.GetAvailableTargets()) &&
+                   "the kept targets read something that a board's changes leave out");
+            return;
+        }
+        const std::size_t first = out.size();
+        AvailableTargets(pawn, out);
+        entry.Value.assign(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+        entry.Place = place;
+        _memo->Checked(entry.Board);
+    }
+
     /// Whether the pawn's kept facing, checked on the board before, still holds on this one, for a pawn that stands
     /// as it did then; if so, it is checked.
     bool FacingHolds(const Pawn& pawn) const {
@@ -440,7 +461,7 @@ public:
             }
             if (pawn->Owner == side && !pawn->CanAttack()) continue;
             const std::size_t first = targets.size();
-            positions.AvailableTargets(*pawn, targets);
+            positions.KeptTargets(*pawn, targets);
             if (targets.size() == first) continue;
             // Placed after every one that does not choose after it, as a stable sort would; the few attackers of a
             // board are moved along in place.

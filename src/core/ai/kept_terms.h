@@ -7,6 +7,7 @@
 #include "core/battle/sides.h"
 
 #include <boost/container/small_vector.hpp>
+#include <boost/container/static_vector.hpp>
 
 #include <array>
 #include <atomic>
@@ -195,6 +196,11 @@ inline constexpr PlaceReads FacingReads{PawnFlags::Vigilant | PawnFlags::BossBod
 /// A walk reads only where the pawn stands, so a pawn keeps it across the six facings that the search tries on a hex.
 inline constexpr PlaceReads WalkReads{PawnFlags::None, false};
 
+/// The flags that a pawn's targets read: how it strikes, whether it watches its back and whether it is part of a boss.
+inline constexpr PlaceReads TargetReads{PawnFlags::Shooter | PawnFlags::Vigilant | PawnFlags::BossMask, true};
+/// A pawn's targets, as many as five lines of sight hold.
+using KeptTargetList = boost::container::static_vector<HexCoords, MostTargets>;
+
 /// What a board of the search has changed against the one scored before it.
 struct BoardChanges {
     /// Which hexes exist, are ground or let sight through, or whether a side sees through everything.
@@ -336,6 +342,7 @@ public:
         Facings.resize(size);
         Approaches.resize(size);
         Hunts.resize(size);
+        Targets.resize(size);
         Worths.resize(size);
     }
 
@@ -426,6 +433,7 @@ public:
     /// By the pawn that walks, and by the kill goal's pawn that is walked from.
     std::vector<Entry<Walk>> Approaches;
     std::vector<Entry<Walk>> Hunts;
+    std::vector<Entry<KeptTargetList>> Targets;
     std::vector<Worth> Worths;
     ExposureTable Exposures;
     /// The worth of the shaped hexes, which change far less often than pawns move.

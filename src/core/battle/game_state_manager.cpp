@@ -228,7 +228,8 @@ ObjectiveStatus GameStateManager::CheckObjective(std::span<const LevelObjectiveD
         const std::optional<CompiledFormula>* const formula = k < compiled.size() ? &compiled[k] : nullptr;
         const bool holds = formula && *formula ? (*formula)->Holds(CounterValues.data())
                                                : condition.Formula.back().Evaluate(condition.Formula, inputs);
-        assert(holds == condition.Formula.back().Evaluate(condition.Formula, inputs) &&
+        // A formula with no compiled form was evaluated as written, and is not evaluated again to log its faults twice.
+        assert((!formula || !*formula || holds == condition.Formula.back().Evaluate(condition.Formula, inputs)) &&
                "a compiled formula disagrees with the formula as written");
         if (!holds) continue;
         // A failure overrides a completion, never the other way round.

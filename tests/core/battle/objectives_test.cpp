@@ -141,6 +141,16 @@ TEST_F(Objectives, FailureOverridesCompletionInEitherOrder) {
     EXPECT_THAT(Game.SideObjectiveStatus, ElementsAre(Status::Failed, Status::Failed));
 }
 
+// A formula from a mod that reads past the counters is checked as written, and tells of its fault once a check.
+TEST_F(Objectives, AFormulaThatReadsPastTheCountersLogsOnceACheck) {
+    const LogicalNode past = AtLeast({ArgKind::CustomCounter, 40}, {ArgKind::Constant, 1});
+    SetObjectives({}, {{Db.AddObjective({.InLevelConditions = {{{past}, ConditionEffect::Complete}}})}});
+    const LogCapture log;
+    Game.UpdateObjectives();
+    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_THAT(Game.SideObjectiveStatus, ElementsAre(Status::None));
+}
+
 TEST_F(Objectives, AConditionReadsTheProgressThatOneBeforeItAdded) {
     const LogicalNode progressed = AtLeast({ArgKind::InternalCounter, Counter::Progress}, {ArgKind::Constant, 1});
     SetObjectives({}, {{Db.AddObjective({.InLevelConditions = {Always(ConditionEffect::Progress),

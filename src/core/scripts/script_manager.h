@@ -102,6 +102,10 @@ public:
     /// that was ever given waits for their kind.
     void AddKeywordKinds(const TriggerKinds& kinds) { _keywordKinds |= kinds; }
     bool KeywordsMayWaitFor(Kind kind) const { return _keywordKinds.Has(static_cast<std::size_t>(kind)); }
+    bool KeywordsMayWaitForAny(const TriggerKinds& kinds) const { return _keywordKinds.Meets(kinds); }
+    /// The kinds that global scripts wait for. Where neither these nor the keywords ever given meet the kinds of
+    /// several hooks, a caller that fires them may pass over them all: each would hand back what it was given.
+    const TriggerKinds& GlobalKinds() const { return _globalKinds; }
 
     // Combat. `OnAttack` and the three `Done` hooks need a damage that has an attacker.
 

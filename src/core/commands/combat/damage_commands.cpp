@@ -10,6 +10,8 @@
 #include "core/util/arrays.h"
 
 #include <algorithm>
+#include <cassert>
+#include <span>
 #include <utility>
 
 namespace veyrun {
@@ -93,13 +95,51 @@ void FireDeathTriggers(BattleState& state, CommandContext& ctx, Pawn& pawn, cons
     state.EventBus.TriggerEvent(OnPawnKilled{pawn, damage});
 }
 
+using TriggerKind = ScriptTrigger::Kind;
+
+/// The kinds of event that each stage of a hit announces to its attacker or its target.
+constexpr TriggerKinds BeforeKinds = TriggerKinds::Of({TriggerKind::BeforeDamageDone, TriggerKind::BeforeDamageTaken});
+constexpr TriggerKinds PlainKinds = TriggerKinds::Of({TriggerKind::DamageDone, TriggerKind::DamageTaken});
+constexpr TriggerKinds AfterKinds = TriggerKinds::Of(
+    {TriggerKind::AfterDamageDone, TriggerKind::AfterDamageTaken, TriggerKind::Outsmart, TriggerKind::NotOutsmart});
+
+/// For each stage of a batch that fires hooks, whether a script of the battle may hear them: a global script of one of
+/// the stage's kinds, or a keyword ever given in the battle that waits for one. Most battles have neither for most
+/// stages, and then the stage asks no hook, each of which would hand the hit back as it was. Scripts change keywords
+/// and rules only through commands, which run after the hits, so the answers hold until they are through.
+struct HeardStages {
+    HeardStages(const ScriptManager& scripts, [[maybe_unused]] std::span<const DamageInstance> hits)
+        : Before(Heard(scripts, BeforeKinds)), Plain(Heard(scripts, PlainKinds)), After(Heard(scripts, AfterKinds)) {
+        assert(std::ranges::all_of(hits,
+                                   [&](const DamageInstance& hit) {
+                                       return (Before || !Watched(hit, BeforeKinds)) &&
+                                              (Plain || !Watched(hit, PlainKinds)) &&
+                                              (After || !Watched(hit, AfterKinds));
+                                   }) &&
+               "a pawn waits for a hit that no keyword of the battle was given for");
+    }
+
+    bool Before;
+    bool Plain;
+    bool After;
+
+private:
+    static bool Heard(const ScriptManager& scripts, const TriggerKinds& kinds) {
+        return scripts.GlobalKinds().Meets(kinds) || scripts.KeywordsMayWaitForAny(kinds);
+    }
+    static bool Watched(const DamageInstance& hit, const TriggerKinds& kinds) {
+        return hit.Pawn->WatchedTriggers.Meets(kinds) || (hit.Attacker && hit.Attacker->WatchedTriggers.Meets(kinds));
+    }
+};
+
 // The four stages that the damage commands take every hit through, in this order. Every hit of the enemy's search
 // goes through all four, so they are made in line.
 
 /// Lets the "before" triggers change the amount. False when the target is dead and the hit is dropped.
 [[nodiscard, gnu::always_inline]] inline bool ApplyBeforeDamage(BattleState& state, CommandContext& ctx,
-                                                                DamageInstance& damage) {
+                                                                DamageInstance& damage, const HeardStages& heard) {
     if (!damage.Pawn->IsAlive()) return false;
+    if (!heard.Before) return true;
     const ScriptManager& scripts = state.Scripts();
     if (damage.Attacker) damage.Value = scripts.OnBeforeDamageDone(state, damage, ctx);
     damage.Value = scripts.OnBeforeDamageTaken(state, damage, ctx);
@@ -111,7 +151,7 @@ void FireDeathTriggers(BattleState& state, CommandContext& ctx, Pawn& pawn, cons
 /// the hit and it is dropped.
 [[nodiscard, gnu::always_inline]] inline bool EvaluateDamage(BattleState& state, CommandContext& ctx,
                                                              DamageInstance& damage, DamageInstance& previousDamage,
-                                                             IGameCommand& parentCommand) {
+                                                             IGameCommand& parentCommand, const HeardStages& heard) {
     Pawn& target = *damage.Pawn;
     damage.Value = std::max(0, damage.Value + target.ModifierStacks.DamageTakenMod());
     // Most targets have neither, and then there is nothing to spend.
@@ -126,6 +166,7 @@ void FireDeathTriggers(BattleState& state, CommandContext& ctx, Pawn& pawn, cons
         return false;
     }
     if (counterattack && previousDamage.Value <= 0) damage.SetFlag(DamageFlags::TriggerOutsmart);
+    if (!heard.Plain) return true;
 
     const ScriptManager& scripts = state.Scripts();
     if (damage.Attacker) damage.Value = scripts.OnDamageDone(state, damage, ctx);
@@ -155,20 +196,24 @@ void FireDeathTriggers(BattleState& state, CommandContext& ctx, Pawn& pawn, cons
 /// for `parentCommand`.
 [[gnu::always_inline]] inline void AfterDamageDone(BattleState& state, CommandContext& ctx,
                                                    const DamageInstance& damage, IGameCommand* waitWithKillOn,
-                                                   IGameCommand& parentCommand) {
+                                                   IGameCommand& parentCommand, const HeardStages& heard) {
     Pawn& target = *damage.Pawn;
     Pawn* attacker = damage.Attacker;
     const ScriptManager& scripts = state.Scripts();
-    if (attacker) scripts.OnAfterDamageDone(state, damage, ctx);
-    scripts.OnAfterDamageTaken(state, damage, ctx);
+    if (heard.After) {
+        if (attacker) scripts.OnAfterDamageDone(state, damage, ctx);
+        scripts.OnAfterDamageTaken(state, damage, ctx);
+    }
 
     if (damage.HasFlag(DamageFlags::ApplyFatigue))
         ctx.ScheduleImmediately<AddModifierCommand>(target, Modifier::Kind::Fatigue, 1, attacker);
     // Both triggers run the attacker's own keyword scripts, so a hit without an attacker has none to fire.
-    if (attacker && damage.HasFlag(DamageFlags::TriggerOutsmart)) {
-        scripts.OnOutsmart(state, *attacker, target, damage.Value, ctx);
-    } else if (attacker && damage.HasFlag(DamageFlags::Attack)) {
-        scripts.OnNotOutsmart(state, *attacker, target, damage.Value, ctx);
+    if (heard.After && attacker) {
+        if (damage.HasFlag(DamageFlags::TriggerOutsmart)) {
+            scripts.OnOutsmart(state, *attacker, target, damage.Value, ctx);
+        } else if (damage.HasFlag(DamageFlags::Attack)) {
+            scripts.OnNotOutsmart(state, *attacker, target, damage.Value, ctx);
+        }
     }
     if (damage.HasFlag(DamageFlags::ApplySpellEffect))
         ctx.Schedule<CastSpellCommand>(damage.SpellEffect, damage.Source,
@@ -180,13 +225,15 @@ void FireDeathTriggers(BattleState& state, CommandContext& ctx, Pawn& pawn, cons
 } // namespace
 
 void ApplyDamageCommand::Execute(BattleState& state, CommandContext& ctx) {
+    const HeardStages heard(state.Scripts(), {&_damage, 1});
     DamageInstance noPreviousHit;
-    if (!ApplyBeforeDamage(state, ctx, _damage) || !EvaluateDamage(state, ctx, _damage, noPreviousHit, *this)) {
+    if (!ApplyBeforeDamage(state, ctx, _damage, heard) ||
+        !EvaluateDamage(state, ctx, _damage, noPreviousHit, *this, heard)) {
         return;
     }
     _effectCanceled = false;
     ProcessDamage(state, ctx, _damage);
-    AfterDamageDone(state, ctx, _damage, _waitWithKillOn, *this);
+    AfterDamageDone(state, ctx, _damage, _waitWithKillOn, *this, heard);
 }
 
 void ApplyDamageCommand::BeginEffects(PresenterManagers& presenters) {
@@ -210,9 +257,10 @@ void ApplyDamageBatchCommand::Execute(BattleState& state, CommandContext& ctx) {
     // Nothing adds to a batch once it executes, so its hits are walked where they lie and cut once at the end.
     DamageInstance* const hits = _damageBatch.data();
     std::size_t count = _damageBatch.size();
+    const HeardStages heard(state.Scripts(), {hits, count});
     std::size_t kept = 0;
     for (std::size_t idx = 0; idx < count; ++idx) {
-        if (ApplyBeforeDamage(state, ctx, hits[idx])) {
+        if (ApplyBeforeDamage(state, ctx, hits[idx], heard)) {
             KeepAt(hits, kept++, idx);
         }
     }
@@ -222,7 +270,7 @@ void ApplyDamageBatchCommand::Execute(BattleState& state, CommandContext& ctx) {
     count = std::exchange(kept, 0);
     for (std::size_t idx = 0; idx < count; ++idx) {
         DamageInstance& previous = kept > 0 ? hits[kept - 1] : noPreviousHit;
-        if (EvaluateDamage(state, ctx, hits[idx], previous, *this)) {
+        if (EvaluateDamage(state, ctx, hits[idx], previous, *this, heard)) {
             KeepAt(hits, kept++, idx);
         }
     }
@@ -232,7 +280,7 @@ void ApplyDamageBatchCommand::Execute(BattleState& state, CommandContext& ctx) {
         ProcessDamage(state, ctx, hits[idx]);
     }
     for (std::size_t idx = 0; idx < kept; ++idx) {
-        AfterDamageDone(state, ctx, hits[idx], _waitWithKillOn, *this);
+        AfterDamageDone(state, ctx, hits[idx], _waitWithKillOn, *this, heard);
     }
 }
 

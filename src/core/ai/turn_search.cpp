@@ -6,6 +6,9 @@
 #include "core/util/arrays.h"
 
 #include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cstdint>
 #include <optional>
 
 namespace veyrun {
@@ -179,10 +182,28 @@ AIPlayer::Plan AIPlayer::ExploreAttacks(BattleState& state, const Pawn& pawn, fl
     Plan best{scoreToBeat};
     for (const AIMove& attack : _attacks) {
         std::optional<BattleState::ScratchCopy> copy;
-        best.Consider(attack,
-                      {Evaluate(PlayOnCopy(state, attack, spend == Spend::Last && &attack == &_attacks.back(), copy))});
+        const BattleState& after = PlayOnCopy(state, attack, spend == Spend::Last && &attack == &_attacks.back(), copy);
+        best.Consider(attack, {ScoreAttack(after, attack)});
     }
     return best;
+}
+
+float AIPlayer::ScoreAttack(const BattleState& state, const AIMove& attack) const {
+    if (state.FindPawn(attack.Arg1)) return Evaluate(state);
+    // An attacker that falls to the answer often leaves the same board whichever way it faced on the hex that it
+    // walked to, and the copies that the walks are played on are written over the same few state objects in turn.
+    // The scoring may refresh the state's table of who stands where, so the board is imprinted before it is scored.
+    for (Fallen& fallen : _fallen)
+        if (state.MatchesImprint(fallen.Imprint)) {
+            assert(std::bit_cast<std::uint32_t>(Evaluate(state)) == std::bit_cast<std::uint32_t>(fallen.Score) &&
+                   "a board imprinted as another scores what the other scored");
+            return fallen.Score;
+        }
+    Fallen& fallen = _fallen[_nextFallen];
+    _nextFallen = (_nextFallen + 1) % _fallen.size();
+    state.Imprint(fallen.Imprint);
+    fallen.Score = Evaluate(state);
+    return fallen.Score;
 }
 
 /// A pawn that takes several steps turns on the last one only.

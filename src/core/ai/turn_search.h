@@ -4,6 +4,8 @@
 #include "core/ai/board_evaluation.h"
 #include "core/ai/move_generation.h"
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -78,12 +80,21 @@ private:
                                    Spend spend) const;
     Plan ExploreAttacks(BattleState& state, const Pawn& pawn, float scoreToBeat, Spend spend) const;
     void StraightenWalk(MoveList& plan) const;
+    /// The score of the board after `attack`, on which the search plays nothing more.
+    float ScoreAttack(const BattleState& state, const AIMove& attack) const;
 
     BattleState& _state;
     const BoardEvaluator _evaluate;
     const std::stop_token _stop;
     /// The attacks that an exploration weighs, refilled by each.
     mutable MoveList _attacks;
+    /// The imprints of the last boards on which an attacker fell, and their scores.
+    struct Fallen {
+        std::vector<std::byte> Imprint;
+        float Score = 0;
+    };
+    mutable std::array<Fallen, 2> _fallen;
+    mutable std::size_t _nextFallen = 0;
 };
 
 /// The neutral side only walks and turns, for as long as that takes its pawns farther from the enemy.

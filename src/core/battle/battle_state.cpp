@@ -434,6 +434,49 @@ void BattleState::ClearAchievementCountersWithReset(AchievementCounter::ResetTyp
         if (counters[i].Reset == resetType) AchievementCounters[i] = 0;
 }
 
+template <class Visit>
+bool BattleState::EachImprintPart(Visit visit) const {
+    // The state's own address makes the room's and the lists' pointers to it comparable.
+    const std::array<std::uintptr_t, 4> head{
+        reinterpret_cast<std::uintptr_t>(this), reinterpret_cast<std::uintptr_t>(_cards.get()),
+        static_cast<std::uintptr_t>(AIScoreTracker.CardPlayedScore), _pawnsById.size()};
+    const auto* const first = reinterpret_cast<const std::byte*>(&BoardManager);
+    if (!visit(head.data(), sizeof head) ||
+        !visit(first, static_cast<std::size_t>(reinterpret_cast<const std::byte*>(&Unseen + 1) - first)) ||
+        !visit(_pawnsById.data(), _pawnsById.size() * sizeof(Pawn*)))
+        return false;
+    for (const Pawn* pawn : _pawnsById)
+        if (pawn && !visit(pawn, sizeof(Pawn))) return false;
+    return true;
+}
+
+bool BattleState::Imprintable() const {
+    PawnsManager.FindOccupantsIfStale();
+    // A list that has taken a block since this state was copied may hold elements apart, and so may the boss.
+    return !_bossContext && _addedPawns.empty() && _room.data() == _pawnRoom.data() &&
+           _listsInRoomAt.load(std::memory_order_relaxed) == blockVectorBlocksTaken.load(std::memory_order_relaxed);
+}
+
+bool BattleState::Imprint(std::vector<std::byte>& bytes) const {
+    bytes.clear();
+    if (!Imprintable()) return false;
+    return EachImprintPart([&](const void* part, std::size_t size) {
+        const auto* const from = static_cast<const std::byte*>(part);
+        bytes.insert(bytes.end(), from, from + size);
+        return true;
+    });
+}
+
+bool BattleState::MatchesImprint(std::span<const std::byte> bytes) const {
+    if (bytes.empty() || !Imprintable()) return false;
+    return EachImprintPart([&](const void* part, std::size_t size) {
+               if (size > bytes.size() || std::memcmp(part, bytes.data(), size) != 0) return false;
+               bytes = bytes.subspan(size);
+               return true;
+           }) &&
+           bytes.empty();
+}
+
 void BattleState::AddLog(std::string text) const {
     if (IsDisplayed()) DEBUG_MoveLog.Add(std::move(text));
 }

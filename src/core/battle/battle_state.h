@@ -224,6 +224,14 @@ public:
     void SetAchievementCounters(std::span<const int> values);
     void ClearAchievementCountersWithReset(AchievementCounter::ResetType resetType);
 
+    /// Writes into `bytes` all that play can change in this state, as it lies in this state object, and returns
+    /// whether it could: only where all of it lies in the state itself, with no boss. Imprints that one state object
+    /// gave of itself are equal only where it held the same battle each time; a removed pawn's own bytes, which
+    /// nothing reads, are left out.
+    bool Imprint(std::vector<std::byte>& bytes) const;
+    /// Whether `Imprint` would write `bytes` now.
+    bool MatchesImprint(std::span<const std::byte> bytes) const;
+
     /// Only the displayed state writes to the move log.
     void AddLog(std::string text) const;
     /// The battle log: the descriptor, then the move log.
@@ -256,6 +264,10 @@ private:
     /// The same where a list of either may have a block of its own: the copy gives each list that needs one a block
     /// of its own, and uses those of this state's lists again where they are large enough.
     void CopyCarriedBytesAndBlocks(const BattleState& other, std::uint64_t blocksTaken, std::size_t pawnRooms);
+    bool Imprintable() const;
+    /// Calls `visit` with the address and size of each part of an imprint in turn, as long as it returns true.
+    template <class Visit>
+    bool EachImprintPart(Visit visit) const;
     /// Calls `visit` with each list among the members that a copy takes over and the same list of `other`.
     template <class Visit>
     void EachListWith(const BattleState& other, Visit visit);

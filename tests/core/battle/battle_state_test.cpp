@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -237,6 +238,60 @@ TEST_F(BattleStateTest, ACopyOverAnEarlierCopyOfItsSourceFindsThePawnsAsTheSourc
     copyAndCompare("a removal from the source");
     State.AddPawn(Pawn(One));
     copyAndCompare("an addition to the source");
+}
+
+// Two imprints of one state object are equal only where it holds the same battle, whatever a removed pawn was left as.
+TEST_F(BattleStateTest, AnImprintTellsTheSameBattleInOneStateObjectFromAnyOther) {
+    Place(Db.Soldier, Two, {3, 3}, Dir4);
+    Place(Db.Soldier, One, {3, 4});
+    const auto fall = [](BattleState& state, Direction facing) {
+        state.FindPawn(1)->Direction = facing;
+        state.RemovePawn({1});
+    };
+    std::vector<std::byte> imprint;
+    {
+        const BattleState::ScratchCopy copy(State);
+        fall(*copy, Dir2);
+        ASSERT_TRUE(copy->Imprint(imprint));
+    }
+    const struct {
+        std::string_view Change;
+        std::function<void(BattleState&)> Play;
+        bool Matches;
+    } cases[] = {
+        {"the fallen pawn faced another way", [&](BattleState& state) { fall(state, Dir5); }, true},
+        {"a living pawn lost health",
+         [&](BattleState& state) {
+             fall(state, Dir2);
+             --state.FindPawn(2)->Health;
+         },
+         false},
+        {"the other pawn fell", [](BattleState& state) { state.RemovePawn({2}); }, false},
+        {"a number was drawn",
+         [&](BattleState& state) {
+             fall(state, Dir2);
+             state.RandInt(0, 10);
+         },
+         false},
+        {"a card played earned a reward",
+         [&](BattleState& state) {
+             fall(state, Dir2);
+             state.AIScoreTracker.CardPlayedScore = 1;
+         },
+         false},
+    };
+    for (const auto& [change, play, matches] : cases) {
+        const BattleState::ScratchCopy copy(State);
+        play(*copy);
+        EXPECT_EQ(copy->MatchesImprint(imprint), matches) << change;
+    }
+    fall(State, Dir2);
+    EXPECT_FALSE(State.MatchesImprint(imprint)) << "another state object";
+
+    State.CreateBossContextIfMissing();
+    const BattleState::ScratchCopy withBoss(State);
+    EXPECT_FALSE(withBoss->MatchesImprint(imprint));
+    EXPECT_FALSE(withBoss->Imprint(imprint));
 }
 
 TEST_F(BattleStateTest, ListsPastTheirRoomAndDecksWithUpgradesOfTheirOwnAreCopiedApart) {

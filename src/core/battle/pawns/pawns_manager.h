@@ -80,6 +80,10 @@ public:
     std::uint32_t UnitChanges() const { return _unitChanges; }
     /// Whenever listed pawns change hex, or the list changes, in a way that the occupants must be found again for.
     void PawnsMoved() { _occupantsStale = true; }
+    /// Finds the occupants now where the next look would, so that managers of the same pawns hold the same table.
+    void FindOccupantsIfStale() const {
+        if (_occupantsStale) FindOccupants();
+    }
     /// Whenever a pawn has gone from `from` to where it stands now. `Pawn::Move` and `Pawn::Place` say so themselves.
     void PawnMoved(const Pawn& pawn, HexCoords from);
 

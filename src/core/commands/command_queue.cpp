@@ -101,62 +101,62 @@ void VisuallyDelayedCommandWrapper::StartWhenDue(PresenterManagers& presenters) 
 }
 
 void CommandContext::Schedule(CommandPtr command) {
-    if (_run) return AddedSteps.push_back(_run->Keep(std::move(command)));
+    if (_run) return Add(AddedSteps, _run->Keep(std::move(command)));
     AddedCommands.push_back(std::move(command));
 }
 
 void CommandContext::ScheduleImmediately(CommandPtr command) {
-    if (_run) return ImmediateSteps.push_back(_run->Keep(std::move(command)));
+    if (_run) return Add(ImmediateSteps, _run->Keep(std::move(command)));
     ImmediateCommands.push_back(std::move(command));
 }
 
 void CommandContext::ScheduleImmediately(CommandList commands) {
     if (_run) {
         for (CommandPtr& command : commands)
-            ImmediateSteps.push_back(_run->Keep(std::move(command)));
+            Add(ImmediateSteps, _run->Keep(std::move(command)));
         return;
     }
     MoveToEnd(ImmediateCommands, commands);
 }
 
 void CommandContext::ScheduleSimultanousWithCurrent(CommandPtr command) {
-    if (_run) return SimultanousSteps.push_back(_run->Keep(std::move(command)));
+    if (_run) return Add(SimultanousSteps, _run->Keep(std::move(command)));
     SimultanousCommands.push_back(std::move(command));
 }
 
 void CommandContext::ScheduleSimultanousWithCurrent(CommandList commands) {
     if (_run) {
         for (CommandPtr& command : commands)
-            SimultanousSteps.push_back(_run->Keep(std::move(command)));
+            Add(SimultanousSteps, _run->Keep(std::move(command)));
         return;
     }
     MoveToEnd(SimultanousCommands, commands);
 }
 
 void CommandContext::ScheduleTransaction(CommandPtr command) {
-    if (_run) return AddedSteps.push_back(_run->KeepTransaction(std::move(command)));
+    if (_run) return Add(AddedSteps, _run->KeepTransaction(std::move(command)));
     Schedule<TransactionCommand>(std::move(command));
 }
 
 void CommandContext::ScheduleTransaction(CommandList commands) {
     if (commands.empty()) return;
-    if (_run) return AddedSteps.push_back(_run->KeepTransaction(commands));
+    if (_run) return Add(AddedSteps, _run->KeepTransaction(commands));
     Schedule<TransactionCommand>(std::move(commands));
 }
 
 void CommandContext::ScheduleTransactionImmediately(CommandPtr command) {
-    if (_run) return ImmediateSteps.push_back(_run->KeepTransaction(std::move(command)));
+    if (_run) return Add(ImmediateSteps, _run->KeepTransaction(std::move(command)));
     ScheduleImmediately<TransactionCommand>(std::move(command));
 }
 
 void CommandContext::ScheduleTransactionImmediately(CommandList commands) {
     if (commands.empty()) return;
-    if (_run) return ImmediateSteps.push_back(_run->KeepTransaction(commands));
+    if (_run) return Add(ImmediateSteps, _run->KeepTransaction(commands));
     ScheduleImmediately<TransactionCommand>(std::move(commands));
 }
 
 void CommandContext::ScheduleEndOfQueue(CommandPtr command) {
-    if (_run) return LastSteps.push_back(_run->Keep(std::move(command)));
+    if (_run) return Add(LastSteps, _run->Keep(std::move(command)));
     LastCommands.push_back(std::move(command));
 }
 
@@ -170,7 +170,7 @@ void CommandContext::ScheduleSimultanousAfterVisuals(CommandPtr command, IGameCo
 
 void CommandContext::Schedule(const RuleStep& step) {
     if (_run) {
-        AddedSteps.push_back(_run->Keep(step));
+        Add(AddedSteps, _run->Keep(step));
     } else {
         Schedule(step.MakeCommand());
     }
@@ -178,7 +178,7 @@ void CommandContext::Schedule(const RuleStep& step) {
 
 void CommandContext::ScheduleImmediately(const RuleStep& step) {
     if (_run) {
-        ImmediateSteps.push_back(_run->Keep(step));
+        Add(ImmediateSteps, _run->Keep(step));
     } else {
         ScheduleImmediately(step.MakeCommand());
     }
@@ -186,7 +186,7 @@ void CommandContext::ScheduleImmediately(const RuleStep& step) {
 
 void CommandContext::ScheduleSimultanousAfterVisuals(const RuleStep& step, IGameCommand* waitOn) {
     if (_run) {
-        SimultanousSteps.push_back(_run->Keep(step));
+        Add(SimultanousSteps, _run->Keep(step));
     } else {
         ScheduleSimultanousAfterVisuals(step.MakeCommand(), waitOn);
     }
@@ -194,7 +194,7 @@ void CommandContext::ScheduleSimultanousAfterVisuals(const RuleStep& step, IGame
 
 void CommandContext::ScheduleTransactionImmediately(const RuleStep& step) {
     if (_run) {
-        ImmediateSteps.push_back(_run->KeepTransaction(step));
+        Add(ImmediateSteps, _run->KeepTransaction(step));
     } else {
         ScheduleTransactionImmediately(step.MakeCommand());
     }
@@ -346,8 +346,7 @@ void CommandQueue::RunSteps(BattleState& state, CommandContext& ctx) {
             // opens that level only for what the step schedules, which then follows it there as it would have.
             within.Open();
             alone->Execute(state, ctx);
-            if (ctx.SimultanousSteps.empty() && ctx.ImmediateSteps.empty() && ctx.AddedSteps.empty() &&
-                ctx.LastSteps.empty()) {
+            if (!ctx._stepsScheduled) {
                 within.Close();
             } else {
                 enclosing.push_back({static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(lastBegin),
@@ -369,12 +368,15 @@ void CommandQueue::RunSteps(BattleState& state, CommandContext& ctx) {
             }
             command->Execute(state, ctx);
         }
-        if (!ctx.SimultanousSteps.empty()) {
-            cursor = ExecuteStepsAlongside(cursor, state, ctx);
+        if (ctx._stepsScheduled) {
+            if (!ctx.SimultanousSteps.empty()) {
+                cursor = ExecuteStepsAlongside(cursor, state, ctx);
+            }
+            if (!ctx.ImmediateSteps.empty()) steps.TakeAll(cursor + 1, ctx.ImmediateSteps);
+            if (!ctx.AddedSteps.empty()) steps.TakeAll(steps.size(), ctx.AddedSteps);
+            if (!ctx.LastSteps.empty()) last.TakeAll(last.size(), ctx.LastSteps);
+            ctx._stepsScheduled = false;
         }
-        if (!ctx.ImmediateSteps.empty()) steps.TakeAll(cursor + 1, ctx.ImmediateSteps);
-        if (!ctx.AddedSteps.empty()) steps.TakeAll(steps.size(), ctx.AddedSteps);
-        if (!ctx.LastSteps.empty()) last.TakeAll(last.size(), ctx.LastSteps);
         ++cursor;
     }
     steps.clear();

@@ -188,6 +188,11 @@ private:
         AddedSteps.Reset();
         LastSteps.Reset();
         ResolveBuffsAtTheEnd = false;
+        _stepsScheduled = false;
+    }
+    void Add(Steps& steps, QueuedStep step) {
+        steps.push_back(step);
+        _stepsScheduled = true;
     }
 
     bool _shown;
@@ -197,6 +202,9 @@ private:
     Steps ImmediateSteps;
     Steps AddedSteps;
     Steps LastSteps;
+    /// Whether a step may have been added to the lists above since the run last took them, which most steps leave
+    /// empty.
+    bool _stepsScheduled = false;
 };
 
 /// The pending commands of one state. An idle queue owns no memory.

@@ -217,28 +217,40 @@ int GameStateManager::CountEnemyUnits() const {
     return count;
 }
 
+void GameStateManager::Settle(ObjectiveStatus& status, const LevelObjectiveDefinition::Condition& condition) {
+    // A failure overrides a completion, never the other way round.
+    if (status == ObjectiveStatus::None && condition.IsCompleteCondition())
+        status = ObjectiveStatus::Completed;
+    else if (condition.IsFailCondition())
+        status = ObjectiveStatus::Failed;
+    if (condition.IsProgressCondition()) IncrementCounter(Counter::Progress);
+    Append(_state->MapEffects, condition.SideEffects);
+}
+
 ObjectiveStatus GameStateManager::CheckObjective(std::span<const LevelObjectiveDefinition::Condition> conditions,
-                                                 const LevelObjectiveBinding& binding, int counterOffset,
-                                                 std::span<const std::optional<CompiledFormula>> compiled) {
+                                                 const LevelObjectiveBinding& binding, int counterOffset) {
     const FormulaInputs inputs{CounterValues, counterOffset, binding.Args};
     ObjectiveStatus status = ObjectiveStatus::None;
-    for (std::size_t k = 0; k < conditions.size(); ++k) {
-        const LevelObjectiveDefinition::Condition& condition = conditions[k];
+    for (const LevelObjectiveDefinition::Condition& condition : conditions) {
+        if (condition.Formula.back().Evaluate(condition.Formula, inputs)) Settle(status, condition);
+    }
+    return status;
+}
+
+ObjectiveStatus GameStateManager::CheckCompiled(std::span<const CompiledFormula> formulas,
+                                                const LevelObjectiveBinding& binding,
+                                                [[maybe_unused]] int counterOffset) {
+    ObjectiveStatus status = ObjectiveStatus::None;
+    for (std::size_t k = 0; k < formulas.size(); ++k) {
         // Read afresh for each condition, since one that adds progress changes a counter that those after it may read.
-        const std::optional<CompiledFormula>* const formula = k < compiled.size() ? &compiled[k] : nullptr;
-        const bool holds = formula && *formula ? (*formula)->Holds(CounterValues.data())
-                                               : condition.Formula.back().Evaluate(condition.Formula, inputs);
-        // A formula with no compiled form was evaluated as written, and is not evaluated again to log its faults twice.
-        assert((!formula || !*formula || holds == condition.Formula.back().Evaluate(condition.Formula, inputs)) &&
+        const bool holds = formulas[k].Holds(CounterValues.data());
+#ifndef NDEBUG
+        const LevelObjectiveDefinition::Condition& written = binding.Obj->InLevelConditions[k];
+        assert(holds ==
+                   written.Formula.back().Evaluate(written.Formula, {CounterValues, counterOffset, binding.Args}) &&
                "a compiled formula disagrees with the formula as written");
-        if (!holds) continue;
-        // A failure overrides a completion, never the other way round.
-        if (status == ObjectiveStatus::None && condition.IsCompleteCondition())
-            status = ObjectiveStatus::Completed;
-        else if (condition.IsFailCondition())
-            status = ObjectiveStatus::Failed;
-        if (condition.IsProgressCondition()) IncrementCounter(Counter::Progress);
-        Append(_state->MapEffects, condition.SideEffects);
+#endif
+        if (holds) Settle(status, binding.Obj->InLevelConditions[k]);
     }
     return status;
 }
@@ -280,7 +292,8 @@ bool GameStateManager::CheckOpenObjectives(std::span<const LevelObjectiveBinding
     bool settled = false;
     for (std::size_t i = 0; i < bindings.size(); ++i) {
         if (status[i] == ObjectiveStatus::None) {
-            status[i] = CheckObjective(bindings[i].Obj->InLevelConditions, bindings[i], counterOffsets[i], checks[i]);
+            status[i] = checks[i] ? CheckCompiled(*checks[i], bindings[i], counterOffsets[i])
+                                  : CheckObjective(bindings[i].Obj->InLevelConditions, bindings[i], counterOffsets[i]);
             settled |= status[i] != ObjectiveStatus::None;
         }
     }

@@ -89,12 +89,15 @@ private:
     int ComputeCounter(int idx) const;
     int CountEnemiesLeft();
     int CountEnemyUnits() const;
-    /// `compiled` gives the conditions' compiled formulas, index for index, where there are any. In line, as are the
-    /// open objectives' checks, so that a check after an action takes one frame.
+    /// Settles what a condition that holds does to the objective's status, the progress and the run.
+    void Settle(ObjectiveStatus& status, const LevelObjectiveDefinition::Condition& condition);
+    ObjectiveStatus CheckObjective(std::span<const LevelObjectiveDefinition::Condition> conditions,
+                                   const LevelObjectiveBinding& binding, int counterOffset);
+    /// As `CheckObjective` on the binding's in-level conditions, from their compiled formulas, which read no record
+    /// until one of them holds. In line, as are the open objectives' checks, so that a check after an action takes
+    /// one frame.
     [[gnu::always_inline]] inline ObjectiveStatus
-    CheckObjective(std::span<const LevelObjectiveDefinition::Condition> conditions,
-                   const LevelObjectiveBinding& binding, int counterOffset,
-                   std::span<const std::optional<CompiledFormula>> compiled = {});
+    CheckCompiled(std::span<const CompiledFormula> formulas, const LevelObjectiveBinding& binding, int counterOffset);
     /// Checks the open objectives against the counters, unless they already stood so at a check that changed nothing;
     /// returns whether it checked them.
     bool CheckObjectives();

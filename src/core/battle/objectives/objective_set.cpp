@@ -55,9 +55,15 @@ std::vector<CompiledChecks> ObjectiveSet::Compile(std::span<const LevelObjective
     std::vector<CompiledChecks> checks;
     for (std::size_t i = 0; i < bindings.size(); ++i) {
         const FormulaInputs inputs{counters, counterOffsets[i], bindings[i].Args};
-        CompiledChecks& formulas = checks.emplace_back();
-        for (const LevelObjectiveDefinition::Condition& condition : bindings[i].Obj->InLevelConditions)
-            formulas.push_back(CompiledFormula::Compile(condition.Formula, inputs));
+        CompiledChecks& formulas = checks.emplace_back(std::in_place);
+        for (const LevelObjectiveDefinition::Condition& condition : bindings[i].Obj->InLevelConditions) {
+            std::optional<CompiledFormula> formula = CompiledFormula::Compile(condition.Formula, inputs);
+            if (!formula) {
+                formulas.reset();
+                break;
+            }
+            formulas->push_back(std::move(*formula));
+        }
     }
     return checks;
 }

@@ -12,8 +12,9 @@
 namespace veyrun {
 
 using ObjectiveStatusList = BlockVector<ObjectiveStatus, 4>;
-/// The formula of each in-level condition of one objective compiled for its binding, where it has a compiled form.
-using CompiledChecks = std::vector<std::optional<CompiledFormula>>;
+/// The formula of each in-level condition of one objective compiled for its binding, index for index; none where one
+/// of them has no compiled form.
+using CompiledChecks = std::optional<std::vector<CompiledFormula>>;
 
 /// How compiled scripts name a counter.
 std::int32_t CounterNameHash(std::string_view name);

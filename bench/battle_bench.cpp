@@ -133,16 +133,21 @@ void CopyShippedState(benchmark::State& bench) {
 }
 BENCHMARK(CopyShippedState);
 
+/// Out of line, so that a profile can take in this and nothing of the set-up.
+[[gnu::noinline]] void AttackOnACopy(const ShippedPositions::Position& position) {
+    const auto copy = position.State->Copy();
+    copy->Unseen = true;
+    benchmark::DoNotOptimize(
+        copy->Actions().Attack(*copy->FindPawn(position.Attacker), *copy->FindPawn(position.Defender)));
+}
+
 void CopyAndAttackShipped(benchmark::State& bench) {
     const auto& positions = ShippedPositions::Get().WithAttack;
     if (positions.empty()) return bench.SkipWithError("No shipped level had an attack to make after two rounds");
     std::size_t next = 0;
     const std::size_t before = AllocationCount();
     for (auto _ : bench) {
-        const auto& [state, attacker, defender] = positions[next];
-        const auto copy = state->Copy();
-        copy->Unseen = true;
-        benchmark::DoNotOptimize(copy->Actions().Attack(*copy->FindPawn(attacker), *copy->FindPawn(defender)));
+        AttackOnACopy(positions[next]);
         next = (next + 1) % positions.size();
     }
     CountAllocations(bench, before);

@@ -117,8 +117,6 @@ public:
     veyrun::GameStateManager GameStateManager;
     veyrun::DelayedEffectManager DelayedEffectManager;
     veyrun::TurnCounter TurnCounter;
-    bool GameFinished = false;
-    bool GameWonByPlayer1 = false;
     Random Rand;
     /// The battle's inputs and its level's set-up, which the battle's table keeps. Set through `SetDescriptor` and
     /// `SetLevelData`.
@@ -126,19 +124,23 @@ public:
     const InitLevelData* LevelData = nullptr;
     /// The enemy deck in effect: the level's, until a boss phase changes it.
     veyrun::EnemyDeck EnemyDeck;
-    CardHistoryList CardHistory;
-    /// Indexed like the database's achievement counters. Set through `SetAchievementCounters` and
-    /// `IncreaseAchievementCounter`, which mark the kinds of reset that have a counter to clear.
-    BlockVector<int, 48> AchievementCounters;
-    /// One bit for each kind of reset of which a counter may hold a value that its clearing would take away. A clearing
-    /// walks the counters only where its kind is marked, which at the end of most actions it is not.
-    std::uint8_t AchievementResetsDue = 0;
     int SpawnerRoundsExecuted = 1;
+    CardHistoryList CardHistory;
+    /// Indexed like the database's achievement counters, with room inside for a few more than the shipped database's
+    /// 19. Set through `SetAchievementCounters` and `IncreaseAchievementCounter`, which mark the kinds of reset that
+    /// have a counter to clear.
+    BlockVector<int, 24> AchievementCounters;
     /// Run commands for the run to apply after the battle.
     using MapEffectList = BlockVector<RoguelikeCommand, 2>;
     MapEffectList MapEffects;
     BlockVector<PersistentEffect, 4> PersistentEffects;
+    // The flags come last, side by side, so that no padding between wider members is carried.
+    bool GameFinished = false;
+    bool GameWonByPlayer1 = false;
     bool BossSingTriggered = false;
+    /// One bit for each kind of reset of which a counter may hold a value that its clearing would take away. A clearing
+    /// walks the counters only where its kind is marked, which at the end of most actions it is not.
+    std::uint8_t AchievementResetsDue = 0;
     /// Nobody will display or preview this state or its copies, as with those that the computer thinks on: their runs
     /// leave out what only the screen would use. The rules run the same.
     bool Unseen = false;

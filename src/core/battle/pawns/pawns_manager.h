@@ -39,9 +39,10 @@ public:
     /// In order of arrival, which is the order of every scan. Every handle resolves. Phased-out and entombed pawns
     /// leave the list and join its end when they return.
     PawnHandleList PawnHandles;
-    /// Both short, and held inline so that a copy allocates nothing for them.
-    BlockVector<PhaseIn, 4> PhaseInQueue;
-    BlockVector<EntombedUnit, 4> EntombedPawns;
+    /// Both short, and empty in nearly every copy: each has room inside for the two that the soak's battles hold at
+    /// most, so that a copy carries few bytes for them and allocates nothing.
+    BlockVector<PhaseIn, 2> PhaseInQueue;
+    BlockVector<EntombedUnit, 2> EntombedPawns;
 
     using PawnList = boost::container::small_vector<Pawn*, 20>;
     /// The pawns of `PawnHandles` as they are now; safe to walk while that list changes.

@@ -243,12 +243,12 @@ void BattleState::EachListWith(const BattleState& other, Visit visit) {
 }
 
 void BattleState::Release() {
-    // A copy starts with a queue and an event bus of its own, and nothing in them.
+    // A copy starts with a queue and an event bus of its own, and nothing in them. The battle's table stays, since the
+    // next copy written over this state is nearly always of the same battle and then finds its share taken.
     CommandQueue.Clear();
     EventBus.Clear();
     PredictionLog.reset();
     AIScoreTracker = {};
-    _cards.reset();
     _bossContext.reset();
     _addedPawns.clear();
 }

@@ -246,8 +246,8 @@ private:
     explicit BattleState(ToBeCopied);
     /// Makes this state a copy of `other`, whatever it held before, as the copy constructor would.
     void CopyFrom(const BattleState& other);
-    /// Lets go of what this state refers to beyond itself and of what a copy starts without, so that it can be kept
-    /// for a later copy to write over.
+    /// Lets go of what this state refers to beyond itself, its battle's table aside, and of what a copy starts without,
+    /// so that it can be kept for a later copy to write over.
     void Release();
     void PawnTableChanged();
     static std::uint64_t NewPawnTableStamp();

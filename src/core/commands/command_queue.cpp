@@ -58,15 +58,18 @@ SimultaneousCommandGroup::SimultaneousCommandGroup(CommandPtr seed) : Commands(L
 void SimultaneousCommandGroup::ExecuteFromIdx(BattleState& state, CommandContext& ctx, std::size_t idx) {
     // A run that keeps steps schedules the members' simultaneous commands as steps: they follow the members in the
     // order in which the group would have taken them in, before anything that stands behind the group.
+    // A group that is itself a step's simultaneous member takes in only what its own members schedule: the steps
+    // before `outer` are those of the members still to come around it.
     CommandContext::Steps joined;
+    const std::size_t outer = ctx.SimultanousSteps.size();
     for (; idx < Commands.size(); ++idx) {
         Commands[idx]->Execute(state, ctx);
         MoveToEnd(Commands, ctx.SimultanousCommands);
-        if (!ctx.SimultanousSteps.empty()) joined.TakeAll(joined.size(), ctx.SimultanousSteps);
+        if (ctx.SimultanousSteps.size() != outer) joined.TakeTail(joined.size(), ctx.SimultanousSteps, outer);
     }
     for (std::size_t next = 0; next < joined.size(); ++next) {
         ExecuteStep(joined[next], state, ctx);
-        if (!ctx.SimultanousSteps.empty()) joined.TakeAll(joined.size(), ctx.SimultanousSteps);
+        if (ctx.SimultanousSteps.size() != outer) joined.TakeTail(joined.size(), ctx.SimultanousSteps, outer);
     }
 }
 
@@ -100,14 +103,12 @@ void VisuallyDelayedCommandWrapper::StartWhenDue(PresenterManagers& presenters) 
     }
 }
 
-void CommandContext::Schedule(CommandPtr command) {
-    if (_run) return Add(AddedSteps, _run->Keep(std::move(command)));
-    AddedCommands.push_back(std::move(command));
+void CommandContext::Pend(Pending& pending, CommandPtr command) {
+    pending.push_back(std::move(command));
 }
 
-void CommandContext::ScheduleImmediately(CommandPtr command) {
-    if (_run) return Add(ImmediateSteps, _run->Keep(std::move(command)));
-    ImmediateCommands.push_back(std::move(command));
+void CommandContext::ScheduleAfterVisualsShown(CommandPtr command, IGameCommand& waitOn) {
+    ScheduleSimultanousWithCurrent<VisuallyDelayedCommandWrapper>(std::move(command), waitOn);
 }
 
 void CommandContext::ScheduleImmediately(CommandList commands) {
@@ -117,11 +118,6 @@ void CommandContext::ScheduleImmediately(CommandList commands) {
         return;
     }
     MoveToEnd(ImmediateCommands, commands);
-}
-
-void CommandContext::ScheduleSimultanousWithCurrent(CommandPtr command) {
-    if (_run) return Add(SimultanousSteps, _run->Keep(std::move(command)));
-    SimultanousCommands.push_back(std::move(command));
 }
 
 void CommandContext::ScheduleSimultanousWithCurrent(CommandList commands) {
@@ -153,51 +149,6 @@ void CommandContext::ScheduleTransactionImmediately(CommandList commands) {
     if (commands.empty()) return;
     if (_run) return Add(ImmediateSteps, _run->KeepTransaction(commands));
     ScheduleImmediately<TransactionCommand>(std::move(commands));
-}
-
-void CommandContext::ScheduleEndOfQueue(CommandPtr command) {
-    if (_run) return Add(LastSteps, _run->Keep(std::move(command)));
-    LastCommands.push_back(std::move(command));
-}
-
-void CommandContext::ScheduleSimultanousAfterVisuals(CommandPtr command, IGameCommand* waitOn) {
-    if (_shown && waitOn) {
-        ScheduleSimultanousWithCurrent<VisuallyDelayedCommandWrapper>(std::move(command), *waitOn);
-    } else {
-        ScheduleSimultanousWithCurrent(std::move(command));
-    }
-}
-
-void CommandContext::Schedule(const RuleStep& step) {
-    if (_run) {
-        Add(AddedSteps, _run->Keep(step));
-    } else {
-        Schedule(step.MakeCommand());
-    }
-}
-
-void CommandContext::ScheduleImmediately(const RuleStep& step) {
-    if (_run) {
-        Add(ImmediateSteps, _run->Keep(step));
-    } else {
-        ScheduleImmediately(step.MakeCommand());
-    }
-}
-
-void CommandContext::ScheduleSimultanousAfterVisuals(const RuleStep& step, IGameCommand* waitOn) {
-    if (_run) {
-        Add(SimultanousSteps, _run->Keep(step));
-    } else {
-        ScheduleSimultanousAfterVisuals(step.MakeCommand(), waitOn);
-    }
-}
-
-void CommandContext::ScheduleTransactionImmediately(const RuleStep& step) {
-    if (_run) {
-        Add(ImmediateSteps, _run->KeepTransaction(step));
-    } else {
-        ScheduleTransactionImmediately(step.MakeCommand());
-    }
 }
 
 void CommandQueue::Push(CommandPtr command) {
@@ -369,9 +320,7 @@ void CommandQueue::RunSteps(BattleState& state, CommandContext& ctx) {
             command->Execute(state, ctx);
         }
         if (ctx._stepsScheduled) {
-            if (!ctx.SimultanousSteps.empty()) {
-                cursor = ExecuteStepsAlongside(cursor, state, ctx);
-            }
+            if (!ctx.SimultanousSteps.empty()) ExecuteStepsAlongside(state, ctx);
             if (!ctx.ImmediateSteps.empty()) steps.TakeAll(cursor + 1, ctx.ImmediateSteps);
             if (!ctx.AddedSteps.empty()) steps.TakeAll(steps.size(), ctx.AddedSteps);
             if (!ctx.LastSteps.empty()) last.TakeAll(last.size(), ctx.LastSteps);
@@ -382,17 +331,14 @@ void CommandQueue::RunSteps(BattleState& state, CommandContext& ctx) {
     steps.clear();
 }
 
-std::size_t CommandQueue::ExecuteStepsAlongside(std::size_t cursor, BattleState& state, CommandContext& ctx) {
-    // As `ExecuteAlongside`: the members stand behind the step in the order that a group would execute them.
-    StepList& steps = *_steps.Commands;
-    std::size_t end = cursor + 1;
-    do {
-        const std::size_t joining = ctx.SimultanousSteps.size();
-        if (joining != 0) steps.TakeAll(end, ctx.SimultanousSteps);
-        end += joining;
-        ExecuteStep(steps[++cursor], state, ctx);
-    } while (cursor + 1 < end || !ctx.SimultanousSteps.empty());
-    return cursor;
+void CommandQueue::ExecuteStepsAlongside(BattleState& state, CommandContext& ctx) {
+    // As `ExecuteAlongside`, in the order that a group would execute its members: each one's own simultaneous steps
+    // join at the end. They execute where the context holds them, and what they schedule otherwise follows the step.
+    CommandContext::Steps& members = ctx.SimultanousSteps;
+    for (std::size_t next = 0; next != members.size(); ++next) {
+        ExecuteStep(members[next], state, ctx);
+    }
+    members.clear();
 }
 
 void CommandQueue::ExecuteCommands(CommandList& commands, CommandList& last, BattleState& state, CommandContext& ctx) {

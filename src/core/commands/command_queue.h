@@ -194,6 +194,10 @@ private:
         steps.push_back(step);
         _stepsScheduled = true;
     }
+    /// Where the run keeps commands, the pending lists take them; out of line, so that the scheduling calls that a run
+    /// keeping steps takes stay small where they are written.
+    static void Pend(Pending& pending, CommandPtr command);
+    void ScheduleAfterVisualsShown(CommandPtr command, IGameCommand& waitOn);
 
     bool _shown;
     /// Where it is given, the lists above stay empty and these take their places.
@@ -206,6 +210,53 @@ private:
     /// empty.
     bool _stepsScheduled = false;
 };
+
+// Scheduling is in line: most of what the enemy's search executes schedules a step or two on a run that keeps them.
+
+inline void CommandContext::Schedule(CommandPtr command) {
+    if (_run) return Add(AddedSteps, _run->Keep(std::move(command)));
+    Pend(AddedCommands, std::move(command));
+}
+
+inline void CommandContext::ScheduleImmediately(CommandPtr command) {
+    if (_run) return Add(ImmediateSteps, _run->Keep(std::move(command)));
+    Pend(ImmediateCommands, std::move(command));
+}
+
+inline void CommandContext::ScheduleSimultanousWithCurrent(CommandPtr command) {
+    if (_run) return Add(SimultanousSteps, _run->Keep(std::move(command)));
+    Pend(SimultanousCommands, std::move(command));
+}
+
+inline void CommandContext::ScheduleEndOfQueue(CommandPtr command) {
+    if (_run) return Add(LastSteps, _run->Keep(std::move(command)));
+    Pend(LastCommands, std::move(command));
+}
+
+inline void CommandContext::ScheduleSimultanousAfterVisuals(CommandPtr command, IGameCommand* waitOn) {
+    if (_shown && waitOn) return ScheduleAfterVisualsShown(std::move(command), *waitOn);
+    ScheduleSimultanousWithCurrent(std::move(command));
+}
+
+inline void CommandContext::Schedule(const RuleStep& step) {
+    if (_run) return Add(AddedSteps, _run->Keep(step));
+    Schedule(step.MakeCommand());
+}
+
+inline void CommandContext::ScheduleImmediately(const RuleStep& step) {
+    if (_run) return Add(ImmediateSteps, _run->Keep(step));
+    ScheduleImmediately(step.MakeCommand());
+}
+
+inline void CommandContext::ScheduleSimultanousAfterVisuals(const RuleStep& step, IGameCommand* waitOn) {
+    if (_run) return Add(SimultanousSteps, _run->Keep(step));
+    ScheduleSimultanousAfterVisuals(step.MakeCommand(), waitOn);
+}
+
+inline void CommandContext::ScheduleTransactionImmediately(const RuleStep& step) {
+    if (_run) return Add(ImmediateSteps, _run->KeepTransaction(step));
+    ScheduleTransactionImmediately(step.MakeCommand());
+}
 
 /// The pending commands of one state. An idle queue owns no memory.
 class CommandQueue {
@@ -286,7 +337,7 @@ private:
     void RunSteps(BattleState& state, CommandContext& ctx);
     /// Adds the commands of a transaction's step to the end of `steps`.
     void AppendMembers(QueuedStep transaction, StepList& steps) const;
-    std::size_t ExecuteStepsAlongside(std::size_t cursor, BattleState& state, CommandContext& ctx);
+    void ExecuteStepsAlongside(BattleState& state, CommandContext& ctx);
 
     CommandList _pending;
     CommandList _pendingLast;

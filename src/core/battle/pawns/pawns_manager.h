@@ -96,6 +96,11 @@ public:
     void GuardJoined(PlayerId side) { _guardingSides |= std::uint8_t(1u << static_cast<unsigned>(side)); }
     bool MayHaveGuards(PlayerId side) const { return _guardingSides >> static_cast<unsigned>(side) & 1u; }
 
+    /// A pawn has been attached to another. Kept for the battle, so that a death in a battle that never had an
+    /// attachment looks for none to take with it.
+    void AttachmentJoined() { _hasHadAttachments = true; }
+    bool MayHaveAttachments() const { return _hasHadAttachments; }
+
     bool IsEntombed(PawnHandle pawn) const;
     HexCoords FindEntombedPawnCoords(const Pawn& entombed) const;
 
@@ -135,6 +140,7 @@ private:
     mutable BitBoard _sharedCells;
     mutable bool _occupantsStale = true;
     std::uint8_t _guardingSides = 0;
+    bool _hasHadAttachments = false;
     std::uint32_t _unitChanges = 0;
     const BattleState* _battle = nullptr;
 };

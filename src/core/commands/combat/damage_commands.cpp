@@ -74,9 +74,16 @@ void FreeEntombedPawn(BattleState& state, CommandContext& ctx, const Pawn& repla
     state.PawnsManager.UnitsChanged();
 }
 
-/// The pawns attached to a dead one die with it.
+/// The pawns attached to a dead one die with it. Few battles ever attach a pawn, and where none has been the pawns are
+/// not looked through.
 void RemoveAttachments(BattleState& state, const Pawn& pawn, std::vector<Pawn*>* attachments) {
-    for (Pawn* other : state.PawnsManager.Pawns()) {
+    const PawnsManager& pawns = state.PawnsManager;
+    assert((pawns.MayHaveAttachments() ||
+            std::ranges::none_of(pawns.PawnHandles,
+                                 [&](PawnHandle other) { return other.Get(state)->Parent.has_value(); })) &&
+           "a pawn was attached without the pawns manager being told");
+    if (!pawns.MayHaveAttachments()) return;
+    for (Pawn* other : pawns.Pawns()) {
         if (other->Parent == pawn.Handle) {
             other->ReportedDead = true;
             RemoveFromBattle(state, *other);

@@ -134,6 +134,7 @@ public:
             attachment->Parent = _parent;
             // It stands for its parent and is no unit of its own.
             state.PawnsManager.UnitsChanged();
+            state.PawnsManager.AttachmentJoined();
         }
     }
 

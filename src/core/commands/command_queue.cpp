@@ -1,15 +1,32 @@
 #include "core/commands/command_queue.h"
 
 #include "core/battle/battle_state.h"
+#include "core/commands/combat/damage_commands.h"
 #include "core/commands/display/command_display_dispatcher.h"
 #include "core/commands/display/presentation_commands.h"
 #include "core/commands/display/presenter_managers.h"
+#include "core/commands/pawns/pawn_state_commands.h"
 #include "core/commands/runaway_guard.h"
 
 #include <iterator>
 #include <memory>
 
 namespace veyrun {
+
+// Most of what an unseen run executes are rule steps, so each loop that executes them dispatches in line.
+[[gnu::always_inline]] inline void RuleStep::Execute(BattleState& state, CommandContext& ctx) const {
+    switch (_kind) {
+    case Kind::ChangeHealth: return ModifyHealthCommand::Run(ctx, *_pawn, _damage.Value, _other);
+    case Kind::CheckDeath: return CheckPawnDeathCommand::Run(ctx, *_pawn, _damage, _waitWithKillOn);
+    case Kind::Kill: KillPawnCommand::Run(state, ctx, *_pawn, _damage, _reason, nullptr); return;
+    case Kind::AddStacks:
+        AddModifierCommand::Run(state, ctx, *_pawn, _modifier, _damage.Value, _other, nullptr);
+        return;
+    case Kind::Remove: break;
+    }
+    state.RemovePawn(_handle);
+}
+
 namespace {
 
 /// Most levels and groups stay below this, so their lists are allocated once.

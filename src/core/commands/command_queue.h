@@ -95,12 +95,12 @@ public:
     explicit CommandContext(UnshownRun& run) : _shown(false), _run(&run) {}
 
     /// At the end of the current level's list.
-    void Schedule(CommandPtr command);
+    [[gnu::always_inline]] void Schedule(CommandPtr command);
     /// Right after the current command, before anything already queued.
-    void ScheduleImmediately(CommandPtr command);
+    [[gnu::always_inline]] void ScheduleImmediately(CommandPtr command);
     void ScheduleImmediately(CommandList commands);
     /// In the current command's group: executed next and shown together with it.
-    void ScheduleSimultanousWithCurrent(CommandPtr command);
+    [[gnu::always_inline]] void ScheduleSimultanousWithCurrent(CommandPtr command);
     void ScheduleSimultanousWithCurrent(CommandList commands);
     /// As a nested level at the end of the list. An empty list schedules nothing.
     void ScheduleTransaction(CommandPtr command);
@@ -109,18 +109,18 @@ public:
     void ScheduleTransactionImmediately(CommandPtr command);
     void ScheduleTransactionImmediately(CommandList commands);
     /// Once the current level has nothing else left.
-    void ScheduleEndOfQueue(CommandPtr command);
+    [[gnu::always_inline]] void ScheduleEndOfQueue(CommandPtr command);
 
     /// In the current command's group, with its visuals waiting for those of `waitOn`. Where nothing is shown, or
     /// `waitOn` was left out, it is simply in the group.
-    void ScheduleSimultanousAfterVisuals(CommandPtr command, IGameCommand* waitOn);
+    [[gnu::always_inline]] void ScheduleSimultanousAfterVisuals(CommandPtr command, IGameCommand* waitOn);
 
     /// The same for a step of the rules, which is made into its command unless the run keeps steps.
-    void Schedule(const RuleStep& step);
-    void ScheduleImmediately(const RuleStep& step);
-    void ScheduleSimultanousAfterVisuals(const RuleStep& step, IGameCommand* waitOn);
+    [[gnu::always_inline]] void Schedule(const RuleStep& step);
+    [[gnu::always_inline]] void ScheduleImmediately(const RuleStep& step);
+    [[gnu::always_inline]] void ScheduleSimultanousAfterVisuals(const RuleStep& step, IGameCommand* waitOn);
     /// As a nested level of the step alone, right after the current command.
-    void ScheduleTransactionImmediately(const RuleStep& step);
+    [[gnu::always_inline]] void ScheduleTransactionImmediately(const RuleStep& step);
 
     /// Whether the run will be shown, or previewed. Where it will not, commands that only the screen uses are not
     /// made: scheduling one returns null instead of the command.

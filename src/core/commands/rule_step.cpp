@@ -1,6 +1,5 @@
 #include "core/commands/rule_step.h"
 
-#include "core/battle/battle_state.h"
 #include "core/commands/combat/damage_commands.h"
 #include "core/commands/pawns/pawn_state_commands.h"
 
@@ -15,19 +14,6 @@ CommandPtr RuleStep::MakeCommand() const {
     case Kind::Remove: break;
     }
     return KillPawnCommand::MakeRemoval(_handle);
-}
-
-void RuleStep::Execute(BattleState& state, CommandContext& ctx) const {
-    switch (_kind) {
-    case Kind::ChangeHealth: return ModifyHealthCommand::Run(ctx, *_pawn, _damage.Value, _other);
-    case Kind::CheckDeath: return CheckPawnDeathCommand::Run(ctx, *_pawn, _damage, _waitWithKillOn);
-    case Kind::Kill: KillPawnCommand::Run(state, ctx, *_pawn, _damage, _reason, nullptr); return;
-    case Kind::AddStacks:
-        AddModifierCommand::Run(state, ctx, *_pawn, _modifier, _damage.Value, _other, nullptr);
-        return;
-    case Kind::Remove: break;
-    }
-    state.RemovePawn(_handle);
 }
 
 } // namespace veyrun

@@ -65,8 +65,9 @@ public:
 
     /// The command that stands for the step where the run keeps commands.
     CommandPtr MakeCommand() const;
-    /// What the step's command does when it executes.
-    void Execute(BattleState& state, CommandContext& ctx) const;
+    /// What the step's command does when it executes. Only the queue's loops execute steps, so it is defined in line
+    /// where they are.
+    inline void Execute(BattleState& state, CommandContext& ctx) const;
 
 private:
     enum class Kind : std::uint8_t { ChangeHealth, CheckDeath, Kill, AddStacks, Remove };

@@ -18,4 +18,15 @@ bool Script::IsStraight() const {
            });
 }
 
+bool Script::CanOnlyShow() const {
+    const auto shows = [](const ScriptActionBlock& block) {
+        return block.RoguelikeCommands.empty() && std::ranges::all_of(block.Actions, [](const ScriptAction& action) {
+                   return action.Type == ScriptAction::ActionType::RunConditional || OnlyShows(action.Type);
+               });
+    };
+    return std::ranges::all_of(ActionBlocks, shows) &&
+           std::ranges::none_of(ValueDefinitions.Selectors,
+                                [](const HexSelector& selector) { return selector.Type == HexSelector::Kind::Random; });
+}
+
 } // namespace veyrun

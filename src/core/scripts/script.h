@@ -71,10 +71,16 @@ struct Script {
     DirectionFilter DirFilter{};
     /// Set once the script is complete where `IsStraight` holds, so that a run need not ask.
     bool Straight = false;
+    /// Set once the script is complete where `CanOnlyShow` holds: a run on a state that nobody shows passes it over.
+    bool ShowsOnly = false;
 
     /// The top level is the whole script, with no conditional, no run command and tables that need no evaluating, as
     /// most keyword scripts are: a run takes its actions one after the other and chooses nothing.
     bool IsStraight() const;
+    /// Whatever it chooses, every action of every block only shows something (`OnlyShows`), no block hands anything to
+    /// the run and no table draws from the battle's random numbers: on a state that nobody shows, where what it shows
+    /// is never made, a run changes nothing, not even the next draw.
+    bool CanOnlyShow() const;
 };
 
 } // namespace veyrun

@@ -129,6 +129,23 @@ std::string ToString(ScriptAction::ActionType type) {
                                           : fmt::format("{}", static_cast<int>(type));
 }
 
+bool OnlyShows(ScriptAction::ActionType type) {
+    using enum ScriptAction::ActionType;
+    switch (type) {
+    case CompleteAchievement:
+    case VFX:
+    case VFXDir:
+    case Highlight:
+    case HighlightEnh:
+    case PrintInt:
+    case ShowEntombTutorial:
+    case StartDialogue:
+    case Delay:
+    case HideEnemyPanel: return true;
+    default: return false;
+    }
+}
+
 namespace {
 
 template <class Arguments>

@@ -140,4 +140,9 @@ struct ScriptAction {
 /// The type's name, or its number when it has none.
 std::string ToString(ScriptAction::ActionType type);
 
+/// Whether an action of the type only shows something or only asks to be shown: it makes nothing but commands that are
+/// made only where the run is shown, and changes nothing of the state or of the event but what a prediction records.
+/// A conditional is not such an action of itself: its blocks decide.
+bool OnlyShows(ScriptAction::ActionType type);
+
 } // namespace veyrun

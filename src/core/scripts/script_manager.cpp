@@ -327,6 +327,21 @@ ScriptManager::SpecialHexScripts ScriptManager::GetSpecialHexes(HexCoords pos, c
     return scripts;
 }
 
+// In line in the hooks, for each of which it is a test or two.
+// Only a kind that a global script waits for reads the set's own: the state carries none of it.
+const TriggerKinds& ScriptManager::UnseenKinds() const {
+    return _globals->UnseenKinds();
+}
+
+[[gnu::always_inline]] inline bool ScriptManager::GlobalsHearOn(const BattleState& state, Kind kind) const {
+    const auto index = static_cast<std::size_t>(kind);
+    return _globalKinds.Has(index) && (!state.Unseen || _globals->UnseenKinds().Has(index));
+}
+
+[[gnu::always_inline]] inline bool ScriptManager::HeardOn(const BattleState& state, Kind kind, const Pawn& pawn) const {
+    return Watches(kind, pawn) || GlobalsHearOn(state, kind);
+}
+
 std::span<const ScriptManager::ScriptSlot> ScriptManager::Globals(Kind kind) const {
     return _globals ? (*_globals)[kind] : std::span<const ScriptSlot>();
 }
@@ -335,7 +350,7 @@ std::span<const ScriptManager::ScriptSlot> ScriptManager::Globals(Kind kind) con
 [[gnu::always_inline]] inline int ScriptManager::Fire(Kind kind, const Pawn& pawn, ScriptContext& ctx,
                                                       CommandContext& cmd) const {
     // An event that reaches here is mostly heard by one side of the two, so each is asked before it is called.
-    if (_globalKinds.Has(static_cast<std::size_t>(kind))) RunScripts((*_globals)[kind], ctx, cmd);
+    if (GlobalsHearOn(ctx.State, kind)) RunScripts((*_globals)[kind], ctx, cmd);
     return RunKeywordScripts(pawn, kind, ctx, cmd);
 }
 
@@ -350,6 +365,8 @@ int ScriptManager::RunDamageScripts(ScriptContext& ctx, const Pawn& self, Kind k
 
 int ScriptManager::RunDamageHook(BattleState& state, const DamageInstance& damage, const Pawn& self, Kind kind,
                                  CommandContext& cmd) const {
+    // The test in line asks for the scripts of every state alike.
+    if (!HeardOn(state, kind, self)) return damage.Value;
     ScriptContext ctx = DamageContext(state, self, damage);
     return RunDamageScripts(ctx, self, kind, cmd);
 }
@@ -397,8 +414,9 @@ int ScriptManager::OnAttack(BattleState& state, const DamageInstance& damage, bo
     // A blow announces up to seven kinds, and few rules or keywords wait for any of them; where none does, no
     // script can change the blow. Scripts change keywords and rules only through commands, which run after the
     // hook, so what each side hears holds for the whole of it.
-    const TriggerKinds attackerHears = Hears(_globalKinds, attacker);
-    const TriggerKinds defenderHears = Hears(_globalKinds, defender);
+    const TriggerKinds& globals = state.Unseen && _globals ? _globals->UnseenKinds() : _globalKinds;
+    const TriggerKinds attackerHears = Hears(globals, attacker);
+    const TriggerKinds defenderHears = Hears(globals, defender);
     const bool anyAction = Watches(Kind::AnyAction, attacker);
     if (!attackerHears.Meets(isOrder ? OrderKinds : AttackerKinds) && !defenderHears.Meets(DefenderKinds) && !anyAction)
         return damage.Value;
@@ -462,7 +480,7 @@ void ScriptManager::OnDeath(BattleState& state, const Pawn& pawn, const Pawn* so
 // A pawn's life and condition
 
 void ScriptManager::OnPawnCreated(BattleState& state, const Pawn& pawn, CommandContext& cmd) const {
-    if (!Heard(Kind::UnitCreated, pawn)) return;
+    if (!HeardOn(state, Kind::UnitCreated, pawn)) return;
     ScriptContext ctx = PawnContext(state, pawn);
     // Heroes arrive unseen by rules and enhancements.
     if (!pawn.IsHero) RunGlobals(Globals(Kind::UnitCreated), ctx, cmd);
@@ -481,7 +499,7 @@ void ScriptManager::OnPawnSummoned(BattleState& state, Pawn& pawn, CommandContex
 }
 
 void ScriptManager::OnLatePawnSummoned(BattleState& state, const Pawn& pawn, CommandContext& cmd) const {
-    if (!Heard(Kind::AfterSummoned, pawn)) return;
+    if (!HeardOn(state, Kind::AfterSummoned, pawn)) return;
     ScriptContext ctx = PawnContext(state, pawn);
     if (!pawn.IsHero) RunGlobals(Globals(Kind::AfterSummoned), ctx, cmd);
     RunKeywordScriptsOf(pawn, Kind::AfterSummoned, ctx, cmd);
@@ -555,7 +573,7 @@ void ScriptManager::OnAnyMove(BattleState& state, Pawn& pawn, CommandContext& cm
     const BoardManager& board = state.BoardManager;
     const bool othersMayHear = pawn.Owner != PlayerId::Neutral &&
                                AnyPawnMayWaitFor(state, pawn.Owner == PlayerId::One ? Kind::AllyMove : Kind::EnemyMove);
-    if (!othersMayHear && !Heard(Kind::AnyMove, pawn) && !Watches(Kind::AnyAction, pawn) &&
+    if (!othersMayHear && !HeardOn(state, Kind::AnyMove, pawn) && !Watches(Kind::AnyAction, pawn) &&
         !MayHaveHexScripts(board, from) && !MayHaveHexScripts(board, to) && board.GetShape(from) == board.GetShape(to))
         return;
 
@@ -578,26 +596,27 @@ void ScriptManager::OnAnyMove(BattleState& state, Pawn& pawn, CommandContext& cm
 void ScriptManager::OnBeforeCommandedMove(BattleState& state, const Pawn& pawn, CommandContext& cmd, HexCoords from,
                                           HexCoords to) const {
     // Every candidate move of the enemy's search announces several kinds, and few rules or keywords wait for them.
-    if (Heard(Kind::BeforeCommandedMove, pawn)) FireMove(Kind::BeforeCommandedMove, state, pawn, from, to, cmd);
+    if (HeardOn(state, Kind::BeforeCommandedMove, pawn))
+        FireMove(Kind::BeforeCommandedMove, state, pawn, from, to, cmd);
 }
 
 void ScriptManager::OnCommandedMove(BattleState& state, const Pawn& pawn, CommandContext& cmd, HexCoords from,
                                     HexCoords to) const {
-    if (Heard(Kind::CommandedMove, pawn)) FireMove(Kind::CommandedMove, state, pawn, from, to, cmd);
+    if (HeardOn(state, Kind::CommandedMove, pawn)) FireMove(Kind::CommandedMove, state, pawn, from, to, cmd);
 }
 
 void ScriptManager::OnForcedMove(BattleState& state, const Pawn& pawn, CommandContext& cmd, HexCoords from,
                                  HexCoords to) const {
-    if (Heard(Kind::ForcedMove, pawn)) FireMove(Kind::ForcedMove, state, pawn, from, to, cmd);
+    if (HeardOn(state, Kind::ForcedMove, pawn)) FireMove(Kind::ForcedMove, state, pawn, from, to, cmd);
 }
 
 void ScriptManager::OnPush(BattleState& state, const Pawn& pawn, CommandContext& cmd, HexCoords from,
                            HexCoords to) const {
-    if (Heard(Kind::Pushed, pawn)) FireMove(Kind::Pushed, state, pawn, from, to, cmd);
+    if (HeardOn(state, Kind::Pushed, pawn)) FireMove(Kind::Pushed, state, pawn, from, to, cmd);
 }
 
 void ScriptManager::OnAfterCommandedMove(BattleState& state, const Pawn& pawn, CommandContext& cmd) const {
-    if (!Heard(Kind::AfterCommandedMove, pawn)) return;
+    if (!HeardOn(state, Kind::AfterCommandedMove, pawn)) return;
     ScriptContext ctx = PawnContext(state, pawn);
     Fire(Kind::AfterCommandedMove, pawn, ctx, cmd);
 }

@@ -103,9 +103,13 @@ public:
     void AddKeywordKinds(const TriggerKinds& kinds) { _keywordKinds |= kinds; }
     bool KeywordsMayWaitFor(Kind kind) const { return _keywordKinds.Has(static_cast<std::size_t>(kind)); }
     bool KeywordsMayWaitForAny(const TriggerKinds& kinds) const { return _keywordKinds.Meets(kinds); }
-    /// The kinds that global scripts wait for. Where neither these nor the keywords ever given meet the kinds of
-    /// several hooks, a caller that fires them may pass over them all: each would hand back what it was given.
-    const TriggerKinds& GlobalKinds() const { return _globalKinds; }
+    /// Whether global scripts wait for one of the kinds on a state that is `unseen` or not: on one that nobody shows,
+    /// a kind whose every global script only shows something (`Script::ShowsOnly`) is heard by none of them. Where
+    /// neither these nor the keywords ever given meet the kinds of several hooks, a caller that fires them may pass
+    /// over them all: each would hand back what it was given.
+    bool GlobalsWaitFor(const TriggerKinds& kinds, bool unseen) const {
+        return _globalKinds.Meets(kinds) && (!unseen || UnseenKinds().Meets(kinds));
+    }
 
     // Combat. `OnAttack` and the three `Done` hooks need a damage that has an attacker.
 
@@ -285,6 +289,12 @@ private:
     bool Heard(Kind kind, const Pawn& pawn) const {
         return Watches(kind, pawn) || _globalKinds.Has(static_cast<std::size_t>(kind));
     }
+    /// The same on the state, as `GlobalsWaitFor` tells for its global scripts.
+    bool HeardOn(const BattleState& state, Kind kind, const Pawn& pawn) const;
+    /// Whether a global script of the kind waits for it on the state.
+    bool GlobalsHearOn(const BattleState& state, Kind kind) const;
+    /// The kinds of `_globalKinds` whose scripts may change a state that nobody shows; for a manager with scripts.
+    const TriggerKinds& UnseenKinds() const;
 
     /// Takes the set as the battle's global scripts, with what the hooks read of it in line.
     void Keep(const ScriptSet* globals);

@@ -286,25 +286,29 @@ TEST(ScriptActions, AnEndlessChainIsCutShortAndTheNextActionIsWhole) {
 }
 
 TEST(ScriptActions, AChainIsCutShortAtTheSameScriptWhetherOrNotTheBattleIsShown) {
-    // Where nothing is shown the effect is never made, but its script still counts towards the limit.
-    std::string ends[2];
-    for (const bool unseen : {false, true}) {
-        Scene scene;
-        scene.Db.Data().VFX.FieldVFX.push_back({"glow", "glow"});
-        scene.State.Unseen = unseen;
-        // Both outlast the chain, so the wounds show where it was cut short.
-        const KeywordId restless = scene.Db.AddKeyword(
-            "restless", {{Kind::Attacked, "attack(self, source, true);"}, {Kind::Attacked, "vfx(self, glow);"}});
-        for (Pawn* pawn : {&scene.Ally, &scene.Foe}) {
-            pawn->BaseMaxHp = pawn->Health = 10'000;
-            scene.GiveKeyword(*pawn, restless);
+    // Where nothing is shown the effect is never made, but a script that does more than show it still counts towards
+    // the limit; one that only shows counts on neither.
+    for (const char* shows : {"vfx(self, glow); set_value(value);", "vfx(self, glow);"}) {
+        SCOPED_TRACE(shows);
+        std::string ends[2];
+        for (const bool unseen : {false, true}) {
+            Scene scene;
+            scene.Db.Data().VFX.FieldVFX.push_back({"glow", "glow"});
+            scene.State.Unseen = unseen;
+            // Both outlast the chain, so the wounds show where it was cut short.
+            const KeywordId restless = scene.Db.AddKeyword(
+                "restless", {{Kind::Attacked, "attack(self, source, true);"}, {Kind::Attacked, shows}});
+            for (Pawn* pawn : {&scene.Ally, &scene.Foe}) {
+                pawn->BaseMaxHp = pawn->Health = 10'000;
+                scene.GiveKeyword(*pawn, restless);
+            }
+            const LogCapture log;
+            scene.CastAtFoe("attack(front(self), target, true);");
+            EXPECT_TRUE(log.Contains("Scripts keep setting each other off"));
+            ends[unseen] = DescribeState(scene.State);
         }
-        const LogCapture log;
-        scene.CastAtFoe("attack(front(self), target, true);");
-        EXPECT_TRUE(log.Contains("Scripts keep setting each other off"));
-        ends[unseen] = DescribeState(scene.State);
+        EXPECT_EQ(ends[0], ends[1]);
     }
-    EXPECT_EQ(ends[0], ends[1]);
 }
 
 // Where nothing is shown, a run whose one effect is the stacks that it adds keeps them as a step of the rules, and

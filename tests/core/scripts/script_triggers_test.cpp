@@ -2,6 +2,7 @@
 #include "core/commands/board/board_commands.h"
 #include "core/scripts/triggers/script_set.h"
 #include "support/base/log_capture.h"
+#include "support/core/battle_audit.h"
 #include "support/core/script_battle.h"
 
 #include <fmt/ranges.h>
@@ -346,6 +347,28 @@ TEST(ScriptTriggers, ACopyKeepsItsOwnRulesAndAPredictionRecordsHighlights) {
     EXPECT_EQ(far.Health, 9);
     EXPECT_EQ(prediction->PredictionLog->TriggeredEnviroRules, std::vector{rule});
     EXPECT_TRUE(prediction->PredictionLog->TriggeredEnhancements.empty());
+}
+
+TEST(ScriptTriggers, WhereNobodyShowsTheStateAKindWhoseRulesOnlyShowIsPassedOverAndTheBattleEndsTheSame) {
+    std::string ends[2];
+    for (const bool unseen : {false, true}) {
+        TriggerScene scene;
+        scene.Db.Data().VFX.FieldVFX.push_back({"glow", "glow"});
+        scene.State.Unseen = unseen;
+        scene.AddRule({{Kind::AfterDamageTaken, "if (value >= 1) { vfx(target, glow); highlight(); }"},
+                       {Kind::DamageTaken, "vfx(random(adjacent(target), 1), glow);"},
+                       {Kind::Death, "if (value) { vfx(self, glow); } else { set_hex_flag(self, custom_1); }"}});
+        const auto heard = [&](Kind kind) {
+            return scene.State.Scripts().GlobalsWaitFor(TriggerKinds::Of({kind}), unseen);
+        };
+        EXPECT_EQ(heard(Kind::AfterDamageTaken), !unseen);
+        EXPECT_TRUE(heard(Kind::DamageTaken)) << "its rule draws";
+        EXPECT_TRUE(heard(Kind::Death)) << "its rule may flag a hex";
+        Slay(scene);
+        EXPECT_TRUE(scene.State.BoardManager.HasFlag({3, 3}, HexFlags::Custom1));
+        ends[unseen] = DescribeState(scene.State);
+    }
+    EXPECT_EQ(ends[0], ends[1]);
 }
 
 TEST(ScriptTriggers, ATriggerOfAKindPastTheTableIsLeftOutAndTheRestRun) {

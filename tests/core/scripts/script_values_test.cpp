@@ -260,6 +260,27 @@ TEST(ScriptModel, OnlyAPlainScriptWithoutBranchesRunsStraight) {
         EXPECT_EQ(scene.Db.Compile(text).Straight, straight) << text;
 }
 
+TEST(ScriptModel, OnlyAScriptThatCanDoNoMoreThanShowSomethingOnlyShows) {
+    const std::pair<const char*, bool> cases[] = {
+        {"if (value >= 12) { complete_achievement(feat); }", true},
+        {"if (count(occupied_by(board, dummy)) >= 4) { complete_achievement(feat); } else { vfx(target, glow); "
+         "highlight(); }",
+         true},
+        // A draw moves every draw after it.
+        {"vfx(random(adjacent(self), 1), glow);", false},
+        {"complete_achievement(feat); inc_achievement_counter(tally, 1);", false},
+        {"if (value) { highlight(); } else { set_hex_flag(target, custom_1); }", false},
+        {"vfx(self, glow); set_value(value + 1);", false},
+    };
+    ValueScene scene;
+    AchievementsData& achievements = scene.Db.Data().Achievements;
+    const AchievementId feat = achievements.Add({.StringId = "feat"});
+    achievements.Counters.push_back({"tally", AchievementCounter::ResetType::None, 3, feat});
+    scene.Db.Data().VFX.FieldVFX.push_back({"glow", "glow"});
+    for (const auto& [text, showsOnly] : cases)
+        EXPECT_EQ(scene.Db.Compile(text).ShowsOnly, showsOnly) << text;
+}
+
 TEST(ScriptModel, APlainScriptReadsItsPointsAndConstantsAsAnEvaluationWould) {
     const std::pair<const char*, bool> cases[] = {
         {"int n = -2; damage(source, 3); add_stacks(self, shd, n); push(target, away);", true},

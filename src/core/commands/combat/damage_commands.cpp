@@ -111,12 +111,13 @@ constexpr TriggerKinds AfterKinds = TriggerKinds::Of(
     {TriggerKind::AfterDamageDone, TriggerKind::AfterDamageTaken, TriggerKind::Outsmart, TriggerKind::NotOutsmart});
 
 /// For each stage of a batch that fires hooks, whether a script of the battle may hear them: a global script of one of
-/// the stage's kinds, or a keyword ever given in the battle that waits for one. Most battles have neither for most
+/// the stage's kinds (where nobody shows the state, one that does more than show something), or a keyword ever given
+/// in the battle that waits for one. Most battles have neither for most
 /// stages, and then the stage asks no hook, each of which would hand the hit back as it was. Scripts change keywords
 /// and rules only through commands, which run after the hits, so the answers hold until they are through.
 struct HeardStages {
-    HeardStages(const ScriptManager& scripts, [[maybe_unused]] std::span<const DamageInstance> hits)
-        : Before(Heard(scripts, BeforeKinds)), Plain(Heard(scripts, PlainKinds)), After(Heard(scripts, AfterKinds)) {
+    HeardStages(const BattleState& state, [[maybe_unused]] std::span<const DamageInstance> hits)
+        : Before(Heard(state, BeforeKinds)), Plain(Heard(state, PlainKinds)), After(Heard(state, AfterKinds)) {
         assert(std::ranges::all_of(hits,
                                    [&](const DamageInstance& hit) {
                                        return (Before || !Watched(hit, BeforeKinds)) &&
@@ -131,8 +132,9 @@ struct HeardStages {
     bool After;
 
 private:
-    static bool Heard(const ScriptManager& scripts, const TriggerKinds& kinds) {
-        return scripts.GlobalKinds().Meets(kinds) || scripts.KeywordsMayWaitForAny(kinds);
+    static bool Heard(const BattleState& state, const TriggerKinds& kinds) {
+        const ScriptManager& scripts = state.GameStateManager.ScriptManager;
+        return scripts.GlobalsWaitFor(kinds, state.Unseen) || scripts.KeywordsMayWaitForAny(kinds);
     }
     static bool Watched(const DamageInstance& hit, const TriggerKinds& kinds) {
         return hit.Pawn->WatchedTriggers.Meets(kinds) || (hit.Attacker && hit.Attacker->WatchedTriggers.Meets(kinds));
@@ -232,7 +234,7 @@ private:
 } // namespace
 
 void ApplyDamageCommand::Execute(BattleState& state, CommandContext& ctx) {
-    const HeardStages heard(state.Scripts(), {&_damage, 1});
+    const HeardStages heard(state, {&_damage, 1});
     DamageInstance noPreviousHit;
     if (!ApplyBeforeDamage(state, ctx, _damage, heard) ||
         !EvaluateDamage(state, ctx, _damage, noPreviousHit, *this, heard)) {
@@ -264,7 +266,7 @@ void ApplyDamageBatchCommand::Execute(BattleState& state, CommandContext& ctx) {
     // Nothing adds to a batch once it executes, so its hits are walked where they lie and cut once at the end.
     DamageInstance* const hits = _damageBatch.data();
     std::size_t count = _damageBatch.size();
-    const HeardStages heard(state.Scripts(), {hits, count});
+    const HeardStages heard(state, {hits, count});
     std::size_t kept = 0;
     for (std::size_t idx = 0; idx < count; ++idx) {
         if (ApplyBeforeDamage(state, ctx, hits[idx], heard)) {

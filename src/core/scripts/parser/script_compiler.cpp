@@ -97,6 +97,7 @@ std::optional<Script> ScriptCompiler::ParseScript() && {
             _script.ValueDefinitions.Constants.push_back(definition.Arg0);
     }
     _script.Straight = _script.IsStraight();
+    _script.ShowsOnly = _script.CanOnlyShow();
     return Failed() ? std::nullopt : std::optional(std::move(_script));
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "core/data/rule_data.h"
+#include "core/scripts/script.h"
 #include "core/scripts/script_manager.h"
 #include "core/scripts/script_triggers.h"
 
@@ -41,6 +42,9 @@ public:
 
     /// The kinds whose own list holds a script; those that watch a keyword or a modifier are kept apart.
     const TriggerKinds& Kinds() const { return _kinds; }
+    /// The same, but for the lists whose every script only shows something (`Script::ShowsOnly`): the kinds whose
+    /// scripts may change a state that nobody shows.
+    const TriggerKinds& UnseenKinds() const { return _unseenKinds; }
     /// The modifiers whose list of `GainedStacks` or of `LostStacks` holds a script, a bit each.
     std::uint64_t ModifiersGained() const { return _modifiersGained; }
     std::uint64_t ModifiersLost() const { return _modifiersLost; }
@@ -95,8 +99,12 @@ private:
 
     void FindKinds() {
         _kinds = {};
-        for (std::size_t kind = 0; kind < _slots.size(); ++kind)
+        _unseenKinds = {};
+        for (std::size_t kind = 0; kind < _slots.size(); ++kind) {
             if (!_slots[kind].empty()) _kinds.Add(kind);
+            if (std::ranges::any_of(_slots[kind], [](const ScriptSlot& slot) { return !slot.Script->ShowsOnly; }))
+                _unseenKinds.Add(kind);
+        }
         _modifiersGained = Holding(_onModifierGained);
         _modifiersLost = Holding(_onModifierLost);
     }
@@ -132,6 +140,7 @@ private:
     ModifierSlots _onModifierGained;
     ModifierSlots _onModifierLost;
     TriggerKinds _kinds;
+    TriggerKinds _unseenKinds;
     std::uint64_t _modifiersGained = 0;
     std::uint64_t _modifiersLost = 0;
 };

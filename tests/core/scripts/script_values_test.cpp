@@ -341,6 +341,111 @@ TEST(ScriptModel, AScriptThatSelectsOnlyItsPointsWorksOutItsIntegersAsAnEvaluati
     }
 }
 
+/// A board on which the flat forms of counts must read as the evaluated tables do.
+struct FlatCountBoard {
+    const char* Setup;
+    void (*Change)(ValueScene& scene) = [](ValueScene&) {};
+};
+
+/// Hidden, dead and object pawns, a vigilant foe, a flagged hex, a pawn on an edge hex whose neighbours leave the
+/// grid, a hidden pawn left on its hex, and hexes that are not walkable, under a pawn and behind the foe.
+const FlatCountBoard FlatCountBoards[] = {
+    {""},
+    {"hide(coords(3,4));"},
+    {"kill(coords(3,4));"},
+    {"set_flag(coords(3,4), object); set_flag(target, vigilant);"},
+    {"set_hex_flag(coords(3,3), custom_3); summon(soldier, coords(0,3), dir2);"},
+    {"hide(coords(3,4));",
+     [](ValueScene& scene) {
+         scene.Ally.Move({3, 4}, Direction::Dir1);
+     }},
+    {"",
+     [](ValueScene& scene) {
+         BitBoard& walkable = scene.State.BoardManager.Walkable;
+         walkable = BitBoard(walkable.Bits() & ~(BitBoard(HexCoords{3, 4}).Bits() | BitBoard(HexCoords{3, 2}).Bits()));
+     }},
+};
+
+/// How many integers of the script its flat forms give otherwise than its evaluated tables, over every board above
+/// and every placing of the target, self and source on hexes beside pawns of each side, on an edge hex, and for the
+/// source off the board.
+int FlatCountMismatches(const Script& script) {
+    constexpr HexCoords Points[] = {{3, 3}, {3, 4}, {3, 5}, {2, 4}, {0, 3}, {4, 3}, {5, 3}, {3, 2}};
+    int mismatches = 0;
+    for (const FlatCountBoard& board : FlatCountBoards) {
+        ValueScene scene(board.Setup);
+        board.Change(scene);
+        for (const HexCoords target : Points) {
+            for (const HexCoords self : Points) {
+                for (const HexCoords source : {Points[0], Points[1], Points[3], Points[7], OffBoard}) {
+                    ScriptContext context = scene.Context();
+                    context.Values.Target = target;
+                    context.Values.Self = self;
+                    context.SourceCoords() = source;
+                    const ScriptValueSet values = script.ValueDefinitions.Evaluate(context);
+                    std::array<int, ScriptValueDefinitions::FewInts> ints{};
+                    script.ValueDefinitions.EvaluateInts(context, ints);
+                    for (int i = 0; i < std::ssize(script.ValueDefinitions.IntValues); ++i)
+                        mismatches += values.Int(i) != ints[static_cast<std::size_t>(i)];
+                }
+            }
+        }
+    }
+    return mismatches;
+}
+
+TEST(ScriptModel, ACountOfACommonShapeReadsTheBoardAsItsEvaluatedSelectionWould) {
+    const std::pair<const char*, FlatCount::Shape> cases[] = {
+        {"if (not(count(sub(source, rear_arc(target))))) { set_value(value + 2); }", FlatCount::Shape::OutsideRearArc},
+        {"set_value(count(sub(target, rear_arc(self))));", FlatCount::Shape::OutsideRearArc},
+        {"set_value(value + count(sub(pawns(adjacent(target), ally), self)));", FlatCount::Shape::PawnsAround},
+        {"add_stacks(self, psn, count(pawns(adjacent(source), enemy|neutral)));", FlatCount::Shape::PawnsAround},
+        {"if (not(count(hexes_with_flag(coords(3, 3), custom_3)))) { add_mana(1); }", FlatCount::Shape::FlagAt},
+        {"if (count(occupied_by(board, soldier)) >= 2) { add_mana(1); }", FlatCount::Shape::UnitOnBoard},
+    };
+    ValueScene scene;
+    for (const auto& [text, shape] : cases) {
+        const Script script = scene.Db.Compile(text);
+        const auto flat = std::ranges::find(script.ValueDefinitions.IntValues, IntValueDefinition::Kind::Count,
+                                            &IntValueDefinition::Type);
+        ASSERT_NE(flat, script.ValueDefinitions.IntValues.end()) << text;
+        EXPECT_EQ(flat->Flat.Type, shape) << text;
+        EXPECT_TRUE(script.ValueDefinitions.OnlyPoints) << text;
+        EXPECT_EQ(FlatCountMismatches(script), 0) << text;
+    }
+}
+
+TEST(ScriptModel, AFlatCountThatReadsTheWrongThingIsToldApartFromItsEvaluation) {
+    // Each miswiring of a flat form must show on the boards above, or they could not catch a wrong one.
+    const std::pair<const char*, void (*)(FlatCount&)> cases[] = {
+        {"set_value(count(sub(source, rear_arc(target))));", [](FlatCount& flat) { std::swap(flat.A, flat.B); }},
+        {"set_value(count(sub(pawns(adjacent(target), ally), self)));",
+         [](FlatCount& flat) { flat.B = FlatCount::NoPoint; }},
+        {"set_value(count(pawns(adjacent(target), ally)));",
+         [](FlatCount& flat) { flat.C = static_cast<int>(TargetMask::Any); }},
+        {"set_value(count(hexes_with_flag(coords(3, 3), custom_3)));", [](FlatCount& flat) { flat.B = 4; }},
+        {"set_value(count(occupied_by(board, soldier)));", [](FlatCount& flat) { flat.A = 0; }},
+    };
+    ValueScene scene;
+    for (const auto& [text, miswire] : cases) {
+        Script script = scene.Db.Compile(text);
+        for (IntValueDefinition& definition : script.ValueDefinitions.IntValues)
+            if (definition.Flat.Type != FlatCount::Shape::None) miswire(definition.Flat);
+        EXPECT_GT(FlatCountMismatches(script), 0) << text;
+    }
+}
+
+TEST(ScriptModel, ACountWhoseSelectionIsAlsoActedOnOrDrawsIsEvaluated) {
+    const char* const cases[] = {
+        "add_stacks(pawns(adjacent(self), enemy), psn, count(pawns(adjacent(self), enemy)));",
+        "if (not(count(hexes_with_flag(coords(3, 3), custom_3)))) { set_hex_flag(coords(3, 3), custom_3); }",
+        "set_value(count(occupied_by(board, soldier))); kill(random(adjacent(target), 0));",
+    };
+    ValueScene scene;
+    for (const char* text : cases)
+        EXPECT_FALSE(scene.Db.Compile(text).ValueDefinitions.OnlyPoints) << text;
+}
+
 TEST(ScriptModel, AnActionsArgumentsAreSlotsZeroToFive) {
     ScriptAction::ActionArguments args;
     for (int slot = 0; slot < 6; ++slot)

@@ -21,6 +21,14 @@ Directions RearSides(const Pawn& pawn) {
     return {RotateLeft(Opposite(pawn.Direction)), RotateRight(Opposite(pawn.Direction))};
 }
 
+/// The ways from a pawn to the hexes of its rear arc: straight behind it, and unless it is vigilant the two sides
+/// beside that, listed first.
+Directions RearWays(const Pawn& pawn) {
+    Directions directions = pawn.HasFlagAny(PawnFlags::Vigilant) ? Directions{} : RearSides(pawn);
+    directions.push_back(Opposite(pawn.Direction));
+    return directions;
+}
+
 /// The ways that a pawn watches, in the order in which their hexes are listed: a vigilant pawn's rear sides first,
 /// then its arc from the left side, or its lines of sight from straight ahead. Worked out once for every facing, and
 /// for none, as the rotations read a stray facing.
@@ -158,9 +166,14 @@ HexList Pawn::GetFieldsInFrontalArc() const {
 }
 
 HexList Pawn::GetFieldsInRearArc() const {
-    Directions directions = HasFlagAny(PawnFlags::Vigilant) ? Directions{} : RearSides(*this);
-    directions.push_back(Opposite(Direction));
+    const Directions directions = RearWays(*this);
     return WalkableNeighbours(*this, {directions.data(), directions.size()});
+}
+
+bool Pawn::IsInRearArc(HexCoords hex) const {
+    return Battle().BoardManager.IsWalkable(hex) && std::ranges::any_of(RearWays(*this), [&](veyrun::Direction way) {
+               return GetFieldInDirection(Coordinates, way) == hex;
+           });
 }
 
 HexList Pawn::GetVisibleTargetFieldsInLos() const {

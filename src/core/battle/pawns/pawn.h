@@ -132,6 +132,8 @@ public:
 
     HexList GetFieldsInFrontalArc() const;
     HexList GetFieldsInRearArc() const;
+    /// Whether `GetFieldsInRearArc` holds the hex.
+    bool IsInRearArc(HexCoords hex) const;
     HexList GetVisibleTargetFieldsInLos() const;
     HexList GetVisibleTargetFieldsInAttackRange() const;
     /// The hexes in attack range that hold a pawn of another side, neutral ones included.

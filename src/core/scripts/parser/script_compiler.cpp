@@ -90,12 +90,7 @@ std::optional<Script> ScriptCompiler::ParseScript() && {
         }
     }
     _script.ActionBlocks.front() = std::move(topLevel);
-    _script.ValueDefinitions.Plain = _script.ValueDefinitions.IsPlain();
-    _script.ValueDefinitions.OnlyPoints = _script.ValueDefinitions.HasOnlyPoints();
-    if (_script.ValueDefinitions.Plain) {
-        for (const IntValueDefinition& definition : _script.ValueDefinitions.IntValues)
-            _script.ValueDefinitions.Constants.push_back(definition.Arg0);
-    }
+    _script.ValueDefinitions.Settle(_actionSelectors);
     _script.Straight = _script.IsStraight();
     _script.ShowsOnly = _script.CanOnlyShow();
     return Failed() ? std::nullopt : std::optional(std::move(_script));
@@ -170,6 +165,9 @@ ScriptAction ScriptCompiler::ParseAction(const ScriptWords::Form<ScriptAction::A
     EatPunctuation(Token::Kind::Semicolon);
     if (form.Type == ScriptAction::ActionType::RepeatLastSpell) {
         _script.DirFilter |= DirectionFilter::BasedOnLastSpell;
+    }
+    for (const ScriptWords::Param& param : form.Parameters) {
+        if (param.Kind == ScriptWords::Arg::Selector) _actionSelectors.push_back(args.Slots[param.Slot]);
     }
     ScriptAction action{form.Type, {.String = std::move(args.Name)}};
     for (int slot = 0; slot < Count(args.Slots); ++slot)

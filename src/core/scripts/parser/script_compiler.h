@@ -89,6 +89,8 @@ private:
     Script _script;
     Names _namedSelectors;
     Names _namedInts;
+    /// The selectors that the script's actions read.
+    std::vector<int> _actionSelectors;
     int _depth = 0;
     /// Failed without a line in the error text.
     bool _rejected = false;

@@ -468,7 +468,61 @@ const PawnCardData* SelectorResolver::Unit() const {
     return &PawnCardId(_selector.IntValue).Get();
 }
 
+/// The hex or none of a reference point of the tables.
+std::span<const HexCoords> PointOf(const ScriptValueDefinitions& tables, int selector,
+                                   const SelectorContextValues& points) {
+    return *ReferencePoint(tables.Selectors[static_cast<std::size_t>(selector)].Type, points);
+}
+
+/// The first pawn on each hex answers for it, as `ForHexesWithPawns` finds it.
+int CountUnitOnBoard(const BattleState& state, const PawnCardData* unit) {
+    BitBoard seen;
+    int count = 0;
+    for (const Pawn* pawn : state.Resolved(state.PawnsManager.PawnHandles)) {
+        if (!pawn || pawn->HasFlagAny(PawnFlags::Hidden) || !Board::CoordsValid(pawn->Coordinates)) continue;
+        const BitBoard cell(pawn->Coordinates);
+        if (seen.Compare(cell)) continue;
+        seen.Set(cell);
+        count += state.BoardManager.Walkable.Compare(cell) && pawn->Data == unit;
+    }
+    return count;
+}
+
 } // namespace
+
+int CountFlat(const FlatCount& flat, const ScriptValueDefinitions& tables, const ScriptContext& ctx) {
+    using Shape = FlatCount::Shape;
+    const BattleState& state = ctx.State;
+    const BoardManager& board = state.BoardManager;
+    switch (flat.Type) {
+    case Shape::OutsideRearArc: {
+        const std::span<const HexCoords> point = PointOf(tables, flat.A, ctx.Values);
+        if (point.empty()) return 0;
+        const std::span<const HexCoords> arcOf = PointOf(tables, flat.B, ctx.Values);
+        const Pawn* pawn = arcOf.empty() ? nullptr : state.PawnsManager.GetPawn(arcOf.front());
+        return !(pawn && pawn->IsInRearArc(point.front()));
+    }
+    case Shape::PawnsAround: {
+        const std::span<const HexCoords> around = PointOf(tables, flat.A, ctx.Values);
+        if (around.empty()) return 0;
+        const std::span<const HexCoords> leftOut =
+            flat.B == FlatCount::NoPoint ? std::span<const HexCoords>() : PointOf(tables, flat.B, ctx.Values);
+        int count = 0;
+        for (const HexCoords offset : DirectionOffsets) {
+            const HexCoords near = around.front() + offset;
+            if (!board.IsWalkable(near) || (!leftOut.empty() && near == leftOut.front())) continue;
+            const Pawn* pawn = state.PawnsManager.GetPawn(near);
+            count += pawn && TargetFilter::Matches(pawn->Owner, static_cast<TargetMask>(flat.C), ctx.Values.ThisPlayer);
+        }
+        return count;
+    }
+    case Shape::FlagAt: return board.HasFlag({flat.A, flat.B}, static_cast<HexFlags>(flat.C));
+    case Shape::UnitOnBoard: return CountUnitOnBoard(state, &PawnCardId(flat.A).Get());
+    case Shape::None: break;
+    }
+    LogError("Unknown flat count {}", static_cast<int>(flat.Type));
+    return 0;
+}
 
 void ResolveOnBoard(const HexSelector& selector, const ScriptValueDefinitions& tables, const ScriptValueSet& values,
                     const ScriptContext& ctx, ResolvedSelector& result) {

@@ -4,6 +4,7 @@
 #include "core/battle/target_filter.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -84,6 +85,30 @@ struct HexSelector {
     TargetMask RelTargetMask{};
 };
 
+/// A count of a selection worked out straight from the board, without the selection, for the shapes that rules count
+/// most. It gives the number that counting the evaluated selection gives.
+struct FlatCount {
+    enum class Shape : std::uint8_t {
+        None,
+        /// `count(sub(A, rear_arc(B)))` for reference points A and B: whether A lies outside the rear arc of the pawn
+        /// on B.
+        OutsideRearArc,
+        /// `count(pawns(adjacent(A), C))`, or `count(sub(pawns(adjacent(A), C), B))` for reference points A and B: the
+        /// pawns of the sides of mask C on the walkable neighbours of A, B left out.
+        PawnsAround,
+        /// `count(hexes_with_flag(coords(A, B), C))`.
+        FlagAt,
+        /// `count(occupied_by(board, A))`: the walkable hexes on which unit A stands first.
+        UnitOnBoard,
+    };
+    static constexpr int NoPoint = -1;
+
+    Shape Type = Shape::None;
+    int A = 0;
+    int B = NoPoint;
+    int C = 0;
+};
+
 /// One node of an integer expression. Truth values are 1 and 0.
 struct IntValueDefinition {
     enum class Kind {
@@ -139,6 +164,8 @@ struct IntValueDefinition {
     int Arg2 = 0;
     /// The multiplier of the spell-power kinds.
     float FloatArg = 0;
+    /// How a `Count` of a common shape is worked out where its selection is not evaluated.
+    FlatCount Flat{};
 };
 
 /// A rule that picks one of the six directions from the reference points of a run.
@@ -173,7 +200,9 @@ struct ScriptValueDefinitions {
     std::vector<DirectionDefinition> Directions;
     /// Set once the tables are complete where `IsPlain` holds, so that a run need not ask.
     bool Plain = false;
-    /// Set once the tables are complete where `HasOnlyPoints` holds.
+    /// Set by `Settle`: every selector that a run reads is one of its reference points and there are at most
+    /// `FewInts` integers, as in a rule that only weighs the event's amount or counts a common shape: only the
+    /// integers need evaluating, the counts in their flat forms, and a run reads each selector where it stands.
     bool OnlyPoints = false;
     /// The integers of plain tables, index for index, set with `Plain`; empty for other tables.
     std::vector<int> Constants;
@@ -184,16 +213,15 @@ struct ScriptValueDefinitions {
     /// Every selector is one of the run's reference points (target, self, source) and every integer a constant, as in
     /// most keyword scripts: nothing needs evaluating, and a run reads each entry where it stands.
     bool IsPlain() const;
-    /// Every selector is one of the run's reference points and there are at most `FewInts` integers, as in a rule that
-    /// only weighs the event's amount: only the integers need evaluating, and a run reads each selector where it
-    /// stands.
-    bool HasOnlyPoints() const;
+    /// Sets `Plain`, `Constants`, the flat forms of the counts and `OnlyPoints`, once the tables are complete.
+    /// `actionSelectors` are the selectors that the script's actions read.
+    void Settle(std::span<const int> actionSelectors);
 
     /// Resolves every selector in index order, then every integer, against the context's state.
     /// The result's type is in "core/scripts/values/script_value_set.h".
     ScriptValueSet Evaluate(const ScriptContext& ctx) const;
-    /// Computes every integer into `ints`, index for index, as `Evaluate` would; for tables where `HasOnlyPoints`
-    /// holds.
+    /// Computes every integer into `ints`, index for index, as `Evaluate` would, each count of a common shape in its
+    /// flat form; for tables where `OnlyPoints` holds.
     void EvaluateInts(const ScriptContext& ctx, std::span<int, FewInts> ints) const;
 };
 

@@ -99,6 +99,9 @@ inline void ResolveSelector(const HexSelector& selector, const ScriptValueDefini
     }
 }
 
+/// The count that the flat form gives: what counting its evaluated selection would give.
+int CountFlat(const FlatCount& flat, const ScriptValueDefinitions& tables, const ScriptContext& ctx);
+
 /// Computes one integer. `values` holds the selectors and integers it refers to.
 int EvaluateInt(const IntValueDefinition& definition, const ScriptValueSet& values, const ScriptContext& ctx);
 

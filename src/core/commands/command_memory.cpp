@@ -94,6 +94,13 @@ struct RoomBlock {
 };
 thread_local RoomBlock roomBlock;
 
+void* TakeFromStore(std::size_t size) {
+    if (!DroppedCommands::Kept(size)) return ::operator new(size);
+    if (!droppedCommandsGone)
+        if (void* memory = droppedCommands.Take(size)) return memory;
+    return ::operator new(DroppedCommands::BlockSize(size));
+}
+
 std::size_t RoundedUp(std::size_t size) {
     return (size + CommandGranule - 1) & ~(CommandGranule - 1);
 }
@@ -120,10 +127,12 @@ void* CommandMemory::Take(std::size_t size) {
     const std::size_t rounded = RoundedUp(size);
     if (rounded - 1 < static_cast<std::size_t>(room.Limit - room.Next))
         return std::exchange(room.Next, room.Next + rounded);
-    if (!DroppedCommands::Kept(size)) return ::operator new(size);
-    if (!droppedCommandsGone)
-        if (void* memory = droppedCommands.Take(size)) return memory;
-    return ::operator new(DroppedCommands::BlockSize(size));
+    return TakeFromStore(size);
+}
+
+void* CommandMemory::TakeApart(std::size_t size) {
+    ++made;
+    return TakeFromStore(size);
 }
 
 void CommandMemory::Drop(void* memory, std::size_t size) noexcept {

@@ -227,8 +227,8 @@ void CommandQueue::ExecuteUnshown(std::span<CommandPtr> actions, void (*then)(Ba
         ~EndRun() {
             Queue.ResolveBuffsAtTheEnd |= Frame.Context.ResolveBuffsAtTheEnd;
             Frame.Context.ForgetSteps();
-            Frame.Last.Reset();
-            Frame.Steps.Reset();
+            Frame.Last.clear();
+            Frame.Steps.clear();
             Frame.Run.Reset();
             Frame.Busy = false;
             if (Queue._pending.capacity() != 0) Queue._pending = CommandList();

@@ -180,13 +180,12 @@ private:
         }
     }
 
-    /// Empties what an unshown run's steps left scheduled and gives back the room that its lists took, for the next
-    /// run.
+    /// Empties what an unshown run's steps left scheduled, for the next run.
     void ForgetSteps() {
-        SimultanousSteps.Reset();
-        ImmediateSteps.Reset();
-        AddedSteps.Reset();
-        LastSteps.Reset();
+        SimultanousSteps.clear();
+        ImmediateSteps.clear();
+        AddedSteps.clear();
+        LastSteps.clear();
         ResolveBuffsAtTheEnd = false;
         _stepsScheduled = false;
     }

@@ -66,6 +66,8 @@ concept ShownOnly = Command::ShownOnly;
 namespace CommandMemory {
 void* Take(std::size_t size);
 void Drop(void* memory, std::size_t size) noexcept;
+/// As `Take`, but never from a run's room: for memory that may outlive the run, which `Drop` gives back the same way.
+void* TakeApart(std::size_t size);
 /// How many commands and lists this thread has made, for measuring what a run makes.
 std::size_t Made();
 

@@ -96,7 +96,8 @@ private:
 static_assert(std::is_trivially_copyable_v<RuleStep>);
 
 /// Plain values in a row, with room for `Inline` of them inside the list; more room comes from the memory of commands,
-/// so that in a run that nobody shows it is the run's own. Elements are moved as bytes.
+/// never from a run's room, so that a list that a run has grown keeps its room for the next run. Elements are moved as
+/// bytes.
 template <class T, std::size_t Inline>
 class StepArray {
     static_assert(std::is_trivially_copyable_v<T>);
@@ -122,16 +123,6 @@ public:
     T& back() { return _data[_size - 1]; }
     void pop_back() { --_size; }
     void clear() { _size = 0; }
-    /// Empties the list and gives back the room that it took, so that it holds nothing of a run's room once the run is
-    /// over.
-    void Reset() {
-        if (_data != InlineElements()) {
-            CommandMemory::Drop(_data, _capacity * sizeof(T));
-            _data = InlineElements();
-            _capacity = Inline;
-        }
-        _size = 0;
-    }
     /// Leaves the first `size` elements.
     void Truncate(std::size_t size) { _size = size; }
 
@@ -161,7 +152,7 @@ private:
 
     [[gnu::noinline]] void Grow(std::size_t needed) {
         const std::size_t capacity = std::max(needed, 2 * _capacity);
-        auto* grown = static_cast<T*>(CommandMemory::Take(capacity * sizeof(T)));
+        auto* grown = static_cast<T*>(CommandMemory::TakeApart(capacity * sizeof(T)));
         std::memcpy(static_cast<void*>(grown), _data, _size * sizeof(T));
         if (_data != InlineElements()) CommandMemory::Drop(_data, _capacity * sizeof(T));
         _data = grown;
@@ -281,7 +272,7 @@ public:
     /// Drops every command and value, for the next run.
     void Reset() {
         DropCommands();
-        Commands.Reset();
+        Commands.clear();
         Rules.Reset();
     }
 

@@ -94,6 +94,19 @@ TEST_F(Combat, EachCleaveSweepsItsOwnHexesAndSparesNoFriend) {
     EXPECT_THAT(healthAfter(PawnFlags::CleaveLos), ElementsAre(8, 8, 10, 8));
 }
 
+TEST_F(Combat, ACleavingDefenderAnswersEveryoneThatItsBlowSweeps) {
+    Pawn& brute = Place(Db.AddUnit("brute", 1, 9), One, {3, 3}, Dir3);
+    Pawn& cleaver = Place(Db.Soldier, Two, {4, 3}, Dir6);
+    Pawn& swept = Place(Db.Dummy, One, {3, 4});
+    Pawn& spared = Place(Db.Dummy, One, {3, 2});
+    Pawn& behind = Place(Db.Dummy, One, {5, 3});
+    cleaver.Flags = PawnFlags::Cleave;
+    Show(Act().Attack(brute, cleaver));
+
+    EXPECT_EQ(cleaver.Health, 4);
+    EXPECT_THAT((std::vector{brute.Health, swept.Health, spared.Health, behind.Health}), ElementsAre(7, 8, 10, 10));
+}
+
 TEST_F(Combat, OfPreparedTargetsOnlyTheLastAnswers) {
     Pawn& ours = Place(Db.Hero, One, {3, 3}, Dir3);
     Pawn& first = Place(Db.Soldier, Two, {4, 3}, Dir6);

@@ -52,12 +52,15 @@ DamageInstance Strike(BattleState& state, CommandContext& ctx, Pawn& striker, Pa
 
 /// Adds the hits of the defender's answer and returns their value before triggers.
 int StrikeBack(BattleState& state, CommandContext& ctx, Pawn& defender, Pawn& attacker, ApplyDamageBatchCommand& hits) {
-    const PawnList targets =
-        defender.HasFlagAny(AnyCleave) ? Sweep(state, defender, attacker, nullptr) : PawnList{&attacker};
+    constexpr DamageFlags flags = DamageFlags::Counterattack | DamageFlags::Attack;
     const int value = defender.EffectiveAttack();
-    for (Pawn* target : targets) {
-        hits.Add(Strike(state, ctx, defender, *target, value, DamageFlags::Counterattack | DamageFlags::Attack,
-                        target == &attacker));
+    // Most defenders answer the attacker alone, and then there is no sweep to list.
+    if (!defender.HasFlagAny(AnyCleave)) {
+        hits.Add(Strike(state, ctx, defender, attacker, value, flags, true));
+        return value;
+    }
+    for (Pawn* target : Sweep(state, defender, attacker, nullptr)) {
+        hits.Add(Strike(state, ctx, defender, *target, value, flags, target == &attacker));
     }
     return value;
 }

@@ -80,8 +80,9 @@ struct CounterDefinition {
     PawnCardId GetPawn(const InitLevelData& levelData, std::span<const UnitReference> unitArguments) const;
 };
 
-/// The value of each counter of an `ObjectiveSet`.
-using CountersArray = BlockVector<int, 24>;
+/// The value of each counter of an `ObjectiveSet`. A battle state carries three such lists in every copy, each with
+/// room inside for the predefined counters and more custom ones than a shipped level's objectives add.
+using CountersArray = BlockVector<int, 16>;
 
 /// What a formula of one objective can read.
 struct FormulaInputs {

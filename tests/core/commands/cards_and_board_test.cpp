@@ -227,6 +227,24 @@ TEST_F(BoardChanges, EmbersThatAFallenPawnLeavesStayShown) {
     EXPECT_EQ(Screen.Only({"SetEmberCount"}).back(), "SetEmberCount (3, 3) 2");
 }
 
+TEST_F(BoardChanges, EmbersPastTheMostAHexHoldsAreRefusedEitherWay) {
+    constexpr int Most = BoardManager::MostEmbers;
+    const int cell = Board::CoordsToIdx({4, 3});
+    Play<CreateEmberCommand>(HexCoords{4, 3}, Most - 1);
+    const LogCapture log;
+    Play<CreateEmberCommand>(HexCoords{4, 3}, 2);
+    EXPECT_EQ(State.BoardManager.Embers[cell], Most - 1);
+    Play<CreateEmberCommand>(HexCoords{4, 3}, 1);
+    EXPECT_EQ(State.BoardManager.Embers[cell], Most);
+    Play<CreateEmberCommand>(HexCoords{4, 3}, -2 * Most - 1);
+    EXPECT_EQ(State.BoardManager.Embers[cell], Most);
+    Play<CreateEmberCommand>(HexCoords{4, 3}, -2 * Most);
+    EXPECT_EQ(State.BoardManager.Embers[cell], -Most);
+    EXPECT_THAT(log.Errors(), ElementsAre("A hex cannot hold 32768 embers: it holds at most 32767 either way",
+                                          "A hex cannot hold -32768 embers: it holds at most 32767 either way"));
+    EXPECT_EQ(Screen.Only({"SetEmberCount"}).back(), "SetEmberCount (4, 3) -32767");
+}
+
 TEST_F(BoardChanges, ASecondDelayedEffectOnAHexIsRefusedAndNotShown) {
     const DelayedEffectId bomb = Db.AddDelayedEffect("bomb", "damage(target, 3);");
     const Pawn& pawn = Place(Db.Dummy, One, {3, 3});

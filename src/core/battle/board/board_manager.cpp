@@ -101,6 +101,17 @@ bool BoardManager::SetSpecialHex(int idx, std::optional<SpecialHexId> hex) {
     return true;
 }
 
+int BoardManager::AddEmbers(int idx, int count) {
+    // Summed wider, since `count` may be any `int`.
+    const long long embers = static_cast<long long>(Embers[idx]) + count;
+    if (embers > MostEmbers || embers < -MostEmbers) {
+        LogError("A hex cannot hold {} embers: it holds at most {} either way", embers, MostEmbers);
+        return Embers[idx];
+    }
+    Embers[idx] = static_cast<std::int16_t>(embers);
+    return Embers[idx];
+}
+
 int BoardManager::CountSpecialHexes(SpecialHexId hex) const {
     if (hex.Idx < 0 || hex.Idx >= MaxSpecialHexes) return 0;
     return static_cast<int>(std::ranges::count(_specialHexes, static_cast<std::uint8_t>(hex.Idx + 1)));

@@ -45,6 +45,8 @@ public:
     using PerCell = std::array<T, Board::MaxCells>;
 
     static constexpr std::int8_t NoTotem = -1;
+    /// A hex holds at most this many embers, or as many fewer than none, as a script that takes embers away may leave.
+    static constexpr int MostEmbers = INT16_MAX;
     /// A cell holds its special hex as one byte, so the database may have this many.
     static constexpr int MaxSpecialHexes = 255;
 
@@ -67,7 +69,8 @@ public:
     /// `Neutral` where no side has shaped the hex.
     PerCell<PlayerId> Shaped;
     std::span<const HexCoords> Spawners;
-    PerCell<int> Embers{};
+    /// Changed through `AddEmbers`, or set to none.
+    PerCell<std::int16_t> Embers{};
     /// For a hex next to a totem, the totem's cell; else `NoTotem`.
     PerCell<std::int8_t> TotemInfluence;
 
@@ -100,6 +103,9 @@ public:
     bool SetSpecialHex(int idx, std::optional<SpecialHexId> hex);
     /// The cells that hold this special hex.
     int CountSpecialHexes(SpecialHexId hex) const;
+    /// Adds `count` embers, fewer for a negative count, to the cell and returns how many it holds. A change that would
+    /// take the cell past `MostEmbers` either way is refused, with an error logged.
+    int AddEmbers(int idx, int count);
     /// The totem next to a hex.
     std::optional<Totem> TryGetTotem(HexCoords coords) const;
 

@@ -136,7 +136,7 @@ void CreateEmberCommand::Execute(BattleState& state, CommandContext& ctx) {
     if (!Board::CoordsValid(_coords)) {
         return;
     }
-    _newValue = state.BoardManager.Embers[Board::CoordsToIdx(_coords)] += _count;
+    _newValue = state.BoardManager.AddEmbers(Board::CoordsToIdx(_coords), _count);
     if (state.PredictionLog) {
         state.PredictionLog->EmbersCreated.Set(_coords);
     }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstring>
@@ -32,6 +33,15 @@ int NextStateId() {
 
 std::uint8_t ResetBit(AchievementCounter::ResetType resetType) {
     return static_cast<std::uint8_t>(1u << static_cast<unsigned>(resetType));
+}
+
+/// The bit of `ActionCountersHeld` that stands for the counters past the first 15.
+constexpr int LastHeldBit = 15;
+
+/// The bit of `ActionCountersHeld` for `counter`, where the end of every action clears it.
+std::uint16_t HeldBit(std::size_t counter, AchievementCounter::ResetType resetType) {
+    if (resetType != AchievementCounter::ResetType::EndAction) return 0;
+    return static_cast<std::uint16_t>(1u << std::min<std::size_t>(counter, LastHeldBit));
 }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -404,6 +414,7 @@ void BattleState::RemovePawn(PawnHandle pawn) {
 
 CommandPtr BattleState::IncreaseAchievementCounter(AchievementCounter::Id counter, int value) {
     AchievementCounters[counter.Idx] += value;
+    ActionCountersHeld |= HeldBit(counter.Idx, counter->Reset);
     AchievementResetsDue |= ResetBit(counter->Reset);
     if (AchievementCounters[counter.Idx] < counter->Goal || !counter->Achievement->CompletedWithCounters)
         return nullptr;
@@ -413,25 +424,45 @@ CommandPtr BattleState::IncreaseAchievementCounter(AchievementCounter::Id counte
 void BattleState::SetAchievementCounters(std::span<const int> values) {
     AchievementCounters.assign(values.begin(), values.end());
     const std::vector<AchievementCounter>& counters = StaticData::Load().Achievements.Counters;
+    ActionCountersHeld = 0;
     AchievementResetsDue = 0;
-    for (std::size_t i = 0; i < std::min(counters.size(), values.size()); ++i)
-        if (values[i] != 0) AchievementResetsDue |= ResetBit(counters[i].Reset);
+    for (std::size_t i = 0; i < std::min(counters.size(), values.size()); ++i) {
+        if (values[i] == 0) continue;
+        ActionCountersHeld |= HeldBit(i, counters[i].Reset);
+        AchievementResetsDue |= ResetBit(counters[i].Reset);
+    }
 }
 
 void BattleState::ClearAchievementCountersWithReset(AchievementCounter::ResetType resetType) {
-    const std::vector<AchievementCounter>& counters = StaticData::Load().Achievements.Counters;
-    const std::size_t count = std::min(counters.size(), AchievementCounters.size());
+    const auto count = [this](const std::vector<AchievementCounter>& counters) {
+        return std::min(counters.size(), AchievementCounters.size());
+    };
     if (!(AchievementResetsDue & ResetBit(resetType))) {
 #ifndef NDEBUG
-        for (std::size_t i = 0; i < count; ++i)
+        const std::vector<AchievementCounter>& counters = StaticData::Load().Achievements.Counters;
+        for (std::size_t i = 0; i < count(counters); ++i)
             assert((counters[i].Reset != resetType || AchievementCounters[i] == 0) &&
                    "an achievement counter was given a value without marking its kind of reset");
 #endif
         return;
     }
     AchievementResetsDue &= static_cast<std::uint8_t>(~ResetBit(resetType));
-    for (std::size_t i = 0; i < count; ++i)
-        if (counters[i].Reset == resetType) AchievementCounters[i] = 0;
+    constexpr unsigned past = 1u << LastHeldBit;
+    if (resetType == AchievementCounter::ResetType::EndAction && !(ActionCountersHeld & past)) {
+        for (unsigned held = ActionCountersHeld; held != 0; held &= held - 1)
+            AchievementCounters[static_cast<std::size_t>(std::countr_zero(held))] = 0;
+    } else {
+        const std::vector<AchievementCounter>& counters = StaticData::Load().Achievements.Counters;
+        for (std::size_t i = 0; i < count(counters); ++i)
+            if (counters[i].Reset == resetType) AchievementCounters[i] = 0;
+    }
+    if (resetType == AchievementCounter::ResetType::EndAction) ActionCountersHeld = 0;
+#ifndef NDEBUG
+    const std::vector<AchievementCounter>& counters = StaticData::Load().Achievements.Counters;
+    for (std::size_t i = 0; i < count(counters); ++i)
+        assert((counters[i].Reset != resetType || AchievementCounters[i] == 0) &&
+               "an achievement counter that the end of an action clears held a value without marking itself");
+#endif
 }
 
 template <class Visit>

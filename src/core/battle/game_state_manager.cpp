@@ -89,8 +89,12 @@ void GameStateManager::SetObjectives(const veyrun::ObjectiveSet& objectives) {
 }
 
 bool GameStateManager::CounterWatches(int idx, const Pawn& pawn) const {
+    return pawn.Data == &WatchedUnit(idx);
+}
+
+const PawnCardData& GameStateManager::WatchedUnit(int idx) const {
     const Counter& counter = ObjectiveSet->CounterDefs[idx];
-    return pawn.Data == &counter.GetPawn(*_state->LevelData, ObjectiveSet->CounterToConstantMap[idx]).Get();
+    return counter.GetPawn(*_state->LevelData, ObjectiveSet->CounterToConstantMap[idx]).Get();
 }
 
 void GameStateManager::AddRule(EnviroRuleId rule, CommandContext* ctx) {
@@ -176,7 +180,10 @@ int GameStateManager::ComputeCounter(int idx) const {
     const Counter& counter = ObjectiveSet->CounterDefs[idx];
     const BoardManager& board = _state->BoardManager;
     const auto ownPawns = [&]() -> const PawnHandleList& { return GetPlayerById(counter.TargetPlayer).Pawns; };
-    const auto watched = [&](const Pawn& pawn) { return CounterWatches(idx, pawn); };
+    // The watched unit is looked up once for all the pawns, and only by the kinds that watch one.
+    const PawnCardData* watchedUnit = nullptr;
+    const auto watchUnit = [&] { watchedUnit = &WatchedUnit(idx); };
+    const auto watched = [&](const Pawn& pawn) { return pawn.Data == watchedUnit; };
     const auto keywords = [&](const Pawn& pawn) { return std::ranges::count(pawn.Keywords, counter.Keyword); };
 
     switch (counter.Kind) {
@@ -185,12 +192,14 @@ int GameStateManager::ComputeCounter(int idx) const {
         return static_cast<int>(std::ranges::count(board.Shaped, counter.TargetPlayer));
     case CountSpecialHexes: return board.CountSpecialHexes(SpecialHexId(counter.Arg1));
     case HealedToFull:
+        watchUnit();
         return SumOver(*_state, _state->PawnsManager.PawnHandles,
                        [&](const Pawn& pawn) { return watched(pawn) && pawn.Health == pawn.EffectiveMaxHp(); });
     case UnitWithKeywordAny: return SumOver(*_state, ownPawns(), keywords);
     case UnitWithKeywordSpecific:
+        watchUnit();
         return SumOver(*_state, ownPawns(), [&](const Pawn& pawn) { return watched(pawn) ? keywords(pawn) : 0; });
-    case CountUnits: return SumOver(*_state, ownPawns(), watched);
+    case CountUnits: watchUnit(); return SumOver(*_state, ownPawns(), watched);
     default: return CounterValues[idx];
     }
 }

@@ -87,6 +87,7 @@ private:
     [[gnu::noinline]] void RefreshBoardCounters();
     [[gnu::noinline]] void RefreshSums();
     int ComputeCounter(int idx) const;
+    const PawnCardData& WatchedUnit(int idx) const;
     int CountEnemiesLeft();
     int CountEnemyUnits() const;
     /// Settles what a condition that holds does to the objective's status, the progress and the run.

@@ -9,7 +9,9 @@
 
 #include <functional>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace veyrun {
 namespace {
@@ -424,6 +426,32 @@ TEST_F(BattleStateTest, AchievementCountersGivenAtSetUpResetOnTheirOccasion) {
     copy->ClearAchievementCountersWithReset(Reset::EndAction);
     EXPECT_EQ(copy->AchievementCounters[1], 0);
     EXPECT_EQ(State.AchievementCounters[1], 4);
+}
+
+// The end of an action marks its counters one by one, and past the 15th all of them at once.
+TEST_F(BattleStateTest, TheEndOfAnActionClearsItsCountersWhereverTheyStand) {
+    using Reset = AchievementCounter::ResetType;
+    AchievementsData& achievements = Db.Data().Achievements;
+    const AchievementId feat = achievements.Add({.StringId = "feat"});
+    constexpr std::size_t count = 70;
+    while (achievements.Counters.size() < count) {
+        const std::size_t idx = achievements.Counters.size();
+        achievements.Counters.push_back(
+            {"counter" + std::to_string(idx), idx % 2 ? Reset::EndAction : Reset::StartTurn, 99, feat});
+    }
+    std::vector<int> expected(count, 0);
+    State.SetAchievementCounters(expected);
+    const std::vector<std::vector<int>> rounds = {{3, 4}, {3, 14, 15, 69}, {5, 64}, {1}};
+    for (const std::vector<int>& counted : rounds) {
+        for (const int idx : counted) {
+            EXPECT_EQ(State.IncreaseAchievementCounter(AchievementCounterId(idx), 1), nullptr);
+            ++expected[static_cast<std::size_t>(idx)];
+        }
+        State.ClearAchievementCountersWithReset(Reset::EndAction);
+        for (std::size_t idx = 1; idx < count; idx += 2)
+            expected[idx] = 0;
+        EXPECT_THAT(State.AchievementCounters, testing::ElementsAreArray(expected));
+    }
 }
 
 TEST_F(BattleStateTest, OnlyChangeManaGoesBeyondTheSlots) {

@@ -85,7 +85,8 @@ void GameStateManager::SetObjectives(const veyrun::ObjectiveSet& objectives) {
     MainObjectiveStatus.assign(ObjectiveSet->MainObjectives.size(), ObjectiveStatus::None);
     SideObjectiveStatus.assign(ObjectiveSet->SideObjectives.size(), ObjectiveStatus::None);
     _initialCounterValues.clear();
-    _quietCounters.clear();
+    _quietBounds.clear();
+    _quiet = false;
 }
 
 bool GameStateManager::CounterWatches(int idx, const Pawn& pawn) const {
@@ -265,12 +266,12 @@ ObjectiveStatus GameStateManager::CheckCompiled(std::span<const CompiledFormula>
 }
 
 bool GameStateManager::CheckObjectives() {
-    if (!_quietCounters.empty() && CounterValues == _quietCounters) {
+    if (_quiet && StaysQuiet()) {
 #ifndef NDEBUG
         const CountersArray counters = CounterValues;
         const ObjectiveStatusList main = MainObjectiveStatus, side = SideObjectiveStatus;
         const std::size_t effects = _state->MapEffects.size();
-        _quietCounters.clear();
+        _quiet = false;
         CheckObjectives();
         assert(CounterValues == counters && MainObjectiveStatus == main && SideObjectiveStatus == side &&
                _state->MapEffects.size() == effects && "a check that was passed over would have changed something");
@@ -288,11 +289,32 @@ void GameStateManager::CheckEveryOpenObjective() {
                                              ObjectiveSet->MainChecks, MainObjectiveStatus) |
                          CheckOpenObjectives(ObjectiveSet->SideObjectives, ObjectiveSet->SideCounterOffsets,
                                              ObjectiveSet->SideChecks, SideObjectiveStatus);
-    if (!settled && CounterValues[Counter::Progress] == progress && _state->MapEffects.size() == effects) {
-        _quietCounters = CounterValues;
-    } else {
-        _quietCounters.clear();
+    _quiet = !settled && CounterValues[Counter::Progress] == progress && _state->MapEffects.size() == effects &&
+             BoundOpenObjectives();
+}
+
+bool GameStateManager::StaysQuiet() const {
+    // A script may set the progress, which no objective need read, and which wins once it is enough.
+    if (CounterValues[Counter::Progress] >= ProgressRequired) return false;
+    for (const CounterBound& bound : _quietBounds) {
+        const int value = CounterValues[bound.Counter];
+        if (value < bound.Low || value > bound.High) return false;
     }
+    return true;
+}
+
+bool GameStateManager::BoundOpenObjectives() {
+    _quietBounds.clear();
+    const auto bound = [&](std::span<const CompiledChecks> checks, const ObjectiveStatusList& status) {
+        for (std::size_t i = 0; i < checks.size(); ++i) {
+            if (status[i] != ObjectiveStatus::None) continue;
+            if (!checks[i]) return false;
+            for (const CompiledFormula& formula : *checks[i])
+                formula.Bound(CounterValues.data(), _quietBounds);
+        }
+        return true;
+    };
+    return bound(ObjectiveSet->MainChecks, MainObjectiveStatus) && bound(ObjectiveSet->SideChecks, SideObjectiveStatus);
 }
 
 bool GameStateManager::CheckOpenObjectives(std::span<const LevelObjectiveBinding> bindings,

@@ -77,7 +77,7 @@ public:
         visit(MainObjectiveStatus, other.MainObjectiveStatus);
         visit(SideObjectiveStatus, other.SideObjectiveStatus);
         visit(_initialCounterValues, other._initialCounterValues);
-        visit(_quietCounters, other._quietCounters);
+        visit(_quietBounds, other._quietBounds);
         for (std::size_t i = 0; i < Players.size(); ++i)
             Players[i].EachListWith(other.Players[i], visit);
     }
@@ -99,9 +99,14 @@ private:
     /// one frame.
     [[gnu::always_inline]] inline ObjectiveStatus
     CheckCompiled(std::span<const CompiledFormula> formulas, const LevelObjectiveBinding& binding, int counterOffset);
-    /// Checks the open objectives against the counters, unless they already stood so at a check that changed nothing;
-    /// returns whether it checked them.
+    /// Checks the open objectives against the counters, unless none of their comparisons can come out otherwise than at
+    /// a check that changed nothing; returns whether it checked them.
     bool CheckObjectives();
+    /// Whether the counters lie within the bounds of the last check that changed nothing, with the progress short of a
+    /// victory.
+    bool StaysQuiet() const;
+    /// Bounds the counters that the open objectives read; returns false where one of them has no compiled form.
+    bool BoundOpenObjectives();
     /// Checks every open objective and keeps the counters of a check that changed nothing. Out of line, so that a check
     /// passed over takes no frame for the objectives.
     [[gnu::noinline]] void CheckEveryOpenObjective();
@@ -116,9 +121,11 @@ private:
     BattleState* _state;
     /// The counters at this manager's first update; empty before it. A copy takes its own.
     CountersArray _initialCounterValues;
-    /// The counters at the last check that settled nothing, added no progress and no side effect; empty when the last
-    /// check did. The checks read nothing else that changes, so with the same counters they would do nothing again.
-    CountersArray _quietCounters;
+    /// Where `_quiet`, the bounds within which each counter that the open objectives read leaves every comparison of
+    /// theirs as it came out at the last check, which settled nothing, added no progress and no side effect. The checks
+    /// read nothing else that changes, so with the counters within their bounds they would do nothing again.
+    CounterBounds _quietBounds;
+    bool _quiet = false;
     /// The enemy's units in play and entombed, as counted when the pawns manager's `UnitChanges` stood at
     /// `_enemyUnitsCountedAt`. Most actions change none of them, so a count holds for many updates.
     int _enemyUnits = 0;

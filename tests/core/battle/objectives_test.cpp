@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -202,6 +203,65 @@ TEST(CompiledFormula, HoldsWhereTheFormulaAsWrittenHoldsOrIsNotMade) {
             counters[3] = second;
             EXPECT_EQ(compiled->Holds(counters.data()), cases[c].Formula.back().Evaluate(cases[c].Formula, inputs))
                 << c << " at " << first << ", " << second;
+        }
+    }
+}
+
+// A check after one that changed nothing is passed over while the counters stay within these bounds.
+TEST(CompiledFormula, ComesOutAsBeforeWhereverItsCountersStayWithinTheirBounds) {
+    using enum ArgKind;
+    using enum ComparisonOp;
+    const auto compare = [](ComparisonOp op, FormulaArgument left, FormulaArgument right) {
+        return LogicalNode{.Eval = {op, left, right}};
+    };
+    const FormulaArgument first{InternalCounter, 0}, second{InternalCounter, 1}, three{Constant, 3};
+    struct Case {
+        std::vector<LogicalNode> Formula;
+        // Two counters compared hold each other to the values they have.
+        bool Exact = false;
+    };
+    const std::vector<Case> cases = {
+        {{compare(Equal, first, three)}},
+        {{compare(Greater, first, three)}},
+        {{compare(GreaterEqual, three, first)}},
+        {{compare(Lesser, first, three)}},
+        {{compare(LesserEqual, three, first)}},
+        {{compare(Lesser, first, second)}, true},
+        {{compare(Greater, first, three), compare(Equal, three, second), {LogicalNodeType::And, 0, 1}}},
+        {{compare(LesserEqual, first, {Constant, 5}),
+          compare(GreaterEqual, first, {Constant, 1}),
+          {LogicalNodeType::Or, 0, 1}}},
+    };
+    CountersArray counters;
+    counters.assign(2, 0);
+    const FormulaInputs inputs{counters};
+    for (std::size_t f = 0; f < cases.size(); ++f) {
+        const CompiledFormula compiled = CompiledFormula::Compile(cases[f].Formula, inputs).value();
+        for (const auto& [at, other] : {std::pair{0, 3}, {3, 3}, {4, 0}, {7, 9}}) {
+            counters[0] = at;
+            counters[1] = other;
+            const bool held = compiled.Holds(counters.data());
+            CounterBounds bounds;
+            compiled.Bound(counters.data(), bounds);
+            const auto within = [&] {
+                return std::ranges::all_of(bounds, [&](const CounterBound& bound) {
+                    return counters[bound.Counter] >= bound.Low && counters[bound.Counter] <= bound.High;
+                });
+            };
+            ASSERT_TRUE(within()) << f << " at " << at << ", " << other;
+            int kept = 0;
+            for (int x = -1; x <= 10; ++x) {
+                for (int y = -1; y <= 10; ++y) {
+                    counters[0] = x;
+                    counters[1] = y;
+                    if (!within()) continue;
+                    ++kept;
+                    EXPECT_EQ(compiled.Holds(counters.data()), held)
+                        << f << " from " << at << ", " << other << " at " << x << ", " << y;
+                }
+            }
+            // Bounds tight to the one value would pass over no check that the counters moved for.
+            EXPECT_EQ(kept == 1, cases[f].Exact) << f << " at " << at << ", " << other;
         }
     }
 }

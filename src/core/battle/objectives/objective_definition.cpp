@@ -6,12 +6,44 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <utility>
 
 namespace veyrun {
 namespace {
 
 /// The longest formula that is compiled; no objective of the game comes near it.
 constexpr std::size_t MostCompiledNodes = 16;
+
+/// The values of `x` over which `x op constant` comes out as it does for `value`.
+std::pair<int, int> KeepingOutcome(ComparisonOp op, int value, int constant) {
+    constexpr int least = INT_MIN, most = INT_MAX;
+    // Each bound past `constant` lies on the side of it that `value` does, so it never wraps.
+    switch (op) {
+    case ComparisonOp::Equal:
+        if (value == constant) return {constant, constant};
+        return value < constant ? std::pair{least, constant - 1} : std::pair{constant + 1, most};
+    case ComparisonOp::Greater: return value > constant ? std::pair{constant + 1, most} : std::pair{least, constant};
+    case ComparisonOp::GreaterEqual:
+        return value >= constant ? std::pair{constant, most} : std::pair{least, constant - 1};
+    case ComparisonOp::Lesser: return value < constant ? std::pair{least, constant - 1} : std::pair{constant, most};
+    case ComparisonOp::LesserEqual:
+        return value <= constant ? std::pair{least, constant} : std::pair{constant + 1, most};
+    }
+    return {value, value};
+}
+
+/// The operation that compares the right operand with the left as `op` compares the left with the right.
+ComparisonOp Mirrored(ComparisonOp op) {
+    switch (op) {
+    case ComparisonOp::Greater: return ComparisonOp::Lesser;
+    case ComparisonOp::GreaterEqual: return ComparisonOp::LesserEqual;
+    case ComparisonOp::Lesser: return ComparisonOp::Greater;
+    case ComparisonOp::LesserEqual: return ComparisonOp::GreaterEqual;
+    case ComparisonOp::Equal: break;
+    }
+    return op;
+}
 
 bool IsKnown(ComparisonOp op) {
     using enum ComparisonOp;
@@ -164,6 +196,33 @@ std::optional<CompiledFormula> CompiledFormula::Compile(std::span<const LogicalN
         }
     }
     return compiled;
+}
+
+void CompiledFormula::Bound(const int* counters, CounterBounds& bounds) const {
+    const auto narrow = [&](int counter, int low, int high) {
+        for (CounterBound& bound : bounds) {
+            if (bound.Counter != counter) continue;
+            bound.Low = std::max(bound.Low, low);
+            bound.High = std::min(bound.High, high);
+            return;
+        }
+        bounds.push_back({counter, low, high});
+    };
+    for (const Node& node : _nodes) {
+        if (node.Type != LogicalNodeType::Eval) continue;
+        const Operand &left = node.LeftValue, &right = node.RightValue;
+        const int leftValue = left.Read(counters), rightValue = right.Read(counters);
+        if (left.IsCounter && right.IsCounter) {
+            narrow(left.Value, leftValue, leftValue);
+            narrow(right.Value, rightValue, rightValue);
+        } else if (left.IsCounter) {
+            const auto [low, high] = KeepingOutcome(node.Operator, leftValue, rightValue);
+            narrow(left.Value, low, high);
+        } else if (right.IsCounter) {
+            const auto [low, high] = KeepingOutcome(Mirrored(node.Operator), rightValue, leftValue);
+            narrow(right.Value, low, high);
+        }
+    }
 }
 
 bool CompiledFormula::HoldsInOrder(const int* counters) const {

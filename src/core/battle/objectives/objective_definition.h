@@ -129,6 +129,14 @@ struct LogicalNode {
                            const FormulaInputs& initial) const;
 };
 
+/// The values from `Low` to `High` of one counter, by its place in the whole list.
+struct CounterBound {
+    int Counter = 0;
+    int Low = 0;
+    int High = 0;
+};
+using CounterBounds = BlockVector<CounterBound, 8>;
+
 /// A formula made for one binding, to be checked after every action: each operand is a constant or a counter's place
 /// in the whole list, and each node comes after the nodes that it reads, so that it is evaluated in order without a
 /// test of an index. A formula that reads a value out of range, names an unknown operation or reads a node that is not
@@ -143,6 +151,10 @@ public:
     bool Holds(const int* counters) const {
         return _nodes.size() == 1 ? _nodes.front().Compare(counters) : HoldsInOrder(counters);
     }
+    /// Narrows `bounds`, or adds to them, the values of each counter that a comparison reads over which every such
+    /// comparison comes out as it does on `counters`: wherever each counter stays within its bounds, the formula holds
+    /// or fails as it does there.
+    void Bound(const int* counters, CounterBounds& bounds) const;
 
 private:
     struct Operand {

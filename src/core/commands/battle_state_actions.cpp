@@ -65,27 +65,28 @@ std::string LogText(HexCoords coords, Direction direction) {
 
 } // namespace
 
-template <class Make>
-CommandList BattleStateActions::Run(Make make, const Pawn* undoReference, bool isMove) {
+template <class Command, bool Grouped, class... Args>
+CommandList BattleStateActions::Run(const Pawn* undoReference, bool isMove, Args&&... args) {
     CommandQueue& queue = _battleState.CommandQueue;
     if (_battleState.Unseen && queue.Idle()) {
         CreateUndoPoint(undoReference, isMove);
-        // Nobody will play the run, so its commands, the action itself included, take the run's room.
+        // Nobody will play the run, so the action lives here and what it makes takes the run's room.
         const CommandMemory::RunRoom room;
-        CommandPtr action = make();
-        queue.ExecuteUnshown({&action, 1}, EndAction, _battleState);
+        Command action(std::forward<Args>(args)...);
+        queue.ExecuteUnshown(action, EndAction, _battleState);
         return {};
     }
-    CommandPtr action = make();
+    CommandPtr action = MakeCommand<Command>(std::forward<Args>(args)...);
+    if (Grouped && !_battleState.Unseen) action = MakeCommand<SimultaneousCommandGroup>(std::move(action));
     CreateUndoPoint(undoReference, isMove);
     queue.PushTransaction(std::move(action));
     queue.Push(MakeCommand<EndActionCommand>(/*clearUndo=*/false));
     return queue.Execute(_battleState);
 }
 
-template <class Make>
-CommandList BattleStateActions::RunHeroAction(Make make) {
-    return Run(std::move(make), _battleState.CurrentPlayer().Hero(), /*isMove=*/false);
+template <class Command, class... Args>
+CommandList BattleStateActions::RunHeroAction(Args&&... args) {
+    return Run<Command>(_battleState.CurrentPlayer().Hero(), /*isMove=*/false, std::forward<Args>(args)...);
 }
 
 void BattleStateActions::CreateUndoPoint(const Pawn* undoReference, bool isMove) {
@@ -98,14 +99,10 @@ CommandList BattleStateActions::Attack(Pawn& attacker, Pawn& defender) {
     if (IsLogged()) {
         LogMove(fmt::format("Attack {} {}", attacker.Handle.Id, defender.Handle.Id));
     }
-    const auto make = [&]() -> CommandPtr {
-        auto attack = MakeCommand<AttackCommand>(attacker, defender, /*isOrder=*/true, /*noCounterAttack=*/false);
-        // The group lets both sides' visuals start together; unshown, the queue runs what the attack schedules
-        // alongside it in the same order.
-        if (_battleState.Unseen) return attack;
-        return MakeCommand<SimultaneousCommandGroup>(std::move(attack));
-    };
-    return Run(make, &attacker, /*isMove=*/false);
+    // The group lets both sides' visuals start together; unshown, the queue runs what the attack schedules alongside
+    // it in the same order.
+    return Run<AttackCommand, /*Grouped=*/true>(&attacker, /*isMove=*/false, attacker, defender, /*isOrder=*/true,
+                                                /*noCounterAttack=*/false);
 }
 
 CommandList BattleStateActions::Move(Pawn& pawn, HexCoords target, Direction direction) {
@@ -121,8 +118,7 @@ CommandList BattleStateActions::Move(Pawn& pawn, HexCoords target, Direction dir
     if (IsLogged()) {
         LogMove(fmt::format("Move {} {}", pawn.Handle.Id, LogText(target, direction)));
     }
-    return Run([&] { return MakeCommand<MovePawnCommand>(pawn, target, direction, /*playerAction=*/true); }, &pawn,
-               /*isMove=*/true);
+    return Run<MovePawnCommand>(&pawn, /*isMove=*/true, pawn, target, direction, /*playerAction=*/true);
 }
 
 CommandList BattleStateActions::Spawn(CardPtr card, HexCoords coords, Direction direction) {
@@ -133,7 +129,7 @@ CommandList BattleStateActions::Spawn(CardPtr card, HexCoords coords, Direction 
     if (IsLogged()) {
         LogMove(fmt::format("Spawn {} {}", player.FindCardInHand(*card), LogText(coords, direction)));
     }
-    return RunHeroAction([&] { return MakeCommand<PlayPawnCardCommand>(player, std::move(card), coords, direction); });
+    return RunHeroAction<PlayPawnCardCommand>(player, std::move(card), coords, direction);
 }
 
 CommandList BattleStateActions::AttackCard(CardPtr card, HexCoords coords, Direction direction) {
@@ -141,9 +137,7 @@ CommandList BattleStateActions::AttackCard(CardPtr card, HexCoords coords, Direc
     if (IsLogged()) {
         LogMove(fmt::format("AttackCard {} {}", player.FindCardInHand(*card), LogText(coords)));
     }
-    return RunHeroAction([&] {
-        return MakeCommand<PlaySpellCardCommand>(player, std::move(card), coords, direction, /*discardCard=*/true);
-    });
+    return RunHeroAction<PlaySpellCardCommand>(player, std::move(card), coords, direction, /*discardCard=*/true);
 }
 
 CommandList BattleStateActions::DirectionSpellCard(CardPtr card, HexCoords coords, Direction direction) {
@@ -151,17 +145,15 @@ CommandList BattleStateActions::DirectionSpellCard(CardPtr card, HexCoords coord
     if (IsLogged()) {
         LogMove(fmt::format("DirAttackCard {} {}", player.FindCardInHand(*card), LogText(coords, direction)));
     }
-    return RunHeroAction([&] {
-        return MakeCommand<PlayDirectionalSpellCardCommand>(player, std::move(card), coords, direction,
-                                                            /*discardCard=*/true);
-    });
+    return RunHeroAction<PlayDirectionalSpellCardCommand>(player, std::move(card), coords, direction,
+                                                          /*discardCard=*/true);
 }
 
 CommandList BattleStateActions::HeroSkill(SkillId skill, HexCoords coords, Direction direction) {
     if (IsLogged()) {
         LogMove(fmt::format("HeroSkill {} {}", skill->StringId, LogText(coords, direction)));
     }
-    return RunHeroAction([&] { return MakeCommand<HeroSkillCommand>(skill, coords, direction); });
+    return RunHeroAction<HeroSkillCommand>(skill, coords, direction);
 }
 
 CommandList BattleStateActions::EndTurn() {

@@ -44,11 +44,12 @@ public:
 
 private:
     bool IsLogged() const;
-    /// Runs the command that `make` returns as the action.
-    template <class Make>
-    CommandList Run(Make make, const Pawn* undoReference, bool isMove);
-    template <class Make>
-    CommandList RunHeroAction(Make make);
+    /// Runs `Command(args...)` as the action; where it will be shown and `Grouped`, as a group that starts the visuals
+    /// of what it schedules alongside it together with its own.
+    template <class Command, bool Grouped = false, class... Args>
+    CommandList Run(const Pawn* undoReference, bool isMove, Args&&... args);
+    template <class Command, class... Args>
+    CommandList RunHeroAction(Args&&... args);
     void CreateUndoPoint(const Pawn* undoReference, bool isMove);
 
     BattleState& _battleState;

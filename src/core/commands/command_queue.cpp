@@ -208,60 +208,97 @@ struct CommandQueue::UnshownFrame {
     bool Busy = false;
 };
 
+namespace {
+
+/// Where an action comes from: a command that the run keeps, or one that the caller keeps.
+QueuedStep KeepAction(UnshownRun& run, CommandPtr& action) {
+    return run.Keep(std::move(action));
+}
+QueuedStep KeepAction(UnshownRun& /*run*/, IGameCommand* action) {
+    return QueuedStep(action);
+}
+
+} // namespace
+
 CommandQueue::UnshownFrame& CommandQueue::KeptFrame() {
-    static thread_local UnshownFrame frame;
-    return frame;
+    // Nearly every run of the search takes the frame, so it is reached through a pointer that needs no guard.
+    static constinit thread_local UnshownFrame* kept = nullptr;
+    if (kept) [[likely]]
+        return *kept;
+    struct Owner {
+        std::unique_ptr<UnshownFrame> Frame = std::make_unique<UnshownFrame>();
+        ~Owner() { kept = nullptr; }
+    };
+    static thread_local Owner owner;
+    kept = owner.Frame.get();
+    return *kept;
 }
 
 void CommandQueue::ExecuteUnshown(std::span<CommandPtr> actions, void (*then)(BattleState&), BattleState& state) {
+    RunUnshown(actions, then, state);
+}
+
+void CommandQueue::ExecuteUnshown(IGameCommand& action, void (*then)(BattleState&), BattleState& state) {
+    IGameCommand* actions[] = {&action};
+    RunUnshown(std::span<IGameCommand*>(actions), then, state);
+}
+
+template <class Action>
+void CommandQueue::RunUnshown(std::span<Action> actions, void (*then)(BattleState&), BattleState& state) {
     // A run within a run on this thread, of another state, makes a frame of its own.
     UnshownFrame& kept = KeptFrame();
     std::unique_ptr<UnshownFrame> own;
     UnshownFrame& frame = kept.Busy ? *(own = std::make_unique<UnshownFrame>()) : kept;
     frame.Busy = true;
-    // However the run ends, it leaves the frame empty for the next one. A command that throws may leave what the
-    // closing step pushed in the queue, in room that is about to be reused.
-    struct EndRun {
-        CommandQueue& Queue;
-        UnshownFrame& Frame;
-        ~EndRun() {
-            Queue.ResolveBuffsAtTheEnd |= Frame.Context.ResolveBuffsAtTheEnd;
-            Frame.Context.ForgetSteps();
-            Frame.Last.clear();
-            Frame.Steps.clear();
-            Frame.Run.Reset();
-            Frame.Busy = false;
-            if (Queue._pending.capacity() != 0) Queue._pending = CommandList();
-            if (Queue._pendingLast.capacity() != 0) Queue._pendingLast = CommandList();
-            Queue._steps = {};
-        }
-    } const endRun{*this, frame};
     UnshownRun& run = frame.Run;
     StepList& steps = frame.Steps;
     LastSteps& last = frame.Last;
     CommandContext& ctx = frame.Context;
-    // The outermost level, in which the transactions and the command behind them would stand.
-    const RunawayGuard::Level outermost;
-    _steps = {&steps, &last, &run};
-    for (CommandPtr& action : actions) {
-        steps.push_back(run.Keep(std::move(action)));
-        const RunawayGuard::Level guarded;
-        RunSteps(state, ctx);
-    }
-    // The closing step stands where a command behind the transactions would: what it pushes is queued and runs after
-    // it.
-    _steps = {nullptr, nullptr, &run};
-    then(state);
-    if (!_pending.empty() || !_pendingLast.empty()) {
-        for (CommandPtr& command : _pending)
-            steps.push_back(run.Keep(std::move(command)));
-        for (CommandPtr& command : _pendingLast)
-            last.push_back(run.Keep(std::move(command)));
-        _pending.clear();
-        _pendingLast.clear();
+    try {
+        // The outermost level, in which the transactions and the command behind them would stand.
+        const RunawayGuard::Level outermost;
         _steps = {&steps, &last, &run};
-        RunSteps(state, ctx);
+        for (Action& action : actions) {
+            steps.push_back(KeepAction(run, action));
+            const RunawayGuard::Level guarded;
+            RunSteps(state, ctx);
+        }
+        // The closing step stands where a command behind the transactions would: what it pushes is queued and runs
+        // after it.
+        _steps = {nullptr, nullptr, &run};
+        then(state);
+        if (!_pending.empty() || !_pendingLast.empty()) {
+            for (CommandPtr& command : _pending)
+                steps.push_back(run.Keep(std::move(command)));
+            for (CommandPtr& command : _pendingLast)
+                last.push_back(run.Keep(std::move(command)));
+            _pending.clear();
+            _pendingLast.clear();
+            _steps = {&steps, &last, &run};
+            RunSteps(state, ctx);
+        }
+    } catch (...) {
+        // A command that throws may leave steps in the lists, and what the closing step pushed in the queue, in room
+        // that is about to be reused.
+        ctx.ForgetSteps();
+        last.clear();
+        steps.clear();
+        EndUnshownRun(frame);
+        throw;
     }
+    // A run that completes has taken every step that it scheduled, and left its lists empty.
+    assert(steps.empty() && last.empty() && !ctx._stepsScheduled && ctx.SimultanousSteps.empty() &&
+           ctx.ImmediateSteps.empty() && ctx.AddedSteps.empty() && ctx.LastSteps.empty());
+    EndUnshownRun(frame);
+}
+
+void CommandQueue::EndUnshownRun(UnshownFrame& frame) {
+    ResolveBuffsAtTheEnd |= std::exchange(frame.Context.ResolveBuffsAtTheEnd, false);
+    frame.Run.Reset();
+    frame.Busy = false;
+    if (_pending.capacity() != 0) _pending = CommandList();
+    if (_pendingLast.capacity() != 0) _pendingLast = CommandList();
+    _steps = {};
 }
 
 void CommandQueue::AppendMembers(QueuedStep transaction, StepList& steps) const {

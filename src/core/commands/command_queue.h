@@ -284,6 +284,8 @@ public:
     /// are made in that room and gone once it returns, and its levels keep the transactions and rule steps that they
     /// schedule as values.
     void ExecuteUnshown(std::span<CommandPtr> actions, void (*then)(BattleState&), BattleState& state);
+    /// The same for one action that the caller owns and keeps alive until the call returns, as a command on its stack.
+    void ExecuteUnshown(IGameCommand& action, void (*then)(BattleState&), BattleState& state);
     /// Nothing is queued for the next run, and none is under way.
     bool Idle() const {
         return _pending.empty() && _pendingLast.empty() && _level.Commands == &_pending && !_steps.Commands;
@@ -332,6 +334,11 @@ private:
     struct UnshownFrame;
     /// The frame that this thread keeps from one such run to the next, so that none builds or tears down its own.
     static UnshownFrame& KeptFrame();
+    /// Runs actions that are commands, kept by the run or by the caller, as `ExecuteUnshown` describes.
+    template <class Action>
+    void RunUnshown(std::span<Action> actions, void (*then)(BattleState&), BattleState& state);
+    /// Leaves the frame and the queue as the run found them.
+    void EndUnshownRun(UnshownFrame& frame);
     /// Runs the lists as one level, every transaction among its steps as a level within, to its end, and empties them.
     void RunSteps(BattleState& state, CommandContext& ctx);
     /// Adds the commands of a transaction's step to the end of `steps`.

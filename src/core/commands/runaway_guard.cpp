@@ -14,11 +14,6 @@ constexpr int MaxScripts = 2000;
 
 constinit thread_local Run current;
 
-Levels::~Levels() {
-    while (_open != 0)
-        Close();
-}
-
 void CountScript() {
     const bool tooLong = ++current.Scripts > MaxScripts || current.Depth > MaxDepth;
     if (tooLong && !std::exchange(current.Tripped, true)) {

@@ -31,7 +31,10 @@ public:
 class Levels {
 public:
     Levels() = default;
-    ~Levels();
+    /// Only the last of the levels still open can be the outermost one of the run.
+    ~Levels() {
+        if (_open != 0 && (current.Depth -= _open) == 0) current = {};
+    }
     Levels(const Levels&) = delete;
     Levels& operator=(const Levels&) = delete;
 

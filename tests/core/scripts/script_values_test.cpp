@@ -446,6 +446,103 @@ TEST(ScriptModel, ACountWhoseSelectionIsAlsoActedOnOrDrawsIsEvaluated) {
         EXPECT_FALSE(scene.Db.Compile(text).ValueDefinitions.OnlyPoints) << text;
 }
 
+/// How many of the selections and integers that the script's flat selections give differ from those of its evaluated
+/// tables, or leave the random numbers otherwise, over the boards and placings of `FlatCountMismatches`.
+int FlatSelectionMismatches(const Script& script) {
+    constexpr HexCoords Points[] = {{3, 3}, {3, 4}, {3, 5}, {2, 4}, {0, 3}, {4, 3}, {5, 3}, {3, 2}};
+    ScriptValueDefinitions evaluated = script.ValueDefinitions;
+    evaluated.FlatSelections = false;
+    int mismatches = 0;
+    for (const FlatCountBoard& board : FlatCountBoards) {
+        ValueScene scene(board.Setup);
+        board.Change(scene);
+        for (const HexCoords target : Points) {
+            for (const HexCoords self : Points) {
+                for (const HexCoords source : {Points[0], Points[1], Points[3], Points[7], OffBoard}) {
+                    ScriptContext context = scene.Context();
+                    context.Values.Target = target;
+                    context.Values.Self = self;
+                    context.SourceCoords() = source;
+                    const Random start = scene.State.Rand;
+                    const ScriptValueSet flat = script.ValueDefinitions.Evaluate(context);
+                    const Random afterFlat = scene.State.Rand;
+                    scene.State.Rand = start;
+                    const ScriptValueSet expected = evaluated.Evaluate(context);
+                    mismatches += scene.State.Rand != afterFlat;
+                    for (const int index : script.ValueDefinitions.Resolved) {
+                        const SelectedHexes& hexes = flat.Selector(index).Hexes;
+                        mismatches += !std::ranges::equal(hexes, expected.Selector(index).Hexes);
+                    }
+                    mismatches += !std::ranges::equal(flat.Ints, expected.Ints);
+                }
+            }
+        }
+    }
+    return mismatches;
+}
+
+TEST(ScriptModel, ASelectionOfACommonShapeThatAnActionReadsComesOutAsItsEvaluation) {
+    const char* const cases[] = {
+        "create_embers(on_board(target), 1); highlight();",
+        "create_embers(on_board(front(self)), 1);",
+        "add_stacks(pawns(adjacent(self), enemy), psn, 1);",
+        "if (not(count(hexes_with_flag(coords(3, 3), custom_3)))) { set_hex_flag(coords(3, 3), custom_3); "
+        "summon(soldier, random(unoccupied(adjacent(target)), 1), dir1); }",
+        "summon(soldier, random(unoccupied(adjacent(self)), count(pawns(adjacent(self), enemy))), dir1);",
+        "damage(adjacent(self), 2); push(pawns(front(self), enemy), away);",
+        "kill(random(adjacent_pattern(source), 3)); kill(random(nearby(target), 2));",
+        "damage(pawns(nearby_pattern(self), ally|neutral), 1); damage(unoccupied(back(target)), 1);",
+        "kill(random(target, 1)); damage(pawns(coords(0, 3), ally), 1);",
+    };
+    ValueScene scene;
+    for (const char* text : cases) {
+        const Script script = scene.Db.Compile(text);
+        EXPECT_TRUE(script.ValueDefinitions.FlatSelections) << text;
+        EXPECT_FALSE(script.ValueDefinitions.Resolved.empty()) << text;
+        EXPECT_EQ(FlatSelectionMismatches(script), 0) << text;
+    }
+}
+
+TEST(ScriptModel, AFlatSelectionThatReadsTheWrongThingIsToldApartFromItsEvaluation) {
+    using Step = FlatSelection::Step;
+    using Keep = FlatSelection::Keep;
+    // Each miswiring of a flat form must show on the boards above, or they could not catch a wrong one.
+    const std::pair<const char*, void (*)(FlatSelection&)> cases[] = {
+        {"create_embers(on_board(target), 1);", [](FlatSelection& flat) { flat.Kept = Keep::All; }},
+        {"create_embers(on_board(front(self)), 1);", [](FlatSelection& flat) { flat.Then = Step::Back; }},
+        {"add_stacks(pawns(adjacent(self), enemy), psn, 1);", [](FlatSelection& flat) { flat.Mask = TargetMask::Any; }},
+        {"add_stacks(pawns(adjacent(self), enemy), psn, 1);",
+         [](FlatSelection& flat) { flat.Kept = Keep::Unoccupied; }},
+        {"summon(soldier, random(unoccupied(adjacent(target)), 1), dir1);",
+         [](FlatSelection& flat) { flat.Random = FlatSelection::NoRandom; }},
+        {"summon(soldier, random(unoccupied(adjacent(target)), 1), dir1);",
+         [](FlatSelection& flat) { flat.Then = Step::AdjacentPattern; }},
+        {"kill(random(adjacent(target), 2));", [](FlatSelection& flat) { flat.Then = Step::Nearby; }},
+        {"damage(adjacent(source), 1);", [](FlatSelection& flat) { flat.From = FlatSelection::Start::Fixed; }},
+        {"damage(adjacent_pattern(coords(0, 3)), 1);", [](FlatSelection& flat) { flat.Then = Step::Adjacent; }},
+    };
+    ValueScene scene;
+    for (const auto& [text, miswire] : cases) {
+        Script script = scene.Db.Compile(text);
+        for (HexSelector& selector : script.ValueDefinitions.Selectors)
+            if (selector.Flat.From != FlatSelection::Start::None) miswire(selector.Flat);
+        EXPECT_GT(FlatSelectionMismatches(script), 0) << text;
+    }
+}
+
+TEST(ScriptModel, ASelectionOfAnotherShapeOrOneThatAnIntegerReadsIsEvaluated) {
+    const char* const cases[] = {
+        "kill(random(sum(adjacent(self), target), 1));",
+        "kill(pawns(adjacent(adjacent(self)), enemy));",
+        "damage(adjacent(self), count(random(adjacent(target), 1)));",
+        "damage(adjacent(self), get_hp(random(adjacent(target), 1)));",
+        "damage(adjacent(self), 1); kill(random(line(self, dir1, 2), 1));",
+    };
+    ValueScene scene;
+    for (const char* text : cases)
+        EXPECT_FALSE(scene.Db.Compile(text).ValueDefinitions.FlatSelections) << text;
+}
+
 TEST(ScriptModel, AnActionsArgumentsAreSlotsZeroToFive) {
     ScriptAction::ActionArguments args;
     for (int slot = 0; slot < 6; ++slot)

@@ -524,6 +524,61 @@ int CountFlat(const FlatCount& flat, const ScriptValueDefinitions& tables, const
     return 0;
 }
 
+void SelectFlat(const FlatSelection& flat, const ScriptValueDefinitions& tables, std::span<const int> ints,
+                const ScriptContext& ctx, ResolvedSelector& result) {
+    using Step = FlatSelection::Step;
+    using Keep = FlatSelection::Keep;
+    BattleState& state = ctx.State;
+    const BoardManager& board = state.BoardManager;
+    HexCoords start{flat.A, flat.B};
+    if (flat.From == FlatSelection::Start::Point) {
+        // A run without a source selects nothing from it, and a random choice among nothing draws nothing.
+        const std::span<const HexCoords> point = PointOf(tables, flat.A, ctx.Values);
+        if (point.empty()) return;
+        start = point.front();
+    }
+    // The filters look at the very pawn on the hex, as `ForHexesWithPawns` finds it.
+    const auto keeps = [&](HexCoords hex) {
+        switch (flat.Kept) {
+        case Keep::All: return true;
+        case Keep::OnBoard: return board.IsWalkable(hex);
+        case Keep::Unoccupied: return !state.PawnsManager.GetPawn(hex);
+        case Keep::Pawns: {
+            const Pawn* pawn = state.PawnsManager.GetPawn(hex);
+            return pawn && TargetFilter::Matches(pawn->Owner, flat.Mask, ctx.Values.ThisPlayer);
+        }
+        }
+        return false;
+    };
+    SelectedHexes& hexes = result.Hexes;
+    const auto add = [&](HexCoords hex) {
+        if (keeps(hex)) hexes.emplace_back(hex);
+    };
+    switch (flat.Then) {
+    case Step::None: add(start); break;
+    // A selection of one hex yields the unit that answers for it, a boss for its part.
+    case Step::Front:
+    case Step::Back:
+        if (const Pawn* pawn = state.PawnsManager.TryGetPawn(start))
+            add(pawn->Coordinates + ToOffset(pawn->Direction) * (flat.Then == Step::Front ? 1 : -1));
+        break;
+    default: {
+        // The neighbours of one hex are distinct, so merging them keeps each.
+        const bool nearby = flat.Then == Step::Nearby || flat.Then == Step::NearbyPattern;
+        const bool walkableOnly = flat.Then == Step::Adjacent || flat.Then == Step::Nearby;
+        for (const HexCoords offset : nearby ? std::span<const HexCoords>(HexPatterns::NearbyOffsets)
+                                             : std::span<const HexCoords>(DirectionOffsets)) {
+            if (!walkableOnly || board.IsWalkable(start + offset)) add(start + offset);
+        }
+    }
+    }
+    if (flat.Random != FlatSelection::NoRandom) {
+        Shuffle(hexes, state.Rand);
+        hexes.erase(hexes.begin(),
+                    hexes.end() - std::clamp(ints[static_cast<std::size_t>(flat.Random)], 0, Count(hexes)));
+    }
+}
+
 void ResolveOnBoard(const HexSelector& selector, const ScriptValueDefinitions& tables, const ScriptValueSet& values,
                     const ScriptContext& ctx, ResolvedSelector& result) {
     SelectorResolver(selector, tables, values, ctx, result).Resolve();

@@ -13,6 +13,29 @@ namespace veyrun {
 struct ScriptContext;
 struct ScriptValueSet;
 
+/// A selection of the shapes that actions read most, worked out straight from the board: from one hex, a reference
+/// point or a fixed one, to its neighbours or to the hex ahead of or behind its pawn, kept by one test and chosen from
+/// at random. It gives the hexes that evaluating the selection gives, in their order, and draws as it draws.
+struct FlatSelection {
+    /// `None` for a selection of no such shape.
+    enum class Start : std::uint8_t { None, Point, Fixed };
+    /// `adjacent`, `adjacent_pattern`, `nearby`, `nearby_pattern`, `front` or `back` of the start, or the start itself.
+    enum class Step : std::uint8_t { None, Adjacent, AdjacentPattern, Nearby, NearbyPattern, Front, Back };
+    /// `on_board`, `unoccupied`, or `pawns` of the sides of `Mask`, of what the step gives.
+    enum class Keep : std::uint8_t { All, OnBoard, Unoccupied, Pawns };
+    static constexpr int NoRandom = -1;
+
+    Start From = Start::None;
+    Step Then = Step::None;
+    Keep Kept = Keep::All;
+    TargetMask Mask{};
+    /// The point's selector, or the fixed hex's coordinates.
+    int A = 0;
+    int B = 0;
+    /// The integer that says how many hexes a random choice keeps, or `NoRandom`.
+    int Random = NoRandom;
+};
+
 /// Names a list of hexes, most often by transforming or filtering a related selector of the same table.
 struct HexSelector {
     enum class Kind {
@@ -83,6 +106,8 @@ struct HexSelector {
     int IntValue1 = 0;
     std::vector<HexCoords> Area{};
     TargetMask RelTargetMask{};
+    /// How the selection is worked out where its tables have flat selections.
+    FlatSelection Flat{};
 };
 
 /// A count of a selection worked out straight from the board, without the selection, for the shapes that rules count
@@ -204,8 +229,14 @@ struct ScriptValueDefinitions {
     /// `FewInts` integers, as in a rule that only weighs the event's amount or counts a common shape: only the
     /// integers need evaluating, the counts in their flat forms, and a run reads each selector where it stands.
     bool OnlyPoints = false;
+    /// Set by `Settle` where `OnlyPoints` is not: every selector that a run must resolve, one that an action reads or
+    /// that draws, is a reference point or has a flat form, and every integer reads only reference points or counts a
+    /// common shape. `Evaluate` then resolves only those selectors, each straight from the board.
+    bool FlatSelections = false;
     /// The integers of plain tables, index for index, set with `Plain`; empty for other tables.
     std::vector<int> Constants;
+    /// The selectors that tables with flat selections resolve, in index order.
+    std::vector<int> Resolved;
 
     /// The integers that a run of tables whose selectors are all reference points works out in its own room.
     static constexpr std::size_t FewInts = 16;
@@ -213,11 +244,13 @@ struct ScriptValueDefinitions {
     /// Every selector is one of the run's reference points (target, self, source) and every integer a constant, as in
     /// most keyword scripts: nothing needs evaluating, and a run reads each entry where it stands.
     bool IsPlain() const;
-    /// Sets `Plain`, `Constants`, the flat forms of the counts and `OnlyPoints`, once the tables are complete.
+    /// Sets `Plain`, `Constants`, the flat forms of the counts and selections, `OnlyPoints` and `FlatSelections`, once
+    /// the tables are complete.
     /// `actionSelectors` are the selectors that the script's actions read.
     void Settle(std::span<const int> actionSelectors);
 
-    /// Resolves every selector in index order, then every integer, against the context's state.
+    /// Resolves every selector in index order, then every integer, against the context's state; of tables with flat
+    /// selections, only the selectors that a run reads, which come out as they would.
     /// The result's type is in "core/scripts/values/script_value_set.h".
     ScriptValueSet Evaluate(const ScriptContext& ctx) const;
     /// Computes every integer into `ints`, index for index, as `Evaluate` would, each count of a common shape in its

@@ -3,6 +3,8 @@
 #include "core/battle/battle_state.h"
 #include "core/util/arrays.h"
 
+#include <optional>
+
 namespace veyrun {
 namespace {
 
@@ -56,6 +58,65 @@ FlatCount FlatFormOfCount(const std::vector<HexSelector>& selectors, int counted
     }
 }
 
+/// The filter of a flat selection that a selector of the kind is, if any.
+std::optional<FlatSelection::Keep> FlatFilter(HexSelector::Kind kind) {
+    using enum HexSelector::Kind;
+    using Keep = FlatSelection::Keep;
+    switch (kind) {
+    case OnBoard: return Keep::OnBoard;
+    case Unoccupied: return Keep::Unoccupied;
+    case Pawns: return Keep::Pawns;
+    default: return std::nullopt;
+    }
+}
+
+/// The step of a flat selection that a selector of the kind is, if any.
+std::optional<FlatSelection::Step> FlatStep(HexSelector::Kind kind) {
+    using enum HexSelector::Kind;
+    using Step = FlatSelection::Step;
+    switch (kind) {
+    case Adjacent: return Step::Adjacent;
+    case AdjacentPattern: return Step::AdjacentPattern;
+    case Nearby: return Step::Nearby;
+    case NearbyPattern: return Step::NearbyPattern;
+    case Front: return Step::Front;
+    case Back: return Step::Back;
+    default: return std::nullopt;
+    }
+}
+
+/// The flat form of the selection, where it has one of the shapes that `FlatSelection` works out.
+FlatSelection FlatFormOfSelection(const std::vector<HexSelector>& selectors, const HexSelector& selection) {
+    FlatSelection flat;
+    const HexSelector* selector = &selection;
+    // From the outside in: a random choice, a filter, a step, and the hex that they start from.
+    if (selector->Type == HexSelector::Kind::Random) {
+        flat.Random = selector->IntValue;
+        selector = SelectorAt(selectors, selector->RelSelector);
+    }
+    if (const auto filter = selector ? FlatFilter(selector->Type) : std::nullopt) {
+        flat.Kept = *filter;
+        flat.Mask = selector->RelTargetMask;
+        selector = SelectorAt(selectors, selector->RelSelector);
+    }
+    if (const auto step = selector ? FlatStep(selector->Type) : std::nullopt) {
+        flat.Then = *step;
+        selector = SelectorAt(selectors, selector->RelSelector);
+    }
+    if (!selector) return {};
+    if (IsReferencePoint(selector->Type)) {
+        flat.From = FlatSelection::Start::Point;
+        flat.A = static_cast<int>(selector - selectors.data());
+    } else if (selector->Type == HexSelector::Kind::Coords) {
+        flat.From = FlatSelection::Start::Fixed;
+        flat.A = selector->IntValue;
+        flat.B = selector->IntValue1;
+    } else {
+        return {};
+    }
+    return flat;
+}
+
 /// Whether the selector must be resolved even where nothing reads it: a random choice draws, and the last spell's
 /// hexes are worked out by the spell's own rules.
 bool ResolvesForItself(HexSelector::Kind kind) {
@@ -104,6 +165,78 @@ void ForSelectorsRead(const IntValueDefinition& definition, Read read) {
     case HasKeyword:
     case HasFlag: read(definition.Arg0); break;
     default: break;
+    }
+}
+
+/// The integers of tables whose integers read only reference points, each count of a common shape in its flat form,
+/// into `ints`, index for index.
+void EvaluateIntsOnPoints(const ScriptValueDefinitions& tables, const ScriptContext& ctx, int* ints) {
+    for (std::size_t index = 0; index < tables.IntValues.size(); ++index) {
+        const IntValueDefinition& definition = tables.IntValues[index];
+        if (definition.Type == IntValueDefinition::Kind::Constant) {
+            ints[index] = definition.Arg0;
+        } else if (definition.Flat.Type != FlatCount::Shape::None) {
+            ints[index] = CountFlat(definition.Flat, tables, ctx);
+        } else {
+            ints[index] = EvaluateInt(definition, tables, std::span<const int>(ints, index), ctx);
+        }
+    }
+}
+
+/// Tables with flat selections, evaluated: the integers first, which read nothing that a selection changes, then the
+/// selectors that a run reads or that draw, in index order, so that the draws come as they would. The others stay
+/// empty, as nothing reads them.
+ScriptValueSet EvaluateFlat(const ScriptValueDefinitions& tables, const ScriptContext& ctx) {
+    ScriptValueSet values;
+    values.Ints.resize(tables.IntValues.size(), boost::container::default_init);
+    EvaluateIntsOnPoints(tables, ctx, values.Ints.data());
+    if (tables.Resolved.empty()) return values;
+    // One by one, which costs less than making room for several at once.
+    while (values.Selectors.size() <= static_cast<std::size_t>(tables.Resolved.back()))
+        values.Selectors.emplace_back();
+    for (const int index : tables.Resolved) {
+        const HexSelector& selector = tables.Selectors[static_cast<std::size_t>(index)];
+        ResolvedSelector& resolved = values.Selectors[static_cast<std::size_t>(index)];
+        if (const auto point = ReferencePoint(selector.Type, ctx.Values)) {
+            if (!point->empty()) resolved.Hexes.emplace_back(point->front());
+        } else {
+            SelectFlat(selector.Flat, tables, std::span(values.Ints.data(), values.Ints.size()), ctx, resolved);
+        }
+    }
+    return values;
+}
+
+/// Sets the flat forms of the selections and `FlatSelections`, once `OnlyPoints` is settled.
+void SettleFlatSelections(ScriptValueDefinitions& tables, std::span<const int> actionSelectors) {
+    std::vector<HexSelector>& selectors = tables.Selectors;
+    tables.Resolved.clear();
+    for (HexSelector& selector : selectors)
+        selector.Flat = IsReferencePoint(selector.Type) ? FlatSelection{} : FlatFormOfSelection(selectors, selector);
+    // The integers are worked out before any selector, so they may read only what needs no selection.
+    tables.FlatSelections =
+        !tables.OnlyPoints && std::ranges::all_of(tables.IntValues, [&](const IntValueDefinition& definition) {
+            bool onPoints = true;
+            if (definition.Flat.Type == FlatCount::Shape::None)
+                ForSelectorsRead(definition, [&](int index) { onPoints = onPoints && IsPoint(selectors, index); });
+            return onPoints;
+        });
+    if (!tables.FlatSelections) return;
+    std::vector<bool> resolved(selectors.size(), false);
+    for (const int index : actionSelectors) {
+        if (IsValidIndex(resolved, index)) resolved[static_cast<std::size_t>(index)] = true;
+    }
+    for (std::size_t index = 0; index < selectors.size(); ++index) {
+        const HexSelector& selector = selectors[index];
+        if (!resolved[index] && !ResolvesForItself(selector.Type)) continue;
+        const bool flat =
+            selector.Flat.From != FlatSelection::Start::None &&
+            (selector.Flat.Random == FlatSelection::NoRandom || IsValidIndex(tables.IntValues, selector.Flat.Random));
+        if (!IsReferencePoint(selector.Type) && !flat) {
+            tables.FlatSelections = false;
+            tables.Resolved.clear();
+            return;
+        }
+        tables.Resolved.push_back(static_cast<int>(index));
     }
 }
 
@@ -164,22 +297,15 @@ void ScriptValueDefinitions::Settle(std::span<const int> actionSelectors) {
     OnlyPoints = IntValues.size() <= FewInts;
     for (std::size_t index = 0; index < Selectors.size(); ++index)
         OnlyPoints = OnlyPoints && (!read[index] || IsReferencePoint(Selectors[index].Type));
+    SettleFlatSelections(*this, actionSelectors);
 }
 
 void ScriptValueDefinitions::EvaluateInts(const ScriptContext& ctx, std::span<int, FewInts> ints) const {
-    for (std::size_t index = 0; index < IntValues.size(); ++index) {
-        const IntValueDefinition& definition = IntValues[index];
-        if (definition.Type == IntValueDefinition::Kind::Constant) {
-            ints[index] = definition.Arg0;
-        } else if (definition.Flat.Type != FlatCount::Shape::None) {
-            ints[index] = CountFlat(definition.Flat, *this, ctx);
-        } else {
-            ints[index] = EvaluateInt(definition, *this, std::span(ints.data(), index), ctx);
-        }
-    }
+    EvaluateIntsOnPoints(*this, ctx, ints.data());
 }
 
 ScriptValueSet ScriptValueDefinitions::Evaluate(const ScriptContext& ctx) const {
+    if (FlatSelections) return EvaluateFlat(*this, ctx);
     ScriptValueSet values;
     // Entries refer only to earlier ones, so working upwards needs no recursion however long a chain is. An integer
     // draws nothing and reads only selectors resolved before it, so computing it ahead of the first selector that needs

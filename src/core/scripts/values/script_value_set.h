@@ -99,6 +99,11 @@ inline void ResolveSelector(const HexSelector& selector, const ScriptValueDefini
     }
 }
 
+/// Resolves a selection in its flat form into `result`, which starts empty, as `ResolveSelector` would resolve it.
+/// `ints` holds the tables' integers.
+void SelectFlat(const FlatSelection& flat, const ScriptValueDefinitions& tables, std::span<const int> ints,
+                const ScriptContext& ctx, ResolvedSelector& result);
+
 /// The count that the flat form gives: what counting its evaluated selection would give.
 int CountFlat(const FlatCount& flat, const ScriptValueDefinitions& tables, const ScriptContext& ctx);
 

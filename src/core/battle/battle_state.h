@@ -111,8 +111,10 @@ public:
 
     // Carried by a copy, which takes them over as one block of bytes, from `BoardManager` to `Unseen`, with the pawns'
     // room behind them where it can. So each member here is plain, or one of the lists that `EachListWith` names, or a
-    // deck, whose shares a copy takes up itself.
-    veyrun::BoardManager BoardManager;
+    // deck, whose shares a copy takes up itself. The block begins a cache line, so that it lies alike in every state:
+    // the C library moves a block of kilobytes as one string, and on some processors that runs a quarter slower where
+    // the source and the destination begin at different places in their lines.
+    alignas(64) veyrun::BoardManager BoardManager;
     veyrun::PawnsManager PawnsManager;
     veyrun::GameStateManager GameStateManager;
     veyrun::DelayedEffectManager DelayedEffectManager;

@@ -413,12 +413,13 @@ void BattleState::RemovePawn(PawnHandle pawn) {
 }
 
 CommandPtr BattleState::IncreaseAchievementCounter(AchievementCounter::Id counter, int value) {
-    AchievementCounters[counter.Idx] += value;
-    ActionCountersHeld |= HeldBit(counter.Idx, counter->Reset);
-    AchievementResetsDue |= ResetBit(counter->Reset);
-    if (AchievementCounters[counter.Idx] < counter->Goal || !counter->Achievement->CompletedWithCounters)
-        return nullptr;
-    return MakeCommand<UnlockAchievementCommand>(counter->Achievement);
+    // The record is looked up once: each look-up goes through the installed database.
+    const AchievementCounter& record = counter.Get();
+    const int reached = AchievementCounters[counter.Idx] += value;
+    ActionCountersHeld |= HeldBit(counter.Idx, record.Reset);
+    AchievementResetsDue |= ResetBit(record.Reset);
+    if (reached < record.Goal || !record.Achievement->CompletedWithCounters) return nullptr;
+    return MakeCommand<UnlockAchievementCommand>(record.Achievement);
 }
 
 void BattleState::SetAchievementCounters(std::span<const int> values) {

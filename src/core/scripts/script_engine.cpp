@@ -110,7 +110,7 @@ void RunWithInts(ScriptRun& run) {
 /// A run of a script that only shows something, on a state that is shown. What it makes sets nothing off, so the run
 /// counts towards no runaway chain, where it is shown as where it is passed over.
 [[gnu::noinline]] void RunShowing(const Script& script, ScriptContext& ctx, CommandContext& cmd) {
-    ScriptRun run{script, ctx, ctx.State, nullptr, nextRunIdx.fetch_add(1, std::memory_order_relaxed), 0};
+    ScriptRun run{script, ctx, ctx.State, nullptr, nextRunIdx.fetch_add(1, std::memory_order_relaxed), 0, &cmd};
     RunActions(run);
     ScriptCommands& commands = run.Commands();
     if (!commands.Simultaneous.empty()) cmd.ScheduleSimultanousWithCurrent(std::move(commands.Simultaneous));
@@ -124,7 +124,7 @@ void ScriptEngine::Run(const Script& script, ScriptContext& ctx, CommandContext&
     // What a script that only shows something would make is never made where nobody shows the state.
     if (script.ShowsOnly) return ctx.State.Unseen ? void() : RunShowing(script, ctx, cmd);
     // The run's commands are scheduled from where its actions put them.
-    ScriptRun run{script, ctx, ctx.State, nullptr, nextRunIdx.fetch_add(1, std::memory_order_relaxed), 0};
+    ScriptRun run{script, ctx, ctx.State, nullptr, nextRunIdx.fetch_add(1, std::memory_order_relaxed), 0, &cmd};
     RunActions(run);
     // A run that holds its one effect as a rule step has that step for its transaction.
     const RuleStep* const held = run.HeldStep();

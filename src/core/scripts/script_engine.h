@@ -19,8 +19,10 @@ struct ScriptCommands {
     /// Commands that only the screen uses and that were not made, nobody being about to show the run. Such a run
     /// still counts as one that made commands, as it does where it is shown.
     bool LeftOut = false;
+    /// Commands that the run scheduled itself as it made them, having been given the context to schedule them on.
+    bool Scheduled = false;
 
-    bool Empty() const { return Main.empty() && Simultaneous.empty() && !LeftOut; }
+    bool Empty() const { return Main.empty() && Simultaneous.empty() && !LeftOut && !Scheduled; }
 };
 
 namespace ScriptEngine {

@@ -244,11 +244,19 @@ void ScriptManager::RemoveGlobalScriptTriggers(EnviroRuleId rule, CardTable& tab
 
 void ScriptManager::RunScripts(std::span<const ScriptSlot> scripts, ScriptContext& ctx, CommandContext& cmd) {
     // Scripts add and remove rules only through commands, and each change makes a new set, so the list holds still
-    // during the pass.
+    // during the pass; nor does a script start or end a prediction, so only a pass that one records asks for
+    // highlights.
+    PredictionData* const prediction = ctx.State.PredictionLog.get();
+    if (!prediction) {
+        for (const ScriptSlot& slot : scripts) {
+            if (HasAll(slot.Mask, ctx.TargetMask)) ScriptEngine::Run(*slot.Script, ctx, cmd);
+        }
+        return;
+    }
     for (const ScriptSlot& slot : scripts) {
         if (HasAll(slot.Mask, ctx.TargetMask)) ScriptEngine::Run(*slot.Script, ctx, cmd);
-        if (ctx.Highlight && ctx.State.PredictionLog) {
-            RecordHighlight(*ctx.State.PredictionLog, slot.SourceId);
+        if (ctx.Highlight) {
+            RecordHighlight(*prediction, slot.SourceId);
             ctx.Highlight = false;
         }
     }
@@ -363,13 +371,38 @@ int ScriptManager::RunDamageScripts(ScriptContext& ctx, const Pawn& self, Kind k
     return Fire(kind, self, ctx, cmd);
 }
 
-int ScriptManager::RunDamageHook(BattleState& state, const DamageInstance& damage, const Pawn& self, Kind kind,
+namespace {
+
+/// The scripts of a damage hook that found one to run, in a frame that the test before it does without.
+template <ScriptManager::Kind kind>
+[[gnu::noinline]] int FireDamageScripts(const ScriptManager& scripts, BattleState& state, const DamageInstance& damage,
+                                        const Pawn& self, CommandContext& cmd) {
+    ScriptContext ctx = DamageContext(state, self, damage);
+    return scripts.RunDamageScripts(ctx, self, kind, cmd);
+}
+
+} // namespace
+
+template <ScriptManager::Kind kind>
+int ScriptManager::RunDamageHook(BattleState& state, const DamageInstance& damage, const Pawn& self,
                                  CommandContext& cmd) const {
     // The test in line asks for the scripts of every state alike.
     if (!HeardOn(state, kind, self)) return damage.Value;
-    ScriptContext ctx = DamageContext(state, self, damage);
-    return RunDamageScripts(ctx, self, kind, cmd);
+    return FireDamageScripts<kind>(*this, state, damage, self, cmd);
 }
+
+template int ScriptManager::RunDamageHook<Kind::BeforeDamageDone>(BattleState&, const DamageInstance&, const Pawn&,
+                                                                  CommandContext&) const;
+template int ScriptManager::RunDamageHook<Kind::DamageDone>(BattleState&, const DamageInstance&, const Pawn&,
+                                                            CommandContext&) const;
+template int ScriptManager::RunDamageHook<Kind::AfterDamageDone>(BattleState&, const DamageInstance&, const Pawn&,
+                                                                 CommandContext&) const;
+template int ScriptManager::RunDamageHook<Kind::BeforeDamageTaken>(BattleState&, const DamageInstance&, const Pawn&,
+                                                                   CommandContext&) const;
+template int ScriptManager::RunDamageHook<Kind::DamageTaken>(BattleState&, const DamageInstance&, const Pawn&,
+                                                             CommandContext&) const;
+template int ScriptManager::RunDamageHook<Kind::AfterDamageTaken>(BattleState&, const DamageInstance&, const Pawn&,
+                                                                  CommandContext&) const;
 
 bool ScriptManager::KeywordsWaitFor(const Pawn& pawn, Kind kind) {
     return std::ranges::any_of(pawn.Keywords, [&](KeywordId keyword) { return keyword->Triggers.Slots.Watches(kind); });
@@ -422,10 +455,13 @@ int ScriptManager::OnAttack(BattleState& state, const DamageInstance& damage, bo
         return damage.Value;
 
     ScriptContext ctx = DamageContext(state, attacker, damage);
+    // What each side hears says already which of the two lists to run.
     const auto fireAs = [&](Kind kind, const Pawn& pawn, const TriggerKinds& hears) {
-        if (!hears.Has(static_cast<std::size_t>(kind))) return;
+        const auto index = static_cast<std::size_t>(kind);
+        if (!hears.Has(index)) return;
         ctx.SelfCoords() = pawn.Coordinates;
-        Fire(kind, pawn, ctx, cmd);
+        if (globals.Has(index)) RunScripts((*_globals)[kind], ctx, cmd);
+        if (Watches(kind, pawn)) RunWatchedKeywordScripts(pawn, kind, ctx, cmd);
     };
 
     fireAs(Kind::BeforeAttack, attacker, attackerHears);

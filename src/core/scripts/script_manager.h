@@ -116,22 +116,22 @@ public:
     /// Returns 0 when a script prevents the attack.
     int OnAttack(BattleState& state, const DamageInstance& damage, bool isOrder, CommandContext& cmd) const;
     int OnBeforeDamageDone(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
-        return FireDamage(state, damage, *damage.Attacker, Kind::BeforeDamageDone, cmd);
+        return FireDamage<Kind::BeforeDamageDone>(state, damage, *damage.Attacker, cmd);
     }
     int OnDamageDone(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
-        return FireDamage(state, damage, *damage.Attacker, Kind::DamageDone, cmd);
+        return FireDamage<Kind::DamageDone>(state, damage, *damage.Attacker, cmd);
     }
     int OnAfterDamageDone(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
-        return FireDamage(state, damage, *damage.Attacker, Kind::AfterDamageDone, cmd);
+        return FireDamage<Kind::AfterDamageDone>(state, damage, *damage.Attacker, cmd);
     }
     int OnBeforeDamageTaken(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
-        return FireDamage(state, damage, *damage.Pawn, Kind::BeforeDamageTaken, cmd);
+        return FireDamage<Kind::BeforeDamageTaken>(state, damage, *damage.Pawn, cmd);
     }
     int OnDamageTaken(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
-        return FireDamage(state, damage, *damage.Pawn, Kind::DamageTaken, cmd);
+        return FireDamage<Kind::DamageTaken>(state, damage, *damage.Pawn, cmd);
     }
     int OnAfterDamageTaken(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
-        return FireDamage(state, damage, *damage.Pawn, Kind::AfterDamageTaken, cmd);
+        return FireDamage<Kind::AfterDamageTaken>(state, damage, *damage.Pawn, cmd);
     }
     /// Only the attacker's keywords hear whether it outsmarted the defender, and most blows have none that does.
     void OnOutsmart(BattleState& state, const Pawn& attacker, const Pawn& defender, int damage,
@@ -276,12 +276,14 @@ private:
     /// The damage hooks' scripts of the kind for `self`, in a context made only where one of them may run. A hit
     /// announces six kinds, and most pawns and rules wait for none of them, so each hook tests its own kind where it
     /// is called and calls out only for a run.
-    int FireDamage(BattleState& state, const DamageInstance& damage, const Pawn& self, Kind kind,
-                   CommandContext& cmd) const {
-        return Heard(kind, self) ? RunDamageHook(state, damage, self, kind, cmd) : damage.Value;
+    template <Kind kind>
+    int FireDamage(BattleState& state, const DamageInstance& damage, const Pawn& self, CommandContext& cmd) const {
+        return Heard(kind, self) ? RunDamageHook<kind>(state, damage, self, cmd) : damage.Value;
     }
-    int RunDamageHook(BattleState& state, const DamageInstance& damage, const Pawn& self, Kind kind,
-                      CommandContext& cmd) const;
+    /// One for each kind, so that its test of what the state hears reads bits known when compiled: a rule that only
+    /// shows something, as one that weighs each hit for an achievement, is heard by every hit and by no unseen one.
+    template <Kind kind>
+    int RunDamageHook(BattleState& state, const DamageInstance& damage, const Pawn& self, CommandContext& cmd) const;
     /// The attacker's keyword scripts of the kind, for a hook of outsmarting that found that one of them waits.
     static void FireOutsmart(Kind kind, BattleState& state, const Pawn& attacker, const Pawn& defender, int damage,
                              CommandContext& cmd);

@@ -18,10 +18,12 @@ inline constexpr int LargestActionAmount = 100'000;
 /// The working state of one run of a script, as its actions see it. Selectors and integers were evaluated before the
 /// first action; pawns and directions are looked up when an action asks for them.
 struct ScriptRun {
+    /// A run given `scheduler`, the context of the command being executed, schedules its simultaneous commands there
+    /// as it makes them; one without keeps them in its lists for the caller.
     ScriptRun(const veyrun::Script& script, ScriptContext& context, BattleState& state, const ScriptValueSet* values,
-              int runIdx, int activationDepth)
+              int runIdx, int activationDepth, CommandContext* scheduler = nullptr)
         : Script(script), Context(context), State(state), Values(values), RunIdx(runIdx),
-          ActivationDepth(activationDepth) {}
+          ActivationDepth(activationDepth), _scheduler(scheduler) {}
     ScriptRun(const ScriptRun&) = delete;
     ScriptRun& operator=(const ScriptRun&) = delete;
 
@@ -135,9 +137,16 @@ struct ScriptRun {
         }
     }
 
+    /// Scheduled at once where the run has a scheduler, unless its list already holds some, which go first.
     template <class Command, class... Args>
     void AddSimultaneous(Args&&... args) {
-        if (Makes<Command>()) Append(_made.Simultaneous, MakeCommand<Command>(std::forward<Args>(args)...));
+        if (!Makes<Command>()) return;
+        if (_scheduler && _made.Simultaneous.empty()) {
+            _scheduler->ScheduleSimultanousWithCurrent(MakeCommand<Command>(std::forward<Args>(args)...));
+            _made.Scheduled = true;
+        } else {
+            Append(_made.Simultaneous, MakeCommand<Command>(std::forward<Args>(args)...));
+        }
     }
 
     /// A run makes a command or two, so a list takes room for a few at once rather than growing one by one.
@@ -182,6 +191,7 @@ private:
         _held.reset();
     }
 
+    CommandContext* const _scheduler;
     ScriptCommands _made{};
     std::optional<RuleStep> _held;
 };

@@ -115,10 +115,14 @@ public:
     /// `waitOn` was left out, it is simply in the group.
     [[gnu::always_inline]] void ScheduleSimultanousAfterVisuals(CommandPtr command, IGameCommand* waitOn);
 
-    /// The same for a step of the rules, which is made into its command unless the run keeps steps.
-    [[gnu::always_inline]] void Schedule(const RuleStep& step);
-    [[gnu::always_inline]] void ScheduleImmediately(const RuleStep& step);
-    [[gnu::always_inline]] void ScheduleSimultanousAfterVisuals(const RuleStep& step, IGameCommand* waitOn);
+    /// The same for the step of the rules that `make` returns, which is made where the run keeps it, rather than
+    /// copied there, or into its command unless the run keeps steps.
+    template <RuleStepMaker Make>
+    [[gnu::always_inline]] void Schedule(Make make);
+    template <RuleStepMaker Make>
+    [[gnu::always_inline]] void ScheduleImmediately(Make make);
+    template <RuleStepMaker Make>
+    [[gnu::always_inline]] void ScheduleSimultanousAfterVisuals(Make make, IGameCommand* waitOn);
     /// As a nested level of the step alone, right after the current command.
     [[gnu::always_inline]] void ScheduleTransactionImmediately(const RuleStep& step);
 
@@ -237,19 +241,22 @@ inline void CommandContext::ScheduleSimultanousAfterVisuals(CommandPtr command, 
     ScheduleSimultanousWithCurrent(std::move(command));
 }
 
-inline void CommandContext::Schedule(const RuleStep& step) {
-    if (_run) return Add(AddedSteps, _run->Keep(step));
-    Schedule(step.MakeCommand());
+template <RuleStepMaker Make>
+inline void CommandContext::Schedule(Make make) {
+    if (_run) return Add(AddedSteps, _run->KeepStep(make));
+    Schedule(make().MakeCommand());
 }
 
-inline void CommandContext::ScheduleImmediately(const RuleStep& step) {
-    if (_run) return Add(ImmediateSteps, _run->Keep(step));
-    ScheduleImmediately(step.MakeCommand());
+template <RuleStepMaker Make>
+inline void CommandContext::ScheduleImmediately(Make make) {
+    if (_run) return Add(ImmediateSteps, _run->KeepStep(make));
+    ScheduleImmediately(make().MakeCommand());
 }
 
-inline void CommandContext::ScheduleSimultanousAfterVisuals(const RuleStep& step, IGameCommand* waitOn) {
-    if (_run) return Add(SimultanousSteps, _run->Keep(step));
-    ScheduleSimultanousAfterVisuals(step.MakeCommand(), waitOn);
+template <RuleStepMaker Make>
+inline void CommandContext::ScheduleSimultanousAfterVisuals(Make make, IGameCommand* waitOn) {
+    if (_run) return Add(SimultanousSteps, _run->KeepStep(make));
+    ScheduleSimultanousAfterVisuals(make().MakeCommand(), waitOn);
 }
 
 inline void CommandContext::ScheduleTransactionImmediately(const RuleStep& step) {

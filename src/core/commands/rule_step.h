@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <type_traits>
 
 namespace veyrun {
@@ -94,6 +95,10 @@ private:
 
 // A run's lists move their steps as bytes.
 static_assert(std::is_trivially_copyable_v<RuleStep>);
+
+/// A function that returns a step, so that the step can be made in the place that keeps it.
+template <class Make>
+concept RuleStepMaker = std::is_same_v<std::invoke_result_t<Make&>, RuleStep>;
 
 /// Plain values in a row, with room for `Inline` of them inside the list; more room comes from the memory of commands,
 /// never from a run's room, so that a list that a run has grown keeps its room for the next run. Elements are moved as
@@ -184,6 +189,14 @@ public:
         if (_next == _limit) Grow();
         std::memcpy(static_cast<void*>(_next), &step, sizeof(RuleStep));
         return _next++;
+    }
+    /// Makes the step that `make` returns in its place.
+    template <RuleStepMaker Make>
+    const RuleStep* Emplace(Make& make) {
+        if (_next == _limit) Grow();
+        RuleStep* const step = ::new (static_cast<void*>(_next)) RuleStep(make());
+        ++_next;
+        return step;
     }
 
 private:
@@ -282,6 +295,10 @@ public:
         return step;
     }
     QueuedStep Keep(const RuleStep& rule) { return QueuedStep(Rules.Add(rule)); }
+    template <RuleStepMaker Make>
+    QueuedStep KeepStep(Make& make) {
+        return QueuedStep(Rules.Emplace(make));
+    }
     QueuedStep KeepTransaction(CommandList& commands) {
         const QueuedStep step = QueuedStep::Transaction(static_cast<std::uint32_t>(Commands.size()),
                                                         static_cast<std::uint32_t>(commands.size()));

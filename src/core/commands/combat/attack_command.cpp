@@ -119,7 +119,7 @@ void AttackCommand::Execute(BattleState& state, CommandContext& ctx) {
     IGameCommand& damageCommand = *damage;
     ctx.ScheduleSimultanousAfterVisuals(std::move(damage), swing);
     if (answered) {
-        ctx.Schedule(RuleStep::CheckDeath(defender, mainHit, damageCommand));
+        ctx.Schedule([&] { return RuleStep::CheckDeath(defender, mainHit, damageCommand); });
         ctx.ScheduleSimultanousWithCurrent<CounterAttackCommand>(_attacker, defender, counterValue);
     } else {
         _attacker.HasBackstabed = true;

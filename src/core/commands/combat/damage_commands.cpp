@@ -188,8 +188,10 @@ private:
                                                  const DamageInstance& damage) {
     using Kind = CounterDefinition::CounterKind;
     Pawn& target = *damage.Pawn;
-    ctx.ScheduleImmediately(
-        RuleStep::ChangeHealth(target, -damage.Value, damage.HasFlag(DamageFlags::Drain) ? damage.Attacker : nullptr));
+    ctx.ScheduleImmediately([&] {
+        return RuleStep::ChangeHealth(target, -damage.Value,
+                                      damage.HasFlag(DamageFlags::Drain) ? damage.Attacker : nullptr);
+    });
     if (state.PredictionLog) state.PredictionLog->DamagedPawns.push_back({target.Handle, damage.Value});
 
     GameStateManager& game = state.GameStateManager;
@@ -228,7 +230,8 @@ private:
         ctx.Schedule<CastSpellCommand>(damage.SpellEffect, damage.Source,
                                        attacker ? attacker->Coordinates : HexCoords{}, target.Coordinates, 0);
 
-    ctx.Schedule(RuleStep::CheckDeath(target, damage, waitWithKillOn ? *waitWithKillOn : parentCommand));
+    ctx.Schedule(
+        [&] { return RuleStep::CheckDeath(target, damage, waitWithKillOn ? *waitWithKillOn : parentCommand); });
 }
 
 } // namespace
@@ -320,7 +323,7 @@ void CheckPawnDeathCommand::ScheduleKill(CommandContext& ctx, Pawn& pawn, const 
         ctx.Schedule(damage.GetSpellCommand(-pawn.Health));
     }
     const DeathReason reason = pawn.Health <= 0 ? DeathReason::Damage : DeathReason::Fatigue;
-    ctx.ScheduleSimultanousAfterVisuals(RuleStep::Kill(pawn, damage, reason), waitWithKillOn);
+    ctx.ScheduleSimultanousAfterVisuals([&] { return RuleStep::Kill(pawn, damage, reason); }, waitWithKillOn);
 }
 
 bool KillPawnCommand::Run(BattleState& state, CommandContext& ctx, Pawn& pawn, const DamageInstance& damage,

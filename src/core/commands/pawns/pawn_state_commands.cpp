@@ -33,7 +33,7 @@ void OnFatigueChanged(BattleState& state, CommandContext& ctx, Pawn& pawn, int g
     pawn.Health = std::max(0, std::min(pawn.Health, pawn.EffectiveMaxHp()));
     if (!pawn.IsAlive()) {
         const DamageInstance cause(&pawn, gained, source ? source->Owner : PlayerId::Neutral, source);
-        ctx.Schedule(RuleStep::CheckDeath(pawn, cause, parentCommand));
+        ctx.Schedule([&] { return RuleStep::CheckDeath(pawn, cause, parentCommand); });
     }
     if (pawn.HasPermanentUpgrades()) {
         state.HumanPlayer().Deck.EditUpgrades(pawn.CardIdxInDeck()).Fatigue = pawn.ModifierStacks.Fatigue;

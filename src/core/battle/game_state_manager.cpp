@@ -89,13 +89,22 @@ void GameStateManager::SetObjectives(const veyrun::ObjectiveSet& objectives) {
     _quiet = false;
 }
 
-bool GameStateManager::CounterWatches(int idx, const Pawn& pawn) const {
-    return pawn.Data == &WatchedUnit(idx);
+bool GameStateManager::CounterWatches(int idx, const PawnCardData* unit) const {
+    return unit == &WatchedUnit(idx);
 }
 
 const PawnCardData& GameStateManager::WatchedUnit(int idx) const {
+    const InitLevelData& level = *_state->LevelData;
     const Counter& counter = ObjectiveSet->CounterDefs[idx];
-    return counter.GetPawn(*_state->LevelData, ObjectiveSet->CounterToConstantMap[idx]).Get();
+    // The level resolved the units of its own objectives when it was made; a reference that did not resolve is looked
+    // up again, which logs it.
+    if (ObjectiveSet == &level.Objectives && IsValidIndex(level.WatchedUnits, idx) &&
+        level.WatchedUnits[idx] != PawnCardId::Invalid()) {
+        assert(level.WatchedUnits[idx] == counter.GetPawn(level, ObjectiveSet->CounterToConstantMap[idx]) &&
+               "the level's watched unit is not the counter's");
+        return level.WatchedUnits[idx].Get();
+    }
+    return counter.GetPawn(level, ObjectiveSet->CounterToConstantMap[idx]).Get();
 }
 
 void GameStateManager::AddRule(EnviroRuleId rule, CommandContext* ctx) {
@@ -206,7 +215,7 @@ int GameStateManager::ComputeCounter(int idx) const {
 }
 
 int GameStateManager::CountEnemiesLeft() {
-    const std::uint32_t changes = _state->PawnsManager.UnitChanges();
+    const std::uint32_t changes = _state->PawnsManager.UnitChanges(PlayerId::Two);
     if (_enemyUnitsCountedAt != changes) {
         _enemyUnits = CountEnemyUnits();
         _enemyUnitsCountedAt = changes;

@@ -51,8 +51,8 @@ public:
     void DecrementCounter(int idx) { --CounterValues[idx]; }
     void AddToCounter(int idx, int value) { CounterValues[idx] += value; }
     void SetCounter(int idx, int value) { CounterValues[idx] = value; }
-    /// Whether `pawn` is of the unit that counter `idx` watches.
-    bool CounterWatches(int idx, const Pawn& pawn) const;
+    /// Whether `unit` is the unit that counter `idx` watches.
+    bool CounterWatches(int idx, const PawnCardData* unit) const;
 
     /// The rule's own "added" triggers fire only with a `ctx`.
     void AddRule(EnviroRuleId rule, CommandContext* ctx = nullptr);
@@ -126,8 +126,8 @@ private:
     /// read nothing else that changes, so with the counters within their bounds they would do nothing again.
     CounterBounds _quietBounds;
     bool _quiet = false;
-    /// The enemy's units in play and entombed, as counted when the pawns manager's `UnitChanges` stood at
-    /// `_enemyUnitsCountedAt`. Most actions change none of them, so a count holds for many updates.
+    /// The enemy's units in play and entombed, as counted when the pawns manager's `UnitChanges` of the enemy's side
+    /// stood at `_enemyUnitsCountedAt`. Most actions change none of them, so a count holds for many updates.
     int _enemyUnits = 0;
     std::uint32_t _enemyUnitsCountedAt = NeverCounted;
     static constexpr std::uint32_t NeverCounted = UINT32_MAX;

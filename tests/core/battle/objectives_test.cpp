@@ -51,7 +51,8 @@ TEST_F(Objectives, CountersAreReadOffTheBoard) {
                                                     {"marked", UnitWithKeywordSpecific, Two, {}, 0, {}, mark},
                                                     {.Name = "shrines", .Kind = CountSpecialHexes, .Arg1 = shrine.Idx},
                                                 }});
-    SetObjectives({{Db.KillAll}}, {{survey, {}, {UnitReference(Db.Archer)}}});
+    const std::vector<LevelObjectiveBinding> main{{Db.KillAll}}, side{{survey, {}, {UnitReference(Db.Archer)}}};
+    SetObjectives(main, side);
     Shape(One, {{0, 3}, {0, 4}, {0, 5}});
     State.BoardManager.SetSpecialHex(3, shrine);
     Place(Db.Archer, Two, {1, 3}).Keywords = {mark, mark};
@@ -60,18 +61,27 @@ TEST_F(Objectives, CountersAreReadOffTheBoard) {
     Place(Db.Dummy, Two, {4, 3}).SetFlag(PawnFlags::StaticObject);
     Level->SpawnerSequences.Spawners = {{{{.Count = 9}, {.Count = 4}}}};
 
-    Game.UpdateObjectives();
-    for (const auto& [name, value] : {std::pair{"early_sum", 4},
-                                      {"hexes", 3},
-                                      {"watched", 1},
-                                      {"lead", 2},
-                                      {"whole", 1},
-                                      {"marks", 3},
-                                      {"marked", 2},
-                                      {"shrines", 1},
-                                      {"enemies_left", 2 + 4},
-                                      {"all_enemies_killed", 1}})
-        EXPECT_EQ(CounterNamed(name), value) << name;
+    const auto expectCounts = [&](std::string_view objectives) {
+        Game.UpdateObjectives();
+        for (const auto& [name, value] : {std::pair{"early_sum", 4},
+                                          {"hexes", 3},
+                                          {"watched", 1},
+                                          {"lead", 2},
+                                          {"whole", 1},
+                                          {"marks", 3},
+                                          {"marked", 2},
+                                          {"shrines", 1},
+                                          {"enemies_left", 2 + 4},
+                                          {"all_enemies_killed", 1}})
+            EXPECT_EQ(CounterNamed(name), value) << name << " of " << objectives;
+    };
+    expectCounts("a set of its own");
+    // The level's own objectives read the units that the level resolved when it was made.
+    Level->Objectives = ObjectiveSet::Create(main, side);
+    Level->WatchedUnits = Level->Objectives.WatchedUnits(*Level);
+    ASSERT_THAT(Level->WatchedUnits, testing::Contains(Db.Soldier));
+    Game.SetObjectives(Level->Objectives);
+    expectCounts("the level's");
     EXPECT_EQ(Game.ObjectiveSet->TryGetCounterByHashCode(CounterNameHash("nothing")), std::nullopt);
 }
 

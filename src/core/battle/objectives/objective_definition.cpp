@@ -113,6 +113,14 @@ PawnCardId CounterDefinition::GetPawn(const InitLevelData& levelData,
     return {};
 }
 
+PawnCardId CounterDefinition::TryGetPawn(const InitLevelData& levelData,
+                                         std::span<const UnitReference> unitArguments) const {
+    if (UnitArgumentIndex != -1 && !IsValidIndex(unitArguments, UnitArgumentIndex)) return PawnCardId::Invalid();
+    const std::optional<LeveledUnit> unit =
+        levelData.TryGetUnitFromReference(UnitArgumentIndex == -1 ? Pawn : unitArguments[UnitArgumentIndex]);
+    return unit ? unit->Unit : PawnCardId::Invalid();
+}
+
 int FormulaArgument::Evaluate(const FormulaInputs& inputs) const {
     switch (Kind) {
     case ArgKind::Constant: return Value;

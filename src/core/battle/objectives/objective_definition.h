@@ -78,6 +78,8 @@ struct CounterDefinition {
     static std::vector<CounterDefinition> CreateCounterArray();
 
     PawnCardId GetPawn(const InitLevelData& levelData, std::span<const UnitReference> unitArguments) const;
+    /// The same unit, or `PawnCardId::Invalid()` where `GetPawn` would log an error.
+    PawnCardId TryGetPawn(const InitLevelData& levelData, std::span<const UnitReference> unitArguments) const;
 };
 
 /// The value of each counter of an `ObjectiveSet`. A battle state carries three such lists in every copy, each with

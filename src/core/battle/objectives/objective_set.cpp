@@ -68,6 +68,14 @@ std::vector<CompiledChecks> ObjectiveSet::Compile(std::span<const LevelObjective
     return checks;
 }
 
+std::vector<PawnCardId> ObjectiveSet::WatchedUnits(const InitLevelData& level) const {
+    std::vector<PawnCardId> units;
+    units.reserve(CounterDefs.size());
+    for (std::size_t idx = 0; idx < CounterDefs.size(); ++idx)
+        units.push_back(CounterDefs[idx].TryGetPawn(level, CounterToConstantMap[idx]));
+    return units;
+}
+
 std::optional<int> ObjectiveSet::TryGetCounter(std::string_view name) const {
     for (int idx = 0; idx < Count(CounterDefs); ++idx)
         if (CounterDefs[idx].Name == name) return idx;

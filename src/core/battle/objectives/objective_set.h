@@ -50,6 +50,9 @@ public:
     std::vector<CompiledChecks> MainChecks;
     std::vector<CompiledChecks> SideChecks;
 
+    /// For each counter, the unit that it watches in `level`, as `CounterDefinition::TryGetPawn` finds it.
+    std::vector<PawnCardId> WatchedUnits(const InitLevelData& level) const;
+
     /// Where two counters share a name, these answer the first.
     std::optional<int> TryGetCounter(std::string_view name) const;
     std::optional<int> TryGetCounterByHashCode(std::int32_t hash) const;

@@ -61,8 +61,11 @@ void PawnsManager::FindOccupants() const {
 
 void PawnsManager::ListPawn(PawnHandle handle) {
     PawnHandles.push_back(handle);
-    UnitsChanged();
     const Pawn* pawn = _battle ? Resolve(*_battle, handle) : nullptr;
+    if (pawn)
+        UnitsChanged(pawn->Owner);
+    else
+        UnitsChanged();
     if (_occupantsStale || !pawn || PawnHandles.size() >= UINT8_MAX) return PawnsMoved();
     // Listed last, the pawn is the first on its hex only where nobody stood; off the grid it stands on no cell.
     if (!Board::CoordsValid(pawn->Coordinates)) return;

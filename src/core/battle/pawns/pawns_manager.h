@@ -68,17 +68,28 @@ public:
 
     /// Puts the handle at the end of `PawnHandles`, for a pawn that comes onto the board.
     void ListPawn(PawnHandle handle);
-    /// Takes the handle off `PawnHandles` only.
-    void RemovePawn(PawnHandle handle) {
-        TryRemove(PawnHandles, handle);
+    /// Takes the pawn's handle off `PawnHandles` only.
+    void RemovePawn(const Pawn& pawn) {
+        TryRemove(PawnHandles, pawn.Handle);
         PawnsMoved();
-        UnitsChanged();
+        UnitsChanged(pawn.Owner);
     }
     /// Whenever a pawn may have joined or left the units that a side has in play: it is listed or taken off the list
     /// here, it changes side, becomes an attachment, is entombed, or is made hidden or an object. A count of a side's
-    /// units holds for as long as `UnitChanges` stays as it was.
-    void UnitsChanged() { ++_unitChanges; }
-    std::uint32_t UnitChanges() const { return _unitChanges; }
+    /// units holds for as long as its `UnitChanges` stays as it was.
+    void UnitsChanged() {
+        for (std::uint32_t& changes : _unitChanges)
+            ++changes;
+    }
+    /// Where the change can only have been to the units of `side`, as when one of its pawns is listed or taken off the
+    /// list: a kill on one side leaves the count of the other as it was.
+    void UnitsChanged(PlayerId side) {
+        if (static_cast<std::size_t>(side) < PlayerCount)
+            ++_unitChanges[static_cast<std::size_t>(side)];
+        else
+            UnitsChanged();
+    }
+    std::uint32_t UnitChanges(PlayerId side) const { return _unitChanges[static_cast<std::size_t>(side)]; }
     /// Whenever listed pawns change hex, or the list changes, in a way that the occupants must be found again for.
     void PawnsMoved() { _occupantsStale = true; }
     /// Finds the occupants now where the next look would, so that managers of the same pawns hold the same table.
@@ -141,7 +152,7 @@ private:
     mutable bool _occupantsStale = true;
     std::uint8_t _guardingSides = 0;
     bool _hasHadAttachments = false;
-    std::uint32_t _unitChanges = 0;
+    std::array<std::uint32_t, PlayerCount> _unitChanges{};
     const BattleState* _battle = nullptr;
 };
 

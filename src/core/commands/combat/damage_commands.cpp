@@ -34,7 +34,7 @@ constexpr float CloseFightHealth = 0.5f;
 constexpr int BackstabPositioningScore = 5;
 
 void RemoveFromBattle(BattleState& state, Pawn& pawn) {
-    state.PawnsManager.RemovePawn(pawn.Handle);
+    state.PawnsManager.RemovePawn(pawn);
     TryRemove(state.GetPlayer(pawn.Owner).Pawns, pawn.Handle);
     state.CommandQueue.PushLast(RuleStep::Remove(pawn.Handle));
 }
@@ -198,7 +198,7 @@ private:
     for (const int idx : game.ObjectiveSet->DamageCounters) {
         const CounterDefinition& counter = game.ObjectiveSet->CounterDefs[idx];
         if (counter.TargetPlayer != target.Owner) continue;
-        if (counter.Kind == Kind::DamageTakenAny || game.CounterWatches(idx, target))
+        if (counter.Kind == Kind::DamageTakenAny || game.CounterWatches(idx, target.Data))
             game.AddToCounter(idx, damage.Value);
     }
 }
@@ -367,8 +367,7 @@ void KillPawnCommand::IncrementDeathCounter(BattleState& state, const PawnCardDa
             continue;
         }
         if (counter.Kind == Kind::AnyUnitDeath ||
-            (counter.Kind == Kind::SpecificUnitDeath &&
-             &counter.GetPawn(*state.LevelData, objectives.CounterToConstantMap[idx]).Get() == &pawnData)) {
+            (counter.Kind == Kind::SpecificUnitDeath && manager.CounterWatches(idx, &pawnData))) {
             manager.IncrementCounter(idx);
         }
     }

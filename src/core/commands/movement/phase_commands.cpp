@@ -24,7 +24,7 @@ constexpr int MaxKillsPerReturn = 8;
 void TakeOffBoard(BattleState& state, CommandContext& ctx, Pawn& pawn) {
     state.Scripts().OnLeaveHexIntoVoid(state, pawn, pawn.Coordinates, ctx);
     pawn.Place(OffBoard);
-    state.PawnsManager.RemovePawn(pawn.Handle);
+    state.PawnsManager.RemovePawn(pawn);
     TryRemove(state.GetPlayer(pawn.Owner).Pawns, pawn.Handle);
 }
 

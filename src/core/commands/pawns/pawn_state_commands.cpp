@@ -190,6 +190,11 @@ void HealPawnCommand::Execute(BattleState& state, CommandContext& ctx) {
 
 void ModifyHealthCommand::Run(CommandContext& ctx, Pawn& pawn, int value, Pawn* drainSource) {
     pawn.Health = std::min(pawn.Health + value, pawn.EffectiveMaxHp());
+    // Nearly every change drains nothing and, where nobody shows the run, shows nothing either.
+    if ((drainSource && value < 0) || (value != 0 && ctx.Shown())) Follow(ctx, pawn, value, drainSource);
+}
+
+void ModifyHealthCommand::Follow(CommandContext& ctx, Pawn& pawn, int value, Pawn* drainSource) {
     if (drainSource && value < 0) {
         ctx.Schedule(HealPawnCommand::Create(*drainSource, -value));
         ctx.ScheduleImmediately<UpdatePawnStatusDisplayCommand>(*drainSource);

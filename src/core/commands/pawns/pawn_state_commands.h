@@ -128,6 +128,9 @@ public:
     static void Run(CommandContext& ctx, Pawn& pawn, int value, Pawn* drainSource);
 
 private:
+    /// The drain's healing and the refreshes of the bars that follow a change.
+    [[gnu::noinline]] static void Follow(CommandContext& ctx, Pawn& pawn, int value, Pawn* drainSource);
+
     Pawn& _pawn;
     int _value;
     Pawn* _drainSource;

@@ -53,6 +53,7 @@ void ApplyDifficulty(InitLevelData& data, const LevelData& level, const Difficul
                           ? ObjectiveSet::Create(level.MainObjectivesHard, level.SideObjectivesHard)
                           : ObjectiveSet::Create(level.MainObjectives, level.SideObjectives);
     data.CardSlots = level.ResolveSlots(difficulty);
+    data.WatchedUnits = data.Objectives.WatchedUnits(data);
     data.EnemyDeck = level.GetEnemyDeck(difficulty);
     data.MainEnemyPreview = ResolvePreview(level, level.MainEnemyPreview, difficulty);
     for (const UnitReference& reference : level.SideEnemyPreview) {
@@ -167,6 +168,14 @@ LeveledUnit InitLevelData::GetUnitFromReference(const UnitReference& reference) 
         return {};
     }
     return {*unit, card.Level};
+}
+
+std::optional<LeveledUnit> InitLevelData::TryGetUnitFromReference(const UnitReference& reference) const {
+    if (reference.IsSlot && !IsValidIndex(CardSlots, reference.SlotIdx)) return std::nullopt;
+    const LeveledCardId card = reference.IsSlot ? CardSlots[reference.SlotIdx] : reference.LeveledCardId;
+    const std::optional<PawnCardId> unit = card.Card.AsUnit();
+    if (!unit) return std::nullopt;
+    return LeveledUnit{*unit, card.Level};
 }
 
 } // namespace veyrun

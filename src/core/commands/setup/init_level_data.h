@@ -56,6 +56,8 @@ struct InitLevelData {
 
     /// A reference to a missing slot or to a spell is logged and yields the database's first unit.
     LeveledUnit GetUnitFromReference(const UnitReference& reference) const;
+    /// The same unit, or nothing where `GetUnitFromReference` would log an error.
+    std::optional<LeveledUnit> TryGetUnitFromReference(const UnitReference& reference) const;
 
     std::string Id;
     std::string NameLocId;
@@ -76,6 +78,9 @@ struct InitLevelData {
     std::vector<AIGoal> AIGoals;
     std::vector<EnviroRuleId> EnvironmentalRules;
     ObjectiveSet Objectives;
+    /// For each counter of `Objectives`, the unit that it watches, which objective updates and hits read far more often
+    /// than the level changes (never); `PawnCardId::Invalid()` where the reference does not resolve.
+    std::vector<PawnCardId> WatchedUnits;
     int ProgressRequired = 0;
 
     std::vector<SpecialHexPlacement> SpecialHexes;

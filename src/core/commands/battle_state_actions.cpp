@@ -76,6 +76,12 @@ CommandList BattleStateActions::Run(const Pawn* undoReference, bool isMove, Args
         queue.ExecuteUnshown(action, EndAction, _battleState);
         return {};
     }
+    return RunQueued<Command, Grouped>(undoReference, isMove, std::forward<Args>(args)...);
+}
+
+template <class Command, bool Grouped, class... Args>
+CommandList BattleStateActions::RunQueued(const Pawn* undoReference, bool isMove, Args&&... args) {
+    CommandQueue& queue = _battleState.CommandQueue;
     CommandPtr action = MakeCommand<Command>(std::forward<Args>(args)...);
     if (Grouped && !_battleState.Unseen) action = MakeCommand<SimultaneousCommandGroup>(std::move(action));
     CreateUndoPoint(undoReference, isMove);

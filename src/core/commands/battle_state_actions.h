@@ -48,6 +48,9 @@ private:
     /// of what it schedules alongside it together with its own.
     template <class Command, bool Grouped = false, class... Args>
     CommandList Run(const Pawn* undoReference, bool isMove, Args&&... args);
+    /// The same where the run is shown or the queue is busy, out of the way of the search's runs.
+    template <class Command, bool Grouped, class... Args>
+    [[gnu::noinline]] CommandList RunQueued(const Pawn* undoReference, bool isMove, Args&&... args);
     template <class Command, class... Args>
     CommandList RunHeroAction(Args&&... args);
     void CreateUndoPoint(const Pawn* undoReference, bool isMove);

@@ -468,9 +468,9 @@ const PawnCardData* SelectorResolver::Unit() const {
     return &PawnCardId(_selector.IntValue).Get();
 }
 
-/// The hex or none of a reference point of the tables.
-std::span<const HexCoords> PointOf(const ScriptValueDefinitions& tables, int selector,
-                                   const SelectorContextValues& points) {
+/// The hex or none of a reference point of the tables. In line: the flat forms read a point or two each.
+[[gnu::always_inline]] inline std::span<const HexCoords> PointOf(const ScriptValueDefinitions& tables, int selector,
+                                                                 const SelectorContextValues& points) {
     return *ReferencePoint(tables.Selectors[static_cast<std::size_t>(selector)].Type, points);
 }
 

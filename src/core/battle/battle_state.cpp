@@ -214,14 +214,22 @@ void BattleState::CopyFrom(const BattleState& other) {
 
 void BattleState::CopyCarriedBytes(const BattleState& other, std::size_t pawnRooms) {
     std::array<Player, PlayerCount>& players = GameStateManager.Players;
-    for (Player& player : players)
-        player.Deck.DropShares();
+    const std::array<Player, PlayerCount>& sources = other.GameStateManager.Players;
+    // Nearly always no deck of either state has upgrades of its own, and then the bytes are all that a copy takes.
+    bool shares = false;
+    for (std::size_t i = 0; i < players.size(); ++i)
+        shares |= players[i].Deck.HasOwnUpgrades() | sources[i].Deck.HasOwnUpgrades();
+    if (shares) {
+        for (Player& player : players)
+            player.Deck.DropShares();
+    }
     auto* const first = reinterpret_cast<std::byte*>(&BoardManager);
     auto* const last = pawnRooms > 0 ? reinterpret_cast<std::byte*>(_pawnRoom.data() + pawnRooms)
                                      : reinterpret_cast<std::byte*>(&Unseen + 1);
     std::memcpy(first, reinterpret_cast<const std::byte*>(&other.BoardManager), static_cast<std::size_t>(last - first));
+    if (!shares) return;
     for (std::size_t i = 0; i < players.size(); ++i)
-        players[i].Deck.ShareBytesCopiedFrom(other.GameStateManager.Players[i].Deck);
+        players[i].Deck.ShareBytesCopiedFrom(sources[i].Deck);
 }
 
 void BattleState::CopyCarriedBytesAndBlocks(const BattleState& other, std::uint64_t blocksTaken,

@@ -102,6 +102,8 @@ public:
         visit(DrawOrder, other.DrawOrder);
         visit(DiscardPile, other.DiscardPile);
     }
+    /// Whether it has a list of upgrades of its own, in which its copies take a share.
+    bool HasOwnUpgrades() const { return _ownUpgrades != nullptr; }
     /// Lets go of its share in the upgrades of its own, before the bytes of another deck are copied over it.
     void DropShares() { _ownUpgrades.reset(); }
     /// For a deck whose bytes have just been copied over from `source`'s, after `DropShares`: takes a share of its own

@@ -421,13 +421,17 @@ void BattleState::RemovePawn(PawnHandle pawn) {
 }
 
 CommandPtr BattleState::IncreaseAchievementCounter(AchievementCounter::Id counter, int value) {
+    if (!AddToAchievementCounter(counter, value)) return nullptr;
+    return MakeCommand<UnlockAchievementCommand>(counter->Achievement);
+}
+
+bool BattleState::AddToAchievementCounter(AchievementCounter::Id counter, int value) {
     // The record is looked up once: each look-up goes through the installed database.
     const AchievementCounter& record = counter.Get();
     const int reached = AchievementCounters[counter.Idx] += value;
     ActionCountersHeld |= HeldBit(counter.Idx, record.Reset);
     AchievementResetsDue |= ResetBit(record.Reset);
-    if (reached < record.Goal || !record.Achievement->CompletedWithCounters) return nullptr;
-    return MakeCommand<UnlockAchievementCommand>(record.Achievement);
+    return reached >= record.Goal && record.Achievement->CompletedWithCounters;
 }
 
 void BattleState::SetAchievementCounters(std::span<const int> values) {

@@ -227,6 +227,8 @@ public:
 
     /// The command that unlocks the counter's achievement whenever the counter is at its goal or past it; else null.
     [[nodiscard]] CommandPtr IncreaseAchievementCounter(AchievementCounter::Id counter, int value);
+    /// The same, telling only whether the achievement is to be unlocked, for a caller that makes the command itself.
+    [[nodiscard]] bool AddToAchievementCounter(AchievementCounter::Id counter, int value);
     /// For battle set-up: the counters as the run or the profile holds them.
     void SetAchievementCounters(std::span<const int> values);
     void ClearAchievementCountersWithReset(AchievementCounter::ResetType resetType);

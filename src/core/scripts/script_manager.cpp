@@ -496,6 +496,8 @@ void ScriptManager::FireOutsmart(Kind kind, BattleState& state, const Pawn& atta
 
 void ScriptManager::OnKill(BattleState& state, const Pawn& killer, const Pawn& target, bool isAttack,
                            CommandContext& cmd) const {
+    // Most kills are heard by no rule and no keyword of the killer.
+    if (!HeardOn(state, Kind::Kill, killer)) return;
     ScriptContext ctx = PawnContext(state, killer);
     ctx.SourceCoords() = killer.Coordinates;
     ctx.TargetCoords() = target.Coordinates;
@@ -745,6 +747,7 @@ void ScriptManager::OnPlayerHexShapeCleared(BattleState& state, HexCoords coords
 }
 
 void ScriptManager::OnEmberCreated(BattleState& state, HexCoords hex, CommandContext& cmd) const {
+    if (!GlobalsHearOn(state, Kind::EmberCreated)) return;
     ScriptContext ctx = Context(state, TargetMask::Any);
     ctx.TargetCoords() = hex;
     RunGlobals(Globals(Kind::EmberCreated), ctx, cmd);

@@ -101,6 +101,10 @@ constexpr ActionHandler BattleHandlers[] = {
 
 } // namespace
 
+void ScriptRun::Unlock(AchievementCounterId counter) {
+    Commands().Main.push_back(MakeCommand<UnlockAchievementCommand>(counter->Achievement));
+}
+
 std::span<const ActionHandler> BattleActions() {
     return BattleHandlers;
 }

@@ -98,8 +98,7 @@ struct ScriptRun {
     }
 
     void IncreaseAchievementCounter(AchievementCounterId counter, int amount) {
-        if (CommandPtr unlock = State.IncreaseAchievementCounter(counter, amount))
-            Commands().Main.push_back(std::move(unlock));
+        if (State.AddToAchievementCounter(counter, amount)) Unlock(counter);
     }
 
     /// The selection of a plain script's selector, which is one of the run's reference points.
@@ -185,6 +184,10 @@ private:
 
     /// Out of line, so that an action whose run holds its step needs no frame for the command.
     [[gnu::noinline]] void AddCommandOf(const RuleStep& step) { Append(Commands().Main, step.MakeCommand()); }
+
+    /// Makes the command that unlocks the counter's achievement. Out of line, so that an increase that unlocks nothing,
+    /// as nearly all do, holds no command.
+    [[gnu::cold]] void Unlock(AchievementCounterId counter);
 
     [[gnu::noinline]] void Settle() {
         Append(_made.Main, _held->MakeCommand());

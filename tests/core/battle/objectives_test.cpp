@@ -108,6 +108,16 @@ TEST_F(Objectives, TheEnemiesLeftFollowEveryWayOutOfTheirCount) {
     Run<SingCommand>(*PawnAt({5, 3}));
     Game.UpdateObjectives();
     EXPECT_EQ(CounterNamed("enemies_left"), 1);
+
+    // The fall of one of the player's pawns leaves the enemies as they were; one summoned to their side counts.
+    Place(Db.Soldier, One, {1, 5});
+    Game.UpdateObjectives();
+    Cast("damage(target, 99);", {1, 5});
+    Game.UpdateObjectives();
+    EXPECT_EQ(CounterNamed("enemies_left"), 1);
+    Cast("summon(soldier, target, dir1);", {2, 5}, Two);
+    Game.UpdateObjectives();
+    EXPECT_EQ(CounterNamed("enemies_left"), 2);
 }
 
 TEST_F(Objectives, EachObjectiveReadsItsOwnCountersAndArguments) {

@@ -366,12 +366,12 @@ const FlatCountBoard FlatCountBoards[] = {
      }},
 };
 
-/// How many integers of the script its flat forms give otherwise than its evaluated tables, over every board above
-/// and every placing of the target, self and source on hexes beside pawns of each side, on an edge hex, and for the
-/// source off the board.
-int FlatCountMismatches(const Script& script) {
+/// The sum of `mismatches(scene, context)` over every board above and every placing of the target, self and source on
+/// hexes beside pawns of each side, on an edge hex, and for the source off the board.
+template <class Mismatches>
+int MismatchesOverPlacings(Mismatches mismatches) {
     constexpr HexCoords Points[] = {{3, 3}, {3, 4}, {3, 5}, {2, 4}, {0, 3}, {4, 3}, {5, 3}, {3, 2}};
-    int mismatches = 0;
+    int sum = 0;
     for (const FlatCountBoard& board : FlatCountBoards) {
         ValueScene scene(board.Setup);
         board.Change(scene);
@@ -382,16 +382,38 @@ int FlatCountMismatches(const Script& script) {
                     context.Values.Target = target;
                     context.Values.Self = self;
                     context.SourceCoords() = source;
-                    const ScriptValueSet values = script.ValueDefinitions.Evaluate(context);
-                    std::array<int, ScriptValueDefinitions::FewInts> ints{};
-                    script.ValueDefinitions.EvaluateInts(context, ints);
-                    for (int i = 0; i < std::ssize(script.ValueDefinitions.IntValues); ++i)
-                        mismatches += values.Int(i) != ints[static_cast<std::size_t>(i)];
+                    sum += mismatches(scene, context);
                 }
             }
         }
     }
-    return mismatches;
+    return sum;
+}
+
+/// How many integers of the script its flat forms give otherwise than its evaluated tables, over the placings above.
+int FlatCountMismatches(const Script& script) {
+    return MismatchesOverPlacings([&](ValueScene&, ScriptContext& context) {
+        const ScriptValueSet values = script.ValueDefinitions.Evaluate(context);
+        std::array<int, ScriptValueDefinitions::FewInts> ints{};
+        script.ValueDefinitions.EvaluateInts(context, ints);
+        int mismatches = 0;
+        for (int i = 0; i < std::ssize(script.ValueDefinitions.IntValues); ++i)
+            mismatches += values.Int(i) != ints[static_cast<std::size_t>(i)];
+        return mismatches;
+    });
+}
+
+/// Each miswiring of a flat form must show on the boards above, or they could not catch a wrong one: compiles each
+/// case, applies its miswiring to every flat form that `forEachFlat` hands it, and expects `mismatches` to tell.
+template <class Flat, std::size_t N, class ForEachFlat>
+void ExpectEveryMiswiringToShow(const std::pair<const char*, void (*)(Flat&)> (&cases)[N], ForEachFlat forEachFlat,
+                                int (*mismatches)(const Script&)) {
+    ValueScene scene;
+    for (const auto& [text, miswire] : cases) {
+        Script script = scene.Db.Compile(text);
+        forEachFlat(script.ValueDefinitions, miswire);
+        EXPECT_GT(mismatches(script), 0) << text;
+    }
 }
 
 TEST(ScriptModel, ACountOfACommonShapeReadsTheBoardAsItsEvaluatedSelectionWould) {
@@ -416,7 +438,6 @@ TEST(ScriptModel, ACountOfACommonShapeReadsTheBoardAsItsEvaluatedSelectionWould)
 }
 
 TEST(ScriptModel, AFlatCountThatReadsTheWrongThingIsToldApartFromItsEvaluation) {
-    // Each miswiring of a flat form must show on the boards above, or they could not catch a wrong one.
     const std::pair<const char*, void (*)(FlatCount&)> cases[] = {
         {"set_value(count(sub(source, rear_arc(target))));", [](FlatCount& flat) { std::swap(flat.A, flat.B); }},
         {"set_value(count(sub(pawns(adjacent(target), ally), self)));",
@@ -426,13 +447,13 @@ TEST(ScriptModel, AFlatCountThatReadsTheWrongThingIsToldApartFromItsEvaluation) 
         {"set_value(count(hexes_with_flag(coords(3, 3), custom_3)));", [](FlatCount& flat) { flat.B = 4; }},
         {"set_value(count(occupied_by(board, soldier)));", [](FlatCount& flat) { flat.A = 0; }},
     };
-    ValueScene scene;
-    for (const auto& [text, miswire] : cases) {
-        Script script = scene.Db.Compile(text);
-        for (IntValueDefinition& definition : script.ValueDefinitions.IntValues)
-            if (definition.Flat.Type != FlatCount::Shape::None) miswire(definition.Flat);
-        EXPECT_GT(FlatCountMismatches(script), 0) << text;
-    }
+    ExpectEveryMiswiringToShow(
+        cases,
+        [](ScriptValueDefinitions& definitions, auto miswire) {
+            for (IntValueDefinition& definition : definitions.IntValues)
+                if (definition.Flat.Type != FlatCount::Shape::None) miswire(definition.Flat);
+        },
+        FlatCountMismatches);
 }
 
 TEST(ScriptModel, ACountWhoseSelectionIsAlsoActedOnOrDrawsIsEvaluated) {
@@ -447,38 +468,21 @@ TEST(ScriptModel, ACountWhoseSelectionIsAlsoActedOnOrDrawsIsEvaluated) {
 }
 
 /// How many of the selections and integers that the script's flat selections give differ from those of its evaluated
-/// tables, or leave the random numbers otherwise, over the boards and placings of `FlatCountMismatches`.
+/// tables, or leave the random numbers otherwise, over the placings of `MismatchesOverPlacings`.
 int FlatSelectionMismatches(const Script& script) {
-    constexpr HexCoords Points[] = {{3, 3}, {3, 4}, {3, 5}, {2, 4}, {0, 3}, {4, 3}, {5, 3}, {3, 2}};
     ScriptValueDefinitions evaluated = script.ValueDefinitions;
     evaluated.FlatSelections = false;
-    int mismatches = 0;
-    for (const FlatCountBoard& board : FlatCountBoards) {
-        ValueScene scene(board.Setup);
-        board.Change(scene);
-        for (const HexCoords target : Points) {
-            for (const HexCoords self : Points) {
-                for (const HexCoords source : {Points[0], Points[1], Points[3], Points[7], OffBoard}) {
-                    ScriptContext context = scene.Context();
-                    context.Values.Target = target;
-                    context.Values.Self = self;
-                    context.SourceCoords() = source;
-                    const Random start = scene.State.Rand;
-                    const ScriptValueSet flat = script.ValueDefinitions.Evaluate(context);
-                    const Random afterFlat = scene.State.Rand;
-                    scene.State.Rand = start;
-                    const ScriptValueSet expected = evaluated.Evaluate(context);
-                    mismatches += scene.State.Rand != afterFlat;
-                    for (const int index : script.ValueDefinitions.Resolved) {
-                        const SelectedHexes& hexes = flat.Selector(index).Hexes;
-                        mismatches += !std::ranges::equal(hexes, expected.Selector(index).Hexes);
-                    }
-                    mismatches += !std::ranges::equal(flat.Ints, expected.Ints);
-                }
-            }
-        }
-    }
-    return mismatches;
+    return MismatchesOverPlacings([&](ValueScene& scene, ScriptContext& context) {
+        const Random start = scene.State.Rand;
+        const ScriptValueSet flat = script.ValueDefinitions.Evaluate(context);
+        const Random afterFlat = scene.State.Rand;
+        scene.State.Rand = start;
+        const ScriptValueSet expected = evaluated.Evaluate(context);
+        int mismatches = scene.State.Rand != afterFlat;
+        for (const int index : script.ValueDefinitions.Resolved)
+            mismatches += !std::ranges::equal(flat.Selector(index).Hexes, expected.Selector(index).Hexes);
+        return mismatches + !std::ranges::equal(flat.Ints, expected.Ints);
+    });
 }
 
 TEST(ScriptModel, ASelectionOfACommonShapeThatAnActionReadsComesOutAsItsEvaluation) {
@@ -506,7 +510,6 @@ TEST(ScriptModel, ASelectionOfACommonShapeThatAnActionReadsComesOutAsItsEvaluati
 TEST(ScriptModel, AFlatSelectionThatReadsTheWrongThingIsToldApartFromItsEvaluation) {
     using Step = FlatSelection::Step;
     using Keep = FlatSelection::Keep;
-    // Each miswiring of a flat form must show on the boards above, or they could not catch a wrong one.
     const std::pair<const char*, void (*)(FlatSelection&)> cases[] = {
         {"create_embers(on_board(target), 1);", [](FlatSelection& flat) { flat.Kept = Keep::All; }},
         {"create_embers(on_board(front(self)), 1);", [](FlatSelection& flat) { flat.Then = Step::Back; }},
@@ -521,13 +524,13 @@ TEST(ScriptModel, AFlatSelectionThatReadsTheWrongThingIsToldApartFromItsEvaluati
         {"damage(adjacent(source), 1);", [](FlatSelection& flat) { flat.From = FlatSelection::Start::Fixed; }},
         {"damage(adjacent_pattern(coords(0, 3)), 1);", [](FlatSelection& flat) { flat.Then = Step::Adjacent; }},
     };
-    ValueScene scene;
-    for (const auto& [text, miswire] : cases) {
-        Script script = scene.Db.Compile(text);
-        for (HexSelector& selector : script.ValueDefinitions.Selectors)
-            if (selector.Flat.From != FlatSelection::Start::None) miswire(selector.Flat);
-        EXPECT_GT(FlatSelectionMismatches(script), 0) << text;
-    }
+    ExpectEveryMiswiringToShow(
+        cases,
+        [](ScriptValueDefinitions& definitions, auto miswire) {
+            for (HexSelector& selector : definitions.Selectors)
+                if (selector.Flat.From != FlatSelection::Start::None) miswire(selector.Flat);
+        },
+        FlatSelectionMismatches);
 }
 
 TEST(ScriptModel, ASelectionOfAnotherShapeOrOneThatAnIntegerReadsIsEvaluated) {

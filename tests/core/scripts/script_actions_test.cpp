@@ -225,6 +225,24 @@ TEST(ScriptActions, Order) {
     });
 }
 
+// Two summons aimed at one hex show which went first. What an activated keyword made waits in the run's list, so a
+// summons written after the activation waits behind it rather than going ahead of it.
+TEST(ScriptActions, SummonsAroundAnActivatedKeywordKeepTheWrittenOrder) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"activate(self, trait); summon_neutral(dummy, coords(2,3), dir2);", "new ours 2/5 2,3 Dir2"},
+        {"summon_neutral(dummy, coords(2,3), dir2); activate(self, trait);", "new neutral 0/10 2,3 Dir2"},
+    };
+    for (const auto& [script, changes] : cases) {
+        for (const bool unseen : {false, true}) {
+            Scene scene;
+            scene.State.Unseen = unseen;
+            scene.GiveKeyword(scene.Hero, scene.Db.AddKeyword("call", {{.Script = "summon(soldier, coords(2,3), dir2);",
+                                                                        .Flag = TriggerFlag::Trait}}));
+            EXPECT_EQ(scene.ChangesBy(script), changes) << script << (unseen ? ", unseen" : ", shown");
+        }
+    }
+}
+
 TEST(ScriptActions, FaultsAreLoggedAndTheRunGoesOn) {
     const std::pair<const char*, const char*> cases[] = {
         {"summon_attachment(coords(2,2), dummy, enemy_hero, dir1);", "Tried to spawn attachment but parent is empty"},

@@ -5,6 +5,7 @@
 #include "base/inline_list.h"
 #include "base/numbers.h"
 #include "base/random.h"
+#include "base/room_list.h"
 #include "base/strings.h"
 #include "support/base/log_capture.h"
 #include "support/base/scratch_folder.h"
@@ -14,6 +15,7 @@
 
 #include <climits>
 #include <csignal>
+#include <cstring>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <thread>
@@ -155,6 +157,52 @@ TEST(BlockVector, CopiesAreIndependentInsideItsRoomAndPastIt) {
     target = small;
     EXPECT_EQ(target.data(), block);
     EXPECT_EQ(target, small);
+}
+
+/// Lists and their room in one object, copied as bytes, as a battle state copies its decks.
+struct RoomedLists {
+    ListRoom<32> Room;
+    RoomList<int> Order{Room.Take<int>(4)};
+    RoomList<char> Marks{Room.Take<char>(4)};
+
+    void CopyBytesOf(const RoomedLists& other) { std::memcpy(static_cast<void*>(this), &other, sizeof other); }
+};
+
+TEST(RoomList, ACopyOfItsHoldersBytesHoldsTheSameElementsApartAndAGrownListItsOwn) {
+    RoomedLists source;
+    source.Order = {1, 2, 3};
+    source.Marks.push_back('a');
+    EXPECT_TRUE(source.Order.InRoom());
+    EXPECT_TRUE((source.Room.Take<std::uint64_t>(3).empty())) << "only 24 bytes were left";
+
+    RoomedLists copy;
+    copy.CopyBytesOf(source);
+    copy.Order[0] = 9;
+    copy.Marks.push_back('b');
+    EXPECT_THAT(copy.Order, testing::ElementsAre(9, 2, 3));
+    EXPECT_THAT(source.Order, testing::ElementsAre(1, 2, 3));
+    EXPECT_THAT(copy.Marks, testing::ElementsAre('a', 'b'));
+    EXPECT_THAT(source.Marks, testing::ElementsAre('a'));
+
+    // Past its room a list takes a block, which a copy of the bytes must give its own elements.
+    source.Order.insert(source.Order.begin() + 1, 2, 7);
+    EXPECT_FALSE(source.Order.InRoom());
+    const BlockVectorBlock spare = copy.Order.TakeBlock();
+    copy.CopyBytesOf(source);
+    copy.Order.OwnBytesCopiedFrom(source.Order, spare);
+    copy.Order.back() = 0;
+    EXPECT_THAT(copy.Order, testing::ElementsAre(1, 7, 7, 2, 0));
+    EXPECT_THAT(source.Order, testing::ElementsAre(1, 7, 7, 2, 3));
+
+    // A list copied or moved out of its holder keeps its elements.
+    RoomList<int> kept = source.Order;
+    RoomList<int> moved = std::move(copy.Order);
+    kept.erase(kept.begin());
+    EXPECT_THAT(kept, testing::ElementsAre(7, 7, 2, 3));
+    EXPECT_THAT(moved, testing::ElementsAre(1, 7, 7, 2, 0));
+    EXPECT_TRUE(copy.Order.empty());
+    RoomList<char> marks = std::move(source.Marks);
+    EXPECT_THAT(marks, testing::ElementsAre('a'));
 }
 
 TEST(Log, LinesFromAnyThreadReachSubscribersAndTheFile) {

@@ -136,6 +136,8 @@ public:
     using MapEffectList = BlockVector<RoguelikeCommand, 2>;
     MapEffectList MapEffects;
     BlockVector<PersistentEffect, 4> PersistentEffects;
+    /// Where the sides' decks keep their lists.
+    veyrun::DeckRoom DeckRoom;
     /// One bit for each of the first 15 achievement counters that the end of every action clears and that may hold a
     /// value, and the last bit for all of those after them: the end of an action looks at these counters alone.
     std::uint16_t ActionCountersHeld = 0;

@@ -112,18 +112,19 @@ TEST_F(BattleDeckTest, ExhaustedCardsAndInADuelAllUnitsStayOut) {
     inventory.ExhaustedStart = 2;
     inventory.CommanderCard = Db.Archer;
 
-    Deck = BattleDeck::Create(inventory, One, false, State.Cards());
+    Deck = BattleDeck::Create(inventory, One, false, State.Cards(), State.DeckRoom);
     EXPECT_THAT(Deck.DrawOrder, ElementsAre(0, 1));
     const CardPtr commander = State.HumanPlayer().CommanderCard();
     EXPECT_EQ(State.HumanPlayer().FindCardInHand(*commander), DeckPosition::Commander);
     Deck.PutCardInPlay(*commander);
     EXPECT_EQ(State.HumanPlayer().FindCardInHand(*commander), BattleDeck::NoSlot);
 
-    const BattleDeck duel = BattleDeck::Create(inventory, One, true, State.Cards());
+    DeckRoom room;
+    const BattleDeck duel = BattleDeck::Create(inventory, One, true, State.Cards(), room);
     EXPECT_THAT(duel.DrawOrder, ElementsAre(1));
     EXPECT_EQ(duel.CommanderCard, nullptr);
     inventory.CommanderModifiers.Fatigue = 3;
-    EXPECT_EQ(BattleDeck::Create(inventory, One, false, State.Cards()).CommanderCard, nullptr);
+    EXPECT_EQ(BattleDeck::Create(inventory, One, false, State.Cards(), room).CommanderCard, nullptr);
 }
 
 } // namespace

@@ -335,6 +335,33 @@ TEST_F(BattleStateTest, ListsPastTheirRoomAndDecksWithUpgradesOfTheirOwnAreCopie
     EXPECT_EQ(DescribeState(*next), DescribeState(State));
 }
 
+TEST_F(BattleStateTest, DecksInTheStatesRoomAndPastItAreCopiedApart) {
+    // The player's deck takes most of the room, so the enemy's keeps its lists in blocks.
+    GiveDeck(One, std::vector<CardId>(50, Db.Soldier));
+    GiveDeck(Two, std::vector<CardId>(30, Db.Archer));
+    EXPECT_TRUE(State.HumanPlayer().Deck.DrawOrder.InRoom());
+    EXPECT_FALSE(State.EnemyPlayer().Deck.DrawOrder.InRoom());
+    const std::string before = DescribeState(State);
+
+    for (int round = 0; round < 2; ++round) {
+        // The second round writes over the state that the first dropped.
+        const BattleState::ScratchCopy copy(State);
+        EXPECT_EQ(DescribeState(*copy), before);
+        for (const PlayerId side : {One, Two}) {
+            BattleDeck& deck = copy->GetPlayer(side).Deck;
+            deck.Draw();
+            deck.DiscardPile.push_back(deck.DrawOrder.back());
+            deck.CardStates[0] = CardState::Exhausted;
+        }
+    }
+    EXPECT_EQ(DescribeState(State), before);
+
+    const auto copy = State.Copy();
+    State.EnemyPlayer().Deck.Draw();
+    State.HumanPlayer().Deck.DrawOrder.clear();
+    EXPECT_EQ(DescribeState(*copy), before);
+}
+
 TEST_F(BattleStateTest, CopiesShareTheirCardsAndACardMadeOnOneOutlivesIt) {
     GiveDeck(One, {Db.Soldier, Db.Archer});
     const CardPtr held = State.HumanPlayer().Deck.Draw().Card;

@@ -37,7 +37,7 @@ TEST_F(AchievementsTest, EnjuNeedsTwoMoreDefendersOnTheSameEnemy) {
     Inventory inventory;
     inventory.CommanderCard = enju;
     BattleDeck& deck = Battle.State.HumanPlayer().Deck;
-    deck = BattleDeck::Create(inventory, PlayerId::One, false, Battle.State.Cards());
+    deck = BattleDeck::Create(inventory, PlayerId::One, false, Battle.State.Cards(), Battle.State.DeckRoom);
     const auto completesWith = [&](HexCoords hex, Direction facing, CardPtr card) {
         Battle.Place(enju, PlayerId::One, hex, facing).CorrespondingCard = std::move(card);
         AchievementSystem::CheckBattleEndActionAchievements(Battle.State);

@@ -64,7 +64,8 @@ CardPtr TestBattle::GiveCard(PlayerId owner, CardId card) {
 }
 
 BattleDeck& TestBattle::GiveDeck(PlayerId owner, const std::vector<CardId>& cards) {
-    return State.GetPlayer(owner).Deck = BattleDeck::Create(Db.MakeInventory(cards), owner, false, State.Cards());
+    return State.GetPlayer(owner).Deck =
+               BattleDeck::Create(Db.MakeInventory(cards), owner, false, State.Cards(), State.DeckRoom);
 }
 
 void TestBattle::GiveSkill(PlayerId owner, SkillId skill) {

@@ -1,16 +1,21 @@
 #include "core/battle/cards/battle_deck.h"
 
+#include "base/block_vector.h"
 #include "base/log.h"
 #include "core/run/inventory/inventory.h"
 #include "core/util/arrays.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace veyrun {
 namespace {
 
 /// One slot is kept free for the cards that effects create.
 constexpr int MaxCardsFromDrawing = BattleDeck::MaxCardsOnHand - 1;
+
+/// The enemy's rotation keeps its last two cards in its draw order, whose deck holds none.
+constexpr std::size_t LeastDrawOrderRoom = 2;
 
 constexpr int UpgradesIndex(int cardIdx) {
     return cardIdx - DeckPosition::Commander;
@@ -22,9 +27,15 @@ bool IsDeckCard(const Card& card) {
 
 } // namespace
 
-BattleDeck BattleDeck::Create(const Inventory& inventory, PlayerId player, bool duel, CardTable& cards) {
+BattleDeck BattleDeck::Create(const Inventory& inventory, PlayerId player, bool duel, CardTable& cards,
+                              DeckRoom& room) {
     const int count = inventory.ExhaustedStart;
+    const auto size = static_cast<std::size_t>(count);
     BattleDeck deck;
+    deck.CardStates = PerCard<CardState>(room.Take<CardState>(size));
+    deck.CardsFlags = PerCard<CardFlags>(room.Take<CardFlags>(size));
+    deck.DrawOrder = PerCard<int>(room.Take<int>(std::max(size, LeastDrawOrderRoom)));
+    deck.DiscardPile = PerCard<int>(room.Take<int>(size));
     deck._player = player;
     deck._cards = &cards;
     deck.Flags = inventory.Flags;
@@ -118,7 +129,7 @@ void BattleDeck::ReuseDiscardPile() {
 
 void BattleDeck::Mulligan(std::span<const bool> selected, Random& random) {
     // The returned cards stay out until every replacement is drawn, so none comes straight back.
-    PerCard<int> returned;
+    BlockVector<int, MaxCardsOnHand> returned;
     for (int slot = 0; slot < std::min(Count(selected), MaxCardsOnHand); ++slot) {
         // An empty slot and a card from outside the deck have no place to go back to; with nothing left to draw,
         // the card would leave the hand for nothing.

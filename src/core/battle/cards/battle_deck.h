@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/block_vector.h"
 #include "base/flags.h"
+#include "base/room_list.h"
 #include "core/battle/cards/card.h"
 
 #include <array>
@@ -21,14 +21,20 @@ enum class CardState : std::uint8_t { InDeck, InHand, InPlay, InDeckUnstable, In
 enum class CardFlags : std::uint8_t { None = 0, Stabilized = 1 };
 VEYRUN_FLAGS(CardFlags)
 
+/// Room in a battle state for the lists of its sides' decks. A side that holds no cards, as the enemy and the neutral
+/// side nearly always do, takes next to none of it, and so a copy carries about what the player's deck holds; a deck
+/// that finds too little room left keeps its lists in blocks of their own.
+using DeckRoom = ListRoom<640>;
+
 /// One side's cards during a battle. Deck cards are named by their position in the run deck.
 class BattleDeck {
 public:
     static constexpr int MaxCardsOnHand = 8;
     static constexpr int NoSlot = -1;
 
+    /// In the room of the state that holds the deck, which the lists find at a distance from themselves.
     template <class T>
-    using PerCard = BlockVector<T, 40>;
+    using PerCard = RoomList<T>;
     using HandSlots = std::array<CardPtr, MaxCardsOnHand>;
 
     struct DrawResult {
@@ -39,8 +45,9 @@ public:
     };
 
     /// A duel is fought with spells alone: no commander card, and no unit card in the draw order. The cards drawn are
-    /// made in `cards`, the battle's table.
-    static BattleDeck Create(const Inventory& inventory, PlayerId player, bool duel, CardTable& cards);
+    /// made in `cards`, the battle's table, and the lists lie in `room`, which must be that of the state that is to
+    /// hold the deck.
+    static BattleDeck Create(const Inventory& inventory, PlayerId player, bool duel, CardTable& cards, DeckRoom& room);
 
     /// Slots are positions on screen; empty ones are null.
     HandSlots Hand;

@@ -15,7 +15,7 @@ void CreatePlayer(BattleState& state, const PlayerData& data) {
     Player& player = state.GetPlayer(data.Id);
     player.PlayerId = data.Id;
     player.Faction = data.Deck.Faction;
-    player.Deck = BattleDeck::Create(data.Deck, data.Id, state.Descriptor->IsDuel, state.Cards());
+    player.Deck = BattleDeck::Create(data.Deck, data.Id, state.Descriptor->IsDuel, state.Cards(), state.DeckRoom);
     player.Deck.Shuffle(state.Rand);
     player.Deck.ReuseDiscardPile();
     if (!data.Deck.SkillsLocked) {

@@ -20,7 +20,8 @@
 
 namespace veyrun {
 
-/// Room inside an object for the lists that it holds, handed out in pieces once and never taken back.
+/// Room inside an object for the lists that it holds, handed out in pieces once and never taken back, from its end
+/// down, so that what is in use lies right before whatever follows the room.
 template <std::size_t Bytes>
 class ListRoom {
 public:
@@ -28,15 +29,20 @@ public:
     template <class T>
     std::span<T> Take(std::size_t count) {
         static_assert(alignof(T) <= alignof(std::uint64_t));
-        const std::size_t at = (_used + alignof(T) - 1) / alignof(T) * alignof(T);
-        if (count == 0 || at + count * sizeof(T) > Bytes) return {};
-        _used = static_cast<std::uint32_t>(at + count * sizeof(T));
+        const std::size_t left = Bytes - _used;
+        if (count == 0 || count * sizeof(T) > left) return {};
+        const std::size_t at = (left - count * sizeof(T)) / alignof(T) * alignof(T);
+        _used = static_cast<std::uint32_t>(Bytes - at);
         return {std::launder(reinterpret_cast<T*>(_bytes + at)), count};
     }
 
+    /// The bytes at the end of the room, from the first that a list was lent, the count of them included: all that a
+    /// copy of the room needs.
+    std::size_t TailBytes() const { return sizeof(ListRoom) - (Bytes - _used); }
+
 private:
-    std::uint32_t _used = 0;
     alignas(std::uint64_t) std::byte _bytes[Bytes]{};
+    std::uint32_t _used = 0;
 };
 
 template <class T>

@@ -223,10 +223,13 @@ void BattleState::CopyCarriedBytes(const BattleState& other, std::size_t pawnRoo
         for (Player& player : players)
             player.Deck.DropShares();
     }
-    auto* const first = reinterpret_cast<std::byte*>(&BoardManager);
+    // The decks' room goes only as far as the source's decks use it.
+    const std::byte* const from = other.CarriedBegin();
+    auto* const first =
+        reinterpret_cast<std::byte*>(&BoardManager) - (reinterpret_cast<const std::byte*>(&other.BoardManager) - from);
     auto* const last = pawnRooms > 0 ? reinterpret_cast<std::byte*>(_pawnRoom.data() + pawnRooms)
                                      : reinterpret_cast<std::byte*>(&Unseen + 1);
-    std::memcpy(first, reinterpret_cast<const std::byte*>(&other.BoardManager), static_cast<std::size_t>(last - first));
+    std::memcpy(first, from, static_cast<std::size_t>(last - first));
     if (!shares) return;
     for (std::size_t i = 0; i < players.size(); ++i)
         players[i].Deck.ShareBytesCopiedFrom(sources[i].Deck);
@@ -481,10 +484,10 @@ void BattleState::ClearAchievementCountersWithReset(AchievementCounter::ResetTyp
 template <class Visit>
 bool BattleState::EachImprintPart(Visit visit) const {
     // The state's own address makes the room's and the lists' pointers to it comparable.
-    const std::array<std::uintptr_t, 4> head{
+    const std::array<std::uintptr_t, 5> head{
         reinterpret_cast<std::uintptr_t>(this), reinterpret_cast<std::uintptr_t>(_cards.get()),
-        static_cast<std::uintptr_t>(AIScoreTracker.CardPlayedScore), _pawnsById.size()};
-    const auto* const first = reinterpret_cast<const std::byte*>(&BoardManager);
+        static_cast<std::uintptr_t>(AIScoreTracker.CardPlayedScore), _pawnsById.size(), DeckRoom.TailBytes()};
+    const std::byte* const first = CarriedBegin();
     if (!visit(head.data(), sizeof head) ||
         !visit(first, static_cast<std::size_t>(reinterpret_cast<const std::byte*>(&Unseen + 1) - first)) ||
         !visit(_pawnsById.data(), _pawnsById.size() * sizeof(Pawn*)))

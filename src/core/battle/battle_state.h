@@ -109,11 +109,14 @@ public:
     std::unique_ptr<PredictionData> PredictionLog;
     AIScoreData AIScoreTracker;
 
-    // Carried by a copy, which takes them over as one block of bytes, from `BoardManager` to `Unseen`, with the pawns'
-    // room behind them where it can. So each member here is plain, or one of the lists that `EachListWith` names, or a
-    // deck, whose shares a copy takes up itself. The block begins a cache line, so that it lies alike in every state:
-    // the C library moves a block of kilobytes as one string, and on some processors that runs a quarter slower where
-    // the source and the destination begin at different places in their lines.
+    // Carried by a copy, which takes them over as one block of bytes, from the part of `DeckRoom` in use to `Unseen`,
+    // with the pawns' room behind them where it can. So each member here is plain, or one of the lists that
+    // `EachListWith` names, or a deck, whose shares a copy takes up itself. The block begins a cache line, so that it
+    // lies alike in every state: the C library moves a block of kilobytes as one string, and on some processors that
+    // runs a quarter slower where the source and the destination begin at different places in their lines.
+
+    /// Where the sides' decks keep their lists, at the room's end, right before the board.
+    alignas(64) veyrun::DeckRoom DeckRoom;
     alignas(64) veyrun::BoardManager BoardManager;
     veyrun::PawnsManager PawnsManager;
     veyrun::GameStateManager GameStateManager;
@@ -136,8 +139,6 @@ public:
     using MapEffectList = BlockVector<RoguelikeCommand, 2>;
     MapEffectList MapEffects;
     BlockVector<PersistentEffect, 4> PersistentEffects;
-    /// Where the sides' decks keep their lists.
-    veyrun::DeckRoom DeckRoom;
     /// One bit for each of the first 15 achievement counters that the end of every action clears and that may hold a
     /// value, and the last bit for all of those after them: the end of an action looks at these counters alone.
     std::uint16_t ActionCountersHeld = 0;
@@ -269,7 +270,12 @@ private:
     /// Gives `_pawnsById` a copy in `_room` of each pawn of `other`'s: `other`'s room as it lies where `asOneBlock`,
     /// its bytes already in place where `bytesCopied`, else the pawns one after the other.
     void TakeOverPawns(const BattleState& other, bool asOneBlock, bool bytesCopied);
-    /// The members from `BoardManager` to `Unseen`, as bytes, with the decks' shares but not the lists' elements, and
+    /// Where the carried members begin: at the first cache line of `DeckRoom` that its decks use.
+    const std::byte* CarriedBegin() const {
+        const std::size_t room = (DeckRoom.TailBytes() + 63) / 64 * 64;
+        return reinterpret_cast<const std::byte*>(&BoardManager) - room;
+    }
+    /// The members from `CarriedBegin` to `Unseen`, as bytes, with the decks' shares but not the lists' elements, and
     /// the first `pawnRooms` of the pawns' room with them.
     void CopyCarriedBytes(const BattleState& other, std::size_t pawnRooms);
     /// The same where a list of either may have a block of its own: the copy gives each list that needs one a block

@@ -337,7 +337,7 @@ TEST_F(BattleStateTest, ListsPastTheirRoomAndDecksWithUpgradesOfTheirOwnAreCopie
 
 TEST_F(BattleStateTest, DecksInTheStatesRoomAndPastItAreCopiedApart) {
     // The player's deck takes most of the room, so the enemy's keeps its lists in blocks.
-    GiveDeck(One, std::vector<CardId>(50, Db.Soldier));
+    GiveDeck(One, std::vector<CardId>(110, Db.Soldier));
     GiveDeck(Two, std::vector<CardId>(30, Db.Archer));
     EXPECT_TRUE(State.HumanPlayer().Deck.DrawOrder.InRoom());
     EXPECT_FALSE(State.EnemyPlayer().Deck.DrawOrder.InRoom());

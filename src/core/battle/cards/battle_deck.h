@@ -21,10 +21,11 @@ enum class CardState : std::uint8_t { InDeck, InHand, InPlay, InDeckUnstable, In
 enum class CardFlags : std::uint8_t { None = 0, Stabilized = 1 };
 VEYRUN_FLAGS(CardFlags)
 
-/// Room in a battle state for the lists of its sides' decks. A side that holds no cards, as the enemy and the neutral
-/// side nearly always do, takes next to none of it, and so a copy carries about what the player's deck holds; a deck
+/// Room in a battle state for the lists of its sides' decks, 20 cache lines. A side that holds no cards, as the enemy
+/// and the neutral side nearly always do, takes next to none of it, and a copy carries only the part in use; a deck
 /// that finds too little room left keeps its lists in blocks of their own.
-using DeckRoom = ListRoom<640>;
+using DeckRoom = ListRoom<1272>;
+static_assert(sizeof(DeckRoom) % 64 == 0);
 
 /// One side's cards during a battle. Deck cards are named by their position in the run deck.
 class BattleDeck {

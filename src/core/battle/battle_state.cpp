@@ -203,7 +203,8 @@ void BattleState::CopyFrom(const BattleState& other) {
         CopyCarriedBytesAndBlocks(other, blocksTaken, pawnRooms);
     }
     _cards = other._cards;
-    _bossContext = other._bossContext;
+    // A kept state has let go of its boss, and a copy of a battle without one has none to take.
+    if (_bossContext || other._bossContext) _bossContext = other._bossContext;
 
     // Handles are ids, which mean the same in a copy; only what holds the state itself is pointed at this one.
     PawnsManager.SetBattle(*this);
@@ -323,16 +324,28 @@ void BattleState::TakeOverPawns(const BattleState& other, bool asOneBlock, bool 
         const std::ptrdiff_t shift =
             reinterpret_cast<std::byte*>(room) - reinterpret_cast<const std::byte*>(other._room.data());
         // The id table is written as it is read, each pawn at its place in the copy's room.
-        _pawnsById.resize_for_overwrite(other._pawnsById.size());
-        Pawn** to = _pawnsById.data();
-#pragma GCC unroll 4
-        for (Pawn* pawn : other._pawnsById) {
+        const std::size_t ids = other._pawnsById.size();
+        _pawnsById.resize_for_overwrite(ids);
+        Pawn** const to = _pawnsById.data();
+        Pawn* const* const from = other._pawnsById.data();
+        const auto place = [&](std::size_t id) {
+            Pawn* pawn = from[id];
             if (pawn) {
                 pawn = std::launder(reinterpret_cast<Pawn*>(reinterpret_cast<std::byte*>(pawn) + shift));
                 pawn->_battle = this;
             }
-            *to++ = pawn;
+            to[id] = pawn;
+        };
+        // Four at a time, which the compiler does not do of itself for a loop with a branch.
+        std::size_t id = 0;
+        for (; id + 4 <= ids; id += 4) {
+            place(id);
+            place(id + 1);
+            place(id + 2);
+            place(id + 3);
         }
+        for (; id < ids; ++id)
+            place(id);
         _pawnTableStamp = NewPawnTableStamp();
         _pawnTableCopiedFrom = bothInside ? other._pawnTableStamp : 0;
         return;

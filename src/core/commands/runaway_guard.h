@@ -51,10 +51,21 @@ private:
     int _open = 0;
 };
 
-/// Counts a script that has scheduled commands in the current run.
-void CountScript();
+/// How far a run may go before it is cut short: levels nested, and scripts that scheduled commands.
+inline constexpr int MaxDepth = 256;
+inline constexpr int MaxScripts = 2000;
 
-/// Whether the current run has been cut short.
-bool HasTripped();
+/// Cuts the current run short, logging it the first time.
+[[gnu::cold]] void Trip();
+
+/// Counts a script that has scheduled commands in the current run. In line: most scripts that act count.
+inline void CountScript() {
+    if (++current.Scripts > MaxScripts || current.Depth > MaxDepth) Trip();
+}
+
+/// Whether the current run has been cut short. In line: every script run asks.
+inline bool HasTripped() {
+    return current.Tripped;
+}
 
 } // namespace veyrun::RunawayGuard

@@ -441,7 +441,10 @@ void ScriptManager::OnEnviroRuleAdded(BattleState& state, EnviroRuleId rule, Com
 
 // Combat
 
-int ScriptManager::OnAttack(BattleState& state, const DamageInstance& damage, bool isOrder, CommandContext& cmd) const {
+int ScriptManager::FireAttack(BattleState& state, const DamageInstance& damage, bool isOrder,
+                              CommandContext& cmd) const {
+    static_assert((AttackKinds | OrderKinds | DefenderKinds | TriggerKinds::Of({Kind::AnyAction})) == AttackKinds,
+                  "the test in line must let through every blow that a script hears");
     const Pawn& attacker = *damage.Attacker;
     const Pawn& defender = *damage.Pawn;
     // A blow announces up to seven kinds, and few rules or keywords wait for any of them; where none does, no

@@ -114,7 +114,11 @@ public:
     // Combat. `OnAttack` and the three `Done` hooks need a damage that has an attacker.
 
     /// Returns 0 when a script prevents the attack.
-    int OnAttack(BattleState& state, const DamageInstance& damage, bool isOrder, CommandContext& cmd) const;
+    int OnAttack(BattleState& state, const DamageInstance& damage, bool isOrder, CommandContext& cmd) const {
+        // Most blows are heard by no rule and by no keyword of either pawn, which the kinds tell in line.
+        const TriggerKinds hears = _globalKinds | damage.Attacker->WatchedTriggers | damage.Pawn->WatchedTriggers;
+        return hears.Meets(AttackKinds) ? FireAttack(state, damage, isOrder, cmd) : damage.Value;
+    }
     int OnBeforeDamageDone(BattleState& state, const DamageInstance& damage, CommandContext& cmd) const {
         return FireDamage<Kind::BeforeDamageDone>(state, damage, *damage.Attacker, cmd);
     }
@@ -284,6 +288,12 @@ private:
     /// shows something, as one that weighs each hit for an achievement, is heard by every hit and by no unseen one.
     template <Kind kind>
     int RunDamageHook(BattleState& state, const DamageInstance& damage, const Pawn& self, CommandContext& cmd) const;
+    /// Every kind that an attack announces to either pawn, the attacker's `AnyAction` included.
+    static constexpr TriggerKinds AttackKinds =
+        TriggerKinds::Of({Kind::AttackOrder, Kind::BeforeAttack, Kind::Attack, Kind::Shoot, Kind::BeforeAttacked,
+                          Kind::Attacked, Kind::AnyAction});
+    /// `OnAttack` for a blow that a rule or a keyword of either pawn may hear.
+    int FireAttack(BattleState& state, const DamageInstance& damage, bool isOrder, CommandContext& cmd) const;
     /// The attacker's keyword scripts of the kind, for a hook of outsmarting that found that one of them waits.
     static void FireOutsmart(Kind kind, BattleState& state, const Pawn& attacker, const Pawn& defender, int damage,
                              CommandContext& cmd);

@@ -11,6 +11,7 @@
 #include <boost/container/small_vector.hpp>
 
 #include <optional>
+#include <span>
 
 namespace veyrun {
 namespace {
@@ -50,33 +51,88 @@ DamageInstance Strike(BattleState& state, CommandContext& ctx, Pawn& striker, Pa
     return hit;
 }
 
+// The rarer parts of an attack lie out of line, so that the search's blow, which nearly always has one defender that
+// neither cleaves nor spends a stack, runs through little code.
+
+/// Adds the hits of the blow on the pawns that it sweeps over besides the defender and returns their damage.
+[[gnu::noinline]] int StrikeCleaved(BattleState& state, CommandContext& ctx, Pawn& attacker,
+                                    std::span<Pawn* const> targets, int value, ApplyDamageBatchCommand& hits) {
+    int dealt = 0;
+    for (Pawn* target : targets) {
+        DamageInstance& hit = hits.Add(Strike(state, ctx, attacker, *target, value, DamageFlags::Attack, false));
+        hit.SetFlag(DamageFlags::TriggerOutsmart);
+        dealt += hit.Value;
+    }
+    return dealt;
+}
+
+constexpr DamageFlags CounterFlags = DamageFlags::Counterattack | DamageFlags::Attack;
+
+/// Adds the hits of a cleaving defender's answer.
+[[gnu::noinline]] void SweepBack(BattleState& state, CommandContext& ctx, Pawn& defender, Pawn& attacker, int value,
+                                 ApplyDamageBatchCommand& hits) {
+    for (Pawn* target : Sweep(state, defender, attacker, nullptr)) {
+        hits.Add(Strike(state, ctx, defender, *target, value, CounterFlags, target == &attacker));
+    }
+}
+
 /// Adds the hits of the defender's answer and returns their value before triggers.
 int StrikeBack(BattleState& state, CommandContext& ctx, Pawn& defender, Pawn& attacker, ApplyDamageBatchCommand& hits) {
-    constexpr DamageFlags flags = DamageFlags::Counterattack | DamageFlags::Attack;
     const int value = defender.EffectiveAttack();
     // Most defenders answer the attacker alone, and then there is no sweep to list.
     if (!defender.HasFlagAny(AnyCleave)) {
-        hits.Add(Strike(state, ctx, defender, attacker, value, flags, true));
-        return value;
-    }
-    for (Pawn* target : Sweep(state, defender, attacker, nullptr)) {
-        hits.Add(Strike(state, ctx, defender, *target, value, flags, target == &attacker));
+        hits.Add(Strike(state, ctx, defender, attacker, value, CounterFlags, true));
+    } else {
+        SweepBack(state, ctx, defender, attacker, value, hits);
     }
     return value;
 }
 
-/// Strength and weakness last for one blow. Most strikers have neither, and then there is nothing to write.
-void SpendAttackModifiers(BattleState& state, CommandContext& ctx, Pawn& striker, Pawn& opponent,
-                          IGameCommand& attack) {
-    if (striker.ModifierStacks.Strength == 0 && striker.ModifierStacks.Weakness == 0) {
-        return;
-    }
+[[gnu::noinline]] void ClearAttackModifiers(BattleState& state, CommandContext& ctx, Pawn& striker, Pawn& opponent,
+                                            IGameCommand& attack) {
     for (const Modifier::Kind kind : {Modifier::Kind::Strength, Modifier::Kind::Weakness}) {
         SetModifierCommand::RunImmediate(state, ctx, kind, 0, striker, attack, &opponent);
     }
 }
 
+/// Strength and weakness last for one blow. Most strikers have neither, and then there is nothing to write.
+void SpendAttackModifiers(BattleState& state, CommandContext& ctx, Pawn& striker, Pawn& opponent,
+                          IGameCommand& attack) {
+    if (striker.ModifierStacks.Strength != 0 || striker.ModifierStacks.Weakness != 0) {
+        ClearAttackModifiers(state, ctx, striker, opponent, attack);
+    }
+}
+
+/// The swing, which only the screen shows, and so is whether it came from behind.
+[[gnu::noinline]] AttackEffectsCommand* ShowSwing(CommandContext& ctx, Pawn& attacker, Pawn& defender,
+                                                  const std::vector<Pawn*>& cleaved, int value, bool answered) {
+    return ctx.ScheduleSimultanousWithCurrent<AttackEffectsCommand>(
+        attacker, defender, cleaved, value, AttackCommand::IsBackstab(defender, attacker.Coordinates), answered);
+}
+
 } // namespace
+
+// In line in the attack: most blows have their defender and no sweep, and nobody may guard against them.
+[[gnu::always_inline]] inline bool AttackCommand::ChooseTargets(BattleState& state) {
+    if (!_defender) {
+        if (_cleaveTargets.empty()) {
+            return false;
+        }
+        _defender = Pop(_cleaveTargets);
+    } else if (_attacker.HasFlagAny(AnyCleave)) {
+        Append(_cleaveTargets, Sweep(state, _attacker, *_defender, _defender));
+    }
+    // Only the attacker's enemy guards, and only once it has been given a guarding keyword in the battle.
+    const PlayerId guarding = GetEnemy(_attacker.Owner);
+    if (!AreEnemies(_attacker.Owner, guarding) || !state.PawnsManager.MayHaveGuards(guarding)) {
+        return true;
+    }
+    _defender = &KeywordInfluenceSystem::OnAttack(_attacker, *_defender, state);
+    for (Pawn*& target : _cleaveTargets) {
+        target = &KeywordInfluenceSystem::OnAttack(_attacker, *target, state);
+    }
+    return true;
+}
 
 void AttackCommand::Execute(BattleState& state, CommandContext& ctx) {
     if (!ChooseTargets(state)) {
@@ -96,17 +152,12 @@ void AttackCommand::Execute(BattleState& state, CommandContext& ctx) {
     std::unique_ptr<ApplyDamageBatchCommand> batch =
         answered || !_cleaveTargets.empty() ? MakeCommand<ApplyDamageBatchCommand>(mainHit) : nullptr;
     int dealt = mainHit.Value;
-    for (Pawn* target : _cleaveTargets) {
-        DamageInstance& hit = batch->Add(Strike(state, ctx, _attacker, *target, value, DamageFlags::Attack, false));
-        hit.SetFlag(DamageFlags::TriggerOutsmart);
-        dealt += hit.Value;
+    if (!_cleaveTargets.empty()) {
+        dealt += StrikeCleaved(state, ctx, _attacker, _cleaveTargets, value, *batch);
     }
 
-    // The swing is only shown, and so is whether it came from behind.
-    AttackEffectsCommand* swing = ctx.Shown() ? ctx.ScheduleSimultanousWithCurrent<AttackEffectsCommand>(
-                                                    _attacker, defender, _cleaveTargets, value,
-                                                    IsBackstab(defender, _attacker.Coordinates), answered)
-                                              : nullptr;
+    AttackEffectsCommand* swing =
+        ctx.Shown() ? ShowSwing(ctx, _attacker, defender, _cleaveTargets, value, answered) : nullptr;
     SpendAttackModifiers(state, ctx, _attacker, defender, *this);
 
     // A defender killed by the blow still strikes back, so both hits go in one batch.
@@ -129,22 +180,6 @@ void AttackCommand::Execute(BattleState& state, CommandContext& ctx) {
 
 bool AttackCommand::IsBackstab(const Pawn& defender, HexCoords attackerCoords) {
     return !defender.InCounterAttackRange(attackerCoords);
-}
-
-bool AttackCommand::ChooseTargets(BattleState& state) {
-    if (!_defender) {
-        if (_cleaveTargets.empty()) {
-            return false;
-        }
-        _defender = Pop(_cleaveTargets);
-    } else if (_attacker.HasFlagAny(AnyCleave)) {
-        Append(_cleaveTargets, Sweep(state, _attacker, *_defender, _defender));
-    }
-    _defender = &KeywordInfluenceSystem::OnAttack(_attacker, *_defender, state);
-    for (Pawn*& target : _cleaveTargets) {
-        target = &KeywordInfluenceSystem::OnAttack(_attacker, *target, state);
-    }
-    return true;
 }
 
 void AttackCommand::SpendAttack(BattleState& state) {

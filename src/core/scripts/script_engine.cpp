@@ -30,10 +30,13 @@ using ActionTable = std::array<ActionFunction, ActionTypeCount>;
     return byType;
 }
 
+/// Made before any script runs: the families' tables are constants, so nothing that it reads waits on another start-up
+/// step, and finding an action asks for no guard.
+const ActionTable actionFunctions = ListActions();
+
 [[gnu::always_inline]] inline ActionFunction FindAction(ActionType type) {
-    static const ActionTable functions = ListActions();
     const auto index = static_cast<std::size_t>(type);
-    return index < functions.size() ? functions[index] : nullptr;
+    return index < actionFunctions.size() ? actionFunctions[index] : nullptr;
 }
 
 [[gnu::noinline, gnu::cold]] void LogUnknownAction(ActionType type) {

@@ -81,8 +81,6 @@ struct PointTables {
 template <class Values>
 int Compute(const IntValueDefinition& definition, const Values& values, const ScriptContext& ctx) {
     BattleState& state = ctx.State;
-    const auto a = [&] { return values.Int(definition.Arg0); };
-    const auto b = [&] { return values.Int(definition.Arg1); };
     const auto owner = [&]() -> const Player& { return state.GetPlayer(ctx.OwnerPlayer()); };
     const auto sum = [&](auto reading) {
         int total = 0;
@@ -97,9 +95,6 @@ int Compute(const IntValueDefinition& definition, const Values& values, const Sc
     using Kind = IntValueDefinition::Kind;
     // clang-format off
     switch (definition.Type) {
-    case Kind::Constant: return definition.Arg0;
-    case Kind::Value: return ctx.Value;
-    case Kind::IsAttack: return ctx.HasFlag(ScriptContextFlags::IsAttack);
     case Kind::SpellCost: return ctx.Card ? ctx.Card->Cost() : 0;
     case Kind::SpellPower: return ScaledSpellPower(owner(), definition.FloatArg);
     case Kind::PlayerSpellPower: return ScaledSpellPower(state.GetPlayer(PlayerId::One), definition.FloatArg);
@@ -132,21 +127,24 @@ int Compute(const IntValueDefinition& definition, const Values& values, const Sc
         return pawn.HasFlagAll(PawnFlagsUtils::FromSerialized(definition.Arg1, definition.Arg2));
     });
 
-    case Kind::Max: return std::max(a(), b());
-    case Kind::Min: return std::min(a(), b());
-    case Kind::Add: return WrappingAdd(a(), b());
-    case Kind::Sub: return WrappingSubtract(a(), b());
-    case Kind::Mul: return WrappingMultiply(a(), b());
-    case Kind::Div: return b() == 0 ? 0 : WrappingDivide(a(), b());
-    case Kind::Not: return a() == 0;
-    case Kind::And: return a() != 0 && b() != 0;
-    case Kind::Or: return a() != 0 || b() != 0;
-    case Kind::Equal: return a() == b();
-    case Kind::NotEqual: return a() != b();
-    case Kind::Lesser: return a() < b();
-    case Kind::Greater: return a() > b();
-    case Kind::LesserEqual: return a() <= b();
-    case Kind::GreaterEqual: return a() >= b();
+    case Kind::Constant:
+    case Kind::Value:
+    case Kind::IsAttack:
+    case Kind::Max:
+    case Kind::Min:
+    case Kind::Add:
+    case Kind::Sub:
+    case Kind::Mul:
+    case Kind::Div:
+    case Kind::Not:
+    case Kind::And:
+    case Kind::Or:
+    case Kind::Equal:
+    case Kind::NotEqual:
+    case Kind::Lesser:
+    case Kind::Greater:
+    case Kind::LesserEqual:
+    case Kind::GreaterEqual: return *ComputeInLine(definition, [&](int index) { return values.Int(index); }, ctx);
     }
     // clang-format on
     LogError("Unknown value type {}", static_cast<int>(definition.Type));

@@ -173,8 +173,12 @@ void ForSelectorsRead(const IntValueDefinition& definition, Read read) {
 void EvaluateIntsOnPoints(const ScriptValueDefinitions& tables, const ScriptContext& ctx, int* ints) {
     for (std::size_t index = 0; index < tables.IntValues.size(); ++index) {
         const IntValueDefinition& definition = tables.IntValues[index];
+        // Constants first, as most integers are.
         if (definition.Type == IntValueDefinition::Kind::Constant) {
             ints[index] = definition.Arg0;
+        } else if (const auto value = ComputeInLine(
+                       definition, [&](int read) { return ints[read]; }, ctx)) {
+            ints[index] = *value;
         } else if (definition.Flat.Type != FlatCount::Shape::None) {
             ints[index] = CountFlat(definition.Flat, tables, ctx);
         } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/numbers.h"
 #include "core/battle/board/hex.h"
 #include "core/scripts/script_context.h"
 #include "core/scripts/values/script_value_definitions.h"
@@ -106,6 +107,37 @@ void SelectFlat(const FlatSelection& flat, const ScriptValueDefinitions& tables,
 
 /// The count that the flat form gives: what counting its evaluated selection would give.
 int CountFlat(const FlatCount& flat, const ScriptValueDefinitions& tables, const ScriptContext& ctx);
+
+/// The integer of a kind that reads only the event or integers before it, each as `read(index)` gives it, or none for
+/// any other kind. In line: most integers of a rule are such, and a call costs more than working one out.
+template <class ReadInt>
+[[gnu::always_inline]] inline std::optional<int> ComputeInLine(const IntValueDefinition& definition, ReadInt read,
+                                                               const ScriptContext& ctx) {
+    const auto a = [&] { return read(definition.Arg0); };
+    const auto b = [&] { return read(definition.Arg1); };
+    using Kind = IntValueDefinition::Kind;
+    switch (definition.Type) {
+    case Kind::Constant: return definition.Arg0;
+    case Kind::Value: return ctx.Value;
+    case Kind::IsAttack: return ctx.HasFlag(ScriptContextFlags::IsAttack);
+    case Kind::Max: return std::max(a(), b());
+    case Kind::Min: return std::min(a(), b());
+    case Kind::Add: return WrappingAdd(a(), b());
+    case Kind::Sub: return WrappingSubtract(a(), b());
+    case Kind::Mul: return WrappingMultiply(a(), b());
+    case Kind::Div: return b() == 0 ? 0 : WrappingDivide(a(), b());
+    case Kind::Not: return a() == 0;
+    case Kind::And: return a() != 0 && b() != 0;
+    case Kind::Or: return a() != 0 || b() != 0;
+    case Kind::Equal: return a() == b();
+    case Kind::NotEqual: return a() != b();
+    case Kind::Lesser: return a() < b();
+    case Kind::Greater: return a() > b();
+    case Kind::LesserEqual: return a() <= b();
+    case Kind::GreaterEqual: return a() >= b();
+    default: return std::nullopt;
+    }
+}
 
 /// Computes one integer. `values` holds the selectors and integers it refers to.
 int EvaluateInt(const IntValueDefinition& definition, const ScriptValueSet& values, const ScriptContext& ctx);

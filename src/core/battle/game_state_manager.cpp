@@ -128,10 +128,30 @@ void GameStateManager::AddEnhancement(EnhancementId enhancement) {
     ScriptManager.AddGlobalScriptTriggers(enhancement, _state->Cards());
 }
 
+bool GameStateManager::Unchanged() const {
+    // A check that was passed over, or that kept its bounds, leaves the counters within them until one changes. The
+    // counts of the enemy's units and spawns, and the round, stand as the last refresh took them.
+    return _quiet && !_countersChanged && ObjectiveSet->CountersFollowUnits &&
+           _enemyUnitsCountedAt == _state->PawnsManager.UnitChanges(PlayerId::Two) &&
+           _spawnsCountedAt == _state->SpawnerRoundsExecuted &&
+           CounterValues[Counter::TurnCounterIdx] == _state->TurnCounter.RoundNumber;
+}
+
 void GameStateManager::UpdateObjectives() {
     if (_state->GameFinished) return;
-    RefreshCounters();
-    const bool passedOver = !CheckObjectives();
+    // Most actions change nothing that the objectives read: no counter, nobody's units, no round.
+    const bool unchanged = Unchanged();
+#ifndef NDEBUG
+    if (unchanged) {
+        const CountersArray counters = CounterValues;
+        RefreshCounters();
+        assert(CounterValues == counters && "a counter changed without moving the inputs of an update");
+        [[maybe_unused]] const bool checked = CheckObjectives();
+        assert(!checked && "the objectives would have been checked after an update that changed nothing");
+    }
+#endif
+    if (!unchanged) RefreshCounters();
+    const bool passedOver = unchanged || !CheckObjectives();
     // Only the screen shows how near the objectives are, against where they stood at first.
     if (_initialCounterValues.empty() && !_state->Unseen) _initialCounterValues = CounterValues;
 
@@ -152,6 +172,7 @@ void GameStateManager::UpdateObjectives() {
 }
 
 void GameStateManager::RefreshCounters() {
+    _countersChanged = false;
     CounterValues[Counter::TurnCounterIdx] = _state->TurnCounter.RoundNumber;
     // Most levels count nothing off the board and sum nothing, so the loops stay out of the way.
     if (!ObjectiveSet->BoardCounters.empty()) RefreshBoardCounters();

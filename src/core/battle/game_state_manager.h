@@ -47,10 +47,23 @@ public:
     /// For objectives that live as long as the battle's table, such as its level's.
     void SetObjectives(const veyrun::ObjectiveSet& objectives);
 
-    void IncrementCounter(int idx) { ++CounterValues[idx]; }
-    void DecrementCounter(int idx) { --CounterValues[idx]; }
-    void AddToCounter(int idx, int value) { CounterValues[idx] += value; }
-    void SetCounter(int idx, int value) { CounterValues[idx] = value; }
+    /// Every change of a counter goes through these, which an update that finds none of its inputs changed relies on.
+    void IncrementCounter(int idx) {
+        ++CounterValues[idx];
+        _countersChanged = true;
+    }
+    void DecrementCounter(int idx) {
+        --CounterValues[idx];
+        _countersChanged = true;
+    }
+    void AddToCounter(int idx, int value) {
+        CounterValues[idx] += value;
+        _countersChanged = true;
+    }
+    void SetCounter(int idx, int value) {
+        CounterValues[idx] = value;
+        _countersChanged = true;
+    }
     /// Whether `unit` is the unit that counter `idx` watches.
     bool CounterWatches(int idx, const PawnCardData* unit) const;
 
@@ -83,6 +96,11 @@ public:
     }
 
 private:
+    /// Whether the counters would come out of a refresh as they stand and the objectives' check would be passed over,
+    /// nothing that either reads having changed since the last refresh: no counter, none of the enemy's units, no round
+    /// of the spawners and not the round, where the objective set's `CountersFollowUnits` holds.
+    bool Unchanged() const;
+
     void RefreshCounters();
     [[gnu::noinline]] void RefreshBoardCounters();
     [[gnu::noinline]] void RefreshSums();
@@ -126,6 +144,8 @@ private:
     /// read nothing else that changes, so with the counters within their bounds they would do nothing again.
     CounterBounds _quietBounds;
     bool _quiet = false;
+    /// Set by every change of a counter through this manager since the last refresh.
+    bool _countersChanged = false;
     /// The enemy's units in play and entombed, as counted when the pawns manager's `UnitChanges` of the enemy's side
     /// stood at `_enemyUnitsCountedAt`. Most actions change none of them, so a count holds for many updates.
     int _enemyUnits = 0;

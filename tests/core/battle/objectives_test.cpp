@@ -154,6 +154,35 @@ TEST_F(Objectives, TheEnemiesLeftCountOnlyTheSpawnsOfTheRoundsToCome) {
     }
 }
 
+TEST_F(Objectives, AnUpdateAfterAnActionThatTouchedNoCounterStillSeesTheRoundAndTheWatchedUnits) {
+    using enum Counter::CounterKind;
+    const LogicalNode noLeaders{.Eval = {ComparisonOp::LesserEqual, {ArgKind::CustomCounter, 0}, {}}};
+    const LogicalNode late{
+        .Eval = {ComparisonOp::Greater, {ArgKind::InternalCounter, Counter::TurnCounterIdx}, {ArgKind::Constant, 2}}};
+    const ObjectiveId leader = Db.AddObjective({.CounterDefs = {{"leaders", CountUnits, Two, {}, 0}},
+                                                .InLevelConditions = {{{noLeaders}, ConditionEffect::Complete}}});
+    const ObjectiveId outlast = Db.AddObjective({.InLevelConditions = {{{late}, ConditionEffect::Complete}}});
+    SetObjectives({{leader, {}, {UnitReference(Db.Archer)}}}, {{outlast}});
+    Place(Db.Archer, Two, {1, 3});
+    Place(Db.Soldier, Two, {2, 3});
+    for (int update = 0; update < 2; ++update)
+        Game.UpdateObjectives();
+    ASSERT_THAT(Game.SideObjectiveStatus, ElementsAre(Status::None));
+
+    State.TurnCounter.RoundNumber = 3;
+    Game.UpdateObjectives();
+    EXPECT_THAT(Game.SideObjectiveStatus, ElementsAre(Status::Completed));
+
+    // The soldier's fall changes no counter that the leader's count reads, the archer's does.
+    for (const auto& [hex, won] : {std::pair{HexCoords{2, 3}, false}, {HexCoords{1, 3}, true}}) {
+        Cast("damage(target, 99);", hex);
+        Game.UpdateObjectives();
+        EXPECT_EQ(State.GameFinished, won) << hex.x;
+    }
+    EXPECT_EQ(CounterNamed("leaders"), 0);
+    EXPECT_TRUE(State.GameWonByPlayer1);
+}
+
 TEST_F(Objectives, FailureOverridesCompletionInEitherOrder) {
     const Condition complete = Always(ConditionEffect::Complete), fail = Always(ConditionEffect::Fail);
     SetObjectives({}, {{Db.AddObjective({.InLevelConditions = {complete, fail}})},

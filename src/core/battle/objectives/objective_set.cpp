@@ -3,6 +3,8 @@
 #include "base/strings.h"
 #include "core/util/arrays.h"
 
+#include <algorithm>
+
 namespace veyrun {
 
 std::int32_t CounterNameHash(std::string_view name) {
@@ -35,6 +37,10 @@ ObjectiveSet::ObjectiveSet(std::span<const LevelObjectiveBinding> main, std::spa
             BoardCounters.push_back(idx);
         if (kind == Add || kind == Sub) SumCounters.push_back(idx);
     }
+    CountersFollowUnits = SumCounters.empty() && std::ranges::all_of(BoardCounters, [&](int idx) {
+                              const CounterDefinition& counter = CounterDefs[static_cast<std::size_t>(idx)];
+                              return counter.Kind == CountUnits && counter.TargetPlayer == PlayerId::Two;
+                          });
 }
 
 std::vector<int> ObjectiveSet::AppendCounters(std::span<const LevelObjectiveBinding> bindings) {

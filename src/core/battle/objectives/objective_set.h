@@ -46,6 +46,10 @@ public:
     /// The custom counters that every objective update reads off the board, then those it sums, each in order.
     std::vector<int> BoardCounters;
     std::vector<int> SumCounters;
+    /// Whether every counter that an update reads off the board counts the enemy's units, and none sums others: the
+    /// update's counters then change only with the counters' own changes, the enemy's units, the spawners' rounds and
+    /// the round.
+    bool CountersFollowUnits = true;
     /// For each objective, its in-level conditions as every check reads them.
     std::vector<CompiledChecks> MainChecks;
     std::vector<CompiledChecks> SideChecks;

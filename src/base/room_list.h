@@ -206,7 +206,10 @@ private:
         _inBlock = block;
     }
 
+    /// A block taken over counts as one taken, as it does for a `BlockVector`: a copy of the holder trusts that count
+    /// to tell whether its lists lie in their room.
     void TakeFrom(RoomList& other) {
+        if (other._inBlock) blockVectorBlocksTaken.fetch_add(1, std::memory_order_relaxed);
         PointAt(other.data(), other._capacity, other._inBlock);
         _size = other._size;
         other.PointAt(nullptr, 0, false);

@@ -362,6 +362,23 @@ TEST_F(BattleStateTest, DecksInTheStatesRoomAndPastItAreCopiedApart) {
     EXPECT_EQ(DescribeState(*copy), before);
 }
 
+TEST_F(BattleStateTest, ADeckWithListsPastItsRoomGivenAfterACopyIsCopiedApart) {
+    // Made in the state's room, which holds only the first two lists of so many cards; the other two take blocks
+    // before the state is copied, and the deck reaches the state after it.
+    BattleDeck deck = BattleDeck::Create(Db.MakeInventory(std::vector<CardId>(300, Db.Archer)), Two, false,
+                                         State.Cards(), State.DeckRoom);
+    ASSERT_FALSE(deck.DrawOrder.InRoom());
+    State.Copy();
+    State.EnemyPlayer().Deck = std::move(deck);
+    const std::string before = DescribeState(State);
+
+    const auto copy = State.Copy();
+    EXPECT_EQ(DescribeState(*copy), before);
+    copy->EnemyPlayer().Deck.DrawOrder.front() = -1;
+    copy->EnemyPlayer().Deck.DiscardPile.push_back(0);
+    EXPECT_EQ(DescribeState(State), before);
+}
+
 TEST_F(BattleStateTest, CopiesShareTheirCardsAndACardMadeOnOneOutlivesIt) {
     GiveDeck(One, {Db.Soldier, Db.Archer});
     const CardPtr held = State.HumanPlayer().Deck.Draw().Card;

@@ -428,12 +428,12 @@ Pawn& BattleState::AddPawn(Pawn pawn) {
 }
 
 void BattleState::RemovePawn(PawnHandle pawn) {
-    if (FindPawn(pawn.Id)) {
+    if (const Pawn* removed = FindPawn(pawn.Id)) {
+        PawnsManager.Unresolved(*removed);
         _pawnsById[pawn.Id] = nullptr;
         --_pawnCount;
         PawnTableChanged();
     }
-    PawnsManager.PawnsMoved();
 }
 
 CommandPtr BattleState::IncreaseAchievementCounter(AchievementCounter::Id counter, int value) {

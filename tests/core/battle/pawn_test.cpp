@@ -120,6 +120,34 @@ TEST_F(PawnTest, EachHexAnswersItsFirstListedPawnAfterEveryWalk) {
     EXPECT_EQ(State.PawnsManager.GetPawn({5, 3}), &seen);
 }
 
+TEST_F(PawnTest, EachHexAnswersItsFirstListedPawnAfterEveryRemoval) {
+    Pawn& first = Place(Db.Dummy, Two, {1, 3});
+    Pawn& shared = Place(Db.Dummy, Two, {2, 3});
+    Pawn& alone = Place(Db.Dummy, One, {4, 3});
+    Pawn& sharer = Place(Db.Dummy, One, {2, 4});
+    Pawn& last = Place(Db.Dummy, Two, {6, 3});
+    sharer.Place({2, 3});
+    const auto expectFirstListedOnEachHex = [&](const Pawn& removed) {
+        for (int cell = 0; cell < Board::MaxCells; ++cell) {
+            const HexCoords hex = Board::IdxToCoords(cell);
+            const auto standsThere = [&](const Pawn* pawn) { return pawn->Coordinates == hex; };
+            const auto listed = State.Resolved(State.PawnsManager.PawnHandles);
+            const auto found = std::ranges::find_if(listed, standsThere);
+            EXPECT_EQ(PawnAt(hex), found == listed.end() ? nullptr : *found) << removed.ToString() << " at " << cell;
+        }
+    };
+    // A pawn alone on its hex between others, the first of two on a hex, the first listed and the last. Each leaves
+    // the list and then stops resolving, as the dead do.
+    for (Pawn* removed : {&alone, &shared, &first, &last}) {
+        State.PawnsManager.RemovePawn(*removed);
+        expectFirstListedOnEachHex(*removed);
+        State.RemovePawn(removed->Handle);
+        expectFirstListedOnEachHex(*removed);
+    }
+    EXPECT_EQ(PawnAt({2, 3}), &sharer);
+    EXPECT_EQ(PawnAt({6, 3}), nullptr);
+}
+
 TEST_F(PawnTest, PawnsPhaseInLastQueuedFirstAndAreListedOnce) {
     const Pawn& first = Place(Db.Soldier, Two, {1, 3});
     const Pawn& second = Place(Db.Soldier, Two, {2, 3});

@@ -76,6 +76,30 @@ void PawnsManager::ListPawn(PawnHandle handle) {
         _firstOnCell[cell] = std::uint8_t(PawnHandles.size());
 }
 
+void PawnsManager::RemovePawn(const Pawn& pawn) {
+    const auto listed = std::ranges::find(PawnHandles, pawn.Handle);
+    if (listed != PawnHandles.end()) {
+        const auto place = static_cast<std::size_t>(listed - PawnHandles.begin() + 1);
+        PawnHandles.erase(listed);
+        Unlisted(pawn, place);
+    }
+    UnitsChanged(pawn.Owner);
+}
+
+void PawnsManager::Unlisted(const Pawn& pawn, std::size_t place) {
+    // Every pawn dies once and most stand alone on their hex, so the table is brought up to date in place: the pawn's
+    // own cell empties and the places behind it move up by one, as a walk over the list would find them.
+    if (_occupantsStale || PawnHandles.size() + 1 >= UINT8_MAX) return PawnsMoved();
+    if (Board::CoordsValid(pawn.Coordinates)) {
+        const int cell = Board::CoordsToIdx(pawn.Coordinates);
+        if (_sharedCells[cell]) return PawnsMoved();
+        if (_firstOnCell[cell] == place) _firstOnCell[cell] = 0;
+    }
+    const auto gone = static_cast<std::uint8_t>(place);
+    for (std::uint8_t& first : _firstOnCell)
+        first = static_cast<std::uint8_t>(first - (first > gone));
+}
+
 void PawnsManager::PawnMoved(const Pawn& pawn, HexCoords from) {
     const HexCoords to = pawn.Coordinates;
     if (_occupantsStale || from == to) return;

@@ -69,10 +69,14 @@ public:
     /// Puts the handle at the end of `PawnHandles`, for a pawn that comes onto the board.
     void ListPawn(PawnHandle handle);
     /// Takes the pawn's handle off `PawnHandles` only.
-    void RemovePawn(const Pawn& pawn) {
-        TryRemove(PawnHandles, pawn.Handle);
-        PawnsMoved();
-        UnitsChanged(pawn.Owner);
+    void RemovePawn(const Pawn& pawn);
+    /// Whenever the state stops resolving the pawn's handle. A dead pawn has left `PawnHandles` by then and nothing of
+    /// who stands where changes; one still listed and found on its hex is no longer found there.
+    void Unresolved(const Pawn& pawn) {
+        if (_occupantsStale || !Board::CoordsValid(pawn.Coordinates)) return;
+        const int cell = Board::CoordsToIdx(pawn.Coordinates);
+        const std::uint8_t place = _firstOnCell[cell];
+        if (_sharedCells[cell] || (place && PawnHandles[place - 1] == pawn.Handle)) PawnsMoved();
     }
     /// Whenever a pawn may have joined or left the units that a side has in play: it is listed or taken off the list
     /// here, it changes side, becomes an attachment, is entombed, or is made hidden or an object. A count of a side's
@@ -142,6 +146,8 @@ private:
     void FindOccupants() const;
     /// A pawn that stood on no cell of the grid has come onto `cell`.
     void Arrived(const Pawn& pawn, int cell);
+    /// The pawn at `place`, plus one, has just left `PawnHandles`.
+    void Unlisted(const Pawn& pawn, std::size_t place);
 
     /// The rules and the AI ask which pawn stands on a hex far more often than pawns move. So each cell of the grid
     /// keeps the place in `PawnHandles`, plus one, of the first pawn on it, worked out again after any change.

@@ -57,7 +57,8 @@ void DropFrom(DamageBatch& batch, std::size_t kept) {
     if (kept < batch.size()) batch.erase(batch.begin() + static_cast<std::ptrdiff_t>(kept), batch.end());
 }
 
-void FreeEntombedPawn(BattleState& state, CommandContext& ctx, const Pawn& replacement) {
+/// Out of line, as few battles ever entomb a pawn: a death passes over it where none is entombed.
+[[gnu::noinline]] void FreeEntombedPawn(BattleState& state, CommandContext& ctx, const Pawn& replacement) {
     auto& entombedPawns = state.PawnsManager.EntombedPawns;
     const auto entry = std::ranges::find(entombedPawns, replacement.Handle, &EntombedUnit::Replacement);
     if (entry == entombedPawns.end()) {
@@ -74,6 +75,16 @@ void FreeEntombedPawn(BattleState& state, CommandContext& ctx, const Pawn& repla
     state.PawnsManager.UnitsChanged();
 }
 
+[[gnu::noinline]] void RemoveAttachedTo(BattleState& state, const Pawn& pawn, std::vector<Pawn*>* attachments) {
+    for (Pawn* other : state.PawnsManager.Pawns()) {
+        if (other->Parent == pawn.Handle) {
+            other->ReportedDead = true;
+            RemoveFromBattle(state, *other);
+            if (attachments) attachments->push_back(other);
+        }
+    }
+}
+
 /// The pawns attached to a dead one die with it. Few battles ever attach a pawn, and where none has been the pawns are
 /// not looked through.
 void RemoveAttachments(BattleState& state, const Pawn& pawn, std::vector<Pawn*>* attachments) {
@@ -82,14 +93,7 @@ void RemoveAttachments(BattleState& state, const Pawn& pawn, std::vector<Pawn*>*
             std::ranges::none_of(pawns.PawnHandles,
                                  [&](PawnHandle other) { return other.Get(state)->Parent.has_value(); })) &&
            "a pawn was attached without the pawns manager being told");
-    if (!pawns.MayHaveAttachments()) return;
-    for (Pawn* other : pawns.Pawns()) {
-        if (other->Parent == pawn.Handle) {
-            other->ReportedDead = true;
-            RemoveFromBattle(state, *other);
-            if (attachments) attachments->push_back(other);
-        }
-    }
+    if (pawns.MayHaveAttachments()) RemoveAttachedTo(state, pawn, attachments);
 }
 
 void FireDeathTriggers(BattleState& state, CommandContext& ctx, Pawn& pawn, const DamageInstance& damage) {
@@ -234,6 +238,20 @@ private:
         [&] { return RuleStep::CheckDeath(target, damage, waitWithKillOn ? *waitWithKillOn : parentCommand); });
 }
 
+/// Out of line, as few hits cast a spell on a kill.
+[[gnu::noinline]] void CastOnKill(CommandContext& ctx, const Pawn& pawn, const DamageInstance& damage) {
+    if (damage.HasFlag(DamageFlags::ApplySpellEffectOnKill)) {
+        ctx.ScheduleSimultanousWithCurrent(damage.GetSpellCommand(-pawn.Health));
+    } else if (damage.HasFlag(DamageFlags::ApplySpellEffectOnOverkill) && pawn.Health < 0) {
+        ctx.Schedule(damage.GetSpellCommand(-pawn.Health));
+    }
+}
+
+/// Out of line, as only a prediction records the deaths.
+[[gnu::noinline]] void RecordDeath(PredictionData& log, const Pawn& pawn, DeathReason reason) {
+    (reason == DeathReason::Fatigue ? log.DeathsToFatigue : log.DeathsToDamage).push_back(pawn.Handle);
+}
+
 } // namespace
 
 void ApplyDamageCommand::Execute(BattleState& state, CommandContext& ctx) {
@@ -317,11 +335,8 @@ CommandPtr KillPawnCommand::MakeRemoval(PawnHandle pawn) {
 
 void CheckPawnDeathCommand::ScheduleKill(CommandContext& ctx, Pawn& pawn, const DamageInstance& damage,
                                          IGameCommand* waitWithKillOn) {
-    if (damage.HasFlag(DamageFlags::ApplySpellEffectOnKill)) {
-        ctx.ScheduleSimultanousWithCurrent(damage.GetSpellCommand(-pawn.Health));
-    } else if (damage.HasFlag(DamageFlags::ApplySpellEffectOnOverkill) && pawn.Health < 0) {
-        ctx.Schedule(damage.GetSpellCommand(-pawn.Health));
-    }
+    if (damage.HasFlag(DamageFlags::ApplySpellEffectOnKill) || damage.HasFlag(DamageFlags::ApplySpellEffectOnOverkill))
+        CastOnKill(ctx, pawn, damage);
     const DeathReason reason = pawn.Health <= 0 ? DeathReason::Damage : DeathReason::Fatigue;
     ctx.ScheduleSimultanousAfterVisuals([&] { return RuleStep::Kill(pawn, damage, reason); }, waitWithKillOn);
 }
@@ -345,11 +360,9 @@ bool KillPawnCommand::Run(BattleState& state, CommandContext& ctx, Pawn& pawn, c
     if (pawn.IsHero) {
         owner.HeroHandle = PawnHandle::Null();
     }
-    FreeEntombedPawn(state, ctx, pawn);
+    if (!state.PawnsManager.EntombedPawns.empty()) FreeEntombedPawn(state, ctx, pawn);
     RemoveFromBattle(state, pawn);
-    if (PredictionData* log = state.PredictionLog.get()) {
-        (reason == DeathReason::Fatigue ? log->DeathsToFatigue : log->DeathsToDamage).push_back(pawn.Handle);
-    }
+    if (PredictionData* log = state.PredictionLog.get()) RecordDeath(*log, pawn, reason);
     return true;
 }
 

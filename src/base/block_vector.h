@@ -186,11 +186,13 @@ public:
     }
 
     T* erase(const T* position) { return erase(position, position + 1); }
+    /// A list that fits its room again goes back to it, so that a copy of whatever holds it takes it with the bytes.
     T* erase(const T* first, const T* last) {
-        T* at = begin() + (first - begin());
-        std::copy(last, static_cast<const T*>(end()), at);
+        const difference_type offset = first - begin();
+        std::copy(last, static_cast<const T*>(end()), begin() + offset);
         _size -= static_cast<std::uint32_t>(last - first);
-        return at;
+        if (OnHeap() && _size <= InlineCount) ReturnToRoom();
+        return begin() + offset;
     }
 
     friend bool operator==(const BlockVector& lhs, const BlockVector& rhs) {
@@ -281,6 +283,14 @@ private:
             std::memcpy(_inline, other._inline, sizeof(_inline));
         }
         other._size = 0;
+    }
+
+    void ReturnToRoom() {
+        T* const block = _data;
+        std::memcpy(_inline, block, _size * sizeof(T));
+        ::operator delete(block);
+        _data = Inline();
+        _capacity = InlineCount;
     }
 
     void Free() {

@@ -139,8 +139,13 @@ TEST(BlockVector, CopiesAreIndependentInsideItsRoomAndPastIt) {
     BlockVector<int, 3> target = grown;
     target = small;
     EXPECT_EQ(target, small);
+    // Erased down to what fits its room, a list goes back there.
     target = grown;
-    target.erase(target.begin(), target.begin() + 4);
+    EXPECT_FALSE(target.InRoom());
+    target.erase(target.begin(), target.begin() + 3);
+    EXPECT_FALSE(target.InRoom());
+    EXPECT_EQ(*target.erase(target.begin()), 2);
+    EXPECT_TRUE(target.InRoom());
     EXPECT_THAT(target, testing::ElementsAre(2, 3, 1));
     target.resize(5, 7);
     EXPECT_THAT(target, testing::ElementsAre(2, 3, 1, 7, 7));

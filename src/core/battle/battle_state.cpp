@@ -415,16 +415,25 @@ BossContext& BattleState::CreateBossContextIfMissing() {
     return _bossContext ? *_bossContext : _bossContext.emplace();
 }
 
-Pawn& BattleState::AddPawn(Pawn pawn) {
-    pawn.Handle = {NextPawnId()};
-    pawn._battle = this;
+template <class Made>
+Pawn& BattleState::TakeInPawn(const Made& made) {
     _pawnsInRoom = _pawnsInRoom && _roomUsed < _room.size();
-    Pawn& added = _roomUsed < _room.size() ? *std::construct_at(reinterpret_cast<Pawn*>(&_room[_roomUsed++]), pawn)
-                                           : _addedPawns.emplace_front(pawn);
+    Pawn& added = _roomUsed < _room.size() ? *std::construct_at(reinterpret_cast<Pawn*>(&_room[_roomUsed++]), made)
+                                           : _addedPawns.emplace_front(made);
+    added.Handle = {NextPawnId()};
+    added._battle = this;
     _pawnsById.push_back(&added);
     PawnTableChanged();
     ++_pawnCount;
     return added;
+}
+
+Pawn& BattleState::AddPawn(const Pawn& pawn) {
+    return TakeInPawn(pawn);
+}
+
+Pawn& BattleState::AddNewPawn(PlayerId owner) {
+    return TakeInPawn(owner);
 }
 
 void BattleState::RemovePawn(PawnHandle pawn) {

@@ -210,7 +210,10 @@ public:
     BossContext& CreateBossContextIfMissing();
 
     /// Takes the pawn in and gives it its handle. The caller lists it with its owner and the pawns manager.
-    Pawn& AddPawn(Pawn pawn);
+    Pawn& AddPawn(const Pawn& pawn);
+    /// Makes a new pawn of the owner where the state keeps it, as `AddPawn` of `Pawn(owner)` would, without a pawn to
+    /// copy in.
+    Pawn& AddNewPawn(PlayerId owner);
     /// Stops the pawn's handles from resolving. The pawn itself lives as long as this state.
     void RemovePawn(PawnHandle pawn);
     /// Null for an id that was never given or whose pawn has been removed.
@@ -250,6 +253,10 @@ public:
     std::string DEBUG_LogToString() const;
 
 private:
+    /// Makes a pawn from what is given where the state keeps it, and gives it its handle.
+    template <class Made>
+    Pawn& TakeInPawn(const Made& made);
+
     class KeptStates;
     struct ToBeCopied {};
     /// A state with nothing in it yet, for `CopyFrom` to fill.

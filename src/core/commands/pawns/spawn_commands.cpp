@@ -74,7 +74,7 @@ void SpawnPawnCommand::Execute(BattleState& state, CommandContext& ctx) {
 
 Pawn& SpawnPawnCommand::CreatePawn(BattleState& state) const {
     const PawnCardData& unit = *_request.Unit;
-    Pawn& pawn = state.AddPawn(Pawn(_request.Owner));
+    Pawn& pawn = state.AddNewPawn(_request.Owner);
     pawn.Data = &unit;
     CardUpgrades upgrades = _request.Upgrades;
     if (pawn.Owner == PlayerId::Two) {

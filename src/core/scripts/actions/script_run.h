@@ -58,7 +58,8 @@ struct ScriptRun {
     int RawInt(int index) const { return Values ? Values->Int(index) : Ints[index]; }
     /// An expression may wrap; what an action is handed is small enough to be added to a stat.
     int Int(int index) const { return std::clamp(RawInt(index), -LargestActionAmount, LargestActionAmount); }
-    std::span<const HexCoords> Hexes(int selector) const {
+    /// In line, as every action on a selection's hexes reads them so, and most read a reference point.
+    [[gnu::always_inline]] std::span<const HexCoords> Hexes(int selector) const {
         if (!Values) return ReferencePoint(selector);
         const SelectedHexes& hexes = Values->Selector(selector).Hexes;
         return {hexes.data(), hexes.size()};
@@ -81,7 +82,7 @@ struct ScriptRun {
         return Hexes(selector).empty() ? std::nullopt : std::optional(Hexes(selector).front());
     }
 
-    Pawn* PawnOnFirstHex(int selector) const {
+    [[gnu::always_inline]] Pawn* PawnOnFirstHex(int selector) const {
         const std::span<const HexCoords> hexes = Hexes(selector);
         return hexes.empty() ? nullptr : PawnAt(hexes.front());
     }

@@ -188,19 +188,20 @@ void EvaluateIntsOnPoints(const ScriptValueDefinitions& tables, const ScriptCont
 }
 
 /// Tables with flat selections, evaluated: the integers first, which read nothing that a selection changes, then the
-/// selectors that a run reads or that draw, in index order, so that the draws come as they would. The others stay
-/// empty, as nothing reads them.
+/// selectors that a run reads or that draw, in index order, so that the draws come as they would. Those between them
+/// stay empty, and those below the first have no slot, as nothing reads them.
 ScriptValueSet EvaluateFlat(const ScriptValueDefinitions& tables, const ScriptContext& ctx) {
     ScriptValueSet values;
     values.Ints.resize(tables.IntValues.size(), boost::container::default_init);
     EvaluateIntsOnPoints(tables, ctx, values.Ints.data());
     if (tables.Resolved.empty()) return values;
+    values.First = tables.Resolved.front();
     // One by one, which costs less than making room for several at once.
-    while (values.Selectors.size() <= static_cast<std::size_t>(tables.Resolved.back()))
+    for (int slots = tables.Resolved.back() - values.First; slots >= 0; --slots)
         values.Selectors.emplace_back();
     for (const int index : tables.Resolved) {
         const HexSelector& selector = tables.Selectors[static_cast<std::size_t>(index)];
-        ResolvedSelector& resolved = values.Selectors[static_cast<std::size_t>(index)];
+        ResolvedSelector& resolved = values.Selectors[static_cast<std::size_t>(index - values.First)];
         if (const auto point = ReferencePoint(selector.Type, ctx.Values)) {
             if (!point->empty()) resolved.Hexes.emplace_back(point->front());
         } else {

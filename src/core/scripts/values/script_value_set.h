@@ -56,13 +56,16 @@ private:
 
 inline ResolvedSelector::ResolvedSelector() = default;
 
-/// A script's value tables as they evaluated at the start of one run, index for index. It lives on the stack: the
-/// inline capacities hold any ordinary script.
+/// A script's value tables as they evaluated at the start of one run, the integers index for index and the selectors
+/// from `First` on. It lives on the stack: the inline capacities hold any ordinary script.
 struct ScriptValueSet {
     boost::container::small_vector<ResolvedSelector, 16> Selectors;
     boost::container::small_vector<int, 32> Ints;
+    /// The index of the selector in the first slot: tables with flat selections make no slot for the selectors below
+    /// the first that a run reads, which nothing reads.
+    int First = 0;
 
-    const ResolvedSelector& Selector(int index) const { return Selectors[static_cast<std::size_t>(index)]; }
+    const ResolvedSelector& Selector(int index) const { return Selectors[static_cast<std::size_t>(index - First)]; }
     int Int(int index) const { return Ints[static_cast<std::size_t>(index)]; }
 };
 

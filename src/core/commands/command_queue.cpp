@@ -16,12 +16,10 @@ namespace veyrun {
 // Most of what an unseen run executes are rule steps, so each loop that executes them dispatches in line.
 [[gnu::always_inline]] inline void RuleStep::Execute(BattleState& state, CommandContext& ctx) const {
     switch (_kind) {
-    case Kind::ChangeHealth: return ModifyHealthCommand::Run(ctx, *_pawn, _damage.Value, _other);
+    case Kind::ChangeHealth: return ModifyHealthCommand::Run(ctx, *_pawn, _value, _other);
     case Kind::CheckDeath: return CheckPawnDeathCommand::Run(ctx, *_pawn, _damage, _waitWithKillOn);
-    case Kind::Kill: KillPawnCommand::Run(state, ctx, *_pawn, _damage, _reason, nullptr); return;
-    case Kind::AddStacks:
-        AddModifierCommand::Run(state, ctx, *_pawn, _modifier, _damage.Value, _other, nullptr);
-        return;
+    case Kind::Kill: KillPawnCommand::Run(state, ctx, *_pawn, *_hit, _reason, nullptr); return;
+    case Kind::AddStacks: AddModifierCommand::Run(state, ctx, *_pawn, _modifier, _value, _other, nullptr); return;
     case Kind::Remove: break;
     }
     state.RemovePawn(_handle);

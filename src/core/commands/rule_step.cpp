@@ -7,10 +7,10 @@ namespace veyrun {
 
 CommandPtr RuleStep::MakeCommand() const {
     switch (_kind) {
-    case Kind::ChangeHealth: return veyrun::MakeCommand<ModifyHealthCommand>(*_pawn, _damage.Value, _other);
+    case Kind::ChangeHealth: return veyrun::MakeCommand<ModifyHealthCommand>(*_pawn, _value, _other);
     case Kind::CheckDeath: return veyrun::MakeCommand<CheckPawnDeathCommand>(*_pawn, _damage, _waitWithKillOn);
-    case Kind::Kill: return veyrun::MakeCommand<KillPawnCommand>(*_pawn, _damage, _reason);
-    case Kind::AddStacks: return veyrun::MakeCommand<AddModifierCommand>(*_pawn, _modifier, _damage.Value, _other);
+    case Kind::Kill: return veyrun::MakeCommand<KillPawnCommand>(*_pawn, *_hit, _reason);
+    case Kind::AddStacks: return veyrun::MakeCommand<AddModifierCommand>(*_pawn, _modifier, _value, _other);
     case Kind::Remove: break;
     }
     return KillPawnCommand::MakeRemoval(_handle);

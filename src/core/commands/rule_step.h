@@ -27,7 +27,7 @@ public:
     /// `ModifyHealthCommand`.
     static RuleStep ChangeHealth(Pawn& pawn, int value, Pawn* drainSource) {
         RuleStep step(Kind::ChangeHealth, pawn);
-        step._damage.Value = value;
+        step._value = value;
         step._other = drainSource;
         return step;
     }
@@ -37,15 +37,15 @@ public:
     }
     /// Without `waitWithKillOn`, the kill waits for no visuals.
     static RuleStep CheckDeath(Pawn& pawn, const DamageInstance& damage, IGameCommand* waitWithKillOn) {
-        RuleStep step(Kind::CheckDeath, pawn);
-        step._damage = damage;
+        RuleStep step(Kind::CheckDeath, pawn, damage);
         step._waitWithKillOn = waitWithKillOn;
         return step;
     }
-    /// `KillPawnCommand`.
+    /// `KillPawnCommand`, for the hit of the check that found the death, which lives as long as the run: the step
+    /// points at it.
     static RuleStep Kill(Pawn& pawn, const DamageInstance& damage, DeathReason reason) {
         RuleStep step(Kind::Kill, pawn);
-        step._damage = damage;
+        step._hit = &damage;
         step._reason = reason;
         return step;
     }
@@ -53,7 +53,7 @@ public:
     static RuleStep AddStacks(Pawn& pawn, Modifier::Kind modifier, int stacks, Pawn* source) {
         RuleStep step(Kind::AddStacks, pawn);
         step._modifier = modifier;
-        step._damage.Value = stacks;
+        step._value = stacks;
         step._other = source;
         return step;
     }
@@ -73,8 +73,10 @@ public:
 private:
     enum class Kind : std::uint8_t { ChangeHealth, CheckDeath, Kill, AddStacks, Remove };
 
+    // Only a check for a death carries the hit's record; the others leave those bytes unwritten.
     explicit RuleStep(Kind kind) : _kind(kind) {}
     RuleStep(Kind kind, Pawn& pawn) : _kind(kind), _pawn(&pawn) {}
+    RuleStep(Kind kind, Pawn& pawn, const DamageInstance& damage) : _kind(kind), _pawn(&pawn), _damage(damage) {}
 
     Kind _kind;
     DeathReason _reason = DeathReason::Damage;
@@ -89,8 +91,14 @@ private:
         IGameCommand* _waitWithKillOn;
     };
     Pawn* _pawn = nullptr;
-    /// A health change keeps its amount as the value of a hit.
-    DamageInstance _damage;
+    union {
+        /// The hit of a check for a death.
+        DamageInstance _damage;
+        /// The hit of a kill.
+        const DamageInstance* _hit;
+        /// The amount of a health change, or the stacks added.
+        int _value;
+    };
 };
 
 // A run's lists move their steps as bytes.
@@ -141,18 +149,23 @@ public:
     void TakeTail(std::size_t at, Source& source, std::size_t from) {
         const std::size_t count = source.size() - from;
         if (_size + count > _capacity) Grow(_size + count);
-        // Most steps schedule one step of a kind, and most of those go to the end.
+        // Most steps schedule a step or two of a kind, and most of those go to the end: a few elements are copied in
+        // line rather than through a call.
         if (at != _size) std::memmove(static_cast<void*>(_data + at + count), _data + at, (_size - at) * sizeof(T));
-        if (count == 1) {
-            _data[at] = source.begin()[from];
+        const T* const taken = source.begin() + from;
+        if (count <= ElementsCopiedInLine) {
+            for (std::size_t idx = 0; idx != count; ++idx)
+                _data[at + idx] = taken[idx];
         } else {
-            std::memcpy(static_cast<void*>(_data + at), source.begin() + from, count * sizeof(T));
+            std::memcpy(static_cast<void*>(_data + at), taken, count * sizeof(T));
         }
         _size += count;
         source.Truncate(from);
     }
 
 private:
+    static constexpr std::size_t ElementsCopiedInLine = 4;
+
     T* InlineElements() { return reinterpret_cast<T*>(_inline); }
 
     [[gnu::noinline]] void Grow(std::size_t needed) {

@@ -70,7 +70,8 @@ public:
 
     void Execute(BattleState& /*state*/, CommandContext& ctx) override { Run(ctx, _pawn, _damage, _waitWithKillOn); }
 
-    /// Every hit checks, and most leave the pawn alive.
+    /// Every hit checks, and most leave the pawn alive. `damage` lives as long as the run, in the check's command or
+    /// step or in the command that carries the hit, so that a kill kept as a step points at it.
     static void Run(CommandContext& ctx, Pawn& pawn, const DamageInstance& damage, IGameCommand* waitWithKillOn) {
         if (!pawn.IsAlive() && !pawn.IsEntombed) ScheduleKill(ctx, pawn, damage, waitWithKillOn);
     }

@@ -5,6 +5,8 @@
 /// it, is a list of the same elements once pointed at its own room; only a list that has grown past its room copies its
 /// elements from a block of its own.
 
+#include "base/contiguous_list.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
@@ -31,20 +33,23 @@ struct BlockVectorBlock {
 };
 
 template <class T, std::size_t InlineCount>
-class BlockVector {
+class BlockVector : public ContiguousList<BlockVector<T, InlineCount>, T> {
     static_assert(std::is_trivially_copyable_v<T> && InlineCount > 0);
     static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    using Base = ContiguousList<BlockVector, T>;
+    friend Base;
 
 public:
-    using value_type = T;
-    using size_type = std::size_t;
-    using difference_type = std::ptrdiff_t;
-    using reference = T&;
-    using const_reference = const T&;
-    using pointer = T*;
-    using const_pointer = const T*;
-    using iterator = T*;
-    using const_iterator = const T*;
+    using Base::assign;
+    using Base::back;
+    using Base::begin;
+    using Base::clear;
+    using Base::end;
+    using Base::insert;
+    using Base::push_back;
+    using Base::reserve;
+    using typename Base::difference_type;
+    using typename Base::size_type;
 
     BlockVector() = default;
     explicit BlockVector(size_type count, const T& value = T()) { assign(count, value); }
@@ -85,78 +90,23 @@ public:
 
     T* data() { return _data; }
     const T* data() const { return _data; }
-    size_type size() const { return _size; }
-    bool empty() const { return _size == 0; }
     size_type capacity() const { return _capacity; }
 
-    T* begin() { return data(); }
-    T* end() { return data() + _size; }
-    const T* begin() const { return data(); }
-    const T* end() const { return data() + _size; }
-    const T* cbegin() const { return begin(); }
-    const T* cend() const { return end(); }
-    std::reverse_iterator<T*> rbegin() { return std::reverse_iterator(end()); }
-    std::reverse_iterator<T*> rend() { return std::reverse_iterator(begin()); }
-    std::reverse_iterator<const T*> rbegin() const { return std::reverse_iterator(end()); }
-    std::reverse_iterator<const T*> rend() const { return std::reverse_iterator(begin()); }
-
-    T& operator[](size_type index) { return data()[index]; }
-    const T& operator[](size_type index) const { return data()[index]; }
     T& at(size_type index) { return index < _size ? data()[index] : OutOfRange(); }
     const T& at(size_type index) const { return index < _size ? data()[index] : OutOfRange(); }
-    T& front() { return data()[0]; }
-    const T& front() const { return data()[0]; }
-    T& back() { return data()[_size - 1]; }
-    const T& back() const { return data()[_size - 1]; }
 
-    void reserve(size_type count) {
-        if (count > capacity()) Grow(count);
-    }
-    void clear() { _size = 0; }
-
-    void push_back(const T& item) {
-        const T copy = item; // `item` may lie in this list's own room, which growing moves
-        if (_size == capacity()) Grow(_size + 1);
-        data()[_size++] = copy;
-    }
     template <class... Args>
     T& emplace_back(Args&&... args) {
         push_back(T(std::forward<Args>(args)...));
         return back();
     }
-    void pop_back() { --_size; }
-
     /// Makes it `count` long, leaving the elements past its old end for the caller to write.
     void resize_for_overwrite(size_type count) {
         reserve(count);
         _size = static_cast<std::uint32_t>(count);
     }
-    void resize(size_type count, const T& value = T()) {
-        const T copy = value;
-        reserve(count);
-        std::fill(data() + std::min<size_type>(count, _size), data() + count, copy);
-        _size = static_cast<std::uint32_t>(count);
-    }
-
-    void assign(size_type count, const T& value) {
-        const T copy = value;
-        clear();
-        resize(count, copy);
-    }
-    template <std::input_iterator It>
-    void assign(It first, It last) {
-        clear();
-        insert(end(), first, last);
-    }
     void assign(std::initializer_list<T> items) { assign(items.begin(), items.end()); }
 
-    T* insert(const T* position, const T& item) { return insert(position, size_type(1), item); }
-    T* insert(const T* position, size_type count, const T& item) {
-        const T copy = item;
-        T* at = OpenGap(position - begin(), count);
-        std::fill_n(at, count, copy);
-        return at;
-    }
     template <std::input_iterator It>
     T* insert(const T* position, It first, It last) {
         const difference_type offset = position - begin();
@@ -193,10 +143,6 @@ public:
         _size -= static_cast<std::uint32_t>(last - first);
         if (OnHeap() && _size <= InlineCount) ReturnToRoom();
         return begin() + offset;
-    }
-
-    friend bool operator==(const BlockVector& lhs, const BlockVector& rhs) {
-        return std::equal(lhs.begin(), lhs.end(), rhs.begin(), rhs.end());
     }
 
     /// Whether its elements lie in its room, so that a copy of its bytes, pointed at its own room, is a list of the
@@ -236,6 +182,9 @@ public:
     }
 
 private:
+    using Base::Allocate;
+    using Base::OpenGap;
+
     [[noreturn]] static T& OutOfRange() { throw std::out_of_range("BlockVector::at"); }
 
     bool Holds(const T* item) const {
@@ -299,23 +248,12 @@ private:
         _capacity = InlineCount;
     }
 
-    static T* Allocate(size_type count) { return static_cast<T*>(::operator new(count * sizeof(T))); }
-
     void Grow(size_type least) {
         const size_type count = std::max(least, capacity() + capacity() / 2);
         T* grown = Allocate(count);
         if (_size > 0) std::memcpy(grown, data(), _size * sizeof(T));
         Free();
         UseBlock(grown, count);
-    }
-
-    /// Moves the elements from `offset` on `count` places up and answers the gap.
-    T* OpenGap(difference_type offset, size_type count) {
-        if (_size + count > capacity()) Grow(_size + count);
-        T* at = data() + offset;
-        std::memmove(at + count, at, (_size - static_cast<size_type>(offset)) * sizeof(T));
-        _size += static_cast<std::uint32_t>(count);
-        return at;
     }
 
     static constexpr std::size_t WholeRoomBytes = 128;

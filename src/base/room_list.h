@@ -7,6 +7,7 @@
 /// give its own elements apart, as a `BlockVector` that has left its room does.
 
 #include "base/block_vector.h"
+#include "base/contiguous_list.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -46,20 +47,19 @@ private:
 };
 
 template <class T>
-class RoomList {
+class RoomList : public ContiguousList<RoomList<T>, T> {
     static_assert(std::is_trivially_copyable_v<T>);
     static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    using Base = ContiguousList<RoomList, T>;
+    friend Base;
 
 public:
-    using value_type = T;
-    using size_type = std::size_t;
-    using difference_type = std::ptrdiff_t;
-    using reference = T&;
-    using const_reference = const T&;
-    using pointer = T*;
-    using const_pointer = const T*;
-    using iterator = T*;
-    using const_iterator = const T*;
+    using Base::assign;
+    using Base::begin;
+    using Base::end;
+    using Base::insert;
+    using typename Base::difference_type;
+    using typename Base::size_type;
 
     /// No room: the first element added takes a block.
     RoomList() = default;
@@ -89,64 +89,8 @@ public:
 
     T* data() { return reinterpret_cast<T*>(reinterpret_cast<std::intptr_t>(this) + _offset); }
     const T* data() const { return reinterpret_cast<const T*>(reinterpret_cast<std::intptr_t>(this) + _offset); }
-    size_type size() const { return _size; }
-    bool empty() const { return _size == 0; }
     size_type capacity() const { return _capacity; }
 
-    T* begin() { return data(); }
-    T* end() { return data() + _size; }
-    const T* begin() const { return data(); }
-    const T* end() const { return data() + _size; }
-    const T* cbegin() const { return begin(); }
-    const T* cend() const { return end(); }
-    std::reverse_iterator<T*> rbegin() { return std::reverse_iterator(end()); }
-    std::reverse_iterator<T*> rend() { return std::reverse_iterator(begin()); }
-    std::reverse_iterator<const T*> rbegin() const { return std::reverse_iterator(end()); }
-    std::reverse_iterator<const T*> rend() const { return std::reverse_iterator(begin()); }
-
-    T& operator[](size_type index) { return data()[index]; }
-    const T& operator[](size_type index) const { return data()[index]; }
-    T& front() { return data()[0]; }
-    const T& front() const { return data()[0]; }
-    T& back() { return data()[_size - 1]; }
-    const T& back() const { return data()[_size - 1]; }
-
-    void reserve(size_type count) {
-        if (count > _capacity) Grow(count);
-    }
-    void clear() { _size = 0; }
-
-    void push_back(const T& item) {
-        const T copy = item; // `item` may lie in this list's own room, which growing moves
-        if (_size == _capacity) Grow(_size + 1);
-        data()[_size++] = copy;
-    }
-    void pop_back() { --_size; }
-
-    void resize(size_type count, const T& value = T()) {
-        const T copy = value;
-        reserve(count);
-        std::fill(data() + std::min<size_type>(count, _size), data() + count, copy);
-        _size = static_cast<std::uint32_t>(count);
-    }
-    void assign(size_type count, const T& value) {
-        const T copy = value;
-        clear();
-        resize(count, copy);
-    }
-    template <std::input_iterator It>
-    void assign(It first, It last) {
-        clear();
-        insert(end(), first, last);
-    }
-
-    T* insert(const T* position, const T& item) { return insert(position, size_type(1), item); }
-    T* insert(const T* position, size_type count, const T& item) {
-        const T copy = item;
-        T* at = OpenGap(position - begin(), count);
-        std::fill_n(at, count, copy);
-        return at;
-    }
     /// `first` to `last` must not be this list's own elements.
     template <std::forward_iterator It>
     T* insert(const T* position, It first, It last) {
@@ -161,10 +105,6 @@ public:
         std::copy(last, static_cast<const T*>(end()), at);
         _size -= static_cast<std::uint32_t>(last - first);
         return at;
-    }
-
-    friend bool operator==(const RoomList& lhs, const RoomList& rhs) {
-        return std::equal(lhs.begin(), lhs.end(), rhs.begin(), rhs.end());
     }
 
     /// Whether its elements lie in its room (or it has neither room nor elements), so that a copy of its bytes, made
@@ -200,6 +140,9 @@ public:
     }
 
 private:
+    using Base::Allocate;
+    using Base::OpenGap;
+
     void PointAt(T* elements, size_type capacity, bool block) {
         _offset = reinterpret_cast<std::intptr_t>(elements) - reinterpret_cast<std::intptr_t>(this);
         _capacity = static_cast<std::uint32_t>(capacity);
@@ -221,8 +164,6 @@ private:
         PointAt(nullptr, 0, false);
     }
 
-    static T* Allocate(size_type count) { return static_cast<T*>(::operator new(count * sizeof(T))); }
-
     void Grow(size_type least) {
         const size_type count = std::max<size_type>(least, _capacity + _capacity / 2);
         T* grown = Allocate(count);
@@ -230,15 +171,6 @@ private:
         Free();
         PointAt(grown, count, true);
         blockVectorBlocksTaken.fetch_add(1, std::memory_order_relaxed);
-    }
-
-    /// Moves the elements from `offset` on `count` places up and answers the gap.
-    T* OpenGap(difference_type offset, size_type count) {
-        if (_size + count > _capacity) Grow(_size + count);
-        T* at = data() + offset;
-        std::memmove(at + count, at, (_size - static_cast<size_type>(offset)) * sizeof(T));
-        _size += static_cast<std::uint32_t>(count);
-        return at;
     }
 
     /// From this list to its first element.

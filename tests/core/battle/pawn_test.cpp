@@ -67,6 +67,25 @@ TEST_F(PawnTest, VigilanceWidensTheFrontToAllButTheBack) {
     EXPECT_FALSE(pawn.InCounterAttackRange({3, 1}));
 }
 
+TEST_F(PawnTest, TheRearArcHoldsExactlyItsListedHexesForEveryFacing) {
+    // An edge hex, whose neighbours lie partly off the board, and one inside it; a stray facing as well.
+    for (const HexCoords at : {HexCoords{3, 3}, HexCoords{0, 3}}) {
+        Pawn& pawn = Place(Db.Soldier, One, at, Dir1);
+        for (const bool vigilant : {false, true}) {
+            if (vigilant) pawn.SetFlag(PawnFlags::Vigilant);
+            for (int facing = 0; facing <= static_cast<int>(Direction::None); ++facing) {
+                pawn.Direction = static_cast<Direction>(facing);
+                const HexList rear = pawn.GetFieldsInRearArc();
+                for (int x = at.x - 2; x <= at.x + 2; ++x)
+                    for (int y = at.y - 2; y <= at.y + 2; ++y)
+                        EXPECT_EQ(pawn.IsInRearArc({x, y}), std::ranges::count(rear, HexCoords{x, y}) == 1)
+                            << at.x << "," << at.y << " facing " << facing << " vigilant " << vigilant << " at " << x
+                            << "," << y;
+            }
+        }
+    }
+}
+
 TEST_F(PawnTest, ShootersSeePastAlliesButNotPastEnemiesOrCover) {
     const Pawn& archer = Place(Db.Archer, One, {0, 3}, Dir3);
     Pawn& ally = Place(Db.Dummy, One, {1, 3});

@@ -170,10 +170,14 @@ HexList Pawn::GetFieldsInRearArc() const {
     return WalkableNeighbours(*this, {directions.data(), directions.size()});
 }
 
+// The step to a neighbour names its way, so the ways behind are compared rather than walked; straight behind is one
+// of the six whatever the facing, so its sides are its two rotations.
 bool Pawn::IsInRearArc(HexCoords hex) const {
-    return Battle().BoardManager.IsWalkable(hex) && std::ranges::any_of(RearWays(*this), [&](veyrun::Direction way) {
-               return GetFieldInDirection(Coordinates, way) == hex;
-           });
+    const veyrun::Direction way = GetDirectionFromOffset(hex - Coordinates);
+    const veyrun::Direction behind = Opposite(Direction);
+    const bool rear = way == behind ||
+                      (!HasFlagAny(PawnFlags::Vigilant) && (way == RotateLeft(behind) || way == RotateRight(behind)));
+    return rear && Battle().BoardManager.IsWalkable(hex);
 }
 
 HexList Pawn::GetVisibleTargetFieldsInLos() const {

@@ -155,7 +155,8 @@ void GameStateManager::UpdateObjectives() {
     // Only the screen shows how near the objectives are, against where they stood at first.
     if (_initialCounterValues.empty() && !_state->Unseen) _initialCounterValues = CounterValues;
 
-    const Pawn* hero = GetPlayerById(PlayerId::One).Hero();
+    // The players resolve their handles in this manager's state.
+    const Pawn* hero = _state->FindPawn(GetPlayerById(PlayerId::One).HeroHandle.Id);
     const bool heroLost = !DEBUG_IgnoreHeroDeath && (!hero || hero->ReportedDead);
     // A check passed over had the counters, and so the progress and the statuses, of one that left the battle open.
     if (passedOver) {

@@ -140,7 +140,18 @@ Pawn* PawnsManager::UnitFor(Pawn* pawn) const {
 }
 
 Pawn* PawnsManager::GetPawn(HexCoords coords) const {
-    // The first pawn listed on the hex answers unless it is hidden, which few are; only then is the list walked.
+    // The first pawn listed on the hex answers unless it is hidden, which few are. The selections of the scripts ask
+    // this for many hexes, so where the table holds the hex's first pawn it is read here rather than through `FirstOn`.
+    if (!ChecksTable && !_occupantsStale && Board::CoordsValid(coords) && PawnHandles.size() < UINT8_MAX) {
+        const std::uint8_t place = _firstOnCell[Board::CoordsToIdx(coords)];
+        if (!place) return nullptr;
+        Pawn* const first = Resolve(*_battle, PawnHandles[place - 1]);
+        if (!first || !first->HasFlagAny(PawnFlags::Hidden)) return first;
+    }
+    return FindVisible(coords);
+}
+
+Pawn* PawnsManager::FindVisible(HexCoords coords) const {
     Pawn* const first = FirstOn(coords);
     if (!first || !first->HasFlagAny(PawnFlags::Hidden)) return first;
     return FindFirst(*_battle, PawnHandles, [&](const Pawn& pawn) {

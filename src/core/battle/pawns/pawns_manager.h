@@ -143,6 +143,8 @@ private:
     Pawn* UnitFor(Pawn* pawn) const;
     /// The first listed pawn on a hex, as it would be found by walking `PawnHandles`.
     Pawn* FirstOn(HexCoords coords) const;
+    /// As `GetPawn`, by way of `FirstOn`: for a hex off the grid, a stale table or a hidden first pawn.
+    [[gnu::noinline]] Pawn* FindVisible(HexCoords coords) const;
     void FindOccupants() const;
     /// A pawn that stood on no cell of the grid has come onto `cell`.
     void Arrived(const Pawn& pawn, int cell);

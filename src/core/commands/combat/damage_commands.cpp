@@ -352,7 +352,9 @@ bool KillPawnCommand::Run(BattleState& state, CommandContext& ctx, Pawn& pawn, c
     if (pawn.Owner == PlayerId::One && pawn.CorrespondingCard) {
         ReturnCard(owner.Deck, pawn);
     }
-    IncrementDeathCounter(state, *pawn.Data, pawn.Owner, pawn.IsHero);
+    // Most levels count no deaths, and only the player's hero counts without a counter of the level's.
+    if ((pawn.IsHero && pawn.Owner == PlayerId::One) || !state.GameStateManager.ObjectiveSet->DeathCounters.empty())
+        IncrementDeathCounter(state, *pawn.Data, pawn.Owner, pawn.IsHero);
     FireDeathTriggers(state, ctx, pawn, damage);
 
     owner.PositioningScoreSink +=

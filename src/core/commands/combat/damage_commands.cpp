@@ -337,6 +337,9 @@ void CheckPawnDeathCommand::ScheduleKill(CommandContext& ctx, Pawn& pawn, const 
                                          IGameCommand* waitWithKillOn) {
     if (damage.HasFlag(DamageFlags::ApplySpellEffectOnKill) || damage.HasFlag(DamageFlags::ApplySpellEffectOnOverkill))
         CastOnKill(ctx, pawn, damage);
+    // A pawn that a check before this one has seen killed, as the attack's own check kills a defender before the check
+    // of its hit, would only be killed in vain: a kill does nothing to a pawn reported dead, which it stays.
+    if (pawn.ReportedDead) return;
     const DeathReason reason = pawn.Health <= 0 ? DeathReason::Damage : DeathReason::Fatigue;
     ctx.ScheduleSimultanousAfterVisuals([&] { return RuleStep::Kill(pawn, damage, reason); }, waitWithKillOn);
 }

@@ -89,15 +89,16 @@ void PawnsManager::RemovePawn(const Pawn& pawn) {
 void PawnsManager::Unlisted(const Pawn& pawn, std::size_t place) {
     // Every pawn dies once and most stand alone on their hex, so the table is brought up to date in place: the pawn's
     // own cell empties and the places behind it move up by one, as a walk over the list would find them.
-    if (_occupantsStale || PawnHandles.size() + 1 >= UINT8_MAX) return PawnsMoved();
+    if (_occupantsStale || PawnHandles.size() + 1 > INT8_MAX) return PawnsMoved();
     if (Board::CoordsValid(pawn.Coordinates)) {
         const int cell = Board::CoordsToIdx(pawn.Coordinates);
         if (_sharedCells[cell]) return PawnsMoved();
         if (_firstOnCell[cell] == place) _firstOnCell[cell] = 0;
     }
-    const auto gone = static_cast<std::uint8_t>(place);
+    // Every place fits a signed byte here, which a processor compares sixteen at a time.
+    const auto gone = static_cast<std::int8_t>(place);
     for (std::uint8_t& first : _firstOnCell)
-        first = static_cast<std::uint8_t>(first - (first > gone));
+        first = static_cast<std::uint8_t>(first - (static_cast<std::int8_t>(first) > gone));
 }
 
 void PawnsManager::PawnMoved(const Pawn& pawn, HexCoords from) {

@@ -105,13 +105,16 @@ std::size_t RoundedUp(std::size_t size) {
     return (size + CommandGranule - 1) & ~(CommandGranule - 1);
 }
 
+/// Once a thread, out of line, so that opening a room saves no registers.
+[[gnu::noinline]] void MakeRoom() {
+    roomBlock.Memory = std::make_unique_for_overwrite<std::byte[]>(RunRoomSize);
+    room.Begin = room.Next = room.Limit = roomBlock.Memory.get();
+}
+
 } // namespace
 
 CommandMemory::RunRoom::RunRoom() {
-    if (KeepDroppedCommands && !room.Begin) {
-        roomBlock.Memory = std::make_unique_for_overwrite<std::byte[]>(RunRoomSize);
-        room.Begin = room.Next = room.Limit = roomBlock.Memory.get();
-    }
+    if (KeepDroppedCommands && !room.Begin) MakeRoom();
     _next = room.Next;
     _limit = std::exchange(room.Limit, room.Begin ? room.Begin + RunRoomSize : nullptr);
 }
@@ -144,6 +147,12 @@ void CommandMemory::Drop(void* memory, std::size_t size) noexcept {
 
 std::size_t CommandMemory::Made() {
     return made;
+}
+
+void CommandMemory::DropRun(std::span<IGameCommand* const> commands) noexcept {
+    // The room is given back as a whole, so a command there that owns nothing else leaves nothing to do.
+    for (IGameCommand* command : commands)
+        if (!command->_ownsOnlyItsBytes || !room.Holds(command)) delete command;
 }
 
 void* IGameCommand::operator new(std::size_t size) {

@@ -122,6 +122,12 @@ void CommandContext::Pend(Pending& pending, CommandPtr command) {
     pending.push_back(std::move(command));
 }
 
+bool CommandContext::EndsWithCheckOfPending(const Pawn& pawn) const {
+    if (AddedCommands.empty()) return false;
+    const auto* check = dynamic_cast<const CheckPawnDeathCommand*>(AddedCommands.back().get());
+    return check && check->Checks(pawn);
+}
+
 void CommandContext::ScheduleAfterVisualsShown(CommandPtr command, IGameCommand& waitOn) {
     ScheduleSimultanousWithCurrent<VisuallyDelayedCommandWrapper>(std::move(command), waitOn);
 }

@@ -69,7 +69,9 @@ private:
 template <class Action>
 class DelegateCommand final : public IGameCommand {
 public:
-    explicit DelegateCommand(Action action) : _action(std::move(action)) {}
+    explicit DelegateCommand(Action action) : _action(std::move(action)) {
+        OwnOnlyBytes(std::is_trivially_destructible_v<Action>);
+    }
 
     void Execute(BattleState& state, CommandContext& ctx) override { _action(state, ctx); }
 
@@ -125,6 +127,9 @@ public:
     [[gnu::always_inline]] void ScheduleSimultanousAfterVisuals(Make make, IGameCommand* waitOn);
     /// As a nested level of the step alone, right after the current command.
     [[gnu::always_inline]] void ScheduleTransactionImmediately(const RuleStep& step);
+
+    /// Whether the last step added to the end of the current level checks `pawn` for a death.
+    [[gnu::always_inline]] bool EndsWithCheckOf(const Pawn& pawn) const;
 
     /// Whether the run will be shown, or previewed. Where it will not, commands that only the screen uses are not
     /// made: scheduling one returns null instead of the command.
@@ -200,6 +205,7 @@ private:
     /// Where the run keeps commands, the pending lists take them; out of line, so that the scheduling calls that a run
     /// keeping steps takes stay small where they are written.
     static void Pend(Pending& pending, CommandPtr command);
+    bool EndsWithCheckOfPending(const Pawn& pawn) const;
     void ScheduleAfterVisualsShown(CommandPtr command, IGameCommand& waitOn);
 
     bool _shown;
@@ -257,6 +263,13 @@ template <RuleStepMaker Make>
 inline void CommandContext::ScheduleSimultanousAfterVisuals(Make make, IGameCommand* waitOn) {
     if (_run) return Add(SimultanousSteps, _run->KeepStep(make));
     ScheduleSimultanousAfterVisuals(make().MakeCommand(), waitOn);
+}
+
+inline bool CommandContext::EndsWithCheckOf(const Pawn& pawn) const {
+    if (!_run) return EndsWithCheckOfPending(pawn);
+    if (AddedSteps.empty()) return false;
+    const RuleStep* last = AddedSteps.back().Rule();
+    return last && last->ChecksDeathOf(pawn);
 }
 
 inline void CommandContext::ScheduleTransactionImmediately(const RuleStep& step) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -12,8 +13,13 @@ namespace veyrun {
 
 class BattleState;
 class CommandContext;
+class IGameCommand;
 class TransactionCommand;
 struct PresenterManagers;
+
+namespace CommandMemory {
+void DropRun(std::span<IGameCommand* const> commands) noexcept;
+}
 
 /// A command has two lives. It first executes against a state, at once and completely. Later, and only for the
 /// displayed state, the dispatcher plays its visuals; the model has moved on by then, so `Execute` records whatever the
@@ -52,8 +58,15 @@ protected:
     struct TransactionMark {};
     explicit IGameCommand(TransactionMark /*mark*/) : _isTransaction(true) {}
 
+    /// Says whether everything that the command owns lies within its own bytes, so that its destructor frees nothing:
+    /// a run that laid it in its room then lets go of it without calling the destructor.
+    void OwnOnlyBytes(bool only) { _ownsOnlyItsBytes = only; }
+
 private:
+    friend void CommandMemory::DropRun(std::span<IGameCommand* const> commands) noexcept;
+
     bool _isTransaction = false;
+    bool _ownsOnlyItsBytes = false;
 };
 
 /// A command whose execution records only what its visuals need and schedules nothing, so that a run which nobody will
@@ -70,6 +83,9 @@ void Drop(void* memory, std::size_t size) noexcept;
 void* TakeApart(std::size_t size);
 /// How many commands and lists this thread has made, for measuring what a run makes.
 std::size_t Made();
+/// Destroys the commands of a run that nobody shows, passing over those that own only their bytes where those lie in
+/// the room.
+void DropRun(std::span<IGameCommand* const> commands) noexcept;
 
 /// While one lives, the commands and lists that this thread makes are laid one after the other in room that the thread
 /// keeps for a run that nobody shows, and dropping one gives nothing back: the room is all free again once the scope

@@ -64,6 +64,9 @@ public:
         return step;
     }
 
+    /// Whether the step checks `pawn` for a death.
+    bool ChecksDeathOf(const Pawn& pawn) const { return _kind == Kind::CheckDeath && _pawn == &pawn; }
+
     /// The command that stands for the step where the run keeps commands.
     CommandPtr MakeCommand() const;
     /// What the step's command does when it executes. Only the queue's loops execute steps, so it is defined in line
@@ -134,6 +137,7 @@ public:
         std::memcpy(static_cast<void*>(_data + _size++), &element, sizeof(T));
     }
     T& back() { return _data[_size - 1]; }
+    const T& back() const { return _data[_size - 1]; }
     void pop_back() { --_size; }
     void clear() { _size = 0; }
     /// Leaves the first `size` elements.
@@ -213,7 +217,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t InlineRecords = 8;
+    static constexpr std::size_t InlineRecords = 16;
     static constexpr std::size_t ChunkRecords = 16;
     struct Chunk {
         Chunk* Previous;
@@ -331,9 +335,7 @@ public:
 
 private:
     void DropCommands() {
-        for (IGameCommand* command : Commands) {
-            const CommandPtr owned(command);
-        }
+        if (!Commands.empty()) CommandMemory::DropRun({Commands.begin(), Commands.end()});
     }
 
     void Own(CommandPtr command) {

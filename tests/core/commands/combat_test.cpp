@@ -42,6 +42,28 @@ TEST_F(Combat, AKilledDefenderStillStrikesBackAndFallsAfterTheBlow) {
                             "UpdateSnapshot brute 7", "RemovePawnPresenter soldier"));
 }
 
+// The attack's own check of its defender comes before the batch's checks of the hits: a defender that falls to the blow
+// and fells its attacker in answer dies first, and each death is processed once, whether or not anybody shows it.
+TEST_F(Combat, AnExchangeThatFellsBothTakesTheDefenderFirstAndEachOnce) {
+    const auto crying = [&](const std::string& name) {
+        return Db.AddUnit(name, 6, 5, {.Keywords = {Db.AddKeyword(name + "_cry", {Says(When::Death, name)})}});
+    };
+    Pawn& brute = Place(crying("brute"), One, {3, 3}, Dir3);
+    Pawn& rival = Place(crying("rival"), Two, {4, 3}, Dir6);
+    const auto unseen = State.Copy();
+    unseen->Unseen = true;
+    unseen->Actions().Attack(*brute.Handle.Get(*unseen), *rival.Handle.Get(*unseen));
+    Scene.Playback.Dispatcher.Dispatch(Act().Attack(brute, rival));
+    Scene.Settle();
+
+    EXPECT_EQ(Said(), "rival brute");
+    EXPECT_EQ(Screen.Count("RemovePawnPresenter"), 2);
+    for (const BattleState* state : {&State, unseen.get()}) {
+        EXPECT_EQ(brute.Handle.Get(*state), nullptr);
+        EXPECT_EQ(rival.Handle.Get(*state), nullptr);
+    }
+}
+
 TEST_F(Combat, AnAttackOutsmartsWhenNoHarmComesBack) {
     const KeywordId sly = Db.AddKeyword("sly", {Says(When::Outsmart, "outsmart"), Says(When::NotOutsmart, "traded")});
     Pawn& rogue = Place(Db.AddUnit("rogue", 1, 9, {.Keywords = {sly}}), One, {3, 3}, Dir3);

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -367,6 +368,29 @@ TEST_F(Queue, AnUnshownRunThatBreaksAfterPushingLeavesNothingForTheNextOne) {
     copy->CommandQueue.ExecuteUnshown(next, closing, *copy);
     EXPECT_EQ(Trace.Executed, "adef");
     EXPECT_TRUE(copy->CommandQueue.Idle());
+}
+
+// A run that nobody shows lets go of its commands without destroying those that own nothing beyond their bytes in its
+// room, but one that owns more, as a step that holds a share does, is destroyed with its run.
+TEST_F(Queue, AnUnshownRunDestroysTheCommandsThatOwnMoreThanTheirBytes) {
+    const auto copy = State.Copy();
+    copy->Unseen = true;
+    std::string executed;
+    auto share = std::make_shared<int>(0);
+    const std::weak_ptr<int> watched = share;
+    {
+        const CommandMemory::RunRoom room;
+        std::array<CommandPtr, 1> actions{Make('a', [&](CommandContext& ctx) {
+            ctx.Schedule(
+                Step([&executed, held = std::move(share)](BattleState&, CommandContext&) { executed += 'b'; }));
+            ctx.Schedule(Step([&executed](BattleState&, CommandContext&) { executed += 'c'; }));
+        })};
+        copy->CommandQueue.ExecuteUnshown(
+            actions, [](BattleState&) {}, *copy);
+    }
+
+    EXPECT_EQ(executed, "bc");
+    EXPECT_TRUE(watched.expired());
 }
 
 TEST_F(Queue, OnceAskedForEveryRunEndsWithABuffRefresh) {

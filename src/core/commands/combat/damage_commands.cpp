@@ -234,8 +234,13 @@ private:
         ctx.Schedule<CastSpellCommand>(damage.SpellEffect, damage.Source,
                                        attacker ? attacker->Coordinates : HexCoords{}, target.Coordinates, 0);
 
-    ctx.Schedule(
-        [&] { return RuleStep::CheckDeath(target, damage, waitWithKillOn ? *waitWithKillOn : parentCommand); });
+    // Right behind a check of the same pawn, as the attack's own check of its defender stands, nothing runs between the
+    // two but what that check sets off, so a second check would find what the first found; only a spell cast on a kill
+    // tells the hits apart.
+    if (damage.HasFlag(DamageFlags::ApplySpellEffectOnKill) ||
+        damage.HasFlag(DamageFlags::ApplySpellEffectOnOverkill) || !ctx.EndsWithCheckOf(target))
+        ctx.Schedule(
+            [&] { return RuleStep::CheckDeath(target, damage, waitWithKillOn ? *waitWithKillOn : parentCommand); });
 }
 
 /// Out of line, as few hits cast a spell on a kill.
@@ -312,6 +317,8 @@ void ApplyDamageBatchCommand::Execute(BattleState& state, CommandContext& ctx) {
     for (std::size_t idx = 0; idx < kept; ++idx) {
         AfterDamageDone(state, ctx, hits[idx], _waitWithKillOn, *this, heard);
     }
+    // Nothing adds to the batch any more: hits that fit in its own room leave it owning nothing else.
+    OwnOnlyBytes(_damageBatch.capacity() == DamageBatch::static_capacity);
 }
 
 void ApplyDamageBatchCommand::BeginEffects(PresenterManagers& presenters) {

@@ -15,6 +15,7 @@
 #include <boost/container/small_vector.hpp>
 
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -23,7 +24,11 @@ namespace veyrun {
 class ApplyDamageCommand final : public IGameCommand {
 public:
     explicit ApplyDamageCommand(const DamageInstance& damage, IGameCommand* waitWithKillOn = nullptr)
-        : _damage(damage), _waitWithKillOn(waitWithKillOn) {}
+        : _damage(damage), _waitWithKillOn(waitWithKillOn) {
+        static_assert(std::is_trivially_destructible_v<DamageInstance> &&
+                      std::is_trivially_destructible_v<VisualTimer>);
+        OwnOnlyBytes(true);
+    }
 
     void Execute(BattleState& state, CommandContext& ctx) override;
     void BeginEffects(PresenterManagers& presenters) override;
@@ -69,6 +74,8 @@ public:
         : _pawn(pawn), _damage(damage), _waitWithKillOn(waitWithKillOn) {}
 
     void Execute(BattleState& /*state*/, CommandContext& ctx) override { Run(ctx, _pawn, _damage, _waitWithKillOn); }
+
+    bool Checks(const Pawn& pawn) const { return &_pawn == &pawn; }
 
     /// Every hit checks, and most leave the pawn alive. `damage` lives as long as the run, in the check's command or
     /// step or in the command that carries the hit, so that a kill kept as a step points at it.

@@ -20,7 +20,6 @@ class GameStateManager {
 public:
     explicit GameStateManager(BattleState& state);
 
-    PlayerId CurrentPlayerId = PlayerId::One;
     veyrun::ScriptManager ScriptManager;
     /// Both in order of addition. They change seldom, and each change keeps a new list in the battle's table, so that a
     /// copy takes them as plain views.
@@ -29,13 +28,15 @@ public:
     /// Never null. Changed by `SetObjectives`.
     const veyrun::ObjectiveSet* ObjectiveSet = nullptr;
     CountersArray CounterValues;
-    /// The value of the progress counter that wins the battle.
-    int ProgressRequired = 0;
     ObjectiveStatusList MainObjectiveStatus;
     ObjectiveStatusList SideObjectiveStatus;
-    bool DEBUG_IgnoreHeroDeath = false;
     /// Indexed by `PlayerId`.
     std::array<Player, PlayerCount> Players;
+    /// The value of the progress counter that wins the battle.
+    int ProgressRequired = 0;
+    // The narrow members lie side by side behind the wide ones, so that a copy carries no padding between them.
+    PlayerId CurrentPlayerId = PlayerId::One;
+    bool DEBUG_IgnoreHeroDeath = false;
 
     Player& GetPlayerById(PlayerId id) { return Players[static_cast<std::size_t>(id)]; }
     const Player& GetPlayerById(PlayerId id) const { return Players[static_cast<std::size_t>(id)]; }

@@ -30,17 +30,18 @@ public:
     std::span<const SkillId> CommanderSkills;
     /// Whether each of `CommanderSkills` was used this round.
     BlockVector<bool, 8> CommanderSkillsUsed;
-    Id PlayerId = Id::One;
-    veyrun::Faction Faction = veyrun::Faction::Neutral;
-    /// The side gains a mana slot each round.
-    bool IncrementMana = false;
-    PawnHandle HeroHandle;
     CardPtr LastSpellUsedThisTurn;
-    /// The last spell was itself a replay of the last spell.
-    bool LastSpellUsesLastSpell = false;
+    veyrun::Faction Faction = veyrun::Faction::Neutral;
+    PawnHandle HeroHandle;
     /// What the AI keeps of the score of this side's dead pawns.
     float CombatValueScoreSink = 0;
     float PositioningScoreSink = 0;
+    // The narrow members lie side by side, so that a copy carries no padding between wider ones.
+    Id PlayerId = Id::One;
+    /// The side gains a mana slot each round.
+    bool IncrementMana = false;
+    /// The last spell was itself a replay of the last spell.
+    bool LastSpellUsesLastSpell = false;
 
     static constexpr Id GetEnemy(Id id) { return veyrun::GetEnemy(id); }
     static constexpr bool AreEnemies(Id lhs, Id rhs) { return veyrun::AreEnemies(lhs, rhs); }

@@ -26,7 +26,7 @@ enum class AISpellFlags : int { None = 0, ForceCast = 1, CastAfterMove = 2, All 
 VEYRUN_FLAGS(AISpellFlags)
 
 /// What a keyword does to attacks on the hexes around its bearer.
-enum class KeywordInfluenceKind : int { None = 0, RedirectAttack = 2 };
+enum class KeywordInfluenceKind : std::uint8_t { None = 0, RedirectAttack = 2 };
 VEYRUN_FLAGS(KeywordInfluenceKind)
 
 /// Both read their word in any letter case.

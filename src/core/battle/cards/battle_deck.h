@@ -53,7 +53,6 @@ public:
     /// Slots are positions on screen; empty ones are null.
     HandSlots Hand;
     CardPtr CommanderCard;
-    bool CommanderPlayed = false;
     /// By deck position; the same for the whole battle.
     std::span<const CardData::Id> AllCards;
     PerCard<CardState> CardStates;
@@ -61,8 +60,11 @@ public:
     /// The last entry is drawn next.
     PerCard<int> DrawOrder;
     PerCard<int> DiscardPile;
-    bool CanDiscardThisTurn = false;
     PlayerFlags Flags = PlayerFlags::None;
+    // The flags lie side by side, with the side's id right behind them, so that a copy carries no padding between
+    // wider members.
+    bool CommanderPlayed = false;
+    bool CanDiscardThisTurn = false;
     /// The discard pile never comes back.
     bool DisallowUnstableCards = false;
 
@@ -124,11 +126,11 @@ public:
 private:
     static std::span<const CardUpgrades> NoUpgrades();
 
+    PlayerId _player = PlayerId::One;
     /// The commander's, the hero's, then one for each deck card: as the battle's table keeps them from the start, until
     /// a change gives the deck a list of its own, which its copies share, and which a further change replaces.
     std::span<const CardUpgrades> _upgrades = NoUpgrades();
     std::shared_ptr<const std::vector<CardUpgrades>> _ownUpgrades;
-    PlayerId _player = PlayerId::One;
     /// The battle's, shared with every copy of this deck. Null in a deck that was never created, which draws nothing.
     CardTable* _cards = nullptr;
 };

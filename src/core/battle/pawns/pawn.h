@@ -71,18 +71,20 @@ class Pawn : public PawnState {
 public:
     explicit Pawn(PlayerId owner) : Owner(owner) {}
 
+    // The two bytes come first, where they fill the room that the values' last flag leaves: a copy carries every
+    // byte of each pawn.
+    PlayerId Owner;
+    /// The influences of all of `Keywords`.
+    KeywordInfluenceKind InfluenceMask = KeywordInfluenceKind::None;
     /// Set on an attachment, which stands on a hex for its parent and never moves.
     std::optional<PawnHandle> Parent;
-    const PawnCardData* Data = nullptr;
-    /// Never null. The battle's table keeps it, so that a copy does not carry it in each pawn.
-    const CardUpgrades* Upgrades = &NoUpgrades();
-    PlayerId Owner;
     PawnHandle Handle;
     /// In the order in which they were added. A keyword has no duplicate, and this holds more than any pawn is given;
     /// one more is refused.
     InlineList<KeywordId, 12> Keywords;
-    /// The influences of all of `Keywords`.
-    KeywordInfluenceKind InfluenceMask = KeywordInfluenceKind::None;
+    const PawnCardData* Data = nullptr;
+    /// Never null. The battle's table keeps it, so that a copy does not carry it in each pawn.
+    const CardUpgrades* Upgrades = &NoUpgrades();
     /// What the scripts of all of `Keywords` wait for: most events pass over a pawn after this one look.
     TriggerKinds WatchedTriggers;
 

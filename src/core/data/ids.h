@@ -10,9 +10,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace veyrun {
 
@@ -49,13 +51,29 @@ concept IDataId = requires(T id, int raw) {
     id.SetId(raw);
 };
 
+/// The integer that holds a record's position in its table. A keyword's takes 16 bits: every pawn lists its keywords,
+/// and a copy of a battle carries every pawn. Content validation holds the keyword table to what its ids can name.
+template <class Record>
+struct TableIndex {
+    using Type = int;
+};
+template <>
+struct TableIndex<KeywordData> {
+    using Type = std::int16_t;
+};
+
 /// The position of a record in its table. A default id names record 0, which is a real record.
 template <class Record>
 struct TableId {
-    int Idx = 0;
+    using Index = typename TableIndex<Record>::Type;
+    /// The most records that the table may hold.
+    static constexpr int MostRecords = std::numeric_limits<Index>::max();
+
+    Index Idx = 0;
 
     constexpr TableId() = default;
-    constexpr explicit TableId(int idx) : Idx(idx) {}
+    /// A position past what the id can hold names no record.
+    constexpr explicit TableId(int idx) : Idx(std::in_range<Index>(idx) ? static_cast<Index>(idx) : Index{-1}) {}
 
     static constexpr TableId Invalid() { return TableId(-1); }
 
@@ -69,7 +87,7 @@ struct TableId {
     constexpr CardId AsCard() const requires std::same_as<Record, PawnCardData> || std::same_as<Record, SpellCardData>;
 
     constexpr int GetId() const { return Idx; }
-    constexpr void SetId(int raw) { Idx = raw; }
+    constexpr void SetId(int raw) { *this = TableId(raw); }
 
     friend constexpr auto operator<=>(TableId, TableId) = default;
 };

@@ -29,6 +29,17 @@ TEST(Ids, PackAsSavesExpect) {
     EXPECT_EQ(std::hash<ItemId>()(plain), std::hash<ItemId>()(flagged));
 }
 
+TEST(Ids, APositionPastWhatANarrowIdHoldsNamesNoRecord) {
+    // A keyword's id is 16 bits wide: a save's 65,540 must not come back as keyword 4.
+    KeywordId fromSave(3);
+    fromSave.SetId(65'540);
+    EXPECT_EQ(fromSave, KeywordId::Invalid());
+    EXPECT_EQ(KeywordId(KeywordId::MostRecords).GetId(), 32'767);
+    EXPECT_EQ(KeywordId(KeywordId::MostRecords + 1), KeywordId::Invalid());
+    EXPECT_EQ(KeywordId(-32'769), KeywordId::Invalid());
+    EXPECT_EQ(PawnCardId(65'540).GetId(), 65'540);
+}
+
 TEST_F(StaticDataTest, IdsFromOutsideCanBeTested) {
     EXPECT_TRUE(Ids.Units["fc_sprig"].AsCard().Exists());
     EXPECT_FALSE(CardId(Data->Units().Count(), ItemKind::UnitCard).Exists());

@@ -98,6 +98,9 @@ private:
                 "there may be at most {} counters", AchievementsData::MaxCounters);
         for (const Field& hex : _source.Records("hexes"))
             Require(hex.Id().starts_with("hex_"), hex, "the id must begin with hex_");
+        if (!_source.Records("keywords").empty())
+            Require(Count(_data.Keywords.Data) <= KeywordId::MostRecords, _source.Records("keywords").back(),
+                    "there may be at most {} keywords", KeywordId::MostRecords);
         if (!_source.Records("hexes").empty())
             Require(Count(_data.SpecialHexes.Data) <= BoardManager::MaxSpecialHexes, _source.Records("hexes").back(),
                     "there may be at most {} special hexes", BoardManager::MaxSpecialHexes);

@@ -300,9 +300,13 @@ void CommandQueue::EndUnshownRun(UnshownFrame& frame) {
     ResolveBuffsAtTheEnd |= std::exchange(frame.Context.ResolveBuffsAtTheEnd, false);
     frame.Run.Reset();
     frame.Busy = false;
-    if (_pending.capacity() != 0) _pending = CommandList();
-    if (_pendingLast.capacity() != 0) _pendingLast = CommandList();
+    if (_pending.capacity() != 0 || _pendingLast.capacity() != 0) LetGoOfPending();
     _steps = {};
+}
+
+void CommandQueue::LetGoOfPending() {
+    _pendingLast = CommandList();
+    _pending = CommandList();
 }
 
 void CommandQueue::AppendMembers(QueuedStep transaction, StepList& steps) const {

@@ -314,10 +314,7 @@ public:
     /// Leaves the queue as a new one, for a state that is written over. Most states are dropped with an idle queue that
     /// owns no memory, so only the flag below is reset then.
     void Clear() {
-        if (_pending.capacity() != 0 || _pendingLast.capacity() != 0) {
-            _pendingLast = CommandList();
-            _pending = CommandList();
-        }
+        if (_pending.capacity() != 0 || _pendingLast.capacity() != 0) LetGoOfPending();
         ResolveBuffsAtTheEnd = false;
         // No run is under way while a state is dropped, and every run leaves its levels as it found them.
         assert(_level.Commands == &_pending && _level.Last == &_pendingLast && !_steps.Commands && !_steps.Last &&
@@ -359,6 +356,8 @@ private:
     void RunUnshown(std::span<Action> actions, void (*then)(BattleState&), BattleState& state);
     /// Leaves the frame and the queue as the run found them.
     void EndUnshownRun(UnshownFrame& frame);
+    /// Out of line, as a run nearly always leaves the pending lists without memory.
+    [[gnu::noinline]] void LetGoOfPending();
     /// Runs the lists as one level, every transaction among its steps as a level within, to its end, and empties them.
     void RunSteps(BattleState& state, CommandContext& ctx);
     /// Adds the commands of a transaction's step to the end of `steps`.

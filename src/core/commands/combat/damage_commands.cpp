@@ -160,10 +160,10 @@ private:
 }
 
 /// Spends the target's shield and exposure, settles who was outsmarted and lets the plain triggers change the amount.
-/// `previousDamage` is the last hit of the same batch to have come through this stage. False when nothing is left of
-/// the hit and it is dropped.
+/// `previousDamage` is the last hit of the same batch to have come through this stage, if any. False when nothing is
+/// left of the hit and it is dropped.
 [[nodiscard, gnu::always_inline]] inline bool EvaluateDamage(BattleState& state, CommandContext& ctx,
-                                                             DamageInstance& damage, DamageInstance& previousDamage,
+                                                             DamageInstance& damage, DamageInstance* previousDamage,
                                                              IGameCommand& parentCommand, const HeardStages& heard) {
     Pawn& target = *damage.Pawn;
     damage.Value = std::max(0, damage.Value + target.ModifierStacks.DamageTakenMod());
@@ -175,10 +175,10 @@ private:
     // In an exchange of blows, whoever alone draws blood has outsmarted the other.
     const bool counterattack = damage.HasFlag(DamageFlags::Counterattack);
     if (damage.Value <= 0) {
-        if (counterattack) previousDamage.SetFlag(DamageFlags::TriggerOutsmart);
+        if (counterattack && previousDamage) previousDamage->SetFlag(DamageFlags::TriggerOutsmart);
         return false;
     }
-    if (counterattack && previousDamage.Value <= 0) damage.SetFlag(DamageFlags::TriggerOutsmart);
+    if (counterattack && (!previousDamage || previousDamage->Value <= 0)) damage.SetFlag(DamageFlags::TriggerOutsmart);
     if (!heard.Plain) return true;
 
     const ScriptManager& scripts = state.Scripts();
@@ -261,9 +261,7 @@ private:
 
 void ApplyDamageCommand::Execute(BattleState& state, CommandContext& ctx) {
     const HeardStages heard(state, {&_damage, 1});
-    DamageInstance noPreviousHit;
-    if (!ApplyBeforeDamage(state, ctx, _damage, heard) ||
-        !EvaluateDamage(state, ctx, _damage, noPreviousHit, *this, heard)) {
+    if (!ApplyBeforeDamage(state, ctx, _damage, heard) || !EvaluateDamage(state, ctx, _damage, nullptr, *this, heard)) {
         return;
     }
     _effectCanceled = false;
@@ -301,10 +299,9 @@ void ApplyDamageBatchCommand::Execute(BattleState& state, CommandContext& ctx) {
     }
 
     // A counter-attack that deals nothing marks the hit before it, which has already moved to the front.
-    DamageInstance noPreviousHit;
     count = std::exchange(kept, 0);
     for (std::size_t idx = 0; idx < count; ++idx) {
-        DamageInstance& previous = kept > 0 ? hits[kept - 1] : noPreviousHit;
+        DamageInstance* previous = kept > 0 ? &hits[kept - 1] : nullptr;
         if (EvaluateDamage(state, ctx, hits[idx], previous, *this, heard)) {
             KeepAt(hits, kept++, idx);
         }

@@ -491,7 +491,9 @@ void BattleState::ClearAchievementCountersWithReset(AchievementCounter::ResetTyp
             AchievementCounters[static_cast<std::size_t>(std::countr_zero(held))] = 0;
     } else {
         const std::vector<AchievementCounter>& counters = StaticData::Load().Achievements.Counters;
-        for (std::size_t i = 0; i < count(counters); ++i)
+        // Counted once: the compiler cannot tell that clearing a counter leaves both lists' lengths alone.
+        const std::size_t walked = count(counters);
+        for (std::size_t i = 0; i < walked; ++i)
             if (counters[i].Reset == resetType) AchievementCounters[i] = 0;
     }
     if (resetType == AchievementCounter::ResetType::EndAction) ActionCountersHeld = 0;

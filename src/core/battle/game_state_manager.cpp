@@ -153,7 +153,7 @@ void GameStateManager::UpdateObjectives() {
     if (!unchanged) RefreshCounters();
     const bool passedOver = unchanged || !CheckObjectives();
     // Only the screen shows how near the objectives are, against where they stood at first.
-    if (_initialCounterValues.empty() && !_state->Unseen) _initialCounterValues = CounterValues;
+    if (!_state->Unseen && _initialCounterValues.empty()) _initialCounterValues = CounterValues;
 
     // The players resolve their handles in this manager's state.
     const Pawn* hero = _state->FindPawn(GetPlayerById(PlayerId::One).HeroHandle.Id);

@@ -339,10 +339,7 @@ CommandPtr KillPawnCommand::MakeRemoval(PawnHandle pawn) {
 
 void CheckPawnDeathCommand::ScheduleKill(CommandContext& ctx, Pawn& pawn, const DamageInstance& damage,
                                          IGameCommand* waitWithKillOn) {
-    if (damage.HasFlag(DamageFlags::ApplySpellEffectOnKill) || damage.HasFlag(DamageFlags::ApplySpellEffectOnOverkill))
-        CastOnKill(ctx, pawn, damage);
-    // A pawn that a check before this one has seen killed, as the attack's own check kills a defender before the check
-    // of its hit, would only be killed in vain: a kill does nothing to a pawn reported dead, which it stays.
+    if (CastsOnKill(damage)) CastOnKill(ctx, pawn, damage);
     if (pawn.ReportedDead) return;
     const DeathReason reason = pawn.Health <= 0 ? DeathReason::Damage : DeathReason::Fatigue;
     ctx.ScheduleSimultanousAfterVisuals([&] { return RuleStep::Kill(pawn, damage, reason); }, waitWithKillOn);

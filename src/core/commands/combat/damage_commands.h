@@ -78,12 +78,18 @@ public:
     bool Checks(const Pawn& pawn) const { return &_pawn == &pawn; }
 
     /// Every hit checks, and most leave the pawn alive. `damage` lives as long as the run, in the check's command or
-    /// step or in the command that carries the hit, so that a kill kept as a step points at it.
+    /// step or in the command that carries the hit, so that a kill kept as a step points at it. A pawn already reported
+    /// dead is killed no second time, which would do nothing; only the spell of a killing hit is still cast.
     static void Run(CommandContext& ctx, Pawn& pawn, const DamageInstance& damage, IGameCommand* waitWithKillOn) {
-        if (!pawn.IsAlive() && !pawn.IsEntombed) ScheduleKill(ctx, pawn, damage, waitWithKillOn);
+        if (!pawn.IsAlive() && !pawn.IsEntombed && (!pawn.ReportedDead || CastsOnKill(damage)))
+            ScheduleKill(ctx, pawn, damage, waitWithKillOn);
     }
 
 private:
+    static bool CastsOnKill(const DamageInstance& damage) {
+        return damage.HasFlag(DamageFlags::ApplySpellEffectOnKill) ||
+               damage.HasFlag(DamageFlags::ApplySpellEffectOnOverkill);
+    }
     static void ScheduleKill(CommandContext& ctx, Pawn& pawn, const DamageInstance& damage,
                              IGameCommand* waitWithKillOn);
 

@@ -89,6 +89,17 @@ void RunWithInts(ScriptRun& run) {
     RunActionBlock(run, 0);
 }
 
+/// A script whose selections each give a hex or none works them out with its integers, in room of its own. Out of
+/// line, as `RunEvaluated` is, so that the frame of a plain run does not hold that room.
+[[gnu::noinline]] void RunWithOneHexes(ScriptRun& run) {
+    std::array<int, ScriptValueDefinitions::FewInts> ints;
+    OneHexSelections hexes;
+    run.Ints = run.Script.ValueDefinitions.EvaluateOneHexes(run.Context, ints, hexes);
+    run.Picked = &hexes;
+    RunActionBlock(run, 0);
+    run.Picked = nullptr;
+}
+
 /// Runs a script that has actions, leaving its commands in the run. In line: a run is short, and a call of its own
 /// costs as much as some of its actions.
 [[gnu::always_inline]] inline void RunActions(ScriptRun& run) {
@@ -100,6 +111,8 @@ void RunWithInts(ScriptRun& run) {
         RunActionBlock(run, 0);
     } else if (run.Script.ValueDefinitions.OnlyPoints) {
         RunWithInts(run);
+    } else if (run.Script.ValueDefinitions.OneHexes) {
+        RunWithOneHexes(run);
     } else {
         RunEvaluated(run);
     }

@@ -481,7 +481,18 @@ int FlatSelectionMismatches(const Script& script) {
         int mismatches = scene.State.Rand != afterFlat;
         for (const int index : script.ValueDefinitions.Resolved)
             mismatches += !std::ranges::equal(flat.Selector(index).Hexes, expected.Selector(index).Hexes);
-        return mismatches + !std::ranges::equal(flat.Ints, expected.Ints);
+        mismatches += !std::ranges::equal(flat.Ints, expected.Ints);
+        if (!script.ValueDefinitions.OneHexes) return mismatches;
+        // The same selections and integers in the run's own room, with no draw.
+        std::array<int, ScriptValueDefinitions::FewInts> room{};
+        OneHexSelections picked;
+        const int* const ints = script.ValueDefinitions.EvaluateOneHexes(context, room, picked);
+        mismatches += scene.State.Rand != afterFlat;
+        for (const int index : script.ValueDefinitions.Resolved)
+            mismatches += !std::ranges::equal(picked.Of(index), expected.Selector(index).Hexes);
+        for (std::size_t index = 0; index < expected.Ints.size(); ++index)
+            mismatches += ints[index] != expected.Ints[index];
+        return mismatches;
     });
 }
 
@@ -503,6 +514,26 @@ TEST(ScriptModel, ASelectionOfACommonShapeThatAnActionReadsComesOutAsItsEvaluati
         const Script script = scene.Db.Compile(text);
         EXPECT_TRUE(script.ValueDefinitions.FlatSelections) << text;
         EXPECT_FALSE(script.ValueDefinitions.Resolved.empty()) << text;
+        EXPECT_EQ(FlatSelectionMismatches(script), 0) << text;
+    }
+}
+
+TEST(ScriptModel, ARunWhoseSelectionsGiveAHexAtMostKeepsThemInItsOwnRoom) {
+    const std::pair<const char*, bool> cases[] = {
+        {"create_embers(on_board(target), 1); highlight();", true},
+        {"create_embers(on_board(front(self)), 1);", true},
+        {"push(pawns(front(self), enemy), away); damage(unoccupied(back(target)), 1);", true},
+        {"add_stacks(pawns(coords(0, 3), ally), psn, count(pawns(adjacent(source), enemy)));", true},
+        {"damage(back(source), 2); heal(self, 1);", true},
+        {"add_stacks(pawns(adjacent(self), enemy), psn, 1);", false},
+        {"kill(random(target, 1));", false},
+        {"damage(adjacent(self), 2); push(pawns(front(self), enemy), away);", false},
+    };
+    ValueScene scene;
+    for (const auto& [text, oneHexes] : cases) {
+        const Script script = scene.Db.Compile(text);
+        EXPECT_TRUE(script.ValueDefinitions.FlatSelections) << text;
+        EXPECT_EQ(script.ValueDefinitions.OneHexes, oneHexes) << text;
         EXPECT_EQ(FlatSelectionMismatches(script), 0) << text;
     }
 }

@@ -31,7 +31,8 @@ struct ScriptRun {
     ScriptContext& Context;
     BattleState& State;
     /// Null for a script whose tables are plain: its reference points and constants are read where they stand, which
-    /// no action of a run moves, so they read as an evaluation before the first action would have left them.
+    /// no action of a run moves, so they read as an evaluation before the first action would have left them; and for
+    /// tables whose selections each give a hex or none, read from `Picked`.
     const ScriptValueSet* Values;
     /// Tags the run's stat changes, so that the screen shows them together.
     const int RunIdx;
@@ -39,6 +40,10 @@ struct ScriptRun {
     /// Where the integers are read while `Values` is null: the constants of plain tables, or the integers as evaluated
     /// for tables whose selectors are all reference points, which are read where they stand.
     const int* Ints = Script.ValueDefinitions.Constants.data();
+    /// Where the selections other than the reference points are read while `Values` is null, for tables whose
+    /// selections each give a hex or none; null where every selector that a run reads is a reference point, read where
+    /// it stands.
+    const OneHexSelections* Picked = nullptr;
 
     /// What the run has made so far, the effect that it holds as a rule step made into its command where it stood.
     ScriptCommands& Commands() {
@@ -102,10 +107,12 @@ struct ScriptRun {
         if (State.AddToAchievementCounter(counter, amount)) Unlock(counter);
     }
 
-    /// The selection of a plain script's selector, which is one of the run's reference points.
-    std::span<const HexCoords> ReferencePoint(int selector) const {
-        return *veyrun::ReferencePoint(Script.ValueDefinitions.Selectors[static_cast<std::size_t>(selector)].Type,
-                                       Context.Values);
+    /// The selection of a selector while `Values` is null: one of the run's reference points, or one that `Picked`
+    /// holds. Only a selector of another kind looks at `Picked`, so a run on the reference points pays for no test.
+    [[gnu::always_inline]] std::span<const HexCoords> ReferencePoint(int selector) const {
+        const auto point = veyrun::ReferencePoint(
+            Script.ValueDefinitions.Selectors[static_cast<std::size_t>(selector)].Type, Context.Values);
+        return point ? *point : Picked->Of(selector);
     }
 
     DirectionDefinition DirectionAt(int index) const {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 #include <span>
 
 namespace veyrun {
@@ -524,43 +525,75 @@ int CountFlat(const FlatCount& flat, const ScriptValueDefinitions& tables, const
     return 0;
 }
 
+namespace {
+
+/// The hex that a flat selection starts from; none for a point that the run does not have.
+[[gnu::always_inline]] inline std::optional<HexCoords>
+FlatStart(const FlatSelection& flat, const ScriptValueDefinitions& tables, const SelectorContextValues& points) {
+    if (flat.From != FlatSelection::Start::Point) return HexCoords{flat.A, flat.B};
+    const std::span<const HexCoords> point = PointOf(tables, flat.A, points);
+    return point.empty() ? std::nullopt : std::optional(point.front());
+}
+
+/// Whether a flat selection keeps the hex. The filters look at the very pawn on the hex, as `ForHexesWithPawns` finds
+/// it.
+[[gnu::always_inline]] inline bool FlatKeeps(const FlatSelection& flat, const ScriptContext& ctx, HexCoords hex) {
+    using Keep = FlatSelection::Keep;
+    const BattleState& state = ctx.State;
+    switch (flat.Kept) {
+    case Keep::All: return true;
+    case Keep::OnBoard: return state.BoardManager.IsWalkable(hex);
+    case Keep::Unoccupied: return !state.PawnsManager.GetPawn(hex);
+    case Keep::Pawns: {
+        const Pawn* pawn = state.PawnsManager.GetPawn(hex);
+        return pawn && TargetFilter::Matches(pawn->Owner, flat.Mask, ctx.Values.ThisPlayer);
+    }
+    }
+    return false;
+}
+
+/// The hex that a step of one hex at most takes from the start, before the filter: the start itself, or the hex ahead
+/// of or behind its pawn, where a selection of one hex yields the unit that answers for it, a boss for its part.
+[[gnu::always_inline]] inline std::optional<HexCoords> FlatOneStep(const FlatSelection& flat, const BattleState& state,
+                                                                   HexCoords start) {
+    if (flat.Then == FlatSelection::Step::None) return start;
+    const Pawn* pawn = state.PawnsManager.TryGetPawn(start);
+    if (!pawn) return std::nullopt;
+    return pawn->Coordinates + ToOffset(pawn->Direction) * (flat.Then == FlatSelection::Step::Front ? 1 : -1);
+}
+
+} // namespace
+
+bool FlatSelection::OneHexAtMost() const {
+    return From != Start::None && Random == NoRandom &&
+           (Then == Step::None || Then == Step::Front || Then == Step::Back);
+}
+
+std::optional<HexCoords> SelectFlatHex(const FlatSelection& flat, const ScriptValueDefinitions& tables,
+                                       const ScriptContext& ctx) {
+    const std::optional<HexCoords> start = FlatStart(flat, tables, ctx.Values);
+    const std::optional<HexCoords> hex = start ? FlatOneStep(flat, ctx.State, *start) : std::nullopt;
+    return hex && FlatKeeps(flat, ctx, *hex) ? hex : std::nullopt;
+}
+
 void SelectFlat(const FlatSelection& flat, const ScriptValueDefinitions& tables, std::span<const int> ints,
                 const ScriptContext& ctx, ResolvedSelector& result) {
     using Step = FlatSelection::Step;
-    using Keep = FlatSelection::Keep;
     BattleState& state = ctx.State;
     const BoardManager& board = state.BoardManager;
-    HexCoords start{flat.A, flat.B};
-    if (flat.From == FlatSelection::Start::Point) {
-        // A run without a source selects nothing from it, and a random choice among nothing draws nothing.
-        const std::span<const HexCoords> point = PointOf(tables, flat.A, ctx.Values);
-        if (point.empty()) return;
-        start = point.front();
-    }
-    // The filters look at the very pawn on the hex, as `ForHexesWithPawns` finds it.
-    const auto keeps = [&](HexCoords hex) {
-        switch (flat.Kept) {
-        case Keep::All: return true;
-        case Keep::OnBoard: return board.IsWalkable(hex);
-        case Keep::Unoccupied: return !state.PawnsManager.GetPawn(hex);
-        case Keep::Pawns: {
-            const Pawn* pawn = state.PawnsManager.GetPawn(hex);
-            return pawn && TargetFilter::Matches(pawn->Owner, flat.Mask, ctx.Values.ThisPlayer);
-        }
-        }
-        return false;
-    };
+    // A run without a source selects nothing from it, and a random choice among nothing draws nothing.
+    const std::optional<HexCoords> from = FlatStart(flat, tables, ctx.Values);
+    if (!from) return;
+    const HexCoords start = *from;
     SelectedHexes& hexes = result.Hexes;
     const auto add = [&](HexCoords hex) {
-        if (keeps(hex)) hexes.emplace_back(hex);
+        if (FlatKeeps(flat, ctx, hex)) hexes.emplace_back(hex);
     };
     switch (flat.Then) {
-    case Step::None: add(start); break;
-    // A selection of one hex yields the unit that answers for it, a boss for its part.
+    case Step::None:
     case Step::Front:
     case Step::Back:
-        if (const Pawn* pawn = state.PawnsManager.TryGetPawn(start))
-            add(pawn->Coordinates + ToOffset(pawn->Direction) * (flat.Then == Step::Front ? 1 : -1));
+        if (const std::optional<HexCoords> hex = FlatOneStep(flat, state, start)) add(*hex);
         break;
     default: {
         // The neighbours of one hex are distinct, so merging them keeps each.

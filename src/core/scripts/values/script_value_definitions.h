@@ -3,6 +3,7 @@
 #include "core/battle/board/hex_list.h"
 #include "core/battle/target_filter.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -12,6 +13,18 @@ namespace veyrun {
 
 struct ScriptContext;
 struct ScriptValueSet;
+
+/// The selections of a run whose selectors each give no hex or one, by selector: the hex of each that gave one.
+struct OneHexSelections {
+    std::array<HexCoords, 16> Hexes;
+    /// One bit for each selector that gave its hex.
+    std::uint16_t Given = 0;
+
+    std::span<const HexCoords> Of(int selector) const {
+        const auto index = static_cast<std::size_t>(selector);
+        return {&Hexes[index], Given >> index & 1u};
+    }
+};
 
 /// A selection of the shapes that actions read most, worked out straight from the board: from one hex, a reference
 /// point or a fixed one, to its neighbours or to the hex ahead of or behind its pawn, kept by one test and chosen from
@@ -34,6 +47,10 @@ struct FlatSelection {
     int B = 0;
     /// The integer that says how many hexes a random choice keeps, or `NoRandom`.
     int Random = NoRandom;
+
+    /// A selection of this form gives no hex or one and draws nothing: its step is none, `front` or `back`, and it is
+    /// not chosen from at random.
+    bool OneHexAtMost() const;
 };
 
 /// Names a list of hexes, most often by transforming or filtering a related selector of the same table.
@@ -233,13 +250,20 @@ struct ScriptValueDefinitions {
     /// that draws, is a reference point or has a flat form, and every integer reads only reference points or counts a
     /// common shape. `Evaluate` then resolves only those selectors, each straight from the board.
     bool FlatSelections = false;
-    /// The integers of plain tables, index for index, set with `Plain`; empty for other tables.
+    /// Set by `Settle` where `FlatSelections` holds, every selector that a run resolves gives no hex or one and draws
+    /// nothing, as `on_board(target)` does, and there are at most `FewSelectors` selectors and `FewInts` integers: a
+    /// run works out its integers and those hexes in room of its own, with no value set.
+    bool OneHexes = false;
+    /// The integers of tables whose integers are all constants, as those of plain tables are, index for index, set by
+    /// `Settle`; empty for other tables.
     std::vector<int> Constants;
     /// The selectors that tables with flat selections resolve, in index order.
     std::vector<int> Resolved;
 
     /// The integers that a run of tables whose selectors are all reference points works out in its own room.
     static constexpr std::size_t FewInts = 16;
+    /// The selectors of tables whose resolved selections a run keeps in its own room.
+    static constexpr std::size_t FewSelectors = 16;
 
     /// Every selector is one of the run's reference points (target, self, source) and every integer a constant, as in
     /// most keyword scripts: nothing needs evaluating, and a run reads each entry where it stands.
@@ -256,6 +280,10 @@ struct ScriptValueDefinitions {
     /// Computes every integer into `ints`, index for index, as `Evaluate` would, each count of a common shape in its
     /// flat form; for tables where `OnlyPoints` holds.
     void EvaluateInts(const ScriptContext& ctx, std::span<int, FewInts> ints) const;
+    /// Computes each resolved selection into `hexes`, selector for selector, and every integer, as `Evaluate` would;
+    /// for tables where `OneHexes` holds. Returns where the integers are read, index for index: `room`, or `Constants`
+    /// where every integer is a constant.
+    const int* EvaluateOneHexes(const ScriptContext& ctx, std::span<int, FewInts> room, OneHexSelections& hexes) const;
 };
 
 /// Value tables written as a single selector, without actions: a spell's targets, a keyword's area of influence.

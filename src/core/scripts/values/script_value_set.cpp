@@ -215,6 +215,7 @@ ScriptValueSet EvaluateFlat(const ScriptValueDefinitions& tables, const ScriptCo
 void SettleFlatSelections(ScriptValueDefinitions& tables, std::span<const int> actionSelectors) {
     std::vector<HexSelector>& selectors = tables.Selectors;
     tables.Resolved.clear();
+    tables.OneHexes = false;
     for (HexSelector& selector : selectors)
         selector.Flat = IsReferencePoint(selector.Type) ? FlatSelection{} : FlatFormOfSelection(selectors, selector);
     // The integers are worked out before any selector, so they may read only what needs no selection.
@@ -243,6 +244,12 @@ void SettleFlatSelections(ScriptValueDefinitions& tables, std::span<const int> a
         }
         tables.Resolved.push_back(static_cast<int>(index));
     }
+    tables.OneHexes = selectors.size() <= ScriptValueDefinitions::FewSelectors &&
+                      tables.IntValues.size() <= ScriptValueDefinitions::FewInts &&
+                      std::ranges::all_of(tables.Resolved, [&](int index) {
+                          const HexSelector& selector = selectors[static_cast<std::size_t>(index)];
+                          return IsReferencePoint(selector.Type) || selector.Flat.OneHexAtMost();
+                      });
 }
 
 } // namespace
@@ -275,7 +282,9 @@ bool ScriptValueDefinitions::IsPlain() const {
 void ScriptValueDefinitions::Settle(std::span<const int> actionSelectors) {
     Plain = IsPlain();
     Constants.clear();
-    if (Plain) {
+    if (std::ranges::all_of(IntValues, [](const IntValueDefinition& definition) {
+            return definition.Type == IntValueDefinition::Kind::Constant;
+        })) {
         for (const IntValueDefinition& definition : IntValues)
             Constants.push_back(definition.Arg0);
     }
@@ -307,6 +316,26 @@ void ScriptValueDefinitions::Settle(std::span<const int> actionSelectors) {
 
 void ScriptValueDefinitions::EvaluateInts(const ScriptContext& ctx, std::span<int, FewInts> ints) const {
     EvaluateIntsOnPoints(*this, ctx, ints.data());
+}
+
+const int* ScriptValueDefinitions::EvaluateOneHexes(const ScriptContext& ctx, std::span<int, FewInts> room,
+                                                    OneHexSelections& hexes) const {
+    // Integers that are all constants, as in most such rules, are read where they stand.
+    const bool constants = Constants.size() == IntValues.size();
+    if (!constants) EvaluateIntsOnPoints(*this, ctx, room.data());
+    for (const int index : Resolved) {
+        const HexSelector& selector = Selectors[static_cast<std::size_t>(index)];
+        std::optional<HexCoords> hex;
+        if (const auto point = ReferencePoint(selector.Type, ctx.Values)) {
+            if (!point->empty()) hex = point->front();
+        } else {
+            hex = SelectFlatHex(selector.Flat, *this, ctx);
+        }
+        if (!hex) continue;
+        hexes.Hexes[static_cast<std::size_t>(index)] = *hex;
+        hexes.Given |= static_cast<std::uint16_t>(1u << index);
+    }
+    return constants ? Constants.data() : room.data();
 }
 
 ScriptValueSet ScriptValueDefinitions::Evaluate(const ScriptContext& ctx) const {

@@ -108,6 +108,11 @@ inline void ResolveSelector(const HexSelector& selector, const ScriptValueDefini
 void SelectFlat(const FlatSelection& flat, const ScriptValueDefinitions& tables, std::span<const int> ints,
                 const ScriptContext& ctx, ResolvedSelector& result);
 
+/// The hex that a selection in a flat form of one hex at most (`FlatSelection::OneHexAtMost`) gives, if any, as
+/// `SelectFlat` would give it.
+std::optional<HexCoords> SelectFlatHex(const FlatSelection& flat, const ScriptValueDefinitions& tables,
+                                       const ScriptContext& ctx);
+
 /// The count that the flat form gives: what counting its evaluated selection would give.
 int CountFlat(const FlatCount& flat, const ScriptValueDefinitions& tables, const ScriptContext& ctx);
 

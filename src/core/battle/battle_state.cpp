@@ -1,5 +1,6 @@
 #include "core/battle/battle_state.h"
 
+#include "base/numbers.h"
 #include "core/commands/display/presentation_commands.h"
 #include "core/commands/setup/init_level_data.h"
 #include "core/data/static_data.h"
@@ -453,7 +454,9 @@ CommandPtr BattleState::IncreaseAchievementCounter(AchievementCounter::Id counte
 bool BattleState::AddToAchievementCounter(AchievementCounter::Id counter, int value) {
     // The record is looked up once: each look-up goes through the installed database.
     const AchievementCounter& record = counter.Get();
-    const int reached = AchievementCounters[counter.Idx] += value;
+    // A script's amount comes from content and may be repeated without end, so the tally wraps rather than overflows.
+    int& tally = AchievementCounters[counter.Idx];
+    const int reached = tally = WrappingAdd(tally, value);
     ActionCountersHeld |= HeldBit(counter.Idx, record.Reset);
     AchievementResetsDue |= ResetBit(record.Reset);
     return reached >= record.Goal && record.Achievement->CompletedWithCounters;

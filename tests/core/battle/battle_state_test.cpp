@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
 #include <thread>
@@ -449,6 +450,19 @@ TEST_F(BattleStateTest, AnAchievementCounterUnlocksFromItsGoalOnAndResetsOnItsOc
     EXPECT_NE(State.IncreaseAchievementCounter(tally, 1), nullptr);
     State.ClearAchievementCountersWithReset(Reset::StartTurn);
     EXPECT_EQ(State.AchievementCounters[tally.Idx], 0);
+}
+
+TEST_F(BattleStateTest, AnAchievementCounterPushedPastItsRangeWraps) {
+    // A content script may add the largest amount it can name again and again.
+    AchievementsData& achievements = Db.Data().Achievements;
+    const AchievementId feat = achievements.Add({.StringId = "feat", .CompletedWithCounters = true});
+    achievements.Counters.push_back({"tally", AchievementCounter::ResetType::StartTurn, 10, feat});
+    const AchievementCounterId tally(1);
+    State.SetAchievementCounters(std::vector{0, std::numeric_limits<int>::min() + 5});
+
+    // As the objectives' counters do, the tally wraps round, here to the top, past its goal.
+    EXPECT_NE(State.IncreaseAchievementCounter(tally, -10), nullptr);
+    EXPECT_EQ(State.AchievementCounters[tally.Idx], std::numeric_limits<int>::max() - 4);
 }
 
 TEST_F(BattleStateTest, AchievementCountersGivenAtSetUpResetOnTheirOccasion) {

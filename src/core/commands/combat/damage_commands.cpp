@@ -237,8 +237,7 @@ private:
     // Right behind a check of the same pawn, as the attack's own check of its defender stands, nothing runs between the
     // two but what that check sets off, so a second check would find what the first found; only a spell cast on a kill
     // tells the hits apart.
-    if (damage.HasFlag(DamageFlags::ApplySpellEffectOnKill) ||
-        damage.HasFlag(DamageFlags::ApplySpellEffectOnOverkill) || !ctx.EndsWithCheckOf(target))
+    if (CheckPawnDeathCommand::CastsOnKill(damage) || !ctx.EndsWithCheckOf(target))
         ctx.Schedule(
             [&] { return RuleStep::CheckDeath(target, damage, waitWithKillOn ? *waitWithKillOn : parentCommand); });
 }

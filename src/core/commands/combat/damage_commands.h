@@ -85,11 +85,13 @@ public:
             ScheduleKill(ctx, pawn, damage, waitWithKillOn);
     }
 
-private:
+    /// Whether the hit casts a spell on the kill it makes, which sets it apart from any other hit on a dead pawn.
     static bool CastsOnKill(const DamageInstance& damage) {
         return damage.HasFlag(DamageFlags::ApplySpellEffectOnKill) ||
                damage.HasFlag(DamageFlags::ApplySpellEffectOnOverkill);
     }
+
+private:
     static void ScheduleKill(CommandContext& ctx, Pawn& pawn, const DamageInstance& damage,
                              IGameCommand* waitWithKillOn);
 

@@ -89,6 +89,14 @@ void GameStateManager::SetObjectives(const veyrun::ObjectiveSet& objectives) {
     _quiet = false;
 }
 
+void GameStateManager::EnemyPawnUnlisted(const Pawn& pawn, bool wasOnItsSide, std::uint32_t changesBefore) {
+    // The next update refreshes the counters, as it would for a count of the enemy's units that moved.
+    _countersChanged = true;
+    if (_enemyUnitsCountedAt != changesBefore) return;
+    if (wasOnItsSide && CountsAsEnemyLeft(pawn)) --_enemyUnits;
+    _enemyUnitsCountedAt = _state->PawnsManager.UnitChanges(PlayerId::Two);
+}
+
 bool GameStateManager::CounterWatches(int idx, const PawnCardData* unit) const {
     return unit == &WatchedUnit(idx);
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <span>
 #include <utility>
 
@@ -34,8 +35,10 @@ constexpr float CloseFightHealth = 0.5f;
 constexpr int BackstabPositioningScore = 5;
 
 void RemoveFromBattle(BattleState& state, Pawn& pawn) {
+    const std::uint32_t enemyChanges = state.PawnsManager.UnitChanges(PlayerId::Two);
     state.PawnsManager.RemovePawn(pawn);
-    TryRemove(state.GetPlayer(pawn.Owner).Pawns, pawn.Handle);
+    const bool wasOnItsSide = TryRemove(state.GetPlayer(pawn.Owner).Pawns, pawn.Handle);
+    if (pawn.Owner == PlayerId::Two) state.GameStateManager.EnemyPawnUnlisted(pawn, wasOnItsSide, enemyChanges);
     state.CommandQueue.PushLast(RuleStep::Remove(pawn.Handle));
 }
 

@@ -483,7 +483,8 @@ int FlatSelectionMismatches(const Script& script) {
             mismatches += !std::ranges::equal(flat.Selector(index).Hexes, expected.Selector(index).Hexes);
         mismatches += !std::ranges::equal(flat.Ints, expected.Ints);
         if (!script.ValueDefinitions.OneHexes) return mismatches;
-        // The same selections and integers in the run's own room, with no draw.
+        // The same selections and integers in the run's own room, with the same draws.
+        scene.State.Rand = start;
         std::array<int, ScriptValueDefinitions::FewInts> room{};
         OneHexSelections picked;
         const int* const ints = script.ValueDefinitions.EvaluateOneHexes(context, room, picked);
@@ -525,8 +526,14 @@ TEST(ScriptModel, ARunWhoseSelectionsGiveAHexAtMostKeepsThemInItsOwnRoom) {
         {"push(pawns(front(self), enemy), away); damage(unoccupied(back(target)), 1);", true},
         {"add_stacks(pawns(coords(0, 3), ally), psn, count(pawns(adjacent(source), enemy)));", true},
         {"damage(back(source), 2); heal(self, 1);", true},
+        {"kill(random(target, 1));", true},
+        {"if (not(count(hexes_with_flag(coords(3, 3), custom_3)))) { set_hex_flag(coords(3, 3), custom_3); "
+         "summon(soldier, random(unoccupied(adjacent(target)), 1), dir1); }",
+         true},
+        {"summon(soldier, random(unoccupied(nearby(self)), 1), dir1); kill(random(adjacent(source), 0));", true},
         {"add_stacks(pawns(adjacent(self), enemy), psn, 1);", false},
-        {"kill(random(target, 1));", false},
+        {"summon(soldier, random(unoccupied(adjacent(target)), 2), dir1);", false},
+        {"summon(soldier, random(unoccupied(adjacent(self)), count(pawns(adjacent(self), enemy))), dir1);", false},
         {"damage(adjacent(self), 2); push(pawns(front(self), enemy), away);", false},
     };
     ValueScene scene;

@@ -564,13 +564,22 @@ FlatStart(const FlatSelection& flat, const ScriptValueDefinitions& tables, const
 
 } // namespace
 
-bool FlatSelection::OneHexAtMost() const {
-    return From != Start::None && Random == NoRandom &&
-           (Then == Step::None || Then == Step::Front || Then == Step::Back);
+bool FlatSelection::OneHexAtMost(std::span<const IntValueDefinition> ints) const {
+    if (From == Start::None) return false;
+    if (Random == NoRandom) return Then == Step::None || Then == Step::Front || Then == Step::Back;
+    if (!IsValidIndex(ints, Random)) return false;
+    const IntValueDefinition& kept = ints[static_cast<std::size_t>(Random)];
+    return kept.Type == IntValueDefinition::Kind::Constant && kept.Arg0 <= 1;
 }
 
 std::optional<HexCoords> SelectFlatHex(const FlatSelection& flat, const ScriptValueDefinitions& tables,
-                                       const ScriptContext& ctx) {
+                                       std::span<const int> ints, const ScriptContext& ctx) {
+    if (flat.Random != FlatSelection::NoRandom) {
+        // One hex kept at random of several: the very choice that the whole selection makes, with its draws.
+        ResolvedSelector chosen;
+        SelectFlat(flat, tables, ints, ctx, chosen);
+        return chosen.Hexes.empty() ? std::nullopt : std::optional(chosen.Hexes.front());
+    }
     const std::optional<HexCoords> start = FlatStart(flat, tables, ctx.Values);
     const std::optional<HexCoords> hex = start ? FlatOneStep(flat, ctx.State, *start) : std::nullopt;
     return hex && FlatKeeps(flat, ctx, *hex) ? hex : std::nullopt;

@@ -144,7 +144,10 @@ int Compute(const IntValueDefinition& definition, const Values& values, const Sc
     case Kind::Lesser:
     case Kind::Greater:
     case Kind::LesserEqual:
-    case Kind::GreaterEqual: return *ComputeInLine(definition, [&](int index) { return values.Int(index); }, ctx);
+    case Kind::GreaterEqual:
+        // Every kind of this group is worked out in line, so none comes to the fallback.
+        return ComputeInLine(
+            definition, [&](int index) { return values.Int(index); }, ctx, [] { return 0; });
     }
     // clang-format on
     LogError("Unknown value type {}", static_cast<int>(definition.Type));

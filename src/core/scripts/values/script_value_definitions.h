@@ -11,6 +11,7 @@
 
 namespace veyrun {
 
+struct IntValueDefinition;
 struct ScriptContext;
 struct ScriptValueSet;
 
@@ -48,9 +49,9 @@ struct FlatSelection {
     /// The integer that says how many hexes a random choice keeps, or `NoRandom`.
     int Random = NoRandom;
 
-    /// A selection of this form gives no hex or one and draws nothing: its step is none, `front` or `back`, and it is
-    /// not chosen from at random.
-    bool OneHexAtMost() const;
+    /// A selection of this form gives no hex or one: its step is none, `front` or `back` and it is not chosen from at
+    /// random, or it keeps at random as many as an integer of `ints` that is a constant of one or less says.
+    bool OneHexAtMost(std::span<const IntValueDefinition> ints) const;
 };
 
 /// Names a list of hexes, most often by transforming or filtering a related selector of the same table.
@@ -250,9 +251,10 @@ struct ScriptValueDefinitions {
     /// that draws, is a reference point or has a flat form, and every integer reads only reference points or counts a
     /// common shape. `Evaluate` then resolves only those selectors, each straight from the board.
     bool FlatSelections = false;
-    /// Set by `Settle` where `FlatSelections` holds, every selector that a run resolves gives no hex or one and draws
-    /// nothing, as `on_board(target)` does, and there are at most `FewSelectors` selectors and `FewInts` integers: a
-    /// run works out its integers and those hexes in room of its own, with no value set.
+    /// Set by `Settle` where `FlatSelections` holds, every selector that a run resolves gives no hex or one, as
+    /// `on_board(target)` and `random(unoccupied(adjacent(target)), 1)` do, and there are at most `FewSelectors`
+    /// selectors and `FewInts` integers: a run works out its integers and those hexes in room of its own, with no
+    /// value set.
     bool OneHexes = false;
     /// The integers of tables whose integers are all constants, as those of plain tables are, index for index, set by
     /// `Settle`; empty for other tables.

@@ -171,19 +171,22 @@ void ForSelectorsRead(const IntValueDefinition& definition, Read read) {
 /// The integers of tables whose integers read only reference points, each count of a common shape in its flat form,
 /// into `ints`, index for index.
 void EvaluateIntsOnPoints(const ScriptValueDefinitions& tables, const ScriptContext& ctx, int* ints) {
-    for (std::size_t index = 0; index < tables.IntValues.size(); ++index) {
-        const IntValueDefinition& definition = tables.IntValues[index];
+    // The count is read once: a write through `ints` might otherwise change the table's size, for all the compiler
+    // knows, and it would read it again for each integer.
+    const std::span<const IntValueDefinition> definitions = tables.IntValues;
+    for (std::size_t index = 0; index < definitions.size(); ++index) {
+        const IntValueDefinition& definition = definitions[index];
         // Constants first, as most integers are.
         if (definition.Type == IntValueDefinition::Kind::Constant) {
             ints[index] = definition.Arg0;
-        } else if (const auto value = ComputeInLine(
-                       definition, [&](int read) { return ints[read]; }, ctx)) {
-            ints[index] = *value;
-        } else if (definition.Flat.Type != FlatCount::Shape::None) {
-            ints[index] = CountFlat(definition.Flat, tables, ctx);
-        } else {
-            ints[index] = EvaluateInt(definition, tables, std::span<const int>(ints, index), ctx);
+            continue;
         }
+        ints[index] = ComputeInLine(
+            definition, [&](int read) { return ints[read]; }, ctx,
+            [&] {
+                if (definition.Flat.Type != FlatCount::Shape::None) return CountFlat(definition.Flat, tables, ctx);
+                return EvaluateInt(definition, tables, std::span<const int>(ints, index), ctx);
+            });
     }
 }
 
@@ -248,7 +251,7 @@ void SettleFlatSelections(ScriptValueDefinitions& tables, std::span<const int> a
                       tables.IntValues.size() <= ScriptValueDefinitions::FewInts &&
                       std::ranges::all_of(tables.Resolved, [&](int index) {
                           const HexSelector& selector = selectors[static_cast<std::size_t>(index)];
-                          return IsReferencePoint(selector.Type) || selector.Flat.OneHexAtMost();
+                          return IsReferencePoint(selector.Type) || selector.Flat.OneHexAtMost(tables.IntValues);
                       });
 }
 
@@ -323,19 +326,20 @@ const int* ScriptValueDefinitions::EvaluateOneHexes(const ScriptContext& ctx, st
     // Integers that are all constants, as in most such rules, are read where they stand.
     const bool constants = Constants.size() == IntValues.size();
     if (!constants) EvaluateIntsOnPoints(*this, ctx, room.data());
+    const std::span<const int> ints(constants ? Constants.data() : room.data(), IntValues.size());
     for (const int index : Resolved) {
         const HexSelector& selector = Selectors[static_cast<std::size_t>(index)];
         std::optional<HexCoords> hex;
         if (const auto point = ReferencePoint(selector.Type, ctx.Values)) {
             if (!point->empty()) hex = point->front();
         } else {
-            hex = SelectFlatHex(selector.Flat, *this, ctx);
+            hex = SelectFlatHex(selector.Flat, *this, ints, ctx);
         }
         if (!hex) continue;
         hexes.Hexes[static_cast<std::size_t>(index)] = *hex;
         hexes.Given |= static_cast<std::uint16_t>(1u << index);
     }
-    return constants ? Constants.data() : room.data();
+    return ints.data();
 }
 
 ScriptValueSet ScriptValueDefinitions::Evaluate(const ScriptContext& ctx) const {

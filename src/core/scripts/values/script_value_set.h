@@ -109,18 +109,19 @@ void SelectFlat(const FlatSelection& flat, const ScriptValueDefinitions& tables,
                 const ScriptContext& ctx, ResolvedSelector& result);
 
 /// The hex that a selection in a flat form of one hex at most (`FlatSelection::OneHexAtMost`) gives, if any, as
-/// `SelectFlat` would give it.
+/// `SelectFlat` would give it, with the same draws. `ints` holds the tables' integers.
 std::optional<HexCoords> SelectFlatHex(const FlatSelection& flat, const ScriptValueDefinitions& tables,
-                                       const ScriptContext& ctx);
+                                       std::span<const int> ints, const ScriptContext& ctx);
 
 /// The count that the flat form gives: what counting its evaluated selection would give.
 int CountFlat(const FlatCount& flat, const ScriptValueDefinitions& tables, const ScriptContext& ctx);
 
-/// The integer of a kind that reads only the event or integers before it, each as `read(index)` gives it, or none for
-/// any other kind. In line: most integers of a rule are such, and a call costs more than working one out.
-template <class ReadInt>
-[[gnu::always_inline]] inline std::optional<int> ComputeInLine(const IntValueDefinition& definition, ReadInt read,
-                                                               const ScriptContext& ctx) {
+/// The integer of a kind that reads only the event or integers before it, each as `read(index)` gives it, or what
+/// `otherwise()` gives for any other kind. In line: most integers of a rule are such, and a call costs more than
+/// working one out.
+template <class ReadInt, class Otherwise>
+[[gnu::always_inline]] inline int ComputeInLine(const IntValueDefinition& definition, ReadInt read,
+                                                const ScriptContext& ctx, Otherwise otherwise) {
     const auto a = [&] { return read(definition.Arg0); };
     const auto b = [&] { return read(definition.Arg1); };
     using Kind = IntValueDefinition::Kind;
@@ -143,7 +144,7 @@ template <class ReadInt>
     case Kind::Greater: return a() > b();
     case Kind::LesserEqual: return a() <= b();
     case Kind::GreaterEqual: return a() >= b();
-    default: return std::nullopt;
+    default: return otherwise();
     }
 }
 

@@ -142,21 +142,22 @@ void ScriptEngine::Run(const Script& script, ScriptContext& ctx, CommandContext&
     // The run's commands are scheduled from where its actions put them.
     ScriptRun run{script, ctx, ctx.State, nullptr, nextRunIdx.fetch_add(1, std::memory_order_relaxed), 0, &cmd};
     RunActions(run);
+    if (!run.Acted()) return;
+    RunawayGuard::CountScript();
     // A run that holds its one effect as a rule step has that step for its transaction.
     const RuleStep* const held = run.HeldStep();
-    ScriptCommands& commands = run.CommandsBesideStep();
-    if (!held && commands.Empty()) return;
-    RunawayGuard::CountScript();
-    if (!commands.Simultaneous.empty()) cmd.ScheduleSimultanousWithCurrent(std::move(commands.Simultaneous));
+    ScriptCommands* const commands = run.CommandsBesideStep();
+    if (commands && !commands->Simultaneous.empty())
+        cmd.ScheduleSimultanousWithCurrent(std::move(commands->Simultaneous));
     if (held) return cmd.ScheduleTransactionImmediately(*held);
-    cmd.ScheduleTransactionImmediately(std::move(commands.Main));
+    if (commands) cmd.ScheduleTransactionImmediately(std::move(commands->Main));
 }
 
 ScriptCommands ScriptEngine::RunIntoCommandLists(const Script& script, ScriptContext& ctx, int activationDepth) {
     if (script.ActionBlocks.empty()) return {};
     ScriptRun run{script, ctx, ctx.State, nullptr, nextRunIdx.fetch_add(1, std::memory_order_relaxed), activationDepth};
     RunActions(run);
-    return std::move(run.Commands());
+    return run.TakeCommands();
 }
 
 } // namespace veyrun

@@ -1,5 +1,6 @@
 #include "core/battle/pawns/damage.h"
 #include "core/commands/board/board_commands.h"
+#include "core/commands/runaway_guard.h"
 #include "core/scripts/triggers/script_set.h"
 #include "support/base/log_capture.h"
 #include "support/core/battle_audit.h"
@@ -366,6 +367,25 @@ TEST(ScriptTriggers, WhereNobodyShowsTheStateAKindWhoseRulesOnlyShowIsPassedOver
         EXPECT_TRUE(heard(Kind::Death)) << "its rule may flag a hex";
         Slay(scene);
         EXPECT_TRUE(scene.State.BoardManager.HasFlag({3, 3}, HexFlags::Custom1));
+        ends[unseen] = DescribeState(scene.State);
+    }
+    EXPECT_EQ(ends[0], ends[1]);
+}
+
+TEST(ScriptTriggers, AChainOfRunsThatOnlyMakeEmbersIsCutShortAlikeShownOrNot) {
+    // Each ember that the rule makes sets the rule off again. A run that only schedules its commands beside the one
+    // being executed, as embers are, still counts towards the chain, and as many times where nobody shows the state.
+    std::string ends[2];
+    for (const bool unseen : {false, true}) {
+        TriggerScene scene;
+        scene.State.Unseen = unseen;
+        scene.AddRule({{Kind::EmberCreated, "create_embers(target, 1);"}});
+        const LogCapture log;
+        Casting("create_embers(coords(2,2), 1);")(scene);
+        EXPECT_TRUE(log.Contains("Scripts keep setting each other off"));
+        const int embers = scene.State.BoardManager.Embers[Board::CoordsToIdx({2, 2})];
+        EXPECT_GT(embers, 1);
+        EXPECT_LE(embers, RunawayGuard::MaxScripts + 2);
         ends[unseen] = DescribeState(scene.State);
     }
     EXPECT_EQ(ends[0], ends[1]);

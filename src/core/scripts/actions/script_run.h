@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/flags.h"
 #include "core/battle/battle_state.h"
 #include "core/commands/rule_step.h"
 #include "core/scripts/script.h"
@@ -7,6 +8,8 @@
 #include "core/scripts/values/script_value_set.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <utility>
@@ -14,6 +17,18 @@
 namespace veyrun {
 
 inline constexpr int LargestActionAmount = 100'000;
+
+/// What a run has done with the commands that it made, beside holding a step.
+enum class RunMarks : std::uint8_t {
+    None = 0,
+    /// Its lists are made: it has put a command in them.
+    Listed = 1,
+    /// It has scheduled a command with the one being executed.
+    Scheduled = 2,
+    /// It has left out a command that only the screen would use.
+    LeftOut = 4,
+};
+VEYRUN_FLAGS(RunMarks)
 
 /// The working state of one run of a script, as its actions see it. Selectors and integers were evaluated before the
 /// first action; pawns and directions are looked up when an action asks for them.
@@ -26,6 +41,9 @@ struct ScriptRun {
           ActivationDepth(activationDepth), _scheduler(scheduler) {}
     ScriptRun(const ScriptRun&) = delete;
     ScriptRun& operator=(const ScriptRun&) = delete;
+    ~ScriptRun() {
+        if (HasAny(_marks, RunMarks::Listed)) _made.~ScriptCommands();
+    }
 
     const veyrun::Script& Script;
     ScriptContext& Context;
@@ -48,13 +66,24 @@ struct ScriptRun {
     /// What the run has made so far, the effect that it holds as a rule step made into its command where it stood.
     ScriptCommands& Commands() {
         if (_held) Settle();
-        return _made;
+        return Made();
     }
     /// The run's one effect so far, kept as a rule step: only a run that nobody shows holds one, and only while it has
     /// made nothing else for its main list.
     const RuleStep* HeldStep() const { return _held ? &*_held : nullptr; }
-    /// What the run has made beside the step that it holds, whose main list is then empty.
-    ScriptCommands& CommandsBesideStep() { return _made; }
+    /// What the run has made beside the step that it holds, whose main list is then empty; null for a run that has
+    /// made no command beside it, as most runs have not.
+    ScriptCommands* CommandsBesideStep() { return HasAny(_marks, RunMarks::Listed) ? &_made : nullptr; }
+    /// Whether the run holds a step, has a command in its lists, has scheduled one or has left one out: such a run
+    /// counts towards a runaway chain.
+    bool Acted() const { return _held || (_marks != RunMarks::None && (_marks != RunMarks::Listed || !_made.Empty())); }
+    /// What the run has made, for a caller that schedules it.
+    ScriptCommands TakeCommands() {
+        ScriptCommands taken = std::move(Commands());
+        taken.LeftOut = HasAny(_marks, RunMarks::LeftOut);
+        taken.Scheduled = HasAny(_marks, RunMarks::Scheduled);
+        return taken;
+    }
 
     PlayerId ThisPlayer() const { return Context.OwnerPlayer(); }
     Player& Owner() const { return State.GetPlayer(ThisPlayer()); }
@@ -128,7 +157,7 @@ struct ScriptRun {
     /// one as the step itself, made where the run keeps it, which its transaction then holds with no command made.
     template <class Make>
     void AddStep(Make make) {
-        if (State.Unseen && !_held && _made.Main.empty()) {
+        if (State.Unseen && !_held && (!HasAny(_marks, RunMarks::Listed) || _made.Main.empty())) {
             _held.emplace(StepFrom<Make>{make});
         } else {
             AddCommandOf(make());
@@ -148,11 +177,11 @@ struct ScriptRun {
     template <class Command, class... Args>
     void AddSimultaneous(Args&&... args) {
         if (!Makes<Command>()) return;
-        if (_scheduler && _made.Simultaneous.empty()) {
+        if (_scheduler && (!HasAny(_marks, RunMarks::Listed) || _made.Simultaneous.empty())) {
             _scheduler->ScheduleSimultanousWithCurrent(MakeCommand<Command>(std::forward<Args>(args)...));
-            _made.Scheduled = true;
+            _marks |= RunMarks::Scheduled;
         } else {
-            Append(_made.Simultaneous, MakeCommand<Command>(std::forward<Args>(args)...));
+            Append(Made().Simultaneous, MakeCommand<Command>(std::forward<Args>(args)...));
         }
     }
 
@@ -168,7 +197,7 @@ struct ScriptRun {
     bool Makes() {
         if constexpr (ShownOnly<Command>) {
             if (State.Unseen) {
-                _made.LeftOut = true;
+                _marks |= RunMarks::LeftOut;
                 return false;
             }
         }
@@ -198,12 +227,26 @@ private:
     [[gnu::cold]] void Unlock(AchievementCounterId counter);
 
     [[gnu::noinline]] void Settle() {
-        Append(_made.Main, _held->MakeCommand());
+        Append(Made().Main, _held->MakeCommand());
         _held.reset();
     }
 
+    /// The run's lists, made in place with the first command that the run puts in them, so that a run that lists
+    /// nothing, as most do, neither makes nor drops them.
+    ScriptCommands& Made() {
+        if (!HasAny(_marks, RunMarks::Listed)) {
+            std::construct_at(&_made);
+            _marks |= RunMarks::Listed;
+        }
+        return _made;
+    }
+
     CommandContext* const _scheduler;
-    ScriptCommands _made{};
+    union {
+        ScriptCommands _made;
+    };
+    /// Beside the lists, so that a run makes no lists only to say that it scheduled or left out a command.
+    RunMarks _marks = RunMarks::None;
     std::optional<RuleStep> _held;
 };
 

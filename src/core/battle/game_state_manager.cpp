@@ -92,8 +92,10 @@ void GameStateManager::SetObjectives(const veyrun::ObjectiveSet& objectives) {
 void GameStateManager::EnemyPawnUnlisted(const Pawn& pawn, bool wasOnItsSide, std::uint32_t changesBefore) {
     // The next update refreshes the counters, as it would for a count of the enemy's units that moved.
     _countersChanged = true;
-    if (_enemyUnitsCountedAt != changesBefore) return;
-    if (wasOnItsSide && CountsAsEnemyLeft(pawn)) --_enemyUnits;
+    // A pawn off its side's list, as an entombed one is, counts until its handle stops resolving, which comes later:
+    // the next update counts again.
+    if (_enemyUnitsCountedAt != changesBefore || !wasOnItsSide) return;
+    if (CountsAsEnemyLeft(pawn)) --_enemyUnits;
     _enemyUnitsCountedAt = _state->PawnsManager.UnitChanges(PlayerId::Two);
 }
 

@@ -67,7 +67,8 @@ public:
     }
     /// Whenever one of the enemy's pawns leaves the pawns manager's list, as a dead one does, with the manager's count
     /// of changes to the enemy's units as it stood before and whether the pawn was on its side's list. A count of the
-    /// enemy's units made at that count is brought up to date rather than made again at the next update.
+    /// enemy's units made at that count, of a pawn that was on the list, is brought up to date rather than made again
+    /// at the next update.
     void EnemyPawnUnlisted(const Pawn& pawn, bool wasOnItsSide, std::uint32_t changesBefore);
     /// Whether `unit` is the unit that counter `idx` watches.
     bool CounterWatches(int idx, const PawnCardData* unit) const;

@@ -1,4 +1,5 @@
 #include "core/battle/objectives/objective_localization.h"
+#include "core/commands/combat/damage_commands.h"
 #include "core/commands/movement/phase_commands.h"
 #include "support/base/log_capture.h"
 #include "support/core/headless_battle.h"
@@ -89,6 +90,7 @@ TEST_F(Objectives, TheEnemiesLeftFollowEveryWayOutOfTheirCount) {
     SetObjectives({{Db.KillAll}});
     for (int x = 1; x <= 5; ++x)
         Place(Db.Soldier, Two, {x, 3});
+    Pawn& entombed = *PawnAt({3, 3});
     Game.UpdateObjectives();
     ASSERT_EQ(CounterNamed("enemies_left"), 5);
 
@@ -118,6 +120,11 @@ TEST_F(Objectives, TheEnemiesLeftFollowEveryWayOutOfTheirCount) {
     Cast("summon(soldier, target, dir1);", {2, 5}, Two);
     Game.UpdateObjectives();
     EXPECT_EQ(CounterNamed("enemies_left"), 2);
+
+    // Killed in its tomb, the entombed one leaves the count too.
+    Run<KillPawnCommand>(entombed, DamageInstance(), DeathReason::Damage);
+    Game.UpdateObjectives();
+    EXPECT_EQ(CounterNamed("enemies_left"), 1);
 }
 
 TEST_F(Objectives, EachObjectiveReadsItsOwnCountersAndArguments) {

@@ -391,6 +391,28 @@ TEST(ScriptTriggers, AChainOfRunsThatOnlyMakeEmbersIsCutShortAlikeShownOrNot) {
     EXPECT_EQ(ends[0], ends[1]);
 }
 
+TEST(ScriptTriggers, ARunWhoseKeywordsActivatedInTurnOnlyShowSomethingCountsTowardsAChainShownOrNot) {
+    // The second rule only activates a keyword that activates another, which shows an effect: where nobody shows the
+    // state the effect is left out, and the rule's run still counts, as it does where its effect is made. Were it
+    // not counted, the chain would be cut after twice as many embers.
+    std::string ends[2];
+    for (const bool unseen : {false, true}) {
+        TriggerScene scene;
+        scene.Db.Data().VFX.FieldVFX.push_back({"glow", "glow"});
+        scene.State.Unseen = unseen;
+        scene.AddKeyword(scene.Hero, {{.Script = "activate(self, awake);", .Flag = TriggerFlag::Trait},
+                                      {.Script = "vfx(self, glow);", .Flag = TriggerFlag::Awake}});
+        scene.AddRule(
+            {{Kind::EmberCreated, "create_embers(target, 1);"}, {Kind::EmberCreated, "activate(board, trait);"}});
+        const LogCapture log;
+        Casting("create_embers(coords(2,2), 1);")(scene);
+        EXPECT_TRUE(log.Contains("Scripts keep setting each other off"));
+        EXPECT_LE(scene.State.BoardManager.Embers[Board::CoordsToIdx({2, 2})], RunawayGuard::MaxScripts / 2 + 2);
+        ends[unseen] = DescribeState(scene.State);
+    }
+    EXPECT_EQ(ends[0], ends[1]);
+}
+
 TEST(ScriptTriggers, ATriggerOfAKindPastTheTableIsLeftOutAndTheRestRun) {
     TriggerScene scene;
     const LogCapture log;

@@ -77,11 +77,12 @@ struct ScriptRun {
     /// Whether the run holds a step, has a command in its lists, has scheduled one or has left one out: such a run
     /// counts towards a runaway chain.
     bool Acted() const { return _held || (_marks != RunMarks::None && (_marks != RunMarks::Listed || !_made.Empty())); }
-    /// What the run has made, for a caller that schedules it.
+    /// What the run has made, for a caller that schedules it. Its lists say whether a keyword that it activated left
+    /// out a command, and its marks whether it left one out itself.
     ScriptCommands TakeCommands() {
         ScriptCommands taken = std::move(Commands());
-        taken.LeftOut = HasAny(_marks, RunMarks::LeftOut);
-        taken.Scheduled = HasAny(_marks, RunMarks::Scheduled);
+        taken.LeftOut |= HasAny(_marks, RunMarks::LeftOut);
+        taken.Scheduled |= HasAny(_marks, RunMarks::Scheduled);
         return taken;
     }
 

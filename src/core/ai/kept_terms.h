@@ -139,11 +139,12 @@ public:
 private:
     /// From the attack to the last of the stacks that tell strength, and the flags and what its blows did this turn.
     static constexpr std::size_t StatsAt = offsetof(PawnState, Attack);
-    static constexpr std::size_t StatsSize = offsetof(PawnState, ModifierStacks) + 6 * sizeof(int) - StatsAt;
+    static constexpr std::size_t StatsSize =
+        offsetof(PawnState, ModifierStacks) + 6 * sizeof(ModifierValues::Stacks) - StatsAt;
     static constexpr std::size_t TurnAt = offsetof(PawnState, Flags);
     static constexpr std::size_t TurnSize = offsetof(PawnState, HasBackstabed) + sizeof(bool) - TurnAt;
-    static_assert(offsetof(ModifierValues, Poison) < 6 * sizeof(int) &&
-                  offsetof(ModifierValues, Shield) < 6 * sizeof(int));
+    static_assert(offsetof(ModifierValues, Poison) < 6 * sizeof(ModifierValues::Stacks) &&
+                  offsetof(ModifierValues, Shield) < 6 * sizeof(ModifierValues::Stacks));
 
     static const std::byte* Bytes(const Pawn& pawn) {
         return reinterpret_cast<const std::byte*>(static_cast<const PawnState*>(&pawn));

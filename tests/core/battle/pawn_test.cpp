@@ -19,7 +19,9 @@ TEST(PawnStats, ModifiersNeverDisarmAPawnAndFatigueCanKillOne) {
     for (const auto& [attack, strength, weakness, effective] :
          {std::array{2, 0, 5, 1}, {0, 3, 0, 3}, {0, 0, 1, 0}, {2, 2, 1, 3}}) {
         pawn.Attack = attack;
-        pawn.ModifierStacks = {.Strength = strength, .Weakness = weakness};
+        pawn.ModifierStacks = {};
+        pawn.ModifierStacks.Set(Modifier::Kind::Strength, strength);
+        pawn.ModifierStacks.Set(Modifier::Kind::Weakness, weakness);
         EXPECT_EQ(pawn.EffectiveAttack(), effective);
     }
     pawn.Health = pawn.BaseMaxHp = pawn.TempHpBuff = pawn.ModifierStacks.Fatigue = 3;
@@ -206,8 +208,10 @@ TEST_F(PawnTest, WhoeverAloneDrawsBloodOutsmartsTheOther) {
     Pawn& attacker = Place(duelist, One, {3, 3}, Dir3);
     Pawn& defender = Place(duelist, Two, {4, 3}, Dir6);
     for (const auto& [attackerShield, defenderShield] : {std::pair{0, 0}, {1, 0}, {0, 1}}) {
-        attacker.ModifierStacks = {.Shield = 5 * attackerShield};
-        defender.ModifierStacks = {.Shield = 5 * defenderShield};
+        attacker.ModifierStacks = {};
+        attacker.ModifierStacks.Set(Modifier::Kind::Shield, 5 * attackerShield);
+        defender.ModifierStacks = {};
+        defender.ModifierStacks.Set(Modifier::Kind::Shield, 5 * defenderShield);
         State.Actions().Attack(attacker, defender);
         EXPECT_EQ(attacker.ModifierStacks.Custom1, attackerShield);
         EXPECT_EQ(defender.ModifierStacks.Custom1, defenderShield);
@@ -229,8 +233,8 @@ TEST_F(PawnTest, RegenerationAndPoisonActInFullAndThenFade) {
     mending.ModifierStacks.Regen = 3;
     poisoned.ModifierStacks.Poison = enemy.ModifierStacks.Poison = 2;
     State.Actions().EndTurn();
-    EXPECT_EQ(std::pair(mending.Health, mending.ModifierStacks.Regen), std::pair(8, 2));
-    EXPECT_EQ(std::pair(poisoned.Health, poisoned.ModifierStacks.Poison), std::pair(8, 1));
+    EXPECT_EQ((std::pair<int, int>(mending.Health, mending.ModifierStacks.Regen)), std::pair(8, 2));
+    EXPECT_EQ((std::pair<int, int>(poisoned.Health, poisoned.ModifierStacks.Poison)), std::pair(8, 1));
     EXPECT_EQ(enemy.Health, 10);
 }
 

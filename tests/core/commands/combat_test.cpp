@@ -3,6 +3,7 @@
 #include "core/commands/movement/phase_commands.h"
 #include "core/commands/pawns/pawn_state_commands.h"
 #include "core/commands/pawns/spawn_commands.h"
+#include "support/base/log_capture.h"
 #include "support/core/shown_battle_test.h"
 
 namespace veyrun {
@@ -188,6 +189,25 @@ TEST_F(PawnChanges, AModifierFirstCancelsItsOpposite) {
     Play<AddModifierCommand>(pawn, Modifier::Kind::Strength, 1);
     Play<AddModifierCommand>(pawn, Modifier::Kind::Fatigue, 1);
     EXPECT_EQ(pawn.ModifierStacks, ModifierValues());
+}
+
+TEST_F(PawnChanges, StacksPastTheMostAPawnHoldsAreRefusedEitherWay) {
+    constexpr int Most = ModifierValues::MostStacks;
+    Pawn& pawn = Place(Db.Soldier, One, {3, 3});
+    Play<AddModifierCommand>(pawn, Modifier::Kind::Strength, Most - 1);
+    const LogCapture log;
+    Play<AddModifierCommand>(pawn, Modifier::Kind::Strength, 2);
+    EXPECT_EQ(pawn.ModifierStacks.Strength, Most - 1);
+    Play<AddModifierCommand>(pawn, Modifier::Kind::Strength, 1);
+    EXPECT_EQ(pawn.ModifierStacks.Strength, Most);
+    // A kind without an opposite goes below zero, as far as the most the other way.
+    Play<AddModifierCommand>(pawn, Modifier::Kind::Custom1, -Most - 1);
+    EXPECT_EQ(pawn.ModifierStacks.Custom1, 0);
+    Play<AddModifierCommand>(pawn, Modifier::Kind::Custom1, -Most);
+    EXPECT_EQ(pawn.ModifierStacks.Custom1, -Most);
+    EXPECT_THAT(log.Errors(),
+                ElementsAre("A pawn cannot hold 32768 stacks of Strength: it holds at most 32767 either way",
+                            "A pawn cannot hold -32768 stacks of Custom1: it holds at most 32767 either way"));
 }
 
 TEST_F(PawnChanges, DrainHealsByTheWholeHitAndAnyHealCuresOnePoison) {

@@ -76,6 +76,12 @@ int ModifierValues::Stray(Kind kind, bool reading) {
     return 0;
 }
 
+bool ModifierValues::TooMany(Kind kind, int stacks) {
+    LogError("A pawn cannot hold {} stacks of {}: it holds at most {} either way", stacks, Modifier::ToString(kind),
+             MostStacks);
+    return false;
+}
+
 std::string_view ModifierSystem::GetModifierTermId(Kind mod) {
     if (!Describe(mod).TermId.empty()) return Describe(mod).TermId;
     LogError("Invalid modifier {}", Modifier::ToString(mod));

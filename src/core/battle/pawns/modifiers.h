@@ -58,39 +58,48 @@ Kind OppositeOf(Kind mod);
 
 } // namespace Modifier
 
-/// One stack count for each modifier kind.
+/// One stack count for each modifier kind, each in 16 bits: a pawn holds at most `MostStacks` of a kind either way,
+/// and a change past that is refused with an error logged. A copy of a battle carries every pawn's counts.
 struct ModifierValues {
-    int Strength = 0;
-    int Weakness = 0;
-    int Shield = 0;
-    int Exposed = 0;
-    int Regen = 0;
-    int Poison = 0;
-    int Fatigue = 0;
-    int Embers = 0;
-    int Custom1 = 0;
-    int Custom2 = 0;
-    int Custom3 = 0;
-    int Custom4 = 0;
-    int Custom5 = 0;
-    int Custom6 = 0;
-    int Custom7 = 0;
-    int Custom8 = 0;
-    int Custom9 = 0;
-    int Custom10 = 0;
-    int Custom11 = 0;
-    int DamageTaken = 0;
+    using Stacks = std::int16_t;
+    static constexpr int MostStacks = INT16_MAX;
+
+    Stacks Strength = 0;
+    Stacks Weakness = 0;
+    Stacks Shield = 0;
+    Stacks Exposed = 0;
+    Stacks Regen = 0;
+    Stacks Poison = 0;
+    Stacks Fatigue = 0;
+    Stacks Embers = 0;
+    Stacks Custom1 = 0;
+    Stacks Custom2 = 0;
+    Stacks Custom3 = 0;
+    Stacks Custom4 = 0;
+    Stacks Custom5 = 0;
+    Stacks Custom6 = 0;
+    Stacks Custom7 = 0;
+    Stacks Custom8 = 0;
+    Stacks Custom9 = 0;
+    Stacks Custom10 = 0;
+    Stacks Custom11 = 0;
+    Stacks DamageTaken = 0;
 
     /// Stacks are read and written for every blow, so the two stay in line; a stray kind is logged, and reads 0.
     int operator[](Modifier::Kind kind) const {
-        const int* stacks = Slot(kind);
+        const Stacks* stacks = Slot(kind);
         return stacks ? *stacks : Stray(kind, /*reading=*/true);
     }
+    /// Refuses, with an error logged, a count that `Holds` does not allow.
     void Set(Modifier::Kind kind, int stacks) {
-        if (int* slot = Slot(kind))
-            *slot = stacks;
-        else
+        if (Stacks* slot = Slot(kind); slot && Holds(kind, stacks))
+            *slot = static_cast<Stacks>(stacks);
+        else if (!slot)
             Stray(kind, /*reading=*/false);
+    }
+    /// Whether a pawn can hold `stacks` of a kind, logging an error where it cannot.
+    static bool Holds(Modifier::Kind kind, int stacks) {
+        return (stacks <= MostStacks && stacks >= -MostStacks) || TooMany(kind, stacks);
     }
 
     int AttackMod() const { return Strength - Weakness; }
@@ -100,17 +109,19 @@ struct ModifierValues {
 
 private:
     /// In the order of `Modifier::Kind`, which has no stacks of `Unknown`.
-    static const std::array<int ModifierValues::*, static_cast<std::size_t>(Modifier::Kind::Count)> Fields;
+    static const std::array<Stacks ModifierValues::*, static_cast<std::size_t>(Modifier::Kind::Count)> Fields;
 
-    const int* Slot(Modifier::Kind kind) const { return const_cast<ModifierValues*>(this)->Slot(kind); }
-    int* Slot(Modifier::Kind kind) {
+    const Stacks* Slot(Modifier::Kind kind) const { return const_cast<ModifierValues*>(this)->Slot(kind); }
+    Stacks* Slot(Modifier::Kind kind) {
         const auto index = static_cast<std::size_t>(kind);
         return index - 1 < Fields.size() - 1 ? &(this->*Fields[index]) : nullptr;
     }
     static int Stray(Modifier::Kind kind, bool reading);
+    /// Logs the refusal of `stacks`, and returns false.
+    static bool TooMany(Modifier::Kind kind, int stacks);
 };
 
-inline constexpr std::array<int ModifierValues::*, static_cast<std::size_t>(Modifier::Kind::Count)>
+inline constexpr std::array<ModifierValues::Stacks ModifierValues::*, static_cast<std::size_t>(Modifier::Kind::Count)>
     ModifierValues::Fields{nullptr,
                            &ModifierValues::Shield,
                            &ModifierValues::Strength,

@@ -47,7 +47,7 @@ void OnFatigueChanged(BattleState& state, CommandContext& ctx, Pawn& pawn, int g
         value = std::max(0, value);
     }
     const int old = pawn.GetModifierStacks(mod);
-    if ((value == 0 && old == 0) || IsImmuneTo(pawn, mod)) {
+    if ((value == 0 && old == 0) || IsImmuneTo(pawn, mod) || !ModifierValues::Holds(mod, value)) {
         return;
     }
     pawn.ModifierStacks.Set(mod, value);

@@ -86,7 +86,7 @@ Pawn& SpawnPawnCommand::CreatePawn(BattleState& state) const {
     pawn.Upgrades = played && played->Upgrades == upgrades ? &played->Upgrades : &state.Cards().KeepUpgrades(upgrades);
     pawn.BaseMaxHp = unit.GetBaseHealth(upgrades);
     pawn.Health = pawn.BaseMaxHp - upgrades.Fatigue;
-    pawn.ModifierStacks.Fatigue = upgrades.Fatigue;
+    pawn.ModifierStacks.Set(Modifier::Kind::Fatigue, upgrades.Fatigue);
     pawn.BaseAttack = unit.GetAttack(upgrades);
     pawn.Attack = pawn.BaseAttack;
     pawn.IsHero = _request.IsHero;

@@ -37,8 +37,9 @@ PawnDetailsData::PawnDetailsData(const PawnCardData& unit, const CardUpgrades& u
                                  bool unstable)
     : Attack(unit.GetAttack(upgrades)), BaseAttack(Attack), Health(unit.GetHealth(upgrades)), BaseHealth(Health),
       Cost(CardData::EvaluateCost(unit, upgrades)), Level(upgrades.Level), HasOrb(upgrades.HasOrb),
-      Keywords(unit.Keywords), ModifierStacks{.Fatigue = upgrades.Fatigue},
+      Keywords(unit.Keywords),
       PawnData(&unit), Options{.Unstable = unstable, .Reach = owner.HasFlagAny(PlayerFlags::UnitsHaveReach)} {
+    ModifierStacks.Set(Modifier::Kind::Fatigue, upgrades.Fatigue);
     if (upgrades.OverrideKeywords)
         Keywords.assign(upgrades.OverrideKeywords->begin(), upgrades.OverrideKeywords->end());
     Keywords.insert(Keywords.end(), upgrades.Keywords.begin(), upgrades.Keywords.end());

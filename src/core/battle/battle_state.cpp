@@ -272,6 +272,7 @@ void BattleState::Release() {
     EventBus.Clear();
     PredictionLog.reset();
     AIScoreTracker = {};
+    InitialCounterValues.clear();
     _bossContext.reset();
     _addedPawns.clear();
 }

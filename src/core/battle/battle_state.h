@@ -108,6 +108,9 @@ public:
     veyrun::EventBus EventBus;
     std::unique_ptr<PredictionData> PredictionLog;
     AIScoreData AIScoreTracker;
+    /// The objectives' counters at the first update of this state that the screen may show, against which it shows
+    /// how near they are; empty before it.
+    CountersArray InitialCounterValues;
 
     // Carried by a copy, which takes them over as one block of bytes, from the part of `DeckRoom` in use to `Unseen`,
     // with the pawns' room behind them where it can. So each member here is plain, or one of the lists that

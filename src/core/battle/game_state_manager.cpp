@@ -84,7 +84,7 @@ void GameStateManager::SetObjectives(const veyrun::ObjectiveSet& objectives) {
     CounterValues.assign(ObjectiveSet->CounterDefs.size(), 0);
     MainObjectiveStatus.assign(ObjectiveSet->MainObjectives.size(), ObjectiveStatus::None);
     SideObjectiveStatus.assign(ObjectiveSet->SideObjectives.size(), ObjectiveStatus::None);
-    _initialCounterValues.clear();
+    _state->InitialCounterValues.clear();
     _quietBounds.clear();
     _quiet = false;
 }
@@ -163,7 +163,7 @@ void GameStateManager::UpdateObjectives() {
     if (!unchanged) RefreshCounters();
     const bool passedOver = unchanged || !CheckObjectives();
     // Only the screen shows how near the objectives are, against where they stood at first.
-    if (!_state->Unseen && _initialCounterValues.empty()) _initialCounterValues = CounterValues;
+    if (!_state->Unseen && _state->InitialCounterValues.empty()) _state->InitialCounterValues = CounterValues;
 
     // The players resolve their handles in this manager's state.
     const Pawn* hero = _state->FindPawn(GetPlayerById(PlayerId::One).HeroHandle.Id);
@@ -404,7 +404,8 @@ void GameStateManager::FinishBattle(bool victory, bool defeat) {
 
 float GameStateManager::CalculateObjectiveProgress() const {
     if (Contains(MainObjectiveStatus, ObjectiveStatus::Completed)) return 1;
-    const CountersArray& initialValues = _initialCounterValues.empty() ? CounterValues : _initialCounterValues;
+    const CountersArray& initial = _state->InitialCounterValues;
+    const CountersArray& initialValues = initial.empty() ? CounterValues : initial;
     float progress = 0;
     for (std::size_t i = 0; i < ObjectiveSet->MainObjectives.size(); ++i) {
         const LevelObjectiveBinding& binding = ObjectiveSet->MainObjectives[i];
@@ -420,7 +421,6 @@ float GameStateManager::CalculateObjectiveProgress() const {
 
 void GameStateManager::Rebind(BattleState& state) {
     _state = &state;
-    _initialCounterValues.clear();
     for (Player& player : Players)
         player.SetBattle(state);
 }

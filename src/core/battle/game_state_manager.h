@@ -95,7 +95,6 @@ public:
         visit(CounterValues, other.CounterValues);
         visit(MainObjectiveStatus, other.MainObjectiveStatus);
         visit(SideObjectiveStatus, other.SideObjectiveStatus);
-        visit(_initialCounterValues, other._initialCounterValues);
         visit(_quietBounds, other._quietBounds);
         for (std::size_t i = 0; i < Players.size(); ++i)
             Players[i].EachListWith(other.Players[i], visit);
@@ -143,8 +142,6 @@ private:
                          ObjectiveStatusList& status);
 
     BattleState* _state;
-    /// The counters at this manager's first update; empty before it. A copy takes its own.
-    CountersArray _initialCounterValues;
     /// Where `_quiet`, the bounds within which each counter that the open objectives read leaves every comparison of
     /// theirs as it came out at the last check, which settled nothing, added no progress and no side effect. The checks
     /// read nothing else that changes, so with the counters within their bounds they would do nothing again.

@@ -341,13 +341,24 @@ const TriggerKinds& ScriptManager::UnseenKinds() const {
     return _globals->UnseenKinds();
 }
 
-[[gnu::always_inline]] inline bool ScriptManager::GlobalsHearOn(const BattleState& state, Kind kind) const {
+// A kind that only a script that shows something waits for, as the rule that weighs each hit for an achievement, is
+// told apart before the side is looked up.
+[[gnu::always_inline]] inline bool ScriptManager::GlobalsHearOn(const BattleState& state, Kind kind,
+                                                                TargetMask side) const {
     const auto index = static_cast<std::size_t>(kind);
-    return _globalKinds.Has(index) && (!state.Unseen || _globals->UnseenKinds().Has(index));
+    return _globalKinds.Has(index) &&
+           (!state.Unseen || (_globals->UnseenKinds().Has(index) && _globals->UnseenKinds(side).Has(index)));
+}
+
+[[gnu::always_inline]] inline bool ScriptManager::GlobalsHearOn(const BattleState& state, Kind kind,
+                                                                const Pawn& pawn) const {
+    const auto index = static_cast<std::size_t>(kind);
+    return _globalKinds.Has(index) &&
+           (!state.Unseen || (_globals->UnseenKinds().Has(index) && _globals->UnseenKindsOf(pawn.Owner).Has(index)));
 }
 
 [[gnu::always_inline]] inline bool ScriptManager::HeardOn(const BattleState& state, Kind kind, const Pawn& pawn) const {
-    return Watches(kind, pawn) || GlobalsHearOn(state, kind);
+    return Watches(kind, pawn) || GlobalsHearOn(state, kind, pawn);
 }
 
 std::span<const ScriptManager::ScriptSlot> ScriptManager::Globals(Kind kind) const {
@@ -358,7 +369,7 @@ std::span<const ScriptManager::ScriptSlot> ScriptManager::Globals(Kind kind) con
 [[gnu::always_inline]] inline int ScriptManager::Fire(Kind kind, const Pawn& pawn, ScriptContext& ctx,
                                                       CommandContext& cmd) const {
     // An event that reaches here is mostly heard by one side of the two, so each is asked before it is called.
-    if (GlobalsHearOn(ctx.State, kind)) RunScripts((*_globals)[kind], ctx, cmd);
+    if (GlobalsHearOn(ctx.State, kind, ctx.TargetMask)) RunScripts((*_globals)[kind], ctx, cmd);
     return RunKeywordScripts(pawn, kind, ctx, cmd);
 }
 
@@ -449,8 +460,9 @@ int ScriptManager::FireAttack(BattleState& state, const DamageInstance& damage, 
     const Pawn& defender = *damage.Pawn;
     // A blow announces up to seven kinds, and few rules or keywords wait for any of them; where none does, no
     // script can change the blow. Scripts change keywords and rules only through commands, which run after the
-    // hook, so what each side hears holds for the whole of it.
-    const TriggerKinds& globals = state.Unseen && _globals ? _globals->UnseenKinds() : _globalKinds;
+    // hook, so what each side hears holds for the whole of it. Every global script runs on behalf of the attacker's
+    // side.
+    const TriggerKinds& globals = state.Unseen && _globals ? _globals->UnseenKindsOf(attacker.Owner) : _globalKinds;
     const TriggerKinds attackerHears = Hears(globals, attacker);
     const TriggerKinds defenderHears = Hears(globals, defender);
     const bool anyAction = Watches(Kind::AnyAction, attacker);
@@ -750,7 +762,7 @@ void ScriptManager::OnPlayerHexShapeCleared(BattleState& state, HexCoords coords
 }
 
 void ScriptManager::OnEmberCreated(BattleState& state, HexCoords hex, CommandContext& cmd) const {
-    if (!GlobalsHearOn(state, Kind::EmberCreated)) return;
+    if (!GlobalsHearOn(state, Kind::EmberCreated, TargetMask::Any)) return;
     ScriptContext ctx = Context(state, TargetMask::Any);
     ctx.TargetCoords() = hex;
     RunGlobals(Globals(Kind::EmberCreated), ctx, cmd);

@@ -301,10 +301,13 @@ private:
     bool Heard(Kind kind, const Pawn& pawn) const {
         return Watches(kind, pawn) || _globalKinds.Has(static_cast<std::size_t>(kind));
     }
-    /// The same on the state, as `GlobalsWaitFor` tells for its global scripts.
+    /// The same on the state, as `GlobalsHearOn` tells for an event of the pawn's side.
     bool HeardOn(const BattleState& state, Kind kind, const Pawn& pawn) const;
-    /// Whether a global script of the kind waits for it on the state.
-    bool GlobalsHearOn(const BattleState& state, Kind kind) const;
+    /// Whether a global script of the kind waits for it on the state, as `GlobalsWaitFor` tells, and on a state that
+    /// nobody shows, fires for an event of `side` too: a pass over scripts of other sides would run none.
+    bool GlobalsHearOn(const BattleState& state, Kind kind, TargetMask side) const;
+    /// The same for an event of the side of the pawn's owner, whose context the hook has still to make.
+    bool GlobalsHearOn(const BattleState& state, Kind kind, const Pawn& pawn) const;
     /// The kinds of `_globalKinds` whose scripts may change a state that nobody shows; for a manager with scripts.
     const TriggerKinds& UnseenKinds() const;
 

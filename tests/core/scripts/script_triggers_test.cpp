@@ -121,13 +121,17 @@ Pawn& Stray(TriggerScene& scene) {
     return scene.Stray;
 }
 
+/// Each case on a shown state and on one that nobody shows, where the hooks pass over more before they run anything.
 void ExpectSeen(std::initializer_list<TriggerCase> cases) {
     for (const TriggerCase& test : cases) {
-        TriggerScene scene;
-        const TriggerText trigger{test.When, Recorder, test.Mask, Modifier::Kind::Shield, scene.Brave};
-        test.Holder ? scene.AddKeyword(test.Holder(scene), {trigger}) : scene.AddRule({trigger});
-        test.Happening(scene);
-        EXPECT_EQ(scene.Recorded(), test.Seen) << "row " << &test - cases.begin() + 1;
+        for (const bool unseen : {false, true}) {
+            TriggerScene scene;
+            scene.State.Unseen = unseen;
+            const TriggerText trigger{test.When, Recorder, test.Mask, Modifier::Kind::Shield, scene.Brave};
+            test.Holder ? scene.AddKeyword(test.Holder(scene), {trigger}) : scene.AddRule({trigger});
+            test.Happening(scene);
+            EXPECT_EQ(scene.Recorded(), test.Seen) << "row " << &test - cases.begin() + 1 << (unseen ? ", unseen" : "");
+        }
     }
 }
 
@@ -256,6 +260,15 @@ TEST(ScriptTriggers, MasksNameSidesAsThePlayerSeesThem) {
         {Kind::DamageTaken, Rule, hurtAll, "5,3 3,5 5,3 1", TargetMask::Neutral},
         {Kind::DamageTaken, Foe, hurtAll, "", TargetMask::Friendly},
         {Kind::DamageTaken, Stray, hurtAll, "", TargetMask::Enemy},
+        // A blow and its answer each fire the rules of the striker's side.
+        {Kind::BeforeAttack, Rule, Melee, "3,3 3,4 3,4 2", TargetMask::Friendly},
+        {Kind::BeforeAttack, Rule, Melee, "3,4 3,3 3,3 2", TargetMask::Enemy},
+        {Kind::Attacked, Rule, Melee, "3,4 3,3 3,4 2", TargetMask::Enemy},
+        {Kind::Kill, Rule, Slay, "", TargetMask::Enemy},
+        {Kind::Death, Rule, Slay, "", TargetMask::Friendly},
+        {Kind::Death, Rule, Slay, "3,3 3,4 3,3 0", TargetMask::Enemy},
+        {Kind::Death, Rule, Casting("kill(board);"), "5,3+3,4+3,5 - 5,3+3,4+3,5 0 x3",
+         TargetMask::Friendly | TargetMask::Neutral},
         // An event of no side reaches only scripts that accept every side.
         {Kind::PlayerSkillUsed, Rule, BothSkills, "", TargetMask::Friendly},
     });

@@ -45,6 +45,18 @@ public:
     /// The same, but for the lists whose every script only shows something (`Script::ShowsOnly`): the kinds whose
     /// scripts may change a state that nobody shows.
     const TriggerKinds& UnseenKinds() const { return _unseenKinds; }
+    /// Of those, the kinds with a script that fires for an event of `side`, whose mask holds every side of it. A side
+    /// past the masks' bits is told every kind of `UnseenKinds`.
+    const TriggerKinds& UnseenKinds(TargetMask side) const {
+        const auto index = static_cast<std::uint32_t>(side);
+        return index < _unseenBySide.size() ? _unseenBySide[index] : _unseenKinds;
+    }
+    /// The same for an event of the side of `owner`'s pawns as player `One` sees it. An unknown player, whose event is
+    /// of every side, is told a set that holds at least every kind of the scripts that fire for it.
+    const TriggerKinds& UnseenKindsOf(PlayerId owner) const {
+        static_assert(PlayerCount < OwnerSlots && (OwnerSlots & (OwnerSlots - 1)) == 0);
+        return _unseenByOwner[static_cast<std::size_t>(owner) & (OwnerSlots - 1)];
+    }
     /// The modifiers whose list of `GainedStacks` or of `LostStacks` holds a script, a bit each.
     std::uint64_t ModifiersGained() const { return _modifiersGained; }
     std::uint64_t ModifiersLost() const { return _modifiersLost; }
@@ -100,10 +112,23 @@ private:
     void FindKinds() {
         _kinds = {};
         _unseenKinds = {};
+        _unseenBySide = {};
         for (std::size_t kind = 0; kind < _slots.size(); ++kind) {
             if (!_slots[kind].empty()) _kinds.Add(kind);
-            if (std::ranges::any_of(_slots[kind], [](const ScriptSlot& slot) { return !slot.Script->ShowsOnly; }))
+            for (const ScriptSlot& slot : _slots[kind]) {
+                if (slot.Script->ShowsOnly) continue;
                 _unseenKinds.Add(kind);
+                for (std::size_t side = 0; side < _unseenBySide.size(); ++side) {
+                    if (HasAll(slot.Mask, static_cast<TargetMask>(side))) _unseenBySide[side].Add(kind);
+                }
+            }
+        }
+        // Every side's set holds those of the scripts that fire for every side, which is all that an unknown player's
+        // event runs; the slots past the players hold every kind.
+        _unseenByOwner.fill(_unseenKinds);
+        for (std::size_t owner = 0; owner < PlayerCount; ++owner) {
+            const TargetMask side = TargetFilter::Classify(static_cast<PlayerId>(owner), PlayerId::One);
+            _unseenByOwner[owner] = _unseenBySide[static_cast<std::size_t>(side)];
         }
         _modifiersGained = Holding(_onModifierGained);
         _modifiersLost = Holding(_onModifierLost);
@@ -141,6 +166,10 @@ private:
     ModifierSlots _onModifierLost;
     TriggerKinds _kinds;
     TriggerKinds _unseenKinds;
+    /// By every value of a side's mask, as `RunScripts` tests it, and by the player whose pawns are of the side.
+    std::array<TriggerKinds, static_cast<std::size_t>(TargetMask::Any) + 1> _unseenBySide;
+    static constexpr std::size_t OwnerSlots = 4;
+    std::array<TriggerKinds, OwnerSlots> _unseenByOwner;
     std::uint64_t _modifiersGained = 0;
     std::uint64_t _modifiersLost = 0;
 };

@@ -509,9 +509,9 @@ void ScriptManager::FireOutsmart(Kind kind, BattleState& state, const Pawn& atta
     RunWatchedKeywordScripts(attacker, kind, ctx, cmd);
 }
 
-void ScriptManager::OnKill(BattleState& state, const Pawn& killer, const Pawn& target, bool isAttack,
-                           CommandContext& cmd) const {
-    // Most kills are heard by no rule and no keyword of the killer.
+// Out of line, so that the test in the hook needs no frame of its own.
+[[gnu::noinline]] void ScriptManager::FireKill(BattleState& state, const Pawn& killer, const Pawn& target,
+                                               bool isAttack, CommandContext& cmd) const {
     if (!HeardOn(state, Kind::Kill, killer)) return;
     ScriptContext ctx = PawnContext(state, killer);
     ctx.SourceCoords() = killer.Coordinates;
@@ -522,10 +522,18 @@ void ScriptManager::OnKill(BattleState& state, const Pawn& killer, const Pawn& t
 
 void ScriptManager::OnDeath(BattleState& state, const Pawn& pawn, const Pawn* source, bool isAttack,
                             CommandContext& cmd) const {
+    // A death that no rule of its side, no keyword of the pawn and no script of its hex hears needs no context; one of
+    // an unknown player still makes it, which reports the player.
+    const bool rules = GlobalsHearOn(state, Kind::Death, pawn);
+    const bool keywords = Watches(Kind::Death, pawn);
+    if (!rules && !keywords && pawn.Owner <= PlayerId::Neutral &&
+        !(pawn.IsOnBoard() && MayHaveHexScripts(state.BoardManager, pawn.Coordinates)))
+        return;
     ScriptContext ctx = PawnContext(state, pawn);
     if (isAttack) ctx.Flags |= ScriptContextFlags::IsAttack;
     if (source) ctx.SourceCoords() = source->Coordinates;
-    Fire(Kind::Death, pawn, ctx, cmd);
+    if (rules) RunScripts((*_globals)[Kind::Death], ctx, cmd);
+    if (keywords) RunWatchedKeywordScripts(pawn, Kind::Death, ctx, cmd);
     if (pawn.IsOnBoard())
         RunHexScripts(pawn.Coordinates, {SpecialHexTrigger::Leave, SpecialHexTrigger::Death}, pawn.Owner, ctx, cmd);
 }

@@ -147,7 +147,10 @@ public:
         if (Watches(Kind::NotOutsmart, attacker))
             FireOutsmart(Kind::NotOutsmart, state, attacker, defender, damage, cmd);
     }
-    void OnKill(BattleState& state, const Pawn& killer, const Pawn& target, bool isAttack, CommandContext& cmd) const;
+    /// Most kills are heard by no rule and by no keyword of the killer, which the kinds tell in line.
+    void OnKill(BattleState& state, const Pawn& killer, const Pawn& target, bool isAttack, CommandContext& cmd) const {
+        if (Heard(Kind::Kill, killer)) FireKill(state, killer, target, isAttack, cmd);
+    }
     /// `source` is the killer, or null.
     void OnDeath(BattleState& state, const Pawn& pawn, const Pawn* source, bool isAttack, CommandContext& cmd) const;
 
@@ -294,6 +297,8 @@ private:
                           Kind::Attacked, Kind::AnyAction});
     /// `OnAttack` for a blow that a rule or a keyword of either pawn may hear.
     int FireAttack(BattleState& state, const DamageInstance& damage, bool isOrder, CommandContext& cmd) const;
+    /// `OnKill` for a kill that a rule or a keyword of the killer may hear.
+    void FireKill(BattleState& state, const Pawn& killer, const Pawn& target, bool isAttack, CommandContext& cmd) const;
     /// The attacker's keyword scripts of the kind, for a hook of outsmarting that found that one of them waits.
     static void FireOutsmart(Kind kind, BattleState& state, const Pawn& attacker, const Pawn& defender, int damage,
                              CommandContext& cmd);

@@ -52,32 +52,43 @@ const ActionTable actionFunctions = ListActions();
     }
 }
 
-void RunActionBlock(ScriptRun& run, int blockIdx) {
-    const ScriptActionBlock& block = run.Script.ActionBlocks[static_cast<std::size_t>(blockIdx)];
-    if (!block.RoguelikeCommands.empty()) {
-        auto& mapEffects = run.State.MapEffects;
-        mapEffects.insert(mapEffects.end(), block.RoguelikeCommands.begin(), block.RoguelikeCommands.end());
-    }
+void RunActionBlock(ScriptRun& run, int blockIdx);
 
+/// Out of line, as few blocks hand anything to the run.
+[[gnu::noinline]] void AddRoguelikeCommands(ScriptRun& run, const ScriptActionBlock& block) {
+    auto& mapEffects = run.State.MapEffects;
+    mapEffects.insert(mapEffects.end(), block.RoguelikeCommands.begin(), block.RoguelikeCommands.end());
+}
+
+/// Out of line, so that a block that chooses nothing, as most are, holds no frame for the choice.
+[[gnu::noinline]] void RunConditional(ScriptRun& run, const ScriptAction& action) {
+    const ScriptConditional& conditional = run.Script.Conditionals[static_cast<std::size_t>(action.Args.Arg1)];
+    const bool holds = conditional.Condition.Holds([&](int index) { return run.RawInt(index); });
+    if (const int branch = holds ? conditional.ThenBlock : conditional.ElseBlock; branch != ScriptConditional::NoBlock)
+        RunActionBlock(run, branch);
+}
+
+/// In line in each way of running a script's top level, so that a run takes its block with no call of its own.
+[[gnu::always_inline]] inline void RunBlock(ScriptRun& run, const ScriptActionBlock& block) {
+    if (!block.RoguelikeCommands.empty()) AddRoguelikeCommands(run, block);
     for (const ScriptAction& action : block.Actions) {
         if (action.Type == ActionType::RunConditional) {
-            const ScriptConditional& conditional = run.Script.Conditionals[static_cast<std::size_t>(action.Args.Arg1)];
-            const bool holds = conditional.Condition.Holds([&](int index) { return run.RawInt(index); });
-            if (const int branch = holds ? conditional.ThenBlock : conditional.ElseBlock;
-                branch != ScriptConditional::NoBlock) {
-                RunActionBlock(run, branch);
-            }
+            RunConditional(run, action);
         } else {
             RunAction(run, action);
         }
     }
 }
 
+void RunActionBlock(ScriptRun& run, int blockIdx) {
+    RunBlock(run, run.Script.ActionBlocks[static_cast<std::size_t>(blockIdx)]);
+}
+
 /// Out of line, so that the frame of a plain run does not hold the evaluated tables.
 [[gnu::noinline]] void RunEvaluated(ScriptRun& run) {
     const ScriptValueSet values = run.Script.ValueDefinitions.Evaluate(run.Context);
     run.Values = &values;
-    RunActionBlock(run, 0);
+    RunBlock(run, run.Script.ActionBlocks.front());
     run.Values = nullptr;
 }
 
@@ -86,7 +97,7 @@ void RunWithInts(ScriptRun& run) {
     std::array<int, ScriptValueDefinitions::FewInts> ints;
     run.Script.ValueDefinitions.EvaluateInts(run.Context, ints);
     run.Ints = ints.data();
-    RunActionBlock(run, 0);
+    RunBlock(run, run.Script.ActionBlocks.front());
 }
 
 /// A script whose selections each give a hex or none works them out with its integers, in room of its own. Out of
@@ -96,7 +107,7 @@ void RunWithInts(ScriptRun& run) {
     OneHexSelections hexes;
     run.Ints = run.Script.ValueDefinitions.EvaluateOneHexes(run.Context, ints, hexes);
     run.Picked = &hexes;
-    RunActionBlock(run, 0);
+    RunBlock(run, run.Script.ActionBlocks.front());
     run.Picked = nullptr;
 }
 
@@ -108,7 +119,7 @@ void RunWithInts(ScriptRun& run) {
         for (const ScriptAction& action : run.Script.ActionBlocks.front().Actions)
             RunAction(run, action);
     } else if (run.Script.ValueDefinitions.Plain) {
-        RunActionBlock(run, 0);
+        RunBlock(run, run.Script.ActionBlocks.front());
     } else if (run.Script.ValueDefinitions.OnlyPoints) {
         RunWithInts(run);
     } else if (run.Script.ValueDefinitions.OneHexes) {

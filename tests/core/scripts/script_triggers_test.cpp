@@ -363,6 +363,22 @@ TEST(ScriptTriggers, ACopyKeepsItsOwnRulesAndAPredictionRecordsHighlights) {
     EXPECT_TRUE(prediction->PredictionLog->TriggeredEnhancements.empty());
 }
 
+TEST(ScriptTriggers, APredictionRecordsEachEnhancementThatARunAsksToShow) {
+    TriggerScene scene;
+    const EnhancementId glint = scene.Db.AddEnhancement("glint", {});
+    scene.State.GameStateManager.AddRule(
+        scene.Db.AddRule("gleam", {{Kind::DamageTaken, "highlight_enh(glint); set_value(1);"}}));
+    const auto prediction = scene.State.CopyForPrediction();
+
+    Blow(scene);
+    EXPECT_EQ(scene.Foe.Health, 4);
+    Pawn& far = *scene.Far.Handle.Get(*prediction);
+    prediction->Actions().Attack(*scene.Ally.Handle.Get(*prediction), far);
+    prediction->Actions().Attack(*scene.Ally.Handle.Get(*prediction), far);
+    EXPECT_EQ(far.Health, 8);
+    EXPECT_EQ(prediction->PredictionLog->TriggeredEnhancements, (std::vector{glint, glint}));
+}
+
 TEST(ScriptTriggers, WhereNobodyShowsTheStateAKindWhoseRulesOnlyShowIsPassedOverAndTheBattleEndsTheSame) {
     std::string ends[2];
     for (const bool unseen : {false, true}) {

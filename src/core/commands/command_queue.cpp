@@ -25,6 +25,10 @@ namespace veyrun {
     state.RemovePawn(_handle);
 }
 
+void CommandContext::ExecuteNext(const RuleStep& step) {
+    step.Execute(*_state, *this);
+}
+
 namespace {
 
 /// Most levels and groups stay below this, so their lists are allocated once.
@@ -77,6 +81,11 @@ void SimultaneousCommandGroup::ExecuteFromIdx(BattleState& state, CommandContext
     // before `outer` are those of the members still to come around it.
     CommandContext::Steps joined;
     const std::size_t outer = ctx.SimultanousSteps.size();
+    struct InGroup {
+        bool& Flag;
+        bool Outer;
+        ~InGroup() { Flag = Outer; }
+    } const inGroup{ctx._inGroup, std::exchange(ctx._inGroup, true)};
     for (; idx < Commands.size(); ++idx) {
         Commands[idx]->Execute(state, ctx);
         MoveToEnd(Commands, ctx.SimultanousCommands);
@@ -258,6 +267,7 @@ void CommandQueue::RunUnshown(std::span<Action> actions, void (*then)(BattleStat
     StepList& steps = frame.Steps;
     LastSteps& last = frame.Last;
     CommandContext& ctx = frame.Context;
+    ctx._state = &state;
     try {
         // The outermost level, in which the transactions and the command behind them would stand.
         const RunawayGuard::Level outermost;

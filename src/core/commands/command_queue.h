@@ -123,8 +123,11 @@ public:
     [[gnu::always_inline]] void Schedule(Make make);
     template <RuleStepMaker Make>
     [[gnu::always_inline]] void ScheduleImmediately(Make make);
+    /// The same for a step that the current command schedules as the last thing that it does. Where the run keeps
+    /// steps and nothing else is to execute alongside the command, which the level that holds it takes, the step would
+    /// execute next, and so it executes at once, with nothing kept for it.
     template <RuleStepMaker Make>
-    [[gnu::always_inline]] void ScheduleSimultanousAfterVisuals(Make make, IGameCommand* waitOn);
+    [[gnu::always_inline]] void ScheduleSimultanousAfterVisualsLast(Make make, IGameCommand* waitOn);
     /// As a nested level of the step alone, right after the current command.
     [[gnu::always_inline]] void ScheduleTransactionImmediately(const RuleStep& step);
 
@@ -205,12 +208,17 @@ private:
     /// Where the run keeps commands, the pending lists take them; out of line, so that the scheduling calls that a run
     /// keeping steps takes stay small where they are written.
     static void Pend(Pending& pending, CommandPtr command);
+    void ExecuteNext(const RuleStep& step);
     bool EndsWithCheckOfPending(const Pawn& pawn) const;
     void ScheduleAfterVisualsShown(CommandPtr command, IGameCommand& waitOn);
 
     bool _shown;
     /// Where it is given, the lists above stay empty and these take their places.
     UnshownRun* _run = nullptr;
+    /// The state of the run that keeps its steps in `_run`.
+    BattleState* _state = nullptr;
+    /// Whether a group is executing its members, which take in what each schedules alongside it after the others.
+    bool _inGroup = false;
     Steps SimultanousSteps;
     Steps ImmediateSteps;
     Steps AddedSteps;
@@ -260,8 +268,11 @@ inline void CommandContext::ScheduleImmediately(Make make) {
 }
 
 template <RuleStepMaker Make>
-inline void CommandContext::ScheduleSimultanousAfterVisuals(Make make, IGameCommand* waitOn) {
-    if (_run) return Add(SimultanousSteps, _run->KeepStep(make));
+inline void CommandContext::ScheduleSimultanousAfterVisualsLast(Make make, IGameCommand* waitOn) {
+    if (_run) {
+        if (SimultanousSteps.empty() && !_inGroup) return ExecuteNext(make());
+        return Add(SimultanousSteps, _run->KeepStep(make));
+    }
     ScheduleSimultanousAfterVisuals(make().MakeCommand(), waitOn);
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace veyrun {
 namespace {
@@ -317,6 +318,46 @@ TEST_F(Queue, ATransactionOfOneRuleStepResolvesWhatTheStepSetsOffBeforeWhatFollo
         EXPECT_TRUE(copy->CommandQueue.Idle());
     }
     EXPECT_EQ(Trace.Executed, "abab");
+}
+
+// A death that a check finds is processed where the check schedules its kill, shown or not: right behind the check
+// where it stands alone in its level, and behind the others where it executes among simultaneous commands or in a
+// group, which take in the kill after their other members.
+TEST_F(Queue, AKillStandsWhereTheCheckThatFoundTheDeathSchedulesIt) {
+    enum class Check { Alone, AmongSimultaneous, InAGroup };
+    const PawnHandle placed = Place(Db.Soldier, Two, {3, 3}).Handle;
+    Scene.Adopt(SharedState);
+    for (const auto& [check, inPlayBehind] : {std::pair{Check::Alone, false}, std::pair{Check::AmongSimultaneous, true},
+                                              std::pair{Check::InAGroup, true}}) {
+        for (const bool unseen : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << static_cast<int>(check) << (unseen ? " unseen" : " shown"));
+            const auto copy = State.Copy();
+            copy->Unseen = unseen;
+            Pawn& pawn = *placed.Get(*copy);
+            pawn.Health = 0;
+            std::optional<bool> seenBehind;
+            RunAction(*copy, Make('a', [&](CommandContext& ctx) {
+                const auto makeCheck = [&] { return RuleStep::CheckDeath(pawn, DamageInstance(), nullptr); };
+                CommandPtr behind = Make('b', [&](CommandContext&) { seenBehind = pawn.IsInPlay(); });
+                switch (check) {
+                case Check::Alone:
+                    ctx.Schedule(makeCheck);
+                    ctx.Schedule(std::move(behind));
+                    break;
+                case Check::AmongSimultaneous:
+                    ctx.ScheduleSimultanousWithCurrent(MakeCommandList(makeCheck().MakeCommand(), std::move(behind)));
+                    break;
+                case Check::InAGroup:
+                    ctx.Schedule(MakeCommand<SimultaneousCommandGroup>(
+                        MakeCommandList(makeCheck().MakeCommand(), std::move(behind))));
+                    break;
+                }
+            }));
+            EXPECT_EQ(seenBehind, inPlayBehind);
+            EXPECT_FALSE(pawn.IsInPlay());
+            EXPECT_TRUE(copy->CommandQueue.Idle());
+        }
+    }
 }
 
 // A command of a run that nobody shows may run an action on another such state; each run keeps its own levels.

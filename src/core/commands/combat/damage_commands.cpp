@@ -294,15 +294,20 @@ void ApplyDamageBatchCommand::Execute(BattleState& state, CommandContext& ctx) {
     std::size_t count = _damageBatch.size();
     const HeardStages heard(state, {hits, count});
     std::size_t kept = 0;
-    for (std::size_t idx = 0; idx < count; ++idx) {
-        if (ApplyBeforeDamage(state, ctx, hits[idx], heard)) {
-            KeepAt(hits, kept++, idx);
+    if (heard.Before) {
+        for (std::size_t idx = 0; idx < count; ++idx) {
+            if (ApplyBeforeDamage(state, ctx, hits[idx], heard)) {
+                KeepAt(hits, kept++, idx);
+            }
         }
+        count = std::exchange(kept, 0);
     }
 
-    // A counter-attack that deals nothing marks the hit before it, which has already moved to the front.
-    count = std::exchange(kept, 0);
+    // A counter-attack that deals nothing marks the hit before it, which has already moved to the front. Where no
+    // script hears the first stage, it only drops the hits on the dead, and it is taken in the same pass: the second
+    // stage executes nothing, so no pawn dies or lives again between the two.
     for (std::size_t idx = 0; idx < count; ++idx) {
+        if (!heard.Before && !hits[idx].Pawn->IsAlive()) continue;
         DamageInstance* previous = kept > 0 ? &hits[kept - 1] : nullptr;
         if (EvaluateDamage(state, ctx, hits[idx], previous, *this, heard)) {
             KeepAt(hits, kept++, idx);
@@ -344,7 +349,7 @@ void CheckPawnDeathCommand::ScheduleKill(CommandContext& ctx, Pawn& pawn, const 
     if (CastsOnKill(damage)) CastOnKill(ctx, pawn, damage);
     if (pawn.ReportedDead) return;
     const DeathReason reason = pawn.Health <= 0 ? DeathReason::Damage : DeathReason::Fatigue;
-    ctx.ScheduleSimultanousAfterVisuals([&] { return RuleStep::Kill(pawn, damage, reason); }, waitWithKillOn);
+    ctx.ScheduleSimultanousAfterVisualsLast([&] { return RuleStep::Kill(pawn, damage, reason); }, waitWithKillOn);
 }
 
 bool KillPawnCommand::Run(BattleState& state, CommandContext& ctx, Pawn& pawn, const DamageInstance& damage,

@@ -26,17 +26,22 @@ struct BattleEarnings {
 BattleEarnings ExtractEarnings(BattleState& state) {
     BattleEarnings earnings{.Experience = MapGenConfig::Load().ExpRewards.GetVictoryPoints(state.Descriptor->Type)};
     const int lumiBonus = state.DifficultyInfo().HasTalent(Talent::MoreLumiDustGained) ? 1 : 0;
-    BattleState::MapEffectList rest;
-    for (const RoguelikeCommand& command : state.MapEffects) {
+    // The rest close up in place, in their order.
+    BattleState::MapEffectList& effects = state.MapEffects;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        const RoguelikeCommand& command = effects[i];
         const int amount = command.IntArguments.Arg0;
         switch (command.Type) {
         case RoguelikeCommand::Kind::AddExp: earnings.Experience += amount; break;
         case RoguelikeCommand::Kind::FindLumi: earnings.FoundLumi += amount + lumiBonus; break;
         case RoguelikeCommand::Kind::ModifyLumi: earnings.LumiReward += amount + lumiBonus; break;
-        default: rest.push_back(command);
+        default:
+            if (kept != i) effects[kept] = command;
+            ++kept;
         }
     }
-    state.MapEffects = std::move(rest);
+    effects.erase(effects.begin() + kept, effects.end());
     return earnings;
 }
 

@@ -147,7 +147,9 @@ TEST_F(PawnTest, EachHexAnswersItsFirstListedPawnAfterEveryRemoval) {
     Pawn& alone = Place(Db.Dummy, One, {4, 3});
     Pawn& sharer = Place(Db.Dummy, One, {2, 4});
     Pawn& last = Place(Db.Dummy, Two, {6, 3});
+    Pawn& behind = Place(Db.Dummy, One, {6, 4});
     sharer.Place({2, 3});
+    behind.Place({6, 3});
     const auto expectFirstListedOnEachHex = [&](const Pawn& removed) {
         for (int cell = 0; cell < Board::MaxCells; ++cell) {
             const HexCoords hex = Board::IdxToCoords(cell);
@@ -157,9 +159,9 @@ TEST_F(PawnTest, EachHexAnswersItsFirstListedPawnAfterEveryRemoval) {
             EXPECT_EQ(PawnAt(hex), found == listed.end() ? nullptr : *found) << removed.ToString() << " at " << cell;
         }
     };
-    // A pawn alone on its hex between others, the first of two on a hex, the first listed and the last. Each leaves
-    // the list and then stops resolving, as the dead do.
-    for (Pawn* removed : {&alone, &shared, &first, &last}) {
+    // A pawn listed behind another on its hex, one alone on its hex between others, the first of two on a hex, the
+    // first listed and the last. Each leaves the list and then stops resolving, as the dead do.
+    for (Pawn* removed : {&behind, &alone, &shared, &first, &last}) {
         State.PawnsManager.RemovePawn(*removed);
         expectFirstListedOnEachHex(*removed);
         State.RemovePawn(removed->Handle);

@@ -77,13 +77,26 @@ void PawnsManager::ListPawn(PawnHandle handle) {
 }
 
 void PawnsManager::RemovePawn(const Pawn& pawn) {
-    const auto listed = std::ranges::find(PawnHandles, pawn.Handle);
-    if (listed != PawnHandles.end()) {
-        const auto place = static_cast<std::size_t>(listed - PawnHandles.begin() + 1);
-        PawnHandles.erase(listed);
+    UnitsChanged(pawn.Owner);
+    const auto listed = [&] { return std::ranges::find(PawnHandles, pawn.Handle); };
+    // The first pawn on its hex, as nearly every one that dies is, is where the table says: a place of its handle
+    // before that one would stand on the same hex.
+    if (!_occupantsStale && Board::CoordsValid(pawn.Coordinates) && PawnHandles.size() < INT8_MAX) {
+        const int cell = Board::CoordsToIdx(pawn.Coordinates);
+        const std::uint8_t place = _firstOnCell[cell];
+        if (place && PawnHandles[place - 1] == pawn.Handle) {
+            assert(listed() == PawnHandles.begin() + (place - 1) && "the table of first occupants is out of date");
+            PawnHandles.erase(PawnHandles.begin() + (place - 1));
+            if (_sharedCells[cell]) return PawnsMoved();
+            _firstOnCell[cell] = 0;
+            return MoveUpPlacesBehind(place);
+        }
+    }
+    if (const auto at = listed(); at != PawnHandles.end()) {
+        const auto place = static_cast<std::size_t>(at - PawnHandles.begin() + 1);
+        PawnHandles.erase(at);
         Unlisted(pawn, place);
     }
-    UnitsChanged(pawn.Owner);
 }
 
 void PawnsManager::Unlisted(const Pawn& pawn, std::size_t place) {
@@ -95,6 +108,10 @@ void PawnsManager::Unlisted(const Pawn& pawn, std::size_t place) {
         if (_sharedCells[cell]) return PawnsMoved();
         if (_firstOnCell[cell] == place) _firstOnCell[cell] = 0;
     }
+    MoveUpPlacesBehind(place);
+}
+
+void PawnsManager::MoveUpPlacesBehind(std::size_t place) {
     // Every place fits a signed byte here, which a processor compares sixteen at a time.
     const auto gone = static_cast<std::int8_t>(place);
     for (std::uint8_t& first : _firstOnCell)

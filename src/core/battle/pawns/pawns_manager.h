@@ -150,6 +150,9 @@ private:
     void Arrived(const Pawn& pawn, int cell);
     /// The pawn at `place`, plus one, has just left `PawnHandles`.
     void Unlisted(const Pawn& pawn, std::size_t place);
+    /// The places in the table behind `place`, plus one, which has just left a list of at most `INT8_MAX` pawns, move
+    /// up by one.
+    void MoveUpPlacesBehind(std::size_t place);
 
     /// The rules and the AI ask which pawn stands on a hex far more often than pawns move. So each cell of the grid
     /// keeps the place in `PawnHandles`, plus one, of the first pawn on it, worked out again after any change.

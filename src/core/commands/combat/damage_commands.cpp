@@ -34,10 +34,14 @@ constexpr float CloseFightHealth = 0.5f;
 /// What the AI keeps of a dead pawn's unanswered attack.
 constexpr int BackstabPositioningScore = 5;
 
-void RemoveFromBattle(BattleState& state, Pawn& pawn) {
+/// In line in the kill, which every death goes through.
+[[gnu::always_inline]] inline void RemoveFromBattle(BattleState& state, Pawn& pawn) {
     const std::uint32_t enemyChanges = state.PawnsManager.UnitChanges(PlayerId::Two);
     state.PawnsManager.RemovePawn(pawn);
-    const bool wasOnItsSide = TryRemove(state.GetPlayer(pawn.Owner).Pawns, pawn.Handle);
+    PawnHandleList& side = state.GetPlayer(pawn.Owner).Pawns;
+    const auto listed = std::ranges::find(side, pawn.Handle);
+    const bool wasOnItsSide = listed != side.end();
+    if (wasOnItsSide) side.erase(listed);
     if (pawn.Owner == PlayerId::Two) state.GameStateManager.EnemyPawnUnlisted(pawn, wasOnItsSide, enemyChanges);
     state.CommandQueue.PushLast(RuleStep::Remove(pawn.Handle));
 }

@@ -15,13 +15,21 @@ struct Run {
 };
 extern constinit thread_local Run current;
 
+/// Closes levels of the current run, ending its counts with the outermost one. Written with the store of each
+/// branch spelt out: g++ 12 at -O3 drops the store of the lower depth from the cleanup that runs as an exception
+/// leaves a level (`if (--Depth == 0) ...`), which left every later run of the thread deeper than it was.
+inline void CloseLevels(int levels) {
+    if (current.Depth == levels)
+        current = {};
+    else
+        current.Depth = current.Depth - levels;
+}
+
 /// Marks one level of a run while it executes on this thread. The counts end with the outermost level.
 class Level {
 public:
     Level() { ++current.Depth; }
-    ~Level() {
-        if (--current.Depth == 0) current = {};
-    }
+    ~Level() { CloseLevels(1); }
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
 };
@@ -33,7 +41,7 @@ public:
     Levels() = default;
     /// Only the last of the levels still open can be the outermost one of the run.
     ~Levels() {
-        if (_open != 0 && (current.Depth -= _open) == 0) current = {};
+        if (_open != 0) CloseLevels(_open);
     }
     Levels(const Levels&) = delete;
     Levels& operator=(const Levels&) = delete;
@@ -44,7 +52,7 @@ public:
     }
     void Close() {
         --_open;
-        if (--current.Depth == 0) current = {};
+        CloseLevels(1);
     }
 
 private:

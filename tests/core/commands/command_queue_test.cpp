@@ -2,6 +2,7 @@
 
 #include "base/random.h"
 #include "core/commands/display/presentation_commands.h"
+#include "core/commands/runaway_guard.h"
 #include "support/core/shown_battle_test.h"
 
 #include <algorithm>
@@ -379,6 +380,8 @@ TEST_F(Queue, ACommandThatThrowsLeavesTheQueueTakingCommandsForTheNextRun) {
     const auto copy = State.Copy();
     copy->CommandQueue.PushTransaction(Make('a', [](CommandContext&) { throw std::runtime_error("broken"); }));
     EXPECT_THROW(copy->CommandQueue.Execute(*copy), std::runtime_error);
+    // Every level that the throw left is closed: a run of the thread left deeper would be cut short before its time.
+    EXPECT_EQ(RunawayGuard::current.Depth, 0);
     copy->CommandQueue.Push(Make('b'));
     copy->CommandQueue.Execute(*copy);
     EXPECT_EQ(Trace.Executed, "ab");
@@ -403,6 +406,7 @@ TEST_F(Queue, AnUnshownRunThatBreaksAfterPushingLeavesNothingForTheNextOne) {
         EXPECT_THROW(copy->CommandQueue.ExecuteUnshown(broken, breaking, *copy), std::runtime_error);
     }
     ASSERT_TRUE(copy->CommandQueue.Idle());
+    EXPECT_EQ(RunawayGuard::current.Depth, 0);
 
     const CommandMemory::RunRoom room;
     std::array<CommandPtr, 1> next{Make('d', [](CommandContext& ctx) { ctx.Schedule(test->Make('e')); })};

@@ -194,6 +194,7 @@ TEST_F(PawnChanges, AModifierFirstCancelsItsOpposite) {
 TEST_F(PawnChanges, StacksPastTheMostAPawnHoldsAreRefusedEitherWay) {
     constexpr int Most = ModifierValues::MostStacks;
     Pawn& pawn = Place(Db.Soldier, One, {3, 3});
+    Pawn& weakened = Place(Db.Soldier, One, {5, 3});
     Play<AddModifierCommand>(pawn, Modifier::Kind::Strength, Most - 1);
     const LogCapture log;
     Play<AddModifierCommand>(pawn, Modifier::Kind::Strength, 2);
@@ -205,9 +206,15 @@ TEST_F(PawnChanges, StacksPastTheMostAPawnHoldsAreRefusedEitherWay) {
     EXPECT_EQ(pawn.ModifierStacks.Custom1, 0);
     Play<AddModifierCommand>(pawn, Modifier::Kind::Custom1, -Most);
     EXPECT_EQ(pawn.ModifierStacks.Custom1, -Most);
+    // A refused addition spends none of its opposite.
+    Play<AddModifierCommand>(weakened, Modifier::Kind::Weakness, 5);
+    Play<AddModifierCommand>(weakened, Modifier::Kind::Strength, Most + 6);
+    EXPECT_EQ(weakened.ModifierStacks.Weakness, 5);
+    EXPECT_EQ(weakened.ModifierStacks.Strength, 0);
     EXPECT_THAT(log.Errors(),
                 ElementsAre("A pawn cannot hold 32768 stacks of Strength: it holds at most 32767 either way",
-                            "A pawn cannot hold -32768 stacks of Custom1: it holds at most 32767 either way"));
+                            "A pawn cannot hold -32768 stacks of Custom1: it holds at most 32767 either way",
+                            "A pawn cannot hold 32768 stacks of Strength: it holds at most 32767 either way"));
 }
 
 TEST_F(PawnChanges, DrainHealsByTheWholeHitAndAnyHealCuresOnePoison) {

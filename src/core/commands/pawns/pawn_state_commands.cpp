@@ -141,16 +141,20 @@ int AddModifierCommand::Run(BattleState& state, CommandContext& ctx, Pawn& pawn,
                             IGameCommand* parentCommand) {
     const ScriptManager& scripts = state.Scripts();
     const int gained = scripts.OnGainedModifier(state, pawn, mod, stacks, ctx);
-    int result = pawn.GetModifierStacks(mod) + gained;
+    const int old = pawn.GetModifierStacks(mod);
+    int result = old + gained;
     if (gained == 0) {
         return result;
     }
-    if (Modifier::HasOpposite(mod)) {
-        const Kind opposite = Modifier::Opposites[static_cast<std::size_t>(mod)];
-        const int balance = result - pawn.GetModifierStacks(opposite);
-        RunImmediate(state, ctx, opposite, std::max(-balance, 0), pawn, parentCommand, source);
-        result = std::max(balance, 0);
+    const bool opposed = Modifier::HasOpposite(mod);
+    const Kind opposite = opposed ? Modifier::Opposites[static_cast<std::size_t>(mod)] : mod;
+    const int balance = opposed ? result - pawn.GetModifierStacks(opposite) : result;
+    if (opposed) result = std::max(balance, 0);
+    // A count that the pawn cannot hold is refused whole: the opposite is not spent and nothing is recorded.
+    if (!ModifierValues::Holds(mod, mod == Kind::Fatigue ? std::max(result, 0) : result)) {
+        return old;
     }
+    if (opposed) RunImmediate(state, ctx, opposite, std::max(-balance, 0), pawn, parentCommand, source);
     WriteStacks(state, ctx, mod, result, pawn, parentCommand, source);
     if (PredictionData* log = PredictionFor(state, mod)) {
         log->ModsAdded.push_back({pawn.Handle, mod, gained});

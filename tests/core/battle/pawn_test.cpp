@@ -150,7 +150,11 @@ TEST_F(PawnTest, EachHexAnswersItsFirstListedPawnAfterEveryRemoval) {
     Pawn& behind = Place(Db.Dummy, One, {6, 4});
     sharer.Place({2, 3});
     behind.Place({6, 3});
+    // The table is worked out again here, so that the pawn behind leaves a table that holds another pawn for its hex.
+    ASSERT_EQ(PawnAt({6, 3}), &last);
     const auto expectFirstListedOnEachHex = [&](const Pawn& removed) {
+        EXPECT_THAT(State.PawnsManager.PawnHandles, testing::Not(testing::Contains(removed.Handle)))
+            << removed.ToString();
         for (int cell = 0; cell < Board::MaxCells; ++cell) {
             const HexCoords hex = Board::IdxToCoords(cell);
             const auto standsThere = [&](const Pawn* pawn) { return pawn->Coordinates == hex; };

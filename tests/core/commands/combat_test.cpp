@@ -211,10 +211,15 @@ TEST_F(PawnChanges, StacksPastTheMostAPawnHoldsAreRefusedEitherWay) {
     Play<AddModifierCommand>(weakened, Modifier::Kind::Strength, Most + 6);
     EXPECT_EQ(weakened.ModifierStacks.Weakness, 5);
     EXPECT_EQ(weakened.ModifierStacks.Strength, 0);
+    // Nor does one that would leave more of the opposite than the pawn can hold take away the kind's own stacks.
+    Play<AddModifierCommand>(pawn, Modifier::Kind::Strength, -2 * Most - 1);
+    EXPECT_EQ(pawn.ModifierStacks.Strength, Most);
+    EXPECT_EQ(pawn.ModifierStacks.Weakness, 0);
     EXPECT_THAT(log.Errors(),
                 ElementsAre("A pawn cannot hold 32768 stacks of Strength: it holds at most 32767 either way",
                             "A pawn cannot hold -32768 stacks of Custom1: it holds at most 32767 either way",
-                            "A pawn cannot hold 32768 stacks of Strength: it holds at most 32767 either way"));
+                            "A pawn cannot hold 32768 stacks of Strength: it holds at most 32767 either way",
+                            "A pawn cannot hold 32768 stacks of Weakness: it holds at most 32767 either way"));
 }
 
 TEST_F(PawnChanges, DrainHealsByTheWholeHitAndAnyHealCuresOnePoison) {

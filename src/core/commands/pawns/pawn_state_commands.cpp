@@ -150,11 +150,16 @@ int AddModifierCommand::Run(BattleState& state, CommandContext& ctx, Pawn& pawn,
     const Kind opposite = opposed ? Modifier::Opposites[static_cast<std::size_t>(mod)] : mod;
     const int balance = opposed ? result - pawn.GetModifierStacks(opposite) : result;
     if (opposed) result = std::max(balance, 0);
-    // A count that the pawn cannot hold is refused whole: the opposite is not spent and nothing is recorded.
-    if (!ModifierValues::Holds(mod, mod == Kind::Fatigue ? std::max(result, 0) : result)) {
+    // What is left over past the kind's own stacks goes to its opposite, as when strength is taken from a pawn that
+    // has too little of it.
+    const int spilled = opposed ? std::max(-balance, 0) : 0;
+    // A count that the pawn cannot hold, of the kind or of its opposite, is refused whole: neither is written and
+    // nothing is recorded.
+    if (!ModifierValues::Holds(mod, mod == Kind::Fatigue ? std::max(result, 0) : result) ||
+        !ModifierValues::Holds(opposite, spilled)) {
         return old;
     }
-    if (opposed) RunImmediate(state, ctx, opposite, std::max(-balance, 0), pawn, parentCommand, source);
+    if (opposed) RunImmediate(state, ctx, opposite, spilled, pawn, parentCommand, source);
     WriteStacks(state, ctx, mod, result, pawn, parentCommand, source);
     if (PredictionData* log = PredictionFor(state, mod)) {
         log->ModsAdded.push_back({pawn.Handle, mod, gained});

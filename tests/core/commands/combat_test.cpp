@@ -195,6 +195,8 @@ TEST_F(PawnChanges, StacksPastTheMostAPawnHoldsAreRefusedEitherWay) {
     constexpr int Most = ModifierValues::MostStacks;
     Pawn& pawn = Place(Db.Soldier, One, {3, 3});
     Pawn& weakened = Place(Db.Soldier, One, {5, 3});
+    Pawn& post = Place(Db.Soldier, One, {7, 3});
+    post.SetFlag(PawnFlags::StaticObject);
     Play<AddModifierCommand>(pawn, Modifier::Kind::Strength, Most - 1);
     const LogCapture log;
     Play<AddModifierCommand>(pawn, Modifier::Kind::Strength, 2);
@@ -215,6 +217,9 @@ TEST_F(PawnChanges, StacksPastTheMostAPawnHoldsAreRefusedEitherWay) {
     Play<AddModifierCommand>(pawn, Modifier::Kind::Strength, -2 * Most - 1);
     EXPECT_EQ(pawn.ModifierStacks.Strength, Most);
     EXPECT_EQ(pawn.ModifierStacks.Weakness, 0);
+    // A pawn that takes no strength has none to refuse.
+    Play<AddModifierCommand>(post, Modifier::Kind::Strength, Most + 1);
+    EXPECT_EQ(post.ModifierStacks, ModifierValues());
     EXPECT_THAT(log.Errors(),
                 ElementsAre("A pawn cannot hold 32768 stacks of Strength: it holds at most 32767 either way",
                             "A pawn cannot hold -32768 stacks of Custom1: it holds at most 32767 either way",

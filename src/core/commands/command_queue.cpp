@@ -6,28 +6,13 @@
 #include "core/commands/display/presentation_commands.h"
 #include "core/commands/display/presenter_managers.h"
 #include "core/commands/pawns/pawn_state_commands.h"
+#include "core/commands/rule_step_execution.h"
 #include "core/commands/runaway_guard.h"
 
 #include <iterator>
 #include <memory>
 
 namespace veyrun {
-
-// Most of what an unseen run executes are rule steps, so each loop that executes them dispatches in line.
-[[gnu::always_inline]] inline void RuleStep::Execute(BattleState& state, CommandContext& ctx) const {
-    switch (_kind) {
-    case Kind::ChangeHealth: return ModifyHealthCommand::Run(ctx, *_pawn, _value, _other);
-    case Kind::CheckDeath: return CheckPawnDeathCommand::Run(ctx, *_pawn, _damage, _waitWithKillOn);
-    case Kind::Kill: KillPawnCommand::Run(state, ctx, *_pawn, *_hit, _reason, nullptr); return;
-    case Kind::AddStacks: AddModifierCommand::Run(state, ctx, *_pawn, _modifier, _value, _other, nullptr); return;
-    case Kind::Remove: break;
-    }
-    state.RemovePawn(_handle);
-}
-
-void CommandContext::ExecuteNext(const RuleStep& step) {
-    step.Execute(*_state, *this);
-}
 
 namespace {
 
@@ -194,14 +179,6 @@ void CommandQueue::PushTransaction(CommandPtr command) {
 void CommandQueue::PushLast(CommandPtr command) {
     if (_steps.Last) return _steps.Last->push_back(_steps.Run->Keep(std::move(command)));
     _level.Last->push_back(std::move(command));
-}
-
-void CommandQueue::PushLast(const RuleStep& step) {
-    if (_steps.Last) {
-        _steps.Last->push_back(_steps.Run->Keep(step));
-    } else {
-        PushLast(step.MakeCommand());
-    }
 }
 
 CommandList CommandQueue::Execute(BattleState& state) {

@@ -125,7 +125,8 @@ public:
     [[gnu::always_inline]] void ScheduleImmediately(Make make);
     /// The same for a step that the current command schedules as the last thing that it does. Where the run keeps
     /// steps and nothing else is to execute alongside the command, which the level that holds it takes, the step would
-    /// execute next, and so it executes at once, with nothing kept for it.
+    /// execute next, and so it executes at once, with nothing kept for it; a file that schedules one so includes
+    /// `rule_step_execution.h`.
     template <RuleStepMaker Make>
     [[gnu::always_inline]] void ScheduleSimultanousAfterVisualsLast(Make make, IGameCommand* waitOn);
     /// As a nested level of the step alone, right after the current command.
@@ -208,9 +209,11 @@ private:
     /// Where the run keeps commands, the pending lists take them; out of line, so that the scheduling calls that a run
     /// keeping steps takes stay small where they are written.
     static void Pend(Pending& pending, CommandPtr command);
-    void ExecuteNext(const RuleStep& step);
     bool EndsWithCheckOfPending(const Pawn& pawn) const;
     void ScheduleAfterVisualsShown(CommandPtr command, IGameCommand& waitOn);
+    /// `ScheduleSimultanousAfterVisualsLast` where the step does not execute at once.
+    template <RuleStepMaker Make>
+    [[gnu::noinline]] void ScheduleSimultanousAfterVisualsLater(Make make, IGameCommand* waitOn);
 
     bool _shown;
     /// Where it is given, the lists above stay empty and these take their places.
@@ -269,10 +272,15 @@ inline void CommandContext::ScheduleImmediately(Make make) {
 
 template <RuleStepMaker Make>
 inline void CommandContext::ScheduleSimultanousAfterVisualsLast(Make make, IGameCommand* waitOn) {
-    if (_run) {
-        if (SimultanousSteps.empty() && !_inGroup) return ExecuteNext(make());
-        return Add(SimultanousSteps, _run->KeepStep(make));
-    }
+    // In line where it is made, so that the step's kind is known there and its function is called straight, from a
+    // frame that keeps nothing for the other ways.
+    if (_run && SimultanousSteps.empty() && !_inGroup) return make().Execute(*_state, *this);
+    ScheduleSimultanousAfterVisualsLater(make, waitOn);
+}
+
+template <RuleStepMaker Make>
+void CommandContext::ScheduleSimultanousAfterVisualsLater(Make make, IGameCommand* waitOn) {
+    if (_run) return Add(SimultanousSteps, _run->KeepStep(make));
     ScheduleSimultanousAfterVisuals(make().MakeCommand(), waitOn);
 }
 
@@ -302,7 +310,13 @@ public:
     void PushTransaction(CommandPtr command);
     /// Queues for the end of the next run or, during a run, of the level being run.
     void PushLast(CommandPtr command);
-    void PushLast(const RuleStep& step);
+    /// The same for the step that `make` returns, which a run that keeps steps makes where it keeps it, rather than
+    /// copied there.
+    template <RuleStepMaker Make>
+    void PushLast(Make make) {
+        if (_steps.Last) return _steps.Last->push_back(_steps.Run->KeepStep(make));
+        PushLast(make().MakeCommand());
+    }
 
     /// Runs everything pending to its end and returns the record of what happened, for the dispatcher to play. The
     /// commands point into `state`, which must outlive any use of them.

@@ -69,8 +69,8 @@ public:
 
     /// The command that stands for the step where the run keeps commands.
     CommandPtr MakeCommand() const;
-    /// What the step's command does when it executes. Only the queue's loops execute steps, so it is defined in line
-    /// where they are.
+    /// What the step's command does when it executes, defined in line in `rule_step_execution.h` for the few places
+    /// that execute steps: the queue's loops and a step executed where it is made.
     inline void Execute(BattleState& state, CommandContext& ctx) const;
 
 private:

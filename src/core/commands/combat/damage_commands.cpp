@@ -5,6 +5,7 @@
 #include "core/commands/display/presenter_managers.h"
 #include "core/commands/movement/phase_commands.h"
 #include "core/commands/pawns/pawn_state_commands.h"
+#include "core/commands/rule_step_execution.h"
 #include "core/data/card_data.h"
 #include "core/data/game_constants.h"
 #include "core/util/arrays.h"
@@ -43,7 +44,7 @@ constexpr int BackstabPositioningScore = 5;
     const bool wasOnItsSide = listed != side.end();
     if (wasOnItsSide) side.erase(listed);
     if (pawn.Owner == PlayerId::Two) state.GameStateManager.EnemyPawnUnlisted(pawn, wasOnItsSide, enemyChanges);
-    state.CommandQueue.PushLast(RuleStep::Remove(pawn.Handle));
+    state.CommandQueue.PushLast([&] { return RuleStep::Remove(pawn.Handle); });
 }
 
 void ReturnCard(BattleDeck& deck, const Pawn& pawn) {

@@ -317,7 +317,7 @@ private:
     /// leaves them, and so they stay until one is added past the room. A copy of this state then takes the room over
     /// in one block, gaps and all, as long as there are at most `MostGapsCopied`; else it closes them up.
     bool _pawnsInRoom = true;
-    static constexpr std::size_t MostGapsCopied = 4;
+    static constexpr std::size_t MostGapsCopied = 8;
     std::forward_list<Pawn> _addedPawns;
     BlockVector<Pawn*, 64> _pawnsById;
     /// Renewed, to a value that no table of any state has had, whenever `_pawnsById` changes.

@@ -151,13 +151,13 @@ TEST_F(BattleStateTest, ACopyKeepsTheGapsOfAFewRemovedPawnsAndClosesUpMore) {
     // Two gaps, which the next copy keeps; the pawns added to it come after them.
     const auto second = first->Copy();
     add(*second, 2);
-    for (const int id : {1, 7, 9})
+    for (const int id : {1, 3, 4, 7, 9, 10, 11})
         second->RemovePawn({id});
-    // Five gaps, which the next copy closes up.
+    // Nine gaps, more than a copy keeps, which the next copy closes up.
     const auto third = second->Copy();
     const auto fourth = third->Copy();
 
-    const std::set<int> living{3, 4, 6, 8, 10, 11, 12, 13, 14};
+    const std::set<int> living{6, 8, 12, 13, 14};
     const BattleState* previous = first.get();
     for (const BattleState* copy : {second.get(), third.get(), fourth.get()}) {
         for (int id = 0; id < 16; ++id) {

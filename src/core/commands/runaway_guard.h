@@ -59,16 +59,19 @@ private:
     int _open = 0;
 };
 
-/// How far a run may go before it is cut short: levels nested, and scripts that scheduled commands.
+/// How far a run may go before it is cut short: levels nested, and scripts that scheduled commands, each counted by
+/// its number of actions, so that a script that answers each blow with dozens of its own is cut as soon as a chain of
+/// dozens of scripts that answer with one.
 inline constexpr int MaxDepth = 256;
 inline constexpr int MaxScripts = 2000;
 
 /// Cuts the current run short, logging it the first time.
 [[gnu::cold]] void Trip();
 
-/// Counts a script that has scheduled commands in the current run. In line: most scripts that act count.
-inline void CountScript() {
-    if (++current.Scripts > MaxScripts || current.Depth > MaxDepth) Trip();
+/// Counts a script of `weight` actions that has scheduled commands in the current run. In line: most scripts that act
+/// count.
+inline void CountScript(int weight) {
+    if ((current.Scripts += weight) > MaxScripts || current.Depth > MaxDepth) Trip();
 }
 
 /// Whether the current run has been cut short. In line: every script run asks.

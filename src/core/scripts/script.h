@@ -73,6 +73,8 @@ struct Script {
     bool Straight = false;
     /// Set once the script is complete where `CanOnlyShow` holds: a run on a state that nobody shows passes it over.
     bool ShowsOnly = false;
+    /// How many actions its blocks hold, at least one: what a run that acts counts towards a runaway chain.
+    int Weight = 1;
 
     /// The top level is the whole script, with no conditional, no run command and tables that need no evaluating, as
     /// most keyword scripts are: a run takes its actions one after the other and chooses nothing.

@@ -154,7 +154,7 @@ void ScriptEngine::Run(const Script& script, ScriptContext& ctx, CommandContext&
     ScriptRun run{script, ctx, ctx.State, nullptr, nextRunIdx.fetch_add(1, std::memory_order_relaxed), 0, &cmd};
     RunActions(run);
     if (!run.Acted()) return;
-    RunawayGuard::CountScript();
+    RunawayGuard::CountScript(script.Weight);
     // A run that holds its one effect as a rule step has that step for its transaction.
     const RuleStep* const held = run.HeldStep();
     ScriptCommands* const commands = run.CommandsBesideStep();

@@ -420,6 +420,27 @@ TEST(ScriptTriggers, AChainOfRunsThatOnlyMakeEmbersIsCutShortAlikeShownOrNot) {
     EXPECT_EQ(ends[0], ends[1]);
 }
 
+TEST(ScriptTriggers, AChainOfRunsThatEachActManyTimesIsCutShortByTheirActions) {
+    // Each run makes twenty embers, each of which sets the rule off again: counted by its actions, the chain stops
+    // after about as many embers as one of single runs, rather than twenty times as many.
+    constexpr int Actions = 20;
+    std::string rule;
+    for (int i = 0; i < Actions; ++i)
+        rule += "create_embers(target, 1);";
+    std::string ends[2];
+    for (const bool unseen : {false, true}) {
+        TriggerScene scene;
+        scene.State.Unseen = unseen;
+        scene.AddRule({{Kind::EmberCreated, rule}});
+        const LogCapture log;
+        Casting("create_embers(coords(2,2), 1);")(scene);
+        EXPECT_TRUE(log.Contains("Scripts keep setting each other off"));
+        EXPECT_LE(scene.State.BoardManager.Embers[Board::CoordsToIdx({2, 2})], RunawayGuard::MaxScripts + Actions + 1);
+        ends[unseen] = DescribeState(scene.State);
+    }
+    EXPECT_EQ(ends[0], ends[1]);
+}
+
 TEST(ScriptTriggers, ARunWhoseKeywordsActivatedInTurnOnlyShowSomethingCountsTowardsAChainShownOrNot) {
     // The second rule only activates a keyword that activates another, which shows an effect: where nobody shows the
     // state the effect is left out, and the rule's run still counts, as it does where its effect is made. Were it

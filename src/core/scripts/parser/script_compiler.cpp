@@ -1,6 +1,7 @@
 #include "core/scripts/parser/script_compiler.h"
 
 #include "base/numbers.h"
+#include "core/commands/runaway_guard.h"
 #include "core/import/roguelike_script_parser.h"
 
 #include <algorithm>
@@ -93,6 +94,10 @@ std::optional<Script> ScriptCompiler::ParseScript() && {
     _script.ValueDefinitions.Settle(_actionSelectors);
     _script.Straight = _script.IsStraight();
     _script.ShowsOnly = _script.CanOnlyShow();
+    std::size_t actions = 0;
+    for (const ScriptActionBlock& block : _script.ActionBlocks)
+        actions += block.Actions.size();
+    _script.Weight = static_cast<int>(std::clamp<std::size_t>(actions, 1, RunawayGuard::MaxScripts + 1));
     return Failed() ? std::nullopt : std::optional(std::move(_script));
 }
 

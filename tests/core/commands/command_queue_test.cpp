@@ -361,6 +361,31 @@ TEST_F(Queue, AKillStandsWhereTheCheckThatFoundTheDeathSchedulesIt) {
     }
 }
 
+// The dead leave the table of ids only once their level has run out, shown or not: what the level runs after the
+// kill, however late it was scheduled, still finds the dead pawn by its handle.
+TEST_F(Queue, ADeadPawnResolvesUntilItsLevelHasRunOut) {
+    const PawnHandle placed = Place(Db.Soldier, Two, {3, 3}).Handle;
+    Scene.Adopt(SharedState);
+    for (const bool unseen : {false, true}) {
+        SCOPED_TRACE(unseen ? "unseen" : "shown");
+        const auto copy = State.Copy();
+        copy->Unseen = unseen;
+        Pawn& pawn = *placed.Get(*copy);
+        pawn.Health = 0;
+        std::optional<bool> foundLater;
+        RunAction(*copy, Make('a', [&](CommandContext& ctx) {
+            ctx.Schedule([&] { return RuleStep::CheckDeath(pawn, DamageInstance(), nullptr); });
+            ctx.Schedule(Make('b', [&](CommandContext& behind) {
+                behind.Schedule(Make('c', [&](CommandContext&) { foundLater = placed.Get(*copy) != nullptr; }));
+            }));
+        }));
+        EXPECT_FALSE(pawn.IsInPlay());
+        EXPECT_EQ(foundLater, true);
+        EXPECT_EQ(placed.Get(*copy), nullptr);
+        EXPECT_TRUE(copy->CommandQueue.Idle());
+    }
+}
+
 // A command of a run that nobody shows may run an action on another such state; each run keeps its own levels.
 TEST_F(Queue, AnUnshownRunWithinAnotherKeepsTheOuterOnesSteps) {
     const auto outer = State.Copy();

@@ -97,10 +97,10 @@ struct ModifierValues {
         else if (!slot)
             Stray(kind, /*reading=*/false);
     }
+    /// Whether a pawn can hold `stacks` of any kind.
+    static constexpr bool Fits(int stacks) { return stacks <= MostStacks && stacks >= -MostStacks; }
     /// Whether a pawn can hold `stacks` of a kind, logging an error where it cannot.
-    static bool Holds(Modifier::Kind kind, int stacks) {
-        return (stacks <= MostStacks && stacks >= -MostStacks) || TooMany(kind, stacks);
-    }
+    static bool Holds(Modifier::Kind kind, int stacks) { return Fits(stacks) || TooMany(kind, stacks); }
 
     int AttackMod() const { return Strength - Weakness; }
     int DamageTakenMod() const { return Exposed - Shield; }

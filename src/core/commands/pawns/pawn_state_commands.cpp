@@ -155,8 +155,9 @@ int AddModifierCommand::Run(BattleState& state, CommandContext& ctx, Pawn& pawn,
     const int spilled = opposed ? std::max(-balance, 0) : 0;
     // A count that the pawn cannot hold, of the kind or of its opposite, is refused whole: neither is written and
     // nothing is recorded. A pawn immune to the kind takes none of either, so it has nothing to refuse.
-    if (!IsImmuneTo(pawn, mod) && (!ModifierValues::Holds(mod, mod == Kind::Fatigue ? std::max(result, 0) : result) ||
-                                   !ModifierValues::Holds(opposite, spilled))) {
+    const int kept = mod == Kind::Fatigue ? std::max(result, 0) : result;
+    if (!(ModifierValues::Fits(kept) && ModifierValues::Fits(spilled)) && !IsImmuneTo(pawn, mod) &&
+        !(ModifierValues::Holds(mod, kept) && ModifierValues::Holds(opposite, spilled))) {
         return old;
     }
     if (opposed) RunImmediate(state, ctx, opposite, spilled, pawn, parentCommand, source);

@@ -435,7 +435,9 @@ TEST(ScriptTriggers, AChainOfRunsThatEachActManyTimesIsCutShortByTheirActions) {
         const LogCapture log;
         Casting("create_embers(coords(2,2), 1);")(scene);
         EXPECT_TRUE(log.Contains("Scripts keep setting each other off"));
-        EXPECT_LE(scene.State.BoardManager.Embers[Board::CoordsToIdx({2, 2})], RunawayGuard::MaxScripts + Actions + 1);
+        const int embers = scene.State.BoardManager.Embers[Board::CoordsToIdx({2, 2})];
+        EXPECT_GT(embers, RunawayGuard::MaxScripts - Actions);
+        EXPECT_LE(embers, RunawayGuard::MaxScripts + Actions + 1);
         ends[unseen] = DescribeState(scene.State);
     }
     EXPECT_EQ(ends[0], ends[1]);
